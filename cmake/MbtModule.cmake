@@ -1,0 +1,24 @@
+# Helpers shared by every module folder.
+
+# mbt_add_subdirectories(a b c): adds each listed sub-folder that has a CMakeLists.txt,
+# so a module can be added without editing its parent.
+function(mbt_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# mbt_add_gtest(name SOURCES ... LIBS ...): one test executable, its cases registered with
+# CTest one by one, run offscreen with an isolated settings home (see tests/support).
+function(mbt_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} mbt_testsupport GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE MBT_OUTPUT_DIR="${MBT_OUTPUT_DIR}"
+    MBT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+// Shared test helpers: a temporary folder per test, and paths of the build's output folder.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A fresh temporary folder for one test, removed afterwards.
+class TempDirTest : public ::testing::Test {
+protected:
+    QTemporaryDir tempDir;
+    QString TempPath(const QString& name) const { return tempDir.filePath(name); }
+};
+
+// Writes Bytes into Path (creating parent folders); fails the test when it cannot.
+void WriteTestFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadTestFile(const QString& path);
+
+// The folder where the program, the plug-in library and data/ stand side by side.
+QString OutputDir();
+// The source tree (for fixtures in tests/data).
+QString SourceDir();
+
+// gtest printing of QString in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
