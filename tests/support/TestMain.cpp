@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());
     qputenv("HOME", settingsHome.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", settingsHome.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());

@@ -1,0 +1,62 @@
+#include "platform/values/ValuesList.h"
+
+#include <QRegularExpression>
+
+namespace ValuesList {
+
+QStringList FromText(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineEnd);
+    if (lines.last().isEmpty())  // a final line end does not start another line
+        lines.removeLast();
+    return lines;
+}
+
+QString ToText(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
+
+QString NameOf(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? line : line.left(eq);
+}
+
+QString ValueOf(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+int IndexOfName(const QStringList& lines, const QString& name)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString Value(const QStringList& lines, const QString& name)
+{
+    const int i = IndexOfName(lines, name);
+    return i < 0 ? QString() : ValueOf(lines.at(i));
+}
+
+void SetValue(QStringList& lines, const QString& name, const QString& value)
+{
+    const int i = IndexOfName(lines, name);
+    if (value.isEmpty()) {
+        if (i >= 0)
+            lines.removeAt(i);
+    } else if (i >= 0) {
+        lines[i] = name + QLatin1Char('=') + value;
+    } else {
+        lines.append(name + QLatin1Char('=') + value);
+    }
+}
+
+} // namespace ValuesList

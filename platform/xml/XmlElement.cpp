@@ -1,0 +1,45 @@
+#include "platform/xml/XmlElement.h"
+
+void TXmlElement::SetAttribute(const QString& name, const QString& value)
+{
+    for (TXmlAttribute& a : m_attributes) {
+        if (a.Name.compare(name, Qt::CaseInsensitive) == 0) {
+            a.Value = value;
+            return;
+        }
+    }
+    AddAttribute(name, value);
+}
+
+const TXmlAttribute* TXmlElement::FindAttribute(const QString& name) const
+{
+    for (const TXmlAttribute& a : m_attributes)
+        if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &a;
+    return nullptr;
+}
+
+QString TXmlElement::Attribute(const QString& name, const QString& defaultValue) const
+{
+    const TXmlAttribute* a = FindAttribute(name);
+    return a ? a->Value : defaultValue;
+}
+
+TXmlElement* TXmlElement::AddChild(const QString& name)
+{
+    return AddChild(std::make_unique<TXmlElement>(name));
+}
+
+TXmlElement* TXmlElement::AddChild(std::unique_ptr<TXmlElement> child)
+{
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
+}
+
+TXmlElement* TXmlElement::FindChild(const QString& name) const
+{
+    for (const auto& c : m_children)
+        if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}

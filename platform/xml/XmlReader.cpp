@@ -1,0 +1,150 @@
+#include "platform/xml/Xml.h"
+#include "pluginapi/PluginErrors.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace Xml {
+
+namespace {
+
+bool IsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+        || c == '.' || c == ':';
+}
+
+// Our files have always been read leniently: the five named entities in any letter case, and
+// any other "&" that starts no known reference taken as it stands. A strict XML reader refuses
+// both, so such references are rewritten into strict form first. CDATA sections and comments
+// are copied untouched.
+QByteArray NormaliseReferences(const QByteArray& in)
+{
+    if (!in.contains('&'))
+        return in;
+    static const char* const Named[] = {"quot", "amp", "apos", "lt", "gt"};
+    QByteArray out;
+    out.reserve(in.size() + 64);
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = in.at(i);
+        if (c == '<' && in.mid(i, 9) == "<![CDATA[") {
+            const qsizetype end = in.indexOf("]]>", i);
+            const qsizetype stop = end < 0 ? n : end + 3;
+            out.append(in.constData() + i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == '<' && in.mid(i, 4) == "<!--") {
+            const qsizetype end = in.indexOf("-->", i);
+            const qsizetype stop = end < 0 ? n : end + 3;
+            out.append(in.constData() + i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c != '&') {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        if (j < n && in.at(j) == '#') {
+            out.append(c);  // character references are the reader's business
+            ++i;
+            continue;
+        }
+        while (j < n && IsNameChar(in.at(j)))
+            ++j;
+        const QByteArray name = in.mid(i + 1, j - i - 1);
+        bool known = false;
+        if (j < n && in.at(j) == ';') {
+            for (const char* named : Named) {
+                if (name.compare(named, Qt::CaseInsensitive) == 0) {
+                    out.append('&').append(named).append(';');
+                    i = j + 1;
+                    known = true;
+                    break;
+                }
+            }
+        }
+        if (!known) {
+            out.append("&amp;");
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<TXmlElement> Parse(QXmlStreamReader& reader)
+{
+    std::unique_ptr<TXmlElement> root;
+    std::vector<TXmlElement*> open;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            auto element = std::make_unique<TXmlElement>(reader.name().toString());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute& a : attributes)
+                element->AddAttribute(a.qualifiedName().toString(), a.value().toString());
+            TXmlElement* raw = element.get();
+            if (open.empty())
+                root = std::move(element);
+            else
+                open.back()->AddChild(std::move(element));
+            open.push_back(raw);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            // Indentation between elements is not content; CDATA and real text are.
+            if (!open.empty() && (reader.isCDATA() || !reader.isWhitespace()))
+                open.back()->Text += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError() || !root) {
+        const QString why = reader.hasError() ? reader.errorString() : QStringLiteral("document vide");
+        throw EMarrowbyError(QStringLiteral("XML invalide (ligne %1, colonne %2) : %3")
+                                 .arg(reader.lineNumber())
+                                 .arg(reader.columnNumber())
+                                 .arg(why));
+    }
+    return root;
+}
+
+} // namespace
+
+std::unique_ptr<TXmlElement> ParseBytes(const QByteArray& data)
+{
+    const QByteArray normalised = NormaliseReferences(data);
+    QXmlStreamReader reader(normalised);
+    return Parse(reader);
+}
+
+std::unique_ptr<TXmlElement> ParseText(const QString& text)
+{
+    // Text in memory is already decoded: the reader must not decode it again by the
+    // declaration, so it is handed over as a string.
+    QXmlStreamReader reader(text.contains(QLatin1Char('&')) ? QString::fromUtf8(NormaliseReferences(text.toUtf8()))
+                                                            : text);
+    return Parse(reader);
+}
+
+std::unique_ptr<TXmlElement> LoadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMarrowbyError(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, file.errorString()));
+    try {
+        return ParseBytes(file.readAll());
+    } catch (const EMarrowbyError& e) {
+        throw EMarrowbyError(path + QStringLiteral(" : ") + e.Message());
+    }
+}
+
+} // namespace Xml
