@@ -9,6 +9,8 @@ PACKAGES=(
   libexiv2-dev libturbojpeg0-dev libgif-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  libimage-exiftool-perl
+  libjpeg-turbo-progs
 )
 
 missing=()
