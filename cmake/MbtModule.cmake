@@ -2,8 +2,20 @@
 
 # mbt_add_subdirectories(a b c): adds each listed sub-folder that has a CMakeLists.txt,
 # so a module can be added without editing its parent.
+# Folders named in MBT_SKIP_MODULES (paths relative to the source root) are left out, which
+# lets one module be built while another is half-written.
+set(MBT_SKIP_MODULES "" CACHE STRING "Module folders to leave out of the build")
 function(mbt_add_subdirectories)
+  file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(dir IN LISTS ARGN)
+    if(here)
+      set(path ${here}/${dir})
+    else()
+      set(path ${dir})
+    endif()
+    if(path IN_LIST MBT_SKIP_MODULES)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()

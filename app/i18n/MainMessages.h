@@ -1,0 +1,42 @@
+#pragma once
+// The program's run-time texts. Each is a keyed message with a French default; a language
+// file replaces a text by naming its key. Code reads the member each time it shows a text,
+// so a language applied later is seen at once.
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+struct TMainMessages {
+    QString Photos = QStringLiteral("Photos");
+    QString Photo = QStringLiteral("Photo");
+    QString MegaBytes = QStringLiteral("Mo");
+    QString AllFilesMarrowbyTools = QStringLiteral("Tous fichiers MarrowbyTools");
+    QString FileNotAvailable = QStringLiteral("Type de fichier Invalide");
+    QString UnknwownPlugin = QStringLiteral("Plugin Inconnu");
+    QString ProjectModified = QStringLiteral("Le projet a été modifié ");
+    QString Saveit = QStringLiteral("Voulez-vous enregistrer le fichier?");
+    QString NewProject = QStringLiteral("Nouveau projet");
+    QString LanguageChange = QStringLiteral("Les changements seront appliqués au prochain lancement de l'application");
+    QString JobCanceled = QStringLiteral("Opération interrompue");
+    QString RunStep = QStringLiteral("Avancement de l'étape");
+    QString ErrorFileMissing = QStringLiteral("fichiers %s absents");
+    QString IsAddOldProjectFiles = QStringLiteral("Voulez-vous ajouter les fichiers du projet précédement ouvert?");
+    QString MsgDlgWarning = QStringLiteral("Avertissement");
+    QString MsgDlgError = QStringLiteral("Erreur");
+    QString MsgDlgInformation = QStringLiteral("Information");
+    QString MsgDlgConfirm = QStringLiteral("Confirmation");
+    QString MsgDlgYes = QStringLiteral("&Oui");
+    QString MsgDlgNo = QStringLiteral("&Non");
+    QString MsgDlgOK = QStringLiteral("OK");
+    QString MsgDlgCancel = QStringLiteral("Annuler");
+    QString NbFiles = QStringLiteral("(%d fichiers)");
+    QString OneFile = QStringLiteral("(%d fichier)");
+    QString HourTimeUnit = QStringLiteral("Hours");
+
+    // (key, message) in registration order, for the message registry.
+    QList<std::pair<QString, QString*>> Entries();
+};
+
+// Fills a message's "%s" and "%d" placeholders in order.
+QString FormatMessage(const QString& pattern, const QStringList& arguments);

@@ -1,0 +1,115 @@
+#include "app/project/PhotoTree.h"
+
+void TPhotoTree::Renumber(TPhotoNode* container, int from)
+{
+    for (int i = from; i < container->ChildCount(); ++i)
+        container->m_children[size_t(i)]->m_index = i;
+}
+
+void TPhotoTree::Place(std::unique_ptr<TPhotoNode> node, TPhotoNode* reference, TAttachMode mode)
+{
+    TPhotoNode* parent = nullptr;
+    int row = 0;
+    if (!reference) {
+        row = TopLevelCount();
+    } else if (mode == TAttachMode::AddChildFirst || mode == TAttachMode::AddChildLast) {
+        parent = reference;
+        row = mode == TAttachMode::AddChildFirst ? 0 : reference->ChildCount();
+    } else {
+        parent = reference->Parent();
+        row = reference->Index() + (mode == TAttachMode::InsertAfter ? 1 : 0);
+    }
+    TPhotoNode* container = Container(parent);
+    if (Notifying())
+        m_observer->NodesAboutToBeInserted(parent, row, row);
+    node->m_parent = parent;
+    container->m_children.insert(container->m_children.begin() + row, std::move(node));
+    Renumber(container, row);
+    if (Notifying())
+        m_observer->NodesInserted();
+}
+
+TPhotoNode* TPhotoTree::Insert(TPhotoNode* reference, TAttachMode mode)
+{
+    auto node = std::make_unique<TPhotoNode>();
+    TPhotoNode* raw = node.get();
+    Place(std::move(node), reference, mode);
+    return raw;
+}
+
+std::unique_ptr<TPhotoNode> TPhotoTree::Take(TPhotoNode* node)
+{
+    TPhotoNode* container = Container(node->Parent());
+    const int row = node->Index();
+    if (Notifying())
+        m_observer->NodesAboutToBeRemoved(node->Parent(), row, row);
+    std::unique_ptr<TPhotoNode> taken = std::move(container->m_children[size_t(row)]);
+    container->m_children.erase(container->m_children.begin() + row);
+    Renumber(container, row);
+    if (Notifying())
+        m_observer->NodesRemoved();
+    return taken;
+}
+
+void TPhotoTree::Delete(TPhotoNode* node) { Take(node); }
+
+bool TPhotoTree::Move(TPhotoNode* node, TPhotoNode* target, TAttachMode mode)
+{
+    for (TPhotoNode* n = target; n; n = n->Parent())
+        if (n == node)
+            return false;
+    Place(Take(node), target, mode);
+    return true;
+}
+
+void TPhotoTree::Clear()
+{
+    if (Notifying())
+        m_observer->AboutToReset();
+    m_root.m_children.clear();
+    if (Notifying())
+        m_observer->ResetDone();
+}
+
+TPhotoNode* TPhotoTree::Next(TPhotoNode* node) const
+{
+    if (node->HasChildren())
+        return node->Child(0);
+    for (TPhotoNode* n = node; n; n = n->Parent()) {
+        const TPhotoNode* container = Container(n->Parent());
+        if (n->Index() + 1 < container->ChildCount())
+            return container->Child(n->Index() + 1);
+    }
+    return nullptr;
+}
+
+void TPhotoTree::ForEach(const std::function<bool(TPhotoNode*)>& visit) const
+{
+    for (TPhotoNode* n = FirstTopLevel(); n; n = Next(n))
+        if (!visit(n))
+            return;
+}
+
+void TPhotoTree::BeginUpdate()
+{
+    if (m_updateCount++ == 0 && m_observer)
+        m_observer->AboutToReset();
+}
+
+void TPhotoTree::EndUpdate()
+{
+    if (--m_updateCount == 0 && m_observer)
+        m_observer->ResetDone();
+}
+
+void TPhotoTree::NotifyChanged(TPhotoNode* node)
+{
+    if (Notifying())
+        m_observer->NodeChanged(node);
+}
+
+void TPhotoTree::RequestExpand(TPhotoNode* node)
+{
+    if (Notifying() && node)
+        m_observer->ExpandRequested(node);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The project tree: owns every node, keeps children ordered, and tells an observer (the
+// view's model) what changes. Bulk changes between BeginUpdate and EndUpdate reach the
+// observer as one reset.
+
+#include "pluginapi/PhotoNode.h"
+
+#include <functional>
+
+// Where a new node goes relative to its reference node.
+enum class TAttachMode { InsertBefore, InsertAfter, AddChildFirst, AddChildLast };
+
+class ITreeObserver {
+public:
+    virtual ~ITreeObserver() = default;
+    // parent == nullptr means the top level.
+    virtual void NodesAboutToBeInserted(TPhotoNode* parent, int first, int last) = 0;
+    virtual void NodesInserted() = 0;
+    virtual void NodesAboutToBeRemoved(TPhotoNode* parent, int first, int last) = 0;
+    virtual void NodesRemoved() = 0;
+    virtual void AboutToReset() = 0;
+    virtual void ResetDone() = 0;
+    virtual void NodeChanged(TPhotoNode* node) = 0;
+    virtual void ExpandRequested(TPhotoNode* node) = 0;
+};
+
+class TPhotoTree {
+public:
+    TPhotoTree() = default;
+    TPhotoTree(const TPhotoTree&) = delete;
+    TPhotoTree& operator=(const TPhotoTree&) = delete;
+
+    void SetObserver(ITreeObserver* observer) { m_observer = observer; }
+
+    int TopLevelCount() const { return m_root.ChildCount(); }
+    TPhotoNode* TopLevel(int index) const { return m_root.Child(index); }
+    TPhotoNode* FirstTopLevel() const { return m_root.HasChildren() ? m_root.Child(0) : nullptr; }
+    bool IsEmpty() const { return !m_root.HasChildren(); }
+
+    // A new node relative to Reference; a null reference adds at the end of the top level.
+    TPhotoNode* Insert(TPhotoNode* reference, TAttachMode mode);
+    // Frees the node and its subtree.
+    void Delete(TPhotoNode* node);
+    // Moves a node (with its subtree) relative to Target; moving into its own subtree is refused.
+    bool Move(TPhotoNode* node, TPhotoNode* target, TAttachMode mode);
+    void Clear();
+
+    // Nodes in tree order (each node before its children), stopping when Visit answers false.
+    void ForEach(const std::function<bool(TPhotoNode*)>& visit) const;
+    // The next node in tree order after Node (nullptr at the end).
+    TPhotoNode* Next(TPhotoNode* node) const;
+
+    void BeginUpdate();
+    void EndUpdate();
+    void NotifyChanged(TPhotoNode* node);
+    void RequestExpand(TPhotoNode* node);
+
+private:
+    TPhotoNode* Container(TPhotoNode* parent) const { return parent ? parent : const_cast<TPhotoNode*>(&m_root); }
+    static void Renumber(TPhotoNode* container, int from);
+    std::unique_ptr<TPhotoNode> Take(TPhotoNode* node);
+    void Place(std::unique_ptr<TPhotoNode> node, TPhotoNode* reference, TAttachMode mode);
+    bool Notifying() const { return m_observer && m_updateCount == 0; }
+
+    TPhotoNode m_root;  // hidden: its children are the top-level nodes, whose Parent() is null
+    ITreeObserver* m_observer = nullptr;
+    int m_updateCount = 0;
+};

@@ -1,0 +1,180 @@
+#include "app/project/Project.h"
+#include "app/project/ProjectFile.h"
+#include "app/project/WaitCursor.h"
+#include "platform/regional/Pictures.h"
+
+TProject::TProject(const TMainMessages& messages, RegionalSettings regional)
+    : m_messages(messages), m_regional(std::move(regional))
+{
+}
+
+void TProject::AttachPlugin(ITesseraPlugIn* plugin)
+{
+    m_tree.Clear();
+    m_plugin = plugin;
+    FixedSize = WarningSize = MaximumSize = 0;
+}
+
+void TProject::RefreshSpaceLimits()
+{
+    if (m_plugin)
+        m_plugin->GetSpaceLimits(FixedSize, WarningSize, MaximumSize);
+}
+
+TPhotoNode* TProject::AddRootPhotoNode()
+{
+    if (!m_plugin)
+        return nullptr;
+    TPhotoNode* root = m_tree.FirstTopLevel();
+    if (!root)
+        root = m_tree.Insert(nullptr, TAttachMode::AddChildLast);
+    root->Data.CachedBytes = -1;
+    root->Data.IsFolder = true;
+    root->Data.Values = m_plugin->GetDefaultNodeValues(true, QString());
+    m_tree.NotifyChanged(root);
+    return root;
+}
+
+TPhotoNode* TProject::AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode)
+{
+    if (!m_plugin)
+        return nullptr;
+    const QString values = m_plugin->GetDefaultNodeValues(true, name);
+    TPhotoNode* node = m_tree.Insert(reference, mode);
+    node->Data.FileName = name;
+    node->Data.Values = values;
+    node->Data.IsFolder = true;
+    node->Data.CachedBytes = -1;
+    if (reference)
+        InvalidateNodeSize(reference);
+    RecountProject();
+    m_tree.RequestExpand(reference);
+    return node;
+}
+
+TPhotoNode* TProject::AddPhotoNode(const QString& path, TPhotoNode* reference, TAttachMode mode)
+{
+    if (!m_plugin)
+        return nullptr;
+    const QString values = m_plugin->GetDefaultNodeValues(false, path);
+    TPhotoNode* node = m_tree.Insert(reference, mode);
+    node->Data.Values = values;
+    node->Data.FileName = path;
+    node->Data.CachedBytes = -1;
+    node->Data.IsFolder = false;
+    node->Data.Rotate = RotateAuto;
+    m_tree.RequestExpand(reference);
+    return node;
+}
+
+void TProject::InvalidateNodeSize(TPhotoNode* node)
+{
+    node->Data.CachedBytes = -1;
+    node->Data.CachedCount = 0;
+    if (!node->Data.IsFolder && node->Parent()) {
+        node->Parent()->Data.CachedBytes = -1;
+        node->Parent()->Data.CachedCount = 0;
+    }
+}
+
+void TProject::InvalidateAllSizes()
+{
+    m_tree.ForEach([](TPhotoNode* n) {
+        n->Data.CachedBytes = -1;
+        n->Data.CachedCount = 0;
+        return true;
+    });
+}
+
+void TProject::ClearCaptions(TPhotoNode* node)
+{
+    node->Data.CaptionCached = false;
+    node->Data.Caption.clear();
+    for (int i = 0; i < node->ChildCount(); ++i)
+        ClearCaptions(node->Child(i));
+}
+
+QString FileNamePart(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QString TProject::NodeCaption(TPhotoNode* node)
+{
+    QString text;
+    if (m_plugin && node == ProjectRoot()) {
+        text = m_plugin->GetRootCaption();  // never cached: it follows the project settings
+    } else if (node->Data.CaptionCached) {
+        text = node->Data.Caption;
+    } else if (m_plugin) {
+        text = m_plugin->GetNodeCaption(node->Data.Values, node);
+        node->Data.Caption = text;
+        node->Data.CaptionCached = true;
+    }
+    return text.isEmpty() ? FileNamePart(node->Data.FileName) : text;
+}
+
+void TProject::SumNodeSizes(TPhotoNode* first, qint64& bytes, qint64& photos)
+{
+    if (!first)
+        return;
+    TPhotoNode* container = first->Parent();
+    const int count = container ? container->ChildCount() : m_tree.TopLevelCount();
+    const TProjectFile xml(*this, nullptr);
+    for (int i = first->Index(); i < count; ++i) {
+        TPhotoNode* node = container ? container->Child(i) : m_tree.TopLevel(i);
+        TPhotoNodeData& d = node->Data;
+        if (d.CachedBytes == -1 && m_plugin) {
+            TNodeSize size;
+            m_plugin->GetNodeSize(d.FileName, d.Values, xml.BuildItemsXml(node, TItemsMode::Subtree), d.IsFolder, size);
+            d.CachedBytes = size.Bytes;
+            d.CachedCount = size.Count;
+        }
+        // An unknown size (-1, no such file) must not shrink the sum of the others.
+        if (d.CachedBytes > 0)
+            bytes += d.CachedBytes;
+        photos += d.CachedCount;
+        if (node->HasChildren())
+            SumNodeSizes(node->Child(0), bytes, photos);
+    }
+}
+
+QString TProject::GaugeCaption(qint64 photos, qint64 totalBytes) const
+{
+    const QString& word = photos <= 1 ? m_messages.Photo : m_messages.Photos;
+    return QString::number(photos) + QLatin1Char(' ') + word + QStringLiteral(" - ")
+        + FormatFloat(QStringLiteral("#0.00 "), double(totalBytes) / 1048576.0, m_regional) + m_messages.MegaBytes;
+}
+
+void TProject::ApplyLimits(TGaugeState& gauge, qint64 total) const
+{
+    if (MaximumSize <= 0) {
+        gauge.Position = 0;
+        return;
+    }
+    gauge.Position = total * 100 / MaximumSize;
+    if (total < WarningSize) {
+        gauge.StartColor = QColor(0, 255, 0);
+        gauge.EndColor = QColor(0, 128, 64);
+    } else if (total < MaximumSize) {
+        gauge.StartColor = QColor(255, 255, 0);
+        gauge.EndColor = QColor(255, 128, 0);
+    } else {
+        gauge.StartColor = QColor(255, 128, 0);
+        gauge.EndColor = QColor(255, 0, 0);
+    }
+}
+
+const TGaugeState& TProject::RecountProject()
+{
+    TWaitCursor wait;
+    qint64 bytes = 0, photos = 0;
+    SumNodeSizes(m_tree.FirstTopLevel(), bytes, photos);
+    const qint64 total = bytes + FixedSize;
+    m_gauge.Photos = photos;
+    m_gauge.TotalBytes = total;
+    m_gauge.Caption = GaugeCaption(photos, total);
+    ApplyLimits(m_gauge, total);
+    return m_gauge;
+}

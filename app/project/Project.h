@@ -1,0 +1,77 @@
+#pragma once
+// The open project: its tree, the bound plug-in, the plug-in's size limits and the list of
+// missing files, with the node operations, the caches and the recount of the size gauge.
+// No widget here: the main window shows what this computes.
+
+#include "app/i18n/MainMessages.h"
+#include "app/project/PhotoTree.h"
+#include "pluginapi/PlugInInterface.h"
+#include "platform/regional/RegionalSettings.h"
+
+#include <QColor>
+#include <QStringList>
+
+// What the size gauge under the tree shows.
+struct TGaugeState {
+    QString Caption = QStringLiteral("0 Mo");
+    qint64 Position = 0;  // the gauge's range is 0..GaugeMaximum; the view clamps
+    QColor StartColor = QColor(255, 128, 0);
+    QColor EndColor = QColor(255, 0, 0);
+    qint64 Photos = 0;
+    qint64 TotalBytes = 0;
+};
+inline constexpr int GaugeMaximum = 800;
+
+class TProject {
+public:
+    TProject(const TMainMessages& messages, RegionalSettings regional);
+
+    TPhotoTree& Tree() { return m_tree; }
+    const TPhotoTree& Tree() const { return m_tree; }
+    const TMainMessages& Messages() const { return m_messages; }
+    const RegionalSettings& Regional() const { return m_regional; }
+
+    // The bound plug-in (nullptr when no project is open).
+    ITesseraPlugIn* Plugin() const { return m_plugin; }
+    // Binds a plug-in to the project: the tree is cleared first, so a project never mixes
+    // nodes of two plug-ins, and the limits are asked again.
+    void AttachPlugin(ITesseraPlugIn* plugin);
+    void RefreshSpaceLimits();
+    qint64 FixedSize = 0, WarningSize = 0, MaximumSize = 0;
+
+    // Lines "fichiers %s absents" gathered by the last build or load.
+    QStringList MissingFiles;
+
+    // Node creation (no-ops without a bound plug-in).
+    TPhotoNode* ProjectRoot() const { return m_tree.FirstTopLevel(); }
+    TPhotoNode* AddRootPhotoNode();
+    TPhotoNode* AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode);
+    TPhotoNode* AddPhotoNode(const QString& path, TPhotoNode* reference, TAttachMode mode);
+
+    // Caches.
+    static void InvalidateNodeSize(TPhotoNode* node);
+    void InvalidateAllSizes();
+    static void ClearCaptions(TPhotoNode* node);
+    QString NodeCaption(TPhotoNode* node);
+
+    // Recounts photos and bytes (asking the plug-in for unknown sizes) into the gauge state.
+    const TGaugeState& RecountProject();
+    const TGaugeState& Gauge() const { return m_gauge; }
+
+    // The photo-count caption, e.g. "12 Photos - 3,50 Mo".
+    QString GaugeCaption(qint64 photos, qint64 totalBytes) const;
+    // Colours and position for a total; unchanged colours when MaximumSize <= 0.
+    void ApplyLimits(TGaugeState& gauge, qint64 total) const;
+
+private:
+    void SumNodeSizes(TPhotoNode* first, qint64& bytes, qint64& photos);
+
+    const TMainMessages& m_messages;
+    RegionalSettings m_regional;
+    TPhotoTree m_tree;
+    ITesseraPlugIn* m_plugin = nullptr;
+    TGaugeState m_gauge;
+};
+
+// The file-name part of a node's path (after the last separator).
+QString FileNamePart(const QString& path);

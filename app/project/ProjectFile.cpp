@@ -1,0 +1,280 @@
+#include "app/project/ProjectFile.h"
+#include "app/project/WaitCursor.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/values/ValuesList.h"
+#include "platform/xml/Xml.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString RootName = QStringLiteral("MarrowbyTools");
+const QString FileAttr = QStringLiteral("File");
+const QString MenuAttr = QStringLiteral("Menu");
+const QString RotateAttr = QStringLiteral("Rotate");
+
+// The three names the project file keeps for itself (exact spelling).
+bool IsReserved(const QString& name) { return name == FileAttr || name == MenuAttr || name == RotateAttr; }
+
+bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
+
+} // namespace
+
+void WriteValuesAsAttributes(TXmlElement& element, const QString& valuesText)
+{
+    for (const QString& line : ValuesList::FromText(valuesText)) {
+        const QString name = ValuesList::NameOf(line);
+        if (!name.isEmpty())
+            element.AddAttribute(name, ValuesList::ValueOf(line));
+    }
+}
+
+QStringList AttributesAsValues(const TXmlElement& element)
+{
+    QStringList lines;
+    for (const TXmlAttribute& a : element.Attributes())
+        if (!IsReserved(a.Name))
+            lines << a.Name + QLatin1Char('=') + a.Value;
+    return lines;
+}
+
+bool ReadBoolean(const QString& text, bool defaultValue)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    return ok ? n != 0 : defaultValue;
+}
+
+QString TProjectFile::MissingLine(const QString& path) const
+{
+    return FormatMessage(m_project.Messages().ErrorFileMissing, {path});
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+namespace {
+
+void WriteValuesElement(TXmlElement& items, const TPhotoNode* node)
+{
+    TXmlElement* e = items.AddChild(QStringLiteral("Values"));
+    e->AddAttribute(FileAttr, node->Data.FileName);
+    e->AddAttribute(MenuAttr, node->Data.IsFolder ? QStringLiteral("-1") : QStringLiteral("0"));
+    if (!node->Data.IsFolder)
+        e->AddAttribute(RotateAttr, QString::number(node->Data.Rotate));
+    WriteValuesAsAttributes(*e, node->Data.Values);
+}
+
+} // namespace
+
+void TProjectFile::WriteNode(TXmlElement& items, TPhotoNode* node, bool checkMissing, bool withSiblings)
+{
+    const TPhotoNode* container = node->Parent();
+    const int last = withSiblings ? (container ? container->ChildCount() : m_project.Tree().TopLevelCount()) - 1
+                                  : node->Index();
+    for (int i = node->Index(); i <= last; ++i) {
+        TPhotoNode* n = container ? container->Child(i) : m_project.Tree().TopLevel(i);
+        if (checkMissing && !n->Data.IsFolder && !FileExists(n->Data.FileName)) {
+            m_project.MissingFiles << MissingLine(n->Data.FileName);
+            continue;
+        }
+        WriteValuesElement(items, n);
+        if (n->HasChildren()) {
+            TXmlElement* values = items.Child(items.ChildCount() - 1);
+            WriteNode(*values->AddChild(QStringLiteral("Items")), n->Child(0), checkMissing, true);
+        }
+    }
+}
+
+void TProjectFile::BuildProjectXml(TXmlElement& xml, bool checkMissing)
+{
+    ITesseraPlugIn* plugin = m_project.Plugin();
+    if (!plugin)
+        return;
+    {
+        TWaitCursor wait;
+        xml.Name = RootName;
+        xml.AddAttribute(QStringLiteral("FileType"), plugin->GetFileType());
+        TXmlElement* properties = xml.AddChild(QStringLiteral("Properties"));
+        for (const QString& line : plugin->GetProjectValues()) {
+            const QString name = ValuesList::NameOf(line);
+            if (!name.isEmpty())
+                properties->AddAttribute(name, ValuesList::ValueOf(line));
+        }
+        m_project.MissingFiles.clear();
+        TXmlElement* items = xml.AddChild(QStringLiteral("Items"));
+        if (TPhotoNode* first = m_project.Tree().FirstTopLevel())
+            WriteNode(*items, first, checkMissing, true);
+    }
+    if (!m_project.MissingFiles.isEmpty() && m_host
+        && m_host->ShowMissingFiles(m_project.MissingFiles, TMissingFilesMode::ContinueOrAbort) == mrAbort)
+        throw EAbort();
+}
+
+QString TProjectFile::ProjectXmlText(bool checkMissing)
+{
+    TXmlElement xml;
+    BuildProjectXml(xml, checkMissing);
+    return xml.Name.isEmpty() ? QString() : Xml::WriteDocument(xml);
+}
+
+void TProjectFile::SaveToProjectFile(const QString& fileName)
+{
+    TXmlElement xml;
+    BuildProjectXml(xml, false);
+    Xml::SaveFile(fileName, xml);
+    CurrentFileName = fileName;
+    AddRecentFile(fileName);
+}
+
+void TProjectFile::AddRecentFile(const QString& fileName)
+{
+    if (RecentFiles.contains(fileName))
+        return;
+    RecentFiles.prepend(fileName);
+    while (RecentFiles.size() > RecentFilesMaximum)
+        RecentFiles.removeLast();
+}
+
+QString TProjectFile::BuildItemsXml(TPhotoNode* node, TItemsMode mode) const
+{
+    if (!node || !node->HasChildren())
+        return {};
+    TXmlElement items(QStringLiteral("Items"));
+    auto* self = const_cast<TProjectFile*>(this);  // writing without the missing check only reads
+    if (mode == TItemsMode::Children)
+        self->WriteNode(items, node->Child(0), false, true);
+    else
+        self->WriteNode(items, node, false, false);
+    return Xml::WriteElement(items);
+}
+
+QString TProjectFile::BuildAncestorsXml(TPhotoNode* node) const
+{
+    QString text;
+    for (TPhotoNode* n = node; n; n = n->Parent()) {
+        if (!n->Data.IsFolder)
+            continue;
+        TXmlElement properties(QStringLiteral("Properties"));
+        WriteValuesAsAttributes(properties, n->Data.Values);
+        properties.AddAttribute(FileAttr, n->Data.FileName);
+        text += Xml::WriteElement(properties);
+    }
+    return text;
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+ITesseraPlugIn* TProjectFile::FindPluginByFileType(const QString& fileType) const
+{
+    if (!m_host)
+        return nullptr;
+    for (ITesseraPlugIn* plugin : m_host->LoadedPlugins())
+        if (plugin && plugin->GetFileType() == fileType)
+            return plugin;
+    return nullptr;
+}
+
+void TProjectFile::ReadProjectFile(const QString& fileName)
+{
+    std::unique_ptr<TXmlElement> root;
+    ITesseraPlugIn* plugin = nullptr;
+    {
+        TWaitCursor wait;
+        root = Xml::LoadFile(fileName);
+        if (root->Name != RootName)
+            throw EMarrowbyError(m_project.Messages().FileNotAvailable);
+        plugin = FindPluginByFileType(root->Attribute(QStringLiteral("FileType")));
+        if (!plugin)
+            throw EMarrowbyError(m_project.Messages().UnknwownPlugin);
+
+        m_host->BindPlugin(plugin);
+        const TXmlElement* properties = root->FindChild(QStringLiteral("Properties"));
+        plugin->SetProjectValues(QString(), properties ? AttributesAsValues(*properties) : QStringList());
+        const TXmlElement* items = root->FindChild(QStringLiteral("Items"));
+        m_project.Tree().BeginUpdate();
+        LoadItems(items, nullptr, false, true);
+        m_project.Tree().EndUpdate();
+    }
+    if (!m_project.MissingFiles.isEmpty()
+        && m_host->ShowMissingFiles(m_project.MissingFiles, TMissingFilesMode::CorrectOrIgnore) == mrAbort) {
+        // "Ignore": keep the missing photos in the tree after all.
+        TWaitCursor wait;
+        m_project.Tree().BeginUpdate();
+        m_project.Tree().Clear();
+        LoadItems(root->FindChild(QStringLiteral("Items")), nullptr, false, false);
+        m_project.Tree().EndUpdate();
+    }
+    CurrentFileName = fileName;
+    QCoreApplication::processEvents();
+    m_project.RecountProject();
+}
+
+void TProjectFile::LoadItems(const TXmlElement* items, TPhotoNode* parent, bool merge, bool checkMissing)
+{
+    m_project.MissingFiles.clear();
+    LoadLevel(items, parent, merge, checkMissing);
+}
+
+QString TProjectFile::MergedValues(const TXmlElement& element, bool isFolder) const
+{
+    QStringList lines =
+        ValuesList::FromText(m_project.Plugin()->GetDefaultNodeValues(isFolder, element.Attribute(FileAttr)));
+    for (QString& line : lines) {
+        const QString name = ValuesList::NameOf(line);
+        if (IsReserved(name))
+            continue;
+        if (const TXmlAttribute* own = element.FindAttribute(name))
+            line = name + QLatin1Char('=') + own->Value;
+    }
+    return ValuesList::ToText(lines);
+}
+
+void TProjectFile::LoadLevel(const TXmlElement* items, TPhotoNode* parent, bool merge, bool checkMissing)
+{
+    if (!items)
+        return;
+    TPhotoTree& tree = m_project.Tree();
+    for (int i = 0; i < items->ChildCount(); ++i) {
+        const TXmlElement& e = *items->Child(i);
+        const bool isFolder = ReadBoolean(e.Attribute(MenuAttr), false);
+        const QString file = e.Attribute(FileAttr);
+        if (!isFolder && checkMissing && !FileExists(file)) {
+            m_project.MissingFiles << MissingLine(file);
+            continue;
+        }
+        TPhotoNode* node = tree.Insert(parent, TAttachMode::AddChildLast);
+        TPhotoNodeData& d = node->Data;
+        d.FileName = file;
+        bool ok = false;
+        const int rotate = e.Attribute(RotateAttr).trimmed().toInt(&ok);
+        d.Rotate = ok ? quint8(rotate & 0xFF) : quint8(0);
+        d.CachedBytes = -1;
+        d.IsFolder = isFolder;
+        d.Values = merge ? MergedValues(e, isFolder) : ValuesList::ToText(AttributesAsValues(e));
+        if (const TXmlElement* children = e.FindChild(QStringLiteral("Items")))
+            LoadLevel(children, node, merge, checkMissing);
+    }
+}
+
+void TProjectFile::ImportItems(const QString& xmlText)
+{
+    if (!m_project.Plugin() || !m_project.ProjectRoot())
+        return;
+    const std::unique_ptr<TXmlElement> root = Xml::ParseText(xmlText);
+    const TXmlElement* items = root->FindChild(QStringLiteral("Items"));
+    const TXmlElement* first = items && items->HasChildren() ? items->Child(0) : nullptr;
+    const TXmlElement* content = first && first->HasChildren() ? first->Child(0) : nullptr;
+    if (!content)
+        return;
+    TPhotoNode* projectRoot = m_project.ProjectRoot();
+    projectRoot->Data.Values = MergedValues(*first, ReadBoolean(first->Attribute(MenuAttr), false));
+    m_project.Tree().BeginUpdate();
+    LoadItems(content, projectRoot, true, false);
+    m_project.Tree().EndUpdate();
+}
