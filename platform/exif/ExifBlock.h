@@ -1,0 +1,64 @@
+#pragma once
+// The EXIF block of a photo: its tags with names and display texts, the orientation, the pixel
+// dimensions and the thumbnail. Exiv2 does the work behind this boundary and none of its
+// types or exceptions pass it: a file or block Exiv2 cannot read has no EXIF block.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+struct ExifTag {
+    QString name;  // the program's tag name (DateTimeOriginal, ThumbnailResolutionUnit ...)
+    QString text;  // the value as shown to the user (units and enumerations decoded)
+};
+
+class ExifBlock {
+public:
+    ExifBlock();
+    ExifBlock(const ExifBlock& other);
+    ExifBlock& operator=(const ExifBlock& other);
+    ExifBlock(ExifBlock&&) noexcept;
+    ExifBlock& operator=(ExifBlock&&) noexcept;
+    ~ExifBlock();
+
+    bool HasExif() const;
+    // Every tag: main image, EXIF, GPS, interoperability, thumbnail, then the rest (maker notes),
+    // each group by tag number.
+    QList<ExifTag> Tags() const;
+    bool Has(const QString& name) const;
+    // The tag's raw value as text (dates as "YYYY:MM:DD HH:MM:SS"); empty when absent.
+    QString Value(const QString& name) const;
+
+    // The Orientation tag of the main image; 0 when it is absent.
+    int Orientation() const;
+    // Sets the Orientation of the main image and of the thumbnail where it has one.
+    void SetOrientation(int orientation);
+    // Sets the EXIF pixel dimensions, and the image width and length tags where present.
+    void SetPixelDimensions(int width, int height);
+    // The embedded JPEG thumbnail; empty when there is none.
+    QByteArray JpegThumbnail() const;
+    void SetJpegThumbnail(const QByteArray& jpeg);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+
+    friend ExifBlock ReadExif(const QString& path);
+    friend ExifBlock ReadJpegExif(const QByteArray& jpeg);
+    friend std::optional<QByteArray> JpegWithExif(const QByteArray& jpeg, const ExifBlock& exif);
+};
+
+// True for the file names whose EXIF block is read: .jpg .jpeg .jpe (JPEG markers) and
+// .tif .tiff .nef (TIFF structure), in any letter case.
+bool HasExifFileName(const QString& path);
+// The EXIF block of a file; none for other extensions, missing or unreadable files.
+ExifBlock ReadExif(const QString& path);
+// The EXIF block of JPEG data in memory.
+ExifBlock ReadJpegExif(const QByteArray& jpeg);
+// Jpeg with Exif's block in place of its own, every other segment kept byte for byte.
+// Nothing when Jpeg is no JPEG or the block cannot be written.
+std::optional<QByteArray> JpegWithExif(const QByteArray& jpeg, const ExifBlock& exif);
+// Writes JpegWithExif to Path through a temporary file renamed into place.
+bool WriteJpegWithExif(const QString& path, const QByteArray& jpeg, const ExifBlock& exif);

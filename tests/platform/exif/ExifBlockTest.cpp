@@ -1,0 +1,227 @@
+#include "platform/exif/ExifBlock.h"
+#include "platform/exif/ExifDate.h"
+#include "platform/exif/JpegSegments.h"
+#include "tests/platform/exif/PhotoFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+
+namespace {
+
+class ExifBlockTest : public TempDirTest {
+protected:
+    QString Photo(const QString& name, const PhotoMetadata& metadata)
+    {
+        const QString path = TempPath(name);
+        WritePhoto(path, MakeJpeg(QuadrantImage(32, 16)), metadata);
+        return path;
+    }
+
+    static QStringList Names(const ExifBlock& exif)
+    {
+        QStringList names;
+        for (const ExifTag& tag : exif.Tags())
+            names.append(tag.name);
+        return names;
+    }
+};
+
+const PhotoMetadata Tagged = {
+    {
+        {"Exif.Thumbnail.ResolutionUnit", "3"},
+        {"Exif.Photo.DateTimeOriginal", "2004:05:01 10:00:00"},
+        {"Exif.Image.Orientation", "6"},
+        {"Exif.Photo.PixelXDimension", "32"},
+        {"Exif.Image.Make", "Marrowby"},
+        {"Exif.Image.ResolutionUnit", "2"},
+        {"Exif.GPSInfo.GPSImgDirection", "90/1"},
+    },
+    {}, {}, {}, {}};
+
+}  // namespace
+
+TEST_F(ExifBlockTest, FilesWithoutAReadableBlockHaveNone)
+{
+    WriteTestFile(TempPath("garbage.jpg"), "not a picture at all");
+    WriteTestFile(TempPath("exif.png"), ReadTestFile(Photo("source.jpg", Tagged)));
+    WriteTestFile(TempPath("cut.jpg"), ReadTestFile(TempPath("source.jpg")).left(40));
+    QByteArray broken = MakeJpeg(QuadrantImage(16, 16));
+    broken.insert(2, QByteArray("\xFF\xE1\x00\x10" "Exif\0\0" "XXXXXXXX", 16));
+    WriteTestFile(TempPath("broken.jpg"), broken);
+
+    for (const char* name : {"missing.jpg", "garbage.jpg", "exif.png", "cut.jpg", "broken.jpg"}) {
+        const ExifBlock exif = ReadExif(TempPath(name));
+        EXPECT_FALSE(exif.HasExif()) << name;
+        EXPECT_TRUE(exif.Tags().isEmpty()) << name;
+        EXPECT_EQ(exif.Orientation(), 0) << name;
+    }
+    EXPECT_FALSE(ReadExif(Photo("plain.jpg", {})).HasExif());
+}
+
+TEST_F(ExifBlockTest, ExtensionsReadForExifIgnoreLetterCase)
+{
+    struct Row { const char* name; bool read; };
+    const Row rows[] = {
+        {"a.jpg", true}, {"IMG_1.JPG", true}, {"b.Jpeg", true}, {"c.jpe", true}, {"d.tif", true},
+        {"e.TIFF", true}, {"f.nef", true}, {"photo.gif", false}, {"g.png", false},
+        {"h.jfif", false}, {"jpg", false}, {"i.jpg.txt", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(HasExifFileName(QString::fromLatin1(row.name)), row.read) << row.name;
+    EXPECT_TRUE(ReadExif(Photo("IMG_1.JPG", Tagged)).HasExif());
+}
+
+TEST_F(ExifBlockTest, TagsAreNamedUniquelyAndOrderedByGroupThenNumber)
+{
+    const ExifBlock exif = ReadExif(Photo("tagged.jpg", Tagged));
+    ASSERT_TRUE(exif.HasExif());
+    const QStringList names = Names(exif);
+    // Main image, EXIF, GPS, thumbnail; within a group by tag number.
+    const QStringList expected = {"Make", "Orientation", "ResolutionUnit", "ExifOffset", "DateTimeOriginal",
+                                  "ExifImageWidth", "GPSImageDirection", "ThumbnailResolutionUnit"};
+    QStringList relevant;
+    for (const QString& name : names)
+        if (expected.contains(name))
+            relevant.append(name);
+    EXPECT_EQ(relevant, expected) << names.join(',').toStdString();
+    EXPECT_EQ(names.count("ResolutionUnit"), 1);
+}
+
+TEST_F(ExifBlockTest, ValuesAreRawTextsAndTagsCarryDisplayTexts)
+{
+    const ExifBlock exif = ReadExif(Photo("tagged.jpg", Tagged));
+    EXPECT_EQ(exif.Value("Make"), "Marrowby");
+    EXPECT_EQ(exif.Value("DateTimeOriginal"), "2004:05:01 10:00:00");
+    EXPECT_EQ(exif.Value("ResolutionUnit"), "2");
+    EXPECT_EQ(exif.Value("ThumbnailResolutionUnit"), "3");
+    EXPECT_TRUE(exif.Has("ExifImageWidth"));
+    EXPECT_FALSE(exif.Has("DateTime"));
+    EXPECT_EQ(exif.Value("DateTime"), "");
+    EXPECT_EQ(exif.Orientation(), 6);
+
+    QString resolutionText, makeText;
+    for (const ExifTag& tag : exif.Tags()) {
+        if (tag.name == "ResolutionUnit") resolutionText = tag.text;
+        if (tag.name == "Make") makeText = tag.text;
+    }
+    EXPECT_EQ(resolutionText, "inch");  // decoded, not the number
+    EXPECT_EQ(makeText, "Marrowby");
+}
+
+TEST_F(ExifBlockTest, TiffStructuredFilesAreReadWhole)
+{
+    const QString path = TempPath("scan.tif");
+    ASSERT_TRUE(QuadrantImage(8, 8).save(path, "tiff"));
+    WritePhoto(TempPath("unused.jpg"), MakeJpeg(QuadrantImage(8, 8)));
+    {
+        // Exiv2 writes into the TIFF's own structure.
+        PhotoMetadata metadata;
+        metadata.exif = {{"Exif.Image.DateTime", "2005:12:25 14:30:00"}};
+        const QByteArray tiff = ReadTestFile(path);
+        // WritePhoto writes bytes then tags: reuse it with the TIFF content.
+        WritePhoto(path, tiff, metadata);
+    }
+    const ExifBlock exif = ReadExif(path);
+    ASSERT_TRUE(exif.HasExif());
+    EXPECT_EQ(exif.Value("DateTime"), "2005:12:25 14:30:00");
+    EXPECT_EQ(exif.Value("ImageWidth"), "8");
+    WriteTestFile(TempPath("raw.NEF"), ReadTestFile(path));
+    EXPECT_EQ(ReadExif(TempPath("raw.NEF")).Value("DateTime"), "2005:12:25 14:30:00");
+}
+
+TEST_F(ExifBlockTest, ChangedBlockReplacesOnlyTheExifSegment)
+{
+    PhotoMetadata metadata = Tagged;
+    metadata.thumbnail = MakeJpeg(QuadrantImage(16, 8));
+    metadata.comment = "kept as it was";
+    const QString path = Photo("tagged.jpg", metadata);
+    const QByteArray original = ReadTestFile(path);
+
+    ExifBlock exif = ReadJpegExif(original);
+    exif.SetOrientation(1);
+    exif.SetPixelDimensions(640, 480);
+    const std::optional<QByteArray> changed = JpegWithExif(original, exif);
+    ASSERT_TRUE(changed);
+
+    // Everything after the EXIF segment is byte for byte the same.
+    auto afterExif = [](const QByteArray& jpeg) {
+        QByteArray data = jpeg;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        qint64 end = -1;
+        WalkJpegHeader(buffer, [&](const JpegSegment& s) {
+            if (s.marker == 0xE1 && buffer.seek(s.payloadStart) && buffer.peek(4) == "Exif")
+                end = s.End();
+            return end < 0;
+        });
+        return jpeg.mid(end);
+    };
+    EXPECT_EQ(afterExif(*changed), afterExif(original));
+
+    ASSERT_TRUE(WriteJpegWithExif(TempPath("out.jpg"), original, exif));
+    const ExifBlock back = ReadExif(TempPath("out.jpg"));
+    EXPECT_EQ(back.Orientation(), 1);
+    EXPECT_EQ(back.Value("ExifImageWidth"), "640");
+    EXPECT_EQ(back.Value("ExifImageLength"), "480");
+    EXPECT_FALSE(back.Has("ImageWidth"));  // only set where present
+    EXPECT_EQ(back.Value("Make"), "Marrowby");
+    EXPECT_EQ(back.JpegThumbnail(), metadata.thumbnail);
+    EXPECT_EQ(ReadPhotoMetadata(TempPath("out.jpg")).comment, "kept as it was");
+}
+
+TEST_F(ExifBlockTest, BlockIsAddedToAJpegWithoutOne)
+{
+    const QByteArray plain = MakeJpeg(QuadrantImage(16, 16));
+    ExifBlock exif;
+    EXPECT_FALSE(JpegWithExif(plain, exif)) << "an empty block is no block";
+    exif.SetOrientation(8);
+    const std::optional<QByteArray> tagged = JpegWithExif(plain, exif);
+    ASSERT_TRUE(tagged);
+    EXPECT_EQ(ReadJpegExif(*tagged).Orientation(), 8);
+    // Put after the JFIF segment (SOI + 18 bytes), everything else untouched.
+    ASSERT_EQ(quint8(plain[3]), 0xE0);
+    EXPECT_TRUE(tagged->startsWith(plain.left(20)));
+    EXPECT_TRUE(tagged->endsWith(plain.mid(20)));
+    EXPECT_FALSE(JpegWithExif("no jpeg", exif));
+}
+
+TEST_F(ExifBlockTest, ThumbnailIsReadAndReplaced)
+{
+    PhotoMetadata metadata = Tagged;
+    metadata.thumbnail = MakeJpeg(QuadrantImage(16, 8));
+    const ExifBlock exif = ReadExif(Photo("thumb.jpg", metadata));
+    EXPECT_EQ(exif.JpegThumbnail(), metadata.thumbnail);
+    EXPECT_TRUE(ReadExif(Photo("nothumb.jpg", Tagged)).JpegThumbnail().isEmpty());
+
+    ExifBlock changed = exif;
+    const QByteArray other = MakeJpeg(QuadrantImage(8, 16));
+    changed.SetJpegThumbnail(other);
+    EXPECT_EQ(changed.JpegThumbnail(), other);
+    EXPECT_EQ(exif.JpegThumbnail(), metadata.thumbnail) << "copies are independent";
+}
+
+TEST(ExifDate, FieldsAreReadAtFixedPositions)
+{
+    struct Row { const char* text; QDateTime expected; };
+    const QDateTime may6(QDate(2004, 5, 6), QTime(7, 8, 9));
+    const Row rows[] = {
+        {"2004:05:06 07:08:09", may6},
+        {"2004-05-06 07.08.09", may6},
+        {"2004:05:06 07:08:09.123 trailing", may6},
+        {"2004:13:02 10:00:00", {}},
+        {"0000:00:00 00:00:00", {}},
+        {"2004:02:30 10:00:00", {}},
+        {"2004:05:06 24:00:00", {}},
+        {"    :  :     :  :  ", {}},
+        {"2004:05:06", {}},
+        {"", {}},
+        {"2004:+5:06 07:08:09", {}},
+    };
+    for (const Row& row : rows) {
+        const TDateTime value = ExifDateToValue(QString::fromLatin1(row.text));
+        if (row.expected.isValid())
+            EXPECT_EQ(ValueToDateTime(value), row.expected) << row.text;
+        else
+            EXPECT_EQ(value, 0.0) << row.text;
+    }
+}

@@ -1,0 +1,184 @@
+#include "tests/platform/exif/PhotoFixtures.h"
+
+#include <QFile>
+#include <exiv2/exiv2.hpp>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <map>
+
+namespace {
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+#if EXIV2_TEST_VERSION(0, 28, 0)
+using ImagePtr = Exiv2::Image::UniquePtr;
+QByteArray BufferBytes(const Exiv2::DataBuf& b) { return QByteArray(reinterpret_cast<const char*>(b.c_data()), b.size()); }
+#else
+using ImagePtr = Exiv2::Image::AutoPtr;
+QByteArray BufferBytes(const Exiv2::DataBuf& b) { return QByteArray(reinterpret_cast<const char*>(b.pData_), b.size_); }
+#endif
+
+}  // namespace
+
+QImage QuadrantImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    const int midX = width / 2, midY = height / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            QRgb c;
+            if (y < midY) c = x < midX ? qRgb(255, 0, 0) : qRgb(0, 255, 0);
+            else c = x < midX ? qRgb(255, 255, 255) : qRgb(0, 0, 255);
+            image.setPixel(x, y, c);
+        }
+    return image;
+}
+
+QByteArray MakeJpeg(const QImage& source, JpegSampling sampling, int quality)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    tjhandle handle = tjInitCompress();
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    const int status = tjCompress2(handle, image.constBits(), image.width(), int(image.bytesPerLine()),
+                                   image.height(), TJPF_BGRX, &output, &size,
+                                   sampling == JpegSampling::S420 ? TJSAMP_420 : TJSAMP_444, quality, 0);
+    QByteArray jpeg;
+    if (status == 0)
+        jpeg = QByteArray(reinterpret_cast<const char*>(output), qsizetype(size));
+    tjFree(output);
+    tjDestroy(handle);
+    EXPECT_EQ(status, 0) << "TurboJPEG could not encode the fixture";
+    return jpeg;
+}
+
+void WritePhoto(const QString& path, const QByteArray& jpeg, const PhotoMetadata& metadata)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(jpeg);
+    file.close();
+    if (metadata.exif.empty() && metadata.thumbnail.isEmpty() && metadata.xmpPacket.empty()
+        && metadata.iccProfile.isEmpty() && metadata.comment.empty())
+        return;
+    ImagePtr image = Exiv2::ImageFactory::open(LocalPath(path));
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    for (const auto& [key, value] : metadata.exif)
+        exif[key] = value;
+    if (!metadata.thumbnail.isEmpty())
+        Exiv2::ExifThumb(exif).setJpegThumbnail(
+            reinterpret_cast<const Exiv2::byte*>(metadata.thumbnail.constData()), metadata.thumbnail.size());
+    image->setExifData(exif);
+    if (!metadata.xmpPacket.empty()) {
+        image->setXmpPacket(metadata.xmpPacket);
+        image->writeXmpFromPacket(true);
+    }
+    if (!metadata.iccProfile.isEmpty()) {
+        Exiv2::DataBuf icc(reinterpret_cast<const Exiv2::byte*>(metadata.iccProfile.constData()),
+                           metadata.iccProfile.size());
+        image->setIccProfile(icc, false);
+    }
+    if (!metadata.comment.empty())
+        image->setComment(metadata.comment);
+    image->writeMetadata();
+}
+
+ReadBack ReadPhotoMetadata(const QString& path)
+{
+    ReadBack back;
+    ImagePtr image = Exiv2::ImageFactory::open(LocalPath(path));
+    image->readMetadata();
+    std::map<std::string, std::string> sorted;
+    for (const Exiv2::Exifdatum& datum : image->exifData())
+        sorted[datum.key()] = datum.toString();
+    back.exif.assign(sorted.begin(), sorted.end());
+    back.xmpPacket = image->xmpPacket();
+    if (image->iccProfileDefined())
+        back.iccProfile = BufferBytes(*image->iccProfile());
+    back.comment = image->comment();
+    return back;
+}
+
+QByteArray SampleIccProfile()
+{
+    // The 128-byte header of a profile with its size and signature in place, and a marker tail.
+    QByteArray icc(160, '\0');
+    icc[2] = char(0);
+    icc[3] = char(160);
+    icc.replace(36, 4, "acsp");
+    icc.replace(128, 16, "MarrowbyToolsICC");
+    return icc;
+}
+
+void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount, bool interlaced)
+{
+    ASSERT_FALSE(frames.isEmpty());
+    const int width = frames.first().image.width(), height = frames.first().image.height();
+    // One global palette gathered from every frame.
+    QList<QRgb> palette;
+    QList<QImage> indexed;
+    for (const GifFrame& frame : frames) {
+        QImage image(width, height, QImage::Format_Indexed8);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = frame.image.pixel(x, y) | 0xFF000000u;
+                qsizetype index = palette.indexOf(c);
+                if (index < 0) {
+                    palette.append(c);
+                    index = palette.size() - 1;
+                }
+                image.scanLine(y)[x] = uchar(index);
+            }
+        indexed.append(image);
+    }
+    ASSERT_LE(palette.size(), 256);
+    int bits = 1;
+    while ((1 << bits) < palette.size())
+        ++bits;
+    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    for (int i = 0; i < map->ColorCount; ++i) {
+        const QRgb c = i < palette.size() ? palette[i] : 0;
+        map->Colors[i] = {GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
+    }
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(LocalPath(path).c_str(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, width, height, bits, 0, map);
+    if (loopCount >= 0) {
+        const GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+        const GifByteType loop[] = {1, GifByteType(loopCount & 0xFF), GifByteType(loopCount >> 8)};
+        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+        EGifPutExtensionBlock(gif, sizeof netscape, netscape);
+        EGifPutExtensionBlock(gif, sizeof loop, loop);
+        EGifPutExtensionTrailer(gif);
+    }
+    for (qsizetype f = 0; f < frames.size(); ++f) {
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = DISPOSE_DO_NOT;
+        gcb.DelayTime = frames[f].delayCs;
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+        EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr);
+        QList<int> rows;
+        if (interlaced) {
+            for (int pass : {0, 1, 2, 3}) {
+                const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+                for (int y = start[pass]; y < height; y += step[pass])
+                    rows.append(y);
+            }
+        } else {
+            for (int y = 0; y < height; ++y)
+                rows.append(y);
+        }
+        for (int y : rows)
+            EGifPutLine(gif, indexed[f].scanLine(y), width);
+    }
+    GifFreeMapObject(map);
+    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Small photo files made by the tests themselves: JPEGs with chosen sampling, EXIF tags written
+// by Exiv2, XMP, ICC and comment blocks, and GIFs (animated, interlaced) written by giflib.
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class JpegSampling { S444, S420 };
+
+// Four solid quadrants (red, green, blue, white from top-left, clockwise), easy to follow
+// through turns even after JPEG coding.
+QImage QuadrantImage(int width, int height);
+// A JPEG of Image through TurboJPEG, so the sampling is known.
+QByteArray MakeJpeg(const QImage& image, JpegSampling sampling = JpegSampling::S420, int quality = 90);
+
+struct PhotoMetadata {
+    std::vector<std::pair<std::string, std::string>> exif;  // full Exiv2 key, value as text
+    QByteArray thumbnail;                                   // a JPEG for the EXIF thumbnail
+    std::string xmpPacket;
+    QByteArray iccProfile;
+    std::string comment;
+};
+
+// Writes Jpeg to Path and adds Metadata with Exiv2 (nothing is added when it is empty).
+void WritePhoto(const QString& path, const QByteArray& jpeg, const PhotoMetadata& metadata = {});
+// The metadata as Exiv2 reads it back, for comparisons: every EXIF key and text but the
+// thumbnail's data, the XMP packet, the ICC profile and the comment.
+struct ReadBack {
+    std::vector<std::pair<std::string, std::string>> exif;
+    std::string xmpPacket;
+    QByteArray iccProfile;
+    std::string comment;
+};
+ReadBack ReadPhotoMetadata(const QString& path);
+
+// A minimal ICC-like profile block (Exiv2 only checks it is there, the tests compare bytes).
+QByteArray SampleIccProfile();
+
+struct GifFrame {
+    QImage image;       // palette colours come from here (at most 256)
+    int delayCs = 10;   // delay in hundredths of a second
+};
+// Writes a GIF of Frames (same size), looping LoopCount times (0 = for ever, -1 = no loop
+// extension), interlaced when asked.
+void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount, bool interlaced);
