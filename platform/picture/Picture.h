@@ -1,0 +1,41 @@
+#pragma once
+// A picture opened by its file-name extension. It keeps the file's encoded bytes, so a JPEG
+// can be turned losslessly and a GIF keeps its frames, and decodes pixels only when asked.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+enum class PictureKind { Jpeg, Gif, Bitmap };
+
+class Picture {
+public:
+    // The picture at Path, its format taken from the extension; nothing when the file is
+    // missing or the format's reader cannot read it.
+    static std::optional<Picture> Load(const QString& path);
+
+    // The file it was loaded from.
+    const QString& Path() const { return m_path; }
+    PictureKind Kind() const { return m_kind; }
+    // Qt's format name ("jpeg", "gif", "png" ...).
+    const QByteArray& Format() const { return m_format; }
+    // The encoded picture; empty once the pixels were replaced by SetImage.
+    const QByteArray& Encoded() const { return m_encoded; }
+    // The pixels (the first frame of an animation), decoded on first use.
+    QImage Image() const;
+
+    // New encoded data in the same format (a turned JPEG or GIF).
+    void SetEncoded(QByteArray encoded);
+    // New pixels; the encoded data no longer matches and is dropped.
+    void SetImage(QImage image);
+
+private:
+    Picture(QString path, PictureKind kind, QByteArray format, QByteArray encoded);
+
+    QString m_path;
+    PictureKind m_kind;
+    QByteArray m_format;
+    QByteArray m_encoded;
+    mutable QImage m_image;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Picture formats by file-name extension, and facts read without decoding the picture.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Qt's format name for the path's extension ("jpeg" for .jpg/.jpeg/.jpe/.jfif, "tiff" for
+// .tif/.tiff, "bmp" for .dib/.rle ...), the lower-case extension itself for the rest.
+QByteArray PictureFormatOf(const QString& path);
+
+bool IsJpegFormat(const QByteArray& format);
+bool IsGifFormat(const QByteArray& format);
+// True when Qt has a writer for the format.
+bool CanWriteFormat(const QByteArray& format);
+
+// Width and height from the picture's header alone; an invalid size when it does not open.
+QSize ReadPictureSize(const QString& path);
+
+// The name of a pixel format: "1bit", "8bit", "15bit", "16bit", "24bit", "32bit" or "Custom".
+QString PixelFormatName(QImage::Format format);

@@ -1,0 +1,158 @@
+#include "platform/picture/GifTurn.h"
+#include "platform/picture/JpegTransform.h"
+#include "platform/picture/Picture.h"
+#include "platform/picture/PictureFormats.h"
+#include "platform/picture/PictureTurn.h"
+#include "tests/platform/exif/PhotoFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+
+using PictureTest = TempDirTest;
+
+// A 3 x 2 picture whose every pixel differs.
+QImage Numbered()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            image.setPixel(x, y, qRgb(10 * x, 100 * y, 7));
+    return image;
+}
+
+}  // namespace
+
+TEST(PictureFormats, FormatComesFromTheExtension)
+{
+    struct Row { const char* path; const char* format; };
+    const Row rows[] = {
+        {"a.jpg", "jpeg"}, {"b.JPEG", "jpeg"}, {"c.jpe", "jpeg"}, {"d.jfif", "jpeg"},
+        {"e.tif", "tiff"}, {"f.TIFF", "tiff"}, {"g.gif", "gif"},  {"h.png", "png"},
+        {"i.dib", "bmp"},  {"j.Bmp", "bmp"},   {"k.pcx", "pcx"},  {"noext", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PictureFormatOf(QString::fromLatin1(row.path)), QByteArray(row.format)) << row.path;
+}
+
+TEST(PictureFormats, PixelFormatNames)
+{
+    struct Row { QImage::Format format; const char* name; };
+    const Row rows[] = {
+        {QImage::Format_Mono, "1bit"},     {QImage::Format_Indexed8, "8bit"},
+        {QImage::Format_RGB555, "15bit"},  {QImage::Format_RGB16, "16bit"},
+        {QImage::Format_RGB888, "24bit"},  {QImage::Format_RGB32, "32bit"},
+        {QImage::Format_ARGB32, "32bit"},  {QImage::Format_RGBA64, "Custom"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PixelFormatName(row.format), row.name) << row.name;
+}
+
+TEST_F(PictureTest, SizeIsReadFromTheHeader)
+{
+    ASSERT_TRUE(QuadrantImage(40, 30).save(TempPath("a.png")));
+    WriteTestFile(TempPath("b.JPE"), MakeJpeg(QuadrantImage(33, 17)));
+    EXPECT_EQ(ReadPictureSize(TempPath("a.png")), QSize(40, 30));
+    EXPECT_EQ(ReadPictureSize(TempPath("b.JPE")), QSize(33, 17));
+    EXPECT_FALSE(ReadPictureSize(TempPath("missing.png")).isValid());
+    EXPECT_EQ(JpegSize(MakeJpeg(QuadrantImage(33, 17))), QSize(33, 17));
+    EXPECT_FALSE(JpegSize("not a jpeg"));
+}
+
+TEST_F(PictureTest, LoadOpensByExtensionAndRefusesWhatItCannotRead)
+{
+    const QByteArray jpeg = MakeJpeg(QuadrantImage(16, 16));
+    WriteTestFile(TempPath("a.jpg"), jpeg);
+    WriteTestFile(TempPath("b.jfif"), jpeg);
+    ASSERT_TRUE(QuadrantImage(8, 8).save(TempPath("c.png")));
+    WriteGif(TempPath("d.gif"), {{QuadrantImage(8, 8), 10}}, -1, false);
+    WriteTestFile(TempPath("broken.png"), "not a png");
+    WriteTestFile(TempPath("broken.jpg"), "not a jpeg");
+    WriteTestFile(TempPath("jpeg-named.png"), jpeg);
+
+    struct Row { const char* name; std::optional<PictureKind> kind; };
+    const Row rows[] = {
+        {"a.jpg", PictureKind::Jpeg},  {"b.jfif", PictureKind::Jpeg}, {"c.png", PictureKind::Bitmap},
+        {"d.gif", PictureKind::Gif},   {"broken.png", std::nullopt},  {"broken.jpg", std::nullopt},
+        {"missing.png", std::nullopt}, {"jpeg-named.png", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        const std::optional<Picture> picture = Picture::Load(TempPath(row.name));
+        ASSERT_EQ(picture.has_value(), row.kind.has_value()) << row.name;
+        if (picture)
+            EXPECT_EQ(picture->Kind(), *row.kind) << row.name;
+    }
+    const std::optional<Picture> png = Picture::Load(TempPath("c.png"));
+    EXPECT_EQ(png->Image().size(), QSize(8, 8));
+    EXPECT_EQ(png->Path(), TempPath("c.png"));
+}
+
+TEST(PictureTurn, PixelsMoveAsTheTurnSays)
+{
+    const QImage source = Numbered();
+    const int w = source.width(), h = source.height();
+    const QImage right = TurnImage(source, PictureTurn::Right);
+    const QImage left = TurnImage(source, PictureTurn::Left);
+    const QImage half = TurnImage(source, PictureTurn::Half);
+    ASSERT_EQ(right.size(), QSize(h, w));
+    ASSERT_EQ(left.size(), QSize(h, w));
+    ASSERT_EQ(half.size(), source.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = source.pixel(x, y);
+            EXPECT_EQ(right.pixel(h - 1 - y, x), c);
+            EXPECT_EQ(left.pixel(y, w - 1 - x), c);
+            EXPECT_EQ(half.pixel(w - 1 - x, h - 1 - y), c);
+        }
+    EXPECT_EQ(TurnImage(source, PictureTurn::None), source);
+}
+
+TEST(PictureTurn, RasterTurnsLikeTheImage)
+{
+    const uchar raster[] = {1, 2, 3, 4, 5, 6};  // 3 x 2
+    struct Row { PictureTurn turn; std::array<uchar, 6> expected; };
+    const Row rows[] = {
+        {PictureTurn::Right, {4, 1, 5, 2, 6, 3}},
+        {PictureTurn::Left, {3, 6, 2, 5, 1, 4}},
+        {PictureTurn::Half, {6, 5, 4, 3, 2, 1}},
+    };
+    for (const Row& row : rows) {
+        std::array<uchar, 6> turned{};
+        TurnRaster(raster, 3, 2, row.turn, turned.data());
+        EXPECT_EQ(turned, row.expected) << int(row.turn);
+    }
+}
+
+TEST(JpegTransform, RefusesDataThatIsNoJpeg)
+{
+    EXPECT_FALSE(TurnJpeg("not a jpeg", PictureTurn::Right));
+    EXPECT_FALSE(TurnJpeg(QByteArray(), PictureTurn::Right));
+}
+
+TEST_F(PictureTest, GifTurnKeepsFramesDelaysAndLoop)
+{
+    const QImage first = QuadrantImage(12, 8);
+    const QImage second = TurnImage(QuadrantImage(12, 8), PictureTurn::Half);
+    for (bool interlaced : {false, true}) {
+        const QString path = TempPath(interlaced ? "i.gif" : "p.gif");
+        WriteGif(path, {{first, 10}, {second, 35}}, 3, interlaced);
+        const std::optional<QByteArray> turned = TurnGif(ReadTestFile(path), PictureTurn::Right);
+        ASSERT_TRUE(turned) << interlaced;
+
+        QByteArray data = *turned;
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer, "gif");
+        EXPECT_EQ(reader.imageCount(), 2);
+        EXPECT_EQ(reader.loopCount(), 3);
+        const QList<QImage> sources = {first, second};
+        const QList<int> delays = {100, 350};
+        for (int i = 0; i < 2; ++i) {
+            const QImage frame = reader.read().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(frame, TurnImage(sources[i], PictureTurn::Right)) << "frame " << i;
+            EXPECT_EQ(reader.nextImageDelay(), delays[i]) << "frame " << i;  // the delay after it
+        }
+    }
+    EXPECT_FALSE(TurnGif("GIF89a cut", PictureTurn::Half));
+}
