@@ -58,76 +58,72 @@ QString TProjectFile::MissingLine(const QString& path) const
 
 // ---- writing -------------------------------------------------------------------------------
 
-namespace {
-
-void WriteValuesElement(TXmlElement& items, const TPhotoNode* node)
-{
-    TXmlElement* e = items.AddChild(QStringLiteral("Values"));
-    e->AddAttribute(FileAttr, node->Data.FileName);
-    e->AddAttribute(MenuAttr, node->Data.IsFolder ? QStringLiteral("-1") : QStringLiteral("0"));
-    if (!node->Data.IsFolder)
-        e->AddAttribute(RotateAttr, QString::number(node->Data.Rotate));
-    WriteValuesAsAttributes(*e, node->Data.Values);
-}
-
-} // namespace
-
-void TProjectFile::WriteNode(TXmlElement& items, TPhotoNode* node, bool checkMissing, bool withSiblings)
+void TProjectFile::WriteNodes(Xml::TXmlWriter& writer, TPhotoNode* node, bool checkMissing, bool withSiblings) const
 {
     const TPhotoNode* container = node->Parent();
     const int last = withSiblings ? (container ? container->ChildCount() : m_project.Tree().TopLevelCount()) - 1
                                   : node->Index();
     for (int i = node->Index(); i <= last; ++i) {
         TPhotoNode* n = container ? container->Child(i) : m_project.Tree().TopLevel(i);
-        if (checkMissing && !n->Data.IsFolder && !FileExists(n->Data.FileName)) {
-            m_project.MissingFiles << MissingLine(n->Data.FileName);
+        const TPhotoNodeData& d = n->Data;
+        if (checkMissing && !d.IsFolder && !FileExists(d.FileName)) {
+            m_project.MissingFiles << MissingLine(d.FileName);
             continue;
         }
-        WriteValuesElement(items, n);
-        if (n->HasChildren()) {
-            TXmlElement* values = items.Child(items.ChildCount() - 1);
-            WriteNode(*values->AddChild(QStringLiteral("Items")), n->Child(0), checkMissing, true);
+        writer.StartElement(QStringLiteral("Values"));
+        writer.Attribute(FileAttr, d.FileName);
+        writer.Attribute(MenuAttr, d.IsFolder ? QStringLiteral("-1") : QStringLiteral("0"));
+        if (!d.IsFolder)
+            writer.Attribute(RotateAttr, QString::number(d.Rotate));
+        for (const QString& line : ValuesList::FromText(d.Values)) {
+            const QString name = ValuesList::NameOf(line);
+            if (!name.isEmpty())
+                writer.Attribute(name, ValuesList::ValueOf(line));
         }
+        if (n->HasChildren()) {
+            writer.StartElement(QStringLiteral("Items"));
+            WriteNodes(writer, n->Child(0), checkMissing, true);
+            writer.EndElement();
+        }
+        writer.EndElement();
     }
 }
 
-void TProjectFile::BuildProjectXml(TXmlElement& xml, bool checkMissing)
+QString TProjectFile::BuildProjectXml(bool checkMissing)
 {
     ITesseraPlugIn* plugin = m_project.Plugin();
     if (!plugin)
-        return;
+        return {};
+    QString text;
     {
         TWaitCursor wait;
-        xml.Name = RootName;
-        xml.AddAttribute(QStringLiteral("FileType"), plugin->GetFileType());
-        TXmlElement* properties = xml.AddChild(QStringLiteral("Properties"));
+        Xml::TXmlWriter writer(text);
+        writer.StartDocument();
+        writer.StartElement(RootName);
+        writer.Attribute(QStringLiteral("FileType"), plugin->GetFileType());
+        writer.StartElement(QStringLiteral("Properties"));
         for (const QString& line : plugin->GetProjectValues()) {
             const QString name = ValuesList::NameOf(line);
             if (!name.isEmpty())
-                properties->AddAttribute(name, ValuesList::ValueOf(line));
+                writer.Attribute(name, ValuesList::ValueOf(line));
         }
+        writer.EndElement();
         m_project.MissingFiles.clear();
-        TXmlElement* items = xml.AddChild(QStringLiteral("Items"));
+        writer.StartElement(QStringLiteral("Items"));
         if (TPhotoNode* first = m_project.Tree().FirstTopLevel())
-            WriteNode(*items, first, checkMissing, true);
+            WriteNodes(writer, first, checkMissing, true);
+        writer.EndElement();
+        writer.EndElement();
     }
     if (!m_project.MissingFiles.isEmpty() && m_host
         && m_host->ShowMissingFiles(m_project.MissingFiles, TMissingFilesMode::ContinueOrAbort) == mrAbort)
         throw EAbort();
-}
-
-QString TProjectFile::ProjectXmlText(bool checkMissing)
-{
-    TXmlElement xml;
-    BuildProjectXml(xml, checkMissing);
-    return xml.Name.isEmpty() ? QString() : Xml::WriteDocument(xml);
+    return text;
 }
 
 void TProjectFile::SaveToProjectFile(const QString& fileName)
 {
-    TXmlElement xml;
-    BuildProjectXml(xml, false);
-    Xml::SaveFile(fileName, xml);
+    Xml::SaveText(fileName, BuildProjectXml(false));
     CurrentFileName = fileName;
     AddRecentFile(fileName);
 }
@@ -145,13 +141,15 @@ QString TProjectFile::BuildItemsXml(TPhotoNode* node, TItemsMode mode) const
 {
     if (!node || !node->HasChildren())
         return {};
-    TXmlElement items(QStringLiteral("Items"));
-    auto* self = const_cast<TProjectFile*>(this);  // writing without the missing check only reads
+    QString text;
+    Xml::TXmlWriter writer(text);
+    writer.StartElement(QStringLiteral("Items"));
     if (mode == TItemsMode::Children)
-        self->WriteNode(items, node->Child(0), false, true);
+        WriteNodes(writer, node->Child(0), false, true);
     else
-        self->WriteNode(items, node, false, false);
-    return Xml::WriteElement(items);
+        WriteNodes(writer, node, false, false);
+    writer.EndElement();
+    return text;
 }
 
 QString TProjectFile::BuildAncestorsXml(TPhotoNode* node) const

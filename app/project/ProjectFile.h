@@ -4,7 +4,7 @@
 // importing items.
 
 #include "app/project/Project.h"
-#include "platform/xml/XmlElement.h"
+#include "platform/xml/Xml.h"
 
 #include <QList>
 
@@ -32,10 +32,9 @@ class TProjectFile {
 public:
     TProjectFile(TProject& project, IProjectHost* host) : m_project(project), m_host(host) {}
 
-    // Fills Xml (a fresh root element) with the project. With CheckMissing, photos whose file
-    // does not exist are listed and left out, and the host may abort (EAbort).
-    void BuildProjectXml(TXmlElement& xml, bool checkMissing);
-    QString ProjectXmlText(bool checkMissing);
+    // The project as an XML document text (empty without a bound plug-in). With CheckMissing,
+    // photos whose file does not exist are listed and left out, and the host may abort (EAbort).
+    QString BuildProjectXml(bool checkMissing);
 
     // Writes the project (missing photos kept) safely: the old file is replaced only by a
     // complete new one. Then FileName becomes the current file and enters the recent list.
@@ -59,7 +58,7 @@ public:
     void AddRecentFile(const QString& fileName);
 
 private:
-    void WriteNode(TXmlElement& items, TPhotoNode* node, bool checkMissing, bool withSiblings);
+    void WriteNodes(Xml::TXmlWriter& writer, TPhotoNode* node, bool checkMissing, bool withSiblings) const;
     void LoadLevel(const TXmlElement* items, TPhotoNode* parent, bool merge, bool checkMissing);
     QString MergedValues(const TXmlElement& element, bool isFolder) const;
     QString MissingLine(const QString& path) const;

@@ -1,17 +1,24 @@
 #include "platform/values/ValuesList.h"
 
-#include <QRegularExpression>
 
 namespace ValuesList {
 
 QStringList FromText(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineEnd);
-    if (lines.last().isEmpty())  // a final line end does not start another line
-        lines.removeLast();
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)  // a final line end does not start another line
+        lines << text.mid(start);
     return lines;
 }
 

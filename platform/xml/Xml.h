@@ -17,6 +17,31 @@ namespace Xml {
 
 QString Escape(const QString& text);
 
+// Writes elements straight into a text in the layout above, without building a tree: the
+// project writer uses it for large projects. Calls must nest properly.
+class TXmlWriter {
+public:
+    explicit TXmlWriter(QString& out, int depth = 0) : m_out(out), m_depth(depth) {}
+    void StartDocument();
+    void StartElement(const QString& name);
+    void Attribute(const QString& name, const QString& value);  // right after StartElement
+    void Text(const QString& text);                             // before any child
+    void EndElement();
+
+private:
+    void CloseStartTag();
+    struct Open {
+        QString name;
+        bool hasChildren = false;
+        bool hasText = false;
+    };
+    QString& m_out;
+    int m_depth;
+    std::vector<Open> m_open;
+    bool m_startTagOpen = false;
+};
+
+
 // The element and its subtree, starting at the given depth, without the prolog.
 QString WriteElement(const TXmlElement& element, int depth = 0);
 // The whole document: prolog and root element.
@@ -24,6 +49,7 @@ QString WriteDocument(const TXmlElement& root);
 // Writes the document to a temporary file beside Path and renames it into place only when it
 // is complete, so a failure never leaves a truncated file. Throws EMarrowbyError on failure.
 void SaveFile(const QString& path, const TXmlElement& root);
+void SaveText(const QString& path, const QString& documentText);
 
 std::unique_ptr<TXmlElement> ParseBytes(const QByteArray& data);
 std::unique_ptr<TXmlElement> ParseText(const QString& text);

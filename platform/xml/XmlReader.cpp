@@ -44,8 +44,12 @@ QByteArray NormaliseReferences(const QByteArray& in)
             continue;
         }
         if (c != '&') {
-            out.append(c);
-            ++i;
+            // Copy up to the next place that may need attention in one go.
+            qsizetype j = i + 1;
+            while (j < n && in.at(j) != '&' && in.at(j) != '<')
+                ++j;
+            out.append(in.constData() + i, j - i);
+            i = j;
             continue;
         }
         qsizetype j = i + 1;

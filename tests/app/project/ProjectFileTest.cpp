@@ -86,7 +86,7 @@ TEST_F(ProjectFileTest, SavesByteExactAndReadsBackIdentically)
 
 TEST_F(ProjectFileTest, ProjectWithOnlyItsRoot)
 {
-    EXPECT_EQ(file.ProjectXmlText(false),
+    EXPECT_EQ(file.BuildProjectXml(false),
               QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
                              "<MarrowbyTools FileType=\"Fake-Type\">\r\n"
                              "  <Properties Target=\"/tmp/out\" Action=\"Copy\"/>\r\n"
@@ -157,11 +157,11 @@ TEST_F(ProjectFileTest, MissingPhotosAreListedAndTheUserChooses)
     EXPECT_EQ(NodeSummaries().size(), 3);
 
     // Saving keeps missing photos; building for Generate leaves them out, or aborts.
-    EXPECT_TRUE(file.ProjectXmlText(false).contains(gone));
+    EXPECT_TRUE(file.BuildProjectXml(false).contains(gone));
     host.missingAnswer = mrOk;
-    EXPECT_FALSE(file.ProjectXmlText(true).contains(gone));
+    EXPECT_FALSE(file.BuildProjectXml(true).contains(gone));
     host.missingAnswer = mrAbort;
-    EXPECT_THROW(file.ProjectXmlText(true), EAbort);
+    EXPECT_THROW(file.BuildProjectXml(true), EAbort);
 }
 
 TEST_F(ProjectFileTest, RefusedFilesLeaveTheProjectUntouched)
