@@ -1,0 +1,81 @@
+#include "app/tools/PhotoFacts.h"
+
+#include "platform/exif/ExifBlock.h"
+#include "platform/exif/ExifDate.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// 1 January 1980 00:00:00, the date value of a lost creation time.
+constexpr TDateTime LostCreationTime = 29221;
+
+const QSet<QString>& ExtensionSet()
+{
+    static const QSet<QString> set(RegisteredPictureExtensions().cbegin(),
+                                   RegisteredPictureExtensions().cend());
+    return set;
+}
+
+}  // namespace
+
+const QStringList& RegisteredPictureExtensions()
+{
+    static const QStringList extensions = {
+        "bmp", "ico", "wmf", "emf", "jpg", "jpeg", "jpe", "jfif", "gif", "png",
+        "rle", "dib", "win", "vst", "vda", "tga", "icb", "tif", "tiff", "fax",
+        "eps", "pcx", "pcc", "scr", "rpf", "rla", "sgi", "rgba", "rgb", "bw",
+        "psd", "pdd", "ppm", "pgm", "pbm", "cel", "pic", "pcd", "cut", "psp",
+    };
+    return extensions;
+}
+
+QString PictureMask()
+{
+    QStringList entries;
+    for (const QString& extension : RegisteredPictureExtensions())
+        entries.append(QStringLiteral("*.") + extension);
+    return entries.join(QLatin1Char(';'));
+}
+
+TDateTime FileTimeToLocalDate(const QDateTime& fileTime) { return DateTimeToValue(fileTime); }
+
+TDateTime FileDateOf(const QDateTime& created, const QDateTime& lastWritten)
+{
+    const TDateTime date = FileTimeToLocalDate(created);
+    return date == LostCreationTime ? FileTimeToLocalDate(lastWritten) : date;
+}
+
+TDateTime GetPhotoDate(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return 0;
+    const ExifBlock exif = ReadExif(path);
+    if (exif.HasExif()) {
+        // The original date first: DateTime is rewritten by every editor that saves the file.
+        for (const char* tag : {"DateTimeOriginal", "DateTimeDigitized", "DateTime"}) {
+            const QString name = QString::fromLatin1(tag);
+            if (exif.Has(name))
+                return ExifDateToValue(exif.Value(name));
+        }
+        return 0;
+    }
+    // Not every file system records a birth time; the last write stands in for it there.
+    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    return FileDateOf(created, info.lastModified());
+}
+
+qint64 GetPhotoSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
+bool IsImageFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && ExtensionSet().contains(name.mid(dot + 1).toLower());
+}

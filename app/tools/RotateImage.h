@@ -1,0 +1,32 @@
+#pragma once
+// Turning photo files by their rotation code (TRotation): JPEGs losslessly with their EXIF
+// brought in line, GIFs frame by frame as GIFs, other formats as pixels through their own
+// writer. Files are written through a temporary file renamed into place, never half-written.
+
+#include "platform/picture/Picture.h"
+#include "platform/picture/PictureTurn.h"
+
+#include <QString>
+
+// The turn of a rotation code: 2 left, 3 right, 4 half; none for 0, 1 and anything else.
+PictureTurn TurnOfCode(quint8 code);
+// The rotation code that EXIF Orientation asks for: 3 -> 4, 6 -> 3, 8 -> 2, otherwise 0.
+quint8 CodeOfOrientation(int orientation);
+
+// Writes Dest from Source turned by Code and answers true, or answers false without writing
+// when no turn applies (or the format has no writer), so the caller copies the file itself.
+// The host hands this to the plug-in as its copy callback. Throws EMarrowbyError when Source
+// cannot be read as a picture or Dest cannot be written.
+bool RotateFile(const QString& source, const QString& dest, quint8 code);
+
+// Turns Picture by Code in memory and, when Dest is not empty, writes it there; dispatches on
+// the picture's kind. Answers as RotateFile.
+bool RotatePicture(Picture& picture, const QString& dest, quint8 code);
+
+// Code 1 follows the EXIF Orientation. The written file's Orientation is 1, its pixel
+// dimensions and thumbnail follow the turn, every other tag and marker is kept.
+bool RotateJpeg(Picture& picture, const QString& dest, quint8 code);
+// Every frame with its delay and the loop count kept; code 1 applies no turn.
+bool RotateGif(Picture& picture, const QString& dest, quint8 code);
+// Pixels turned and written by the format's own writer; code 1 applies no turn.
+bool RotateBitmap(Picture& picture, const QString& dest, quint8 code);

@@ -1,0 +1,289 @@
+#include "app/tools/RotateImage.h"
+#include "platform/exif/ExifBlock.h"
+#include "platform/picture/JpegTransform.h"
+#include "pluginapi/PhotoNode.h"
+#include "pluginapi/PluginErrors.h"
+#include "tests/platform/exif/PhotoFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+
+namespace {
+
+const QRgb Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255), White = qRgb(255, 255, 255);
+
+// The colours at the four corners (top-left, top-right, bottom-right, bottom-left) of a
+// decoded quadrant picture, each snapped to the nearest pure colour.
+std::array<QRgb, 4> Corners(const QImage& image)
+{
+    auto snap = [](QRgb c) {
+        return qRgb(qRed(c) > 127 ? 255 : 0, qGreen(c) > 127 ? 255 : 0, qBlue(c) > 127 ? 255 : 0);
+    };
+    const int r = image.width() - 3, b = image.height() - 3;
+    return {snap(image.pixel(2, 2)), snap(image.pixel(r, 2)), snap(image.pixel(r, b)), snap(image.pixel(2, b))};
+}
+
+// The quadrant picture's corners (red, green, blue, white clockwise) after a turn.
+std::array<QRgb, 4> TurnedCorners(quint8 code)
+{
+    switch (code) {
+    case RotateRight: return {White, Red, Green, Blue};
+    case RotateLeft: return {Green, Blue, White, Red};
+    case RotateUpsideDown: return {Blue, White, Red, Green};
+    default: return {Red, Green, Blue, White};
+    }
+}
+
+class RotateImageTest : public TempDirTest {
+protected:
+    // A 64 x 48 quadrant photo (whole 16 x 16 blocks, so nothing is trimmed) with a full set
+    // of metadata: EXIF with a thumbnail, XMP, ICC and a comment.
+    QString TaggedPhoto(const QString& name, const char* orientation)
+    {
+        PhotoMetadata metadata;
+        metadata.exif = {
+            {"Exif.Image.Orientation", orientation},
+            {"Exif.Image.Make", "Marrowby"},
+            {"Exif.Image.ImageWidth", "64"},
+            {"Exif.Image.ImageLength", "48"},
+            {"Exif.Photo.DateTimeOriginal", "2004:05:01 10:00:00"},
+            {"Exif.Photo.PixelXDimension", "64"},
+            {"Exif.Photo.PixelYDimension", "48"},
+            {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+        };
+        metadata.thumbnail = MakeJpeg(QuadrantImage(32, 16));
+        metadata.xmpPacket = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/"
+                             "1999/02/22-rdf-syntax-ns#\"><rdf:Description xmlns:dc=\"http://purl.org/dc/"
+                             "elements/1.1/\" dc:format=\"image/jpeg\"/></rdf:RDF></x:xmpmeta>";
+        metadata.iccProfile = SampleIccProfile();
+        metadata.comment = "Noel 2005";
+        const QString path = TempPath(name);
+        WritePhoto(path, MakeJpeg(QuadrantImage(64, 48)), metadata);
+        return path;
+    }
+
+    QString PlainPhoto(const QString& name, int width = 64, int height = 48,
+                       JpegSampling sampling = JpegSampling::S420)
+    {
+        const QString path = TempPath(name);
+        WritePhoto(path, MakeJpeg(QuadrantImage(width, height), sampling));
+        return path;
+    }
+
+    QStringList Files() const { return QDir(tempDir.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+}  // namespace
+
+TEST(RotationCodes, OrientationAndCodeMappings)
+{
+    struct Row { int orientation; quint8 code; };
+    const Row rows[] = {{3, RotateUpsideDown}, {6, RotateRight}, {8, RotateLeft}, {1, RotateNone},
+                        {0, RotateNone},       {2, RotateNone},  {5, RotateNone}, {7, RotateNone}};
+    for (const Row& row : rows)
+        EXPECT_EQ(CodeOfOrientation(row.orientation), row.code) << row.orientation;
+    EXPECT_EQ(TurnOfCode(RotateNone), PictureTurn::None);
+    EXPECT_EQ(TurnOfCode(RotateAuto), PictureTurn::None);
+    EXPECT_EQ(TurnOfCode(RotateLeft), PictureTurn::Left);
+    EXPECT_EQ(TurnOfCode(RotateRight), PictureTurn::Right);
+    EXPECT_EQ(TurnOfCode(RotateUpsideDown), PictureTurn::Half);
+    EXPECT_EQ(TurnOfCode(5), PictureTurn::None);
+}
+
+TEST_F(RotateImageTest, AutomaticTurnFollowsOrientationAndKeepsTheMetadata)
+{
+    const QString source = TaggedPhoto("photo.jpg", "6");
+    const ReadBack before = ReadPhotoMetadata(source);
+    const QString dest = TempPath("turned.jpg");
+    ASSERT_TRUE(RotateFile(source, dest, RotateAuto));
+
+    const QImage turned(dest, "jpeg");
+    ASSERT_EQ(turned.size(), QSize(48, 64));
+    EXPECT_EQ(Corners(turned), TurnedCorners(RotateRight));
+
+    const ExifBlock exif = ReadExif(dest);
+    EXPECT_EQ(exif.Orientation(), 1);
+    EXPECT_EQ(exif.Value("ExifImageWidth"), "48");
+    EXPECT_EQ(exif.Value("ExifImageLength"), "64");
+    EXPECT_EQ(exif.Value("ImageWidth"), "48");
+    EXPECT_EQ(exif.Value("ImageLength"), "64");
+    const QImage thumbnail = QImage::fromData(exif.JpegThumbnail(), "jpeg");
+    ASSERT_EQ(thumbnail.size(), QSize(16, 32));
+    EXPECT_EQ(Corners(thumbnail), TurnedCorners(RotateRight));
+
+    // Every other tag, the XMP and ICC blocks and the comment as they were.
+    const ReadBack after = ReadPhotoMetadata(dest);
+    const std::set<std::string> changed = {
+        "Exif.Image.Orientation",      "Exif.Image.ImageWidth",          "Exif.Image.ImageLength",
+        "Exif.Photo.PixelXDimension",  "Exif.Photo.PixelYDimension",     "Exif.Thumbnail.JPEGInterchangeFormat",
+        "Exif.Thumbnail.JPEGInterchangeFormatLength", "Exif.Image.ExifTag", "Exif.Image.GPSTag"};
+    auto unchanged = [&](const ReadBack& r) {
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (const auto& tag : r.exif)
+            if (!changed.count(tag.first))
+                kept.push_back(tag);
+        return kept;
+    };
+    EXPECT_EQ(unchanged(after), unchanged(before));
+    EXPECT_EQ(after.exif.size(), before.exif.size());
+    EXPECT_EQ(after.xmpPacket, before.xmpPacket);
+    EXPECT_FALSE(after.xmpPacket.empty());
+    EXPECT_EQ(after.iccProfile, SampleIccProfile());
+    EXPECT_EQ(after.comment, "Noel 2005");
+    EXPECT_EQ(Files(), QStringList({"photo.jpg", "turned.jpg"})) << "no temporary file left behind";
+}
+
+TEST_F(RotateImageTest, ExplicitCodesTurnRegardlessOfOrientation)
+{
+    const QString source = TaggedPhoto("photo.jpg", "6");
+    for (quint8 code : {RotateLeft, RotateRight, RotateUpsideDown}) {
+        const QString dest = TempPath(QStringLiteral("turned%1.jpg").arg(code));
+        ASSERT_TRUE(RotateFile(source, dest, code)) << int(code);
+        const QImage turned(dest, "jpeg");
+        EXPECT_EQ(turned.size(), code == RotateUpsideDown ? QSize(64, 48) : QSize(48, 64)) << int(code);
+        EXPECT_EQ(Corners(turned), TurnedCorners(code)) << int(code);
+        EXPECT_EQ(ReadExif(dest).Orientation(), 1) << int(code);
+        EXPECT_EQ(Corners(QImage::fromData(ReadExif(dest).JpegThumbnail(), "jpeg")), TurnedCorners(code));
+    }
+}
+
+TEST_F(RotateImageTest, NoTurnAnswersFalseAndWritesNothing)
+{
+    struct Row { const char* name; QString source; quint8 code; };
+    const QString png = TempPath("picture.png");
+    ASSERT_TRUE(QuadrantImage(8, 8).save(png));
+    const QString gif = TempPath("anim.gif");
+    WriteGif(gif, {{QuadrantImage(8, 8), 10}}, 0, false);
+    const Row rows[] = {
+        {"orientation 1, automatic", TaggedPhoto("upright.jpg", "1"), RotateAuto},
+        {"orientation 2 (a mirror), automatic", TaggedPhoto("mirror.jpg", "2"), RotateAuto},
+        {"no EXIF, automatic", PlainPhoto("plain.jpg"), RotateAuto},
+        {"code 0", TaggedPhoto("six.jpg", "6"), RotateNone},
+        {"unknown code", TaggedPhoto("six2.jpg", "6"), 9},
+        {"PNG, automatic", png, RotateAuto},
+        {"GIF, automatic", gif, RotateAuto},
+    };
+    const QStringList files = Files();
+    for (const Row& row : rows)
+        EXPECT_FALSE(RotateFile(row.source, TempPath("dest.out"), row.code)) << row.name;
+    EXPECT_EQ(Files(), files);
+}
+
+TEST_F(RotateImageTest, PartialBlocksAreTrimmed)
+{
+    const QString source = PlainPhoto("odd.jpg", 1001, 750);
+    ASSERT_TRUE(RotateFile(source, TempPath("turned.jpg"), RotateRight));
+    EXPECT_EQ(QImageReader(TempPath("turned.jpg")).size(), QSize(736, 1001));
+}
+
+TEST_F(RotateImageTest, JpegsUnderEveryJpegNameTurnLosslessly)
+{
+    // A turn and its inverse give back the very same compressed data (444: no trimming).
+    for (const char* name : {"a.jpe", "b.JFIF", "c.jpeg"}) {
+        const QString source = PlainPhoto(QString::fromLatin1(name), 32, 32, JpegSampling::S444);
+        const QString once = TempPath(QStringLiteral("once_") + name), back = TempPath(QStringLiteral("back_") + name);
+        ASSERT_TRUE(RotateFile(source, once, RotateLeft)) << name;
+        ASSERT_TRUE(RotateFile(once, back, RotateRight)) << name;
+        EXPECT_EQ(ReadTestFile(back), ReadTestFile(source)) << name;
+    }
+}
+
+TEST_F(RotateImageTest, GifStaysAnAnimatedGif)
+{
+    const QImage first = QuadrantImage(16, 12);
+    const QImage second = QuadrantImage(16, 12).mirrored(true, false);
+    for (bool interlaced : {false, true}) {
+        const QString source = TempPath(interlaced ? "interlaced.gif" : "anim.gif");
+        WriteGif(source, {{first, 20}, {second, 50}}, 0, interlaced);
+        const QString dest = TempPath(interlaced ? "interlaced_turned.gif" : "anim_turned.gif");
+        ASSERT_TRUE(RotateFile(source, dest, RotateUpsideDown));
+
+        QImageReader reader(dest);
+        EXPECT_EQ(reader.format(), "gif");
+        EXPECT_EQ(reader.imageCount(), 2);
+        EXPECT_EQ(reader.loopCount(), -1) << "loops for ever";
+        const QImage frame1 = reader.read().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(reader.nextImageDelay(), 200);
+        const QImage frame2 = reader.read().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(reader.nextImageDelay(), 500);
+        EXPECT_EQ(frame1, first.mirrored(true, true));
+        EXPECT_EQ(frame2, second.mirrored(true, true));
+    }
+}
+
+TEST_F(RotateImageTest, LosslessFormatsComeBackPixelExact)
+{
+    QImage original(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            original.setPixel(x, y, qRgb(x * 30, y * 50, (x * y) % 256));
+    for (const char* format : {"png", "bmp"}) {
+        const QString source = TempPath(QStringLiteral("p.") + format);
+        const QString half = TempPath(QStringLiteral("half.") + format);
+        const QString back = TempPath(QStringLiteral("back.") + format);
+        ASSERT_TRUE(original.save(source, format));
+        ASSERT_TRUE(RotateFile(source, half, RotateLeft)) << format;
+        EXPECT_EQ(QImageReader(half).size(), QSize(5, 7));
+        ASSERT_TRUE(RotateFile(half, back, RotateRight)) << format;
+        EXPECT_EQ(QImageReader(back).format(), format);
+        EXPECT_EQ(QImage(back).convertToFormat(QImage::Format_RGB32), original) << format;
+    }
+}
+
+TEST_F(RotateImageTest, FormatWithoutWriterIsLeftToTheCaller)
+{
+    // An uncompressed 2 x 2 TGA: Qt reads it but has no TGA writer.
+    QByteArray tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = 2;
+    tga[14] = 2;
+    tga[16] = 24;
+    tga[17] = 0x20;  // top-left origin
+    tga.append(QByteArray("\x00\x00\xFF" "\x00\xFF\x00" "\xFF\x00\x00" "\xFF\xFF\xFF", 12));
+    tga.append(QByteArray(8, '\0')).append("TRUEVISION-XFILE.").append('\0');  // the 2.0 footer Qt wants
+    const QString source = TempPath("scan.tga");
+    WriteTestFile(source, tga);
+    ASSERT_FALSE(QImage(source).isNull());
+    EXPECT_FALSE(RotateFile(source, TempPath("turned.tga"), RotateRight));
+    EXPECT_FALSE(QFile::exists(TempPath("turned.tga")));
+
+    // Without a destination (the preview) the picture still turns in memory.
+    std::optional<Picture> picture = Picture::Load(source);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(RotatePicture(*picture, QString(), RotateRight));
+    EXPECT_EQ(picture->Image().pixel(0, 0), QImage(source).pixel(0, 1));
+}
+
+TEST_F(RotateImageTest, PreviewTurnsInMemoryOnly)
+{
+    const QString source = TaggedPhoto("photo.jpg", "8");
+    std::optional<Picture> picture = Picture::Load(source);
+    ASSERT_TRUE(picture);
+    const QStringList files = Files();
+    ASSERT_TRUE(RotatePicture(*picture, QString(), RotateAuto));
+    EXPECT_EQ(picture->Image().size(), QSize(48, 64));
+    EXPECT_EQ(Corners(picture->Image()), TurnedCorners(RotateLeft));
+    EXPECT_EQ(Files(), files);
+}
+
+TEST_F(RotateImageTest, UnreadableSourceOrDestinationRaises)
+{
+    WriteTestFile(TempPath("broken.jpg"), "not a jpeg");
+    EXPECT_THROW(RotateFile(TempPath("broken.jpg"), TempPath("out.jpg"), RotateRight), EMarrowbyError);
+    EXPECT_THROW(RotateFile(TempPath("missing.png"), TempPath("out.png"), RotateRight), EMarrowbyError);
+    const QString source = PlainPhoto("plain.jpg");
+    EXPECT_THROW(RotateFile(source, TempPath("no/such/folder/out.jpg"), RotateRight), EMarrowbyError);
+    EXPECT_FALSE(QFile::exists(TempPath("out.jpg")));
+}
+
+TEST_F(RotateImageTest, ExistingDestinationIsReplacedWhole)
+{
+    const QString source = TaggedPhoto("photo.jpg", "3");
+    const QString dest = TempPath("dest.jpg");
+    WriteTestFile(dest, QByteArray(100000, 'x'));
+    ASSERT_TRUE(RotateFile(source, dest, RotateAuto));
+    EXPECT_EQ(QImage(dest, "jpeg").size(), QSize(64, 48));
+    EXPECT_EQ(Files(), QStringList({"dest.jpg", "photo.jpg"}));
+}
