@@ -1,0 +1,39 @@
+#pragma once
+// Formula errors: every fault of a formula, from its text to its evaluation, is one of these,
+// so a caller that shows a live result catches ELineParserError alone and shows its message.
+
+#include "pluginapi/PluginErrors.h"
+#include "plugins/rename/formula/FormulaMessages.h"
+
+class ELineParserError : public EMarrowbyError {
+public:
+    ELineParserError(const char* key, const QString& argument = {})
+        : EMarrowbyError(FormulaMessages::Text(key).replace(QStringLiteral("%s"), argument)), m_key(key) {}
+    // The catalogue key of the message.
+    const char* Key() const noexcept { return m_key; }
+
+private:
+    const char* m_key;
+};
+
+#define MBT_FORMULA_ERROR(Class, Key)                                          \
+    class Class : public ELineParserError {                                    \
+    public:                                                                    \
+        explicit Class(const QString& argument = {}) : ELineParserError(Key, argument) {} \
+    };
+
+MBT_FORMULA_ERROR(EIllegalCharacterError, FormulaMessages::IllegalCharacterError)
+MBT_FORMULA_ERROR(EBracketError, FormulaMessages::BracketError)
+MBT_FORMULA_ERROR(EInvalidExpressionError, FormulaMessages::InvalidExpressionError)
+MBT_FORMULA_ERROR(EUnknownFunctionError, FormulaMessages::UnknownFunctionError)
+MBT_FORMULA_ERROR(EIncompatibleTypesError, FormulaMessages::IncompatibleType)
+MBT_FORMULA_ERROR(ENumParameterError, FormulaMessages::NumParameterError)
+MBT_FORMULA_ERROR(ENoFuncError, FormulaMessages::NoFuncError)
+MBT_FORMULA_ERROR(EInvalidFunctionNameError, FormulaMessages::InvalidFunctionNameError)
+MBT_FORMULA_ERROR(EDuplicateFunctionError, FormulaMessages::DuplicateFunctionError)
+// A number divided by zero.
+MBT_FORMULA_ERROR(EDivisionByZeroError, FormulaMessages::DivisionByZeroError)
+// A count, position or start that is no whole number within the integer range.
+MBT_FORMULA_ERROR(EIntegerConversionError, FormulaMessages::IntegerConversionError)
+
+#undef MBT_FORMULA_ERROR

@@ -1,0 +1,154 @@
+#include "plugins/rename/formula/TransformExpression.h"
+
+#include "platform/regional/Pictures.h"
+#include "plugins/rename/formula/FormulaErrors.h"
+#include "plugins/rename/formula/FormulaValues.h"
+#include "plugins/rename/formula/UniqueNumber.h"
+
+#include <QDir>
+
+using namespace FormulaValues;
+
+namespace {
+
+void RequireText(const QString& value)
+{
+    if (!IsText(value))
+        throw EIncompatibleTypesError();
+}
+
+double RequireNumber(const QString& value, const RegionalSettings& rs)
+{
+    double number = 0;
+    if (!IsNumber(value, number, rs))
+        throw EIncompatibleTypesError();
+    return number;
+}
+
+// Blanks and control characters at both ends go.
+QString TrimControls(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first).unicode() <= u' ')
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+}  // namespace
+
+TTransformExpression::TTransformExpression(const QString& targetFolder, const QString& formula,
+                                           const QStringList& variables, bool preview, bool strict,
+                                           const RegionalSettings& rs)
+    : m_targetFolder(targetFolder), m_preview(preview), m_rs(rs), m_parser(rs)
+{
+    m_variables.reserve(variables.size());
+    for (const QString& line : variables) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString name = (equals < 0 ? line : line.left(equals)).toUpper();
+        if (!m_variables.contains(name))
+            m_variables.insert(name, equals < 0 ? QString() : line.mid(equals + 1));
+    }
+    RegisterFunctions();
+    if (strict)
+        m_parser.OnIsVariable = [this](const QString& name) { return m_variables.contains(name.toUpper()); };
+    else
+        m_parser.OnIsVariable = [this](const QString& name) {
+            return m_variables.contains(name.toUpper()) || m_parser.FindFunction(name) != nullptr;
+        };
+    m_parser.OnGetVariable = [this](const QString& name) { return Quoted(m_variables.value(name.toUpper())); };
+    m_parser.Parse(formula);
+}
+
+void TTransformExpression::RegisterFunctions()
+{
+    using namespace std::placeholders;
+    m_parser.AddFunction(QStringLiteral("FormatDate"), 2, std::bind(&TTransformExpression::FormatDate, this, _1, _2));
+    m_parser.AddFunction(QStringLiteral("FormatFloat"), 2, std::bind(&TTransformExpression::FormatFloat, this, _1, _2));
+    m_parser.AddFunction(QStringLiteral("StrUniqueNumber"), 4,
+                         std::bind(&TTransformExpression::StrUniqueNumber, this, _1, _2));
+    m_parser.AddFunction(QStringLiteral("StrTrim"), 1, std::bind(&TTransformExpression::StrTrim, this, _1, _2));
+    m_parser.AddFunction(QStringLiteral("StrSubStr"), 3, std::bind(&TTransformExpression::StrSubStr, this, _1, _2));
+    m_parser.AddFunction(QStringLiteral("IIF"), 3, std::bind(&TTransformExpression::IIF, this, _1, _2));
+}
+
+QString TTransformExpression::Execute() { return m_parser.Evaluate(); }
+
+void TTransformExpression::FormatDate(const QStringList& a, QString& result) const
+{
+    TDateTime date = 0;
+    if (!IsDateTime(a[1], date, m_rs))
+        throw EIncompatibleTypesError();
+    RequireText(a[0]);
+    result = Quoted(FormatDateTime(Content(a[0]), date, m_rs));
+}
+
+void TTransformExpression::FormatFloat(const QStringList& a, QString& result) const
+{
+    const double number = RequireNumber(a[1], m_rs);
+    RequireText(a[0]);
+    result = ::FormatFloat(Content(a[0]), number, m_rs);
+}
+
+void TTransformExpression::StrUniqueNumber(const QStringList& a, QString& result)
+{
+    RequireText(a[0]);
+    RequireNumber(a[1], m_rs);
+    RequireText(a[2]);
+    RequireNumber(a[3], m_rs);
+    const TUniqueNumberRequest request{Content(a[0]), ToInteger(a[1], m_rs), Content(a[2]), ToInteger(a[3], m_rs)};
+    if (m_preview) {
+        result = Quoted(PreviewUniqueNumber(request));
+        return;
+    }
+    if (!m_targetFolder.endsWith(u'/') && !m_targetFolder.endsWith(QDir::separator()))
+        m_targetFolder += u'/';
+    result = Quoted(FindUniqueNumber(m_targetFolder, request, m_rs));
+}
+
+void TTransformExpression::StrTrim(const QStringList& a, QString& result) const
+{
+    RequireText(a[0]);
+    result = Quoted(TrimControls(Content(a[0])));
+}
+
+void TTransformExpression::StrSubStr(const QStringList& a, QString& result) const
+{
+    RequireText(a[0]);
+    RequireNumber(a[1], m_rs);
+    RequireNumber(a[2], m_rs);
+    const QString content = Content(a[0]);
+    const int from = std::max(ToInteger(a[1], m_rs), 1);
+    const int count = ToInteger(a[2], m_rs);
+    result = Quoted(from > content.size() || count <= 0 ? QString() : content.mid(from - 1, count));
+}
+
+void TTransformExpression::IIF(const QStringList& a, QString& result) const
+{
+    RequireText(a[1]);
+    RequireText(a[2]);
+    if (!IsTruth(a[0]))
+        throw EIncompatibleTypesError();
+    result = IsTrue(a[0]) ? a[1] : a[2];
+}
+
+QString CleanFormulaValue(const QString& value, bool preview)
+{
+    static const QString previewSet = QStringLiteral("\"/\\:;|=^?><");
+    static const QString runSet = previewSet + u'*';
+    const QString& dropped = preview ? previewSet : runSet;
+    QString clean;
+    clean.reserve(value.size());
+    for (const QChar ch : value)
+        if (!dropped.contains(ch))
+            clean += ch;
+    return clean;
+}
+
+QString EvaluateFormula(const QString& targetFolder, const QString& formula, const QStringList& variables,
+                        bool preview, bool strict, const RegionalSettings& rs)
+{
+    TTransformExpression expression(targetFolder, formula, variables, preview, strict, rs);
+    return CleanFormulaValue(expression.Execute(), preview);
+}

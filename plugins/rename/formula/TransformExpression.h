@@ -1,0 +1,50 @@
+#pragma once
+// TTransformExpression: one evaluation of one rename formula. It owns a parser with the six
+// functions of the rename masks added, answers the parser's variable questions from its own
+// copy of the variable list, and parses the formula when it is created.
+
+#include "plugins/rename/formula/LineParser.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class TTransformExpression {
+public:
+    // Variables are name=value lines (values unquoted); the first line of a name counts and
+    // names are compared without regard to case. Strict: only listed names are variables;
+    // otherwise the bare name of a function also reads as the empty text. Preview: nothing on
+    // disk is looked at and StrUniqueNumber writes stars. Raises every parse error.
+    TTransformExpression(const QString& targetFolder, const QString& formula, const QStringList& variables,
+                         bool preview, bool strict, const RegionalSettings& rs);
+
+    // The formula's raw value (quotes included).
+    QString Execute();
+
+    const QString& TargetFolder() const { return m_targetFolder; }
+    TLineParser& Parser() { return m_parser; }
+
+private:
+    void RegisterFunctions();
+    void FormatDate(const QStringList& a, QString& result) const;
+    void FormatFloat(const QStringList& a, QString& result) const;
+    void StrUniqueNumber(const QStringList& a, QString& result);
+    void StrTrim(const QStringList& a, QString& result) const;
+    void StrSubStr(const QStringList& a, QString& result) const;
+    void IIF(const QStringList& a, QString& result) const;
+
+    QHash<QString, QString> m_variables;  // upper-case name -> value
+    QString m_targetFolder;
+    bool m_preview;
+    RegionalSettings m_rs;
+    TLineParser m_parser;
+};
+
+// Evaluates Formula and cleans the value into a file name: the characters "/\:;|=^?>< and
+// the double quote are dropped, and the star too unless this is a preview. Formula errors
+// pass through.
+QString EvaluateFormula(const QString& targetFolder, const QString& formula, const QStringList& variables,
+                        bool preview, bool strict, const RegionalSettings& rs);
+
+// The cleaning step alone.
+QString CleanFormulaValue(const QString& value, bool preview);
