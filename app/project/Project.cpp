@@ -35,16 +35,24 @@ TPhotoNode* TProject::AddRootPhotoNode()
     return root;
 }
 
+TPhotoNode* TProject::NewNode(const QString& path, bool isFolder, TPhotoNode* reference, TAttachMode mode)
+{
+    // The plug-in is asked first: a failure there leaves the tree as it was.
+    const QString values = m_plugin->GetDefaultNodeValues(isFolder, path);
+    TPhotoNode* node = m_tree.Insert(reference, mode);
+    node->Data.FileName = path;
+    node->Data.Values = values;
+    node->Data.IsFolder = isFolder;
+    node->Data.CachedBytes = -1;
+    node->Data.Rotate = isFolder ? RotateNone : RotateAuto;
+    return node;
+}
+
 TPhotoNode* TProject::AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode)
 {
     if (!m_plugin)
         return nullptr;
-    const QString values = m_plugin->GetDefaultNodeValues(true, name);
-    TPhotoNode* node = m_tree.Insert(reference, mode);
-    node->Data.FileName = name;
-    node->Data.Values = values;
-    node->Data.IsFolder = true;
-    node->Data.CachedBytes = -1;
+    TPhotoNode* node = NewNode(name, true, reference, mode);
     if (reference)
         InvalidateNodeSize(reference);
     RecountProject();
@@ -56,13 +64,7 @@ TPhotoNode* TProject::AddPhotoNode(const QString& path, TPhotoNode* reference, T
 {
     if (!m_plugin)
         return nullptr;
-    const QString values = m_plugin->GetDefaultNodeValues(false, path);
-    TPhotoNode* node = m_tree.Insert(reference, mode);
-    node->Data.Values = values;
-    node->Data.FileName = path;
-    node->Data.CachedBytes = -1;
-    node->Data.IsFolder = false;
-    node->Data.Rotate = RotateAuto;
+    TPhotoNode* node = NewNode(path, false, reference, mode);
     m_tree.RequestExpand(reference);
     return node;
 }

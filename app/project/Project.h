@@ -65,6 +65,7 @@ public:
 
 private:
     void SumNodeSizes(TPhotoNode* first, qint64& bytes, qint64& photos);
+    TPhotoNode* NewNode(const QString& path, bool isFolder, TPhotoNode* reference, TAttachMode mode);
 
     const TMainMessages& m_messages;
     RegionalSettings m_regional;

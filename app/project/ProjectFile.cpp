@@ -21,15 +21,6 @@ bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
 
 } // namespace
 
-void WriteValuesAsAttributes(TXmlElement& element, const QString& valuesText)
-{
-    for (const QString& line : ValuesList::FromText(valuesText)) {
-        const QString name = ValuesList::NameOf(line);
-        if (!name.isEmpty())
-            element.AddAttribute(name, ValuesList::ValueOf(line));
-    }
-}
-
 QStringList AttributesAsValues(const TXmlElement& element)
 {
     QStringList lines;
@@ -37,18 +28,6 @@ QStringList AttributesAsValues(const TXmlElement& element)
         if (!IsReserved(a.Name))
             lines << a.Name + QLatin1Char('=') + a.Value;
     return lines;
-}
-
-bool ReadBoolean(const QString& text, bool defaultValue)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    return ok ? n != 0 : defaultValue;
 }
 
 QString TProjectFile::MissingLine(const QString& path) const
@@ -159,7 +138,7 @@ QString TProjectFile::BuildAncestorsXml(TPhotoNode* node) const
         if (!n->Data.IsFolder)
             continue;
         TXmlElement properties(QStringLiteral("Properties"));
-        WriteValuesAsAttributes(properties, n->Data.Values);
+        Xml::WriteValuesAsAttributes(properties, n->Data.Values);
         properties.AddAttribute(FileAttr, n->Data.FileName);
         text += Xml::WriteElement(properties);
     }
@@ -240,7 +219,7 @@ void TProjectFile::LoadLevel(const TXmlElement* items, TPhotoNode* parent, bool 
     TPhotoTree& tree = m_project.Tree();
     for (int i = 0; i < items->ChildCount(); ++i) {
         const TXmlElement& e = *items->Child(i);
-        const bool isFolder = ReadBoolean(e.Attribute(MenuAttr), false);
+        const bool isFolder = ValuesList::ReadBoolean(e.Attribute(MenuAttr), false);
         const QString file = e.Attribute(FileAttr);
         if (!isFolder && checkMissing && !FileExists(file)) {
             m_project.MissingFiles << MissingLine(file);
@@ -271,7 +250,7 @@ void TProjectFile::ImportItems(const QString& xmlText)
     if (!content)
         return;
     TPhotoNode* projectRoot = m_project.ProjectRoot();
-    projectRoot->Data.Values = MergedValues(*first, ReadBoolean(first->Attribute(MenuAttr), false));
+    projectRoot->Data.Values = MergedValues(*first, ValuesList::ReadBoolean(first->Attribute(MenuAttr), false));
     m_project.Tree().BeginUpdate();
     LoadItems(content, projectRoot, true, false);
     m_project.Tree().EndUpdate();

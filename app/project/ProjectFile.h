@@ -67,9 +67,5 @@ private:
     IProjectHost* m_host;
 };
 
-// Adds one attribute per name=value line, in line order.
-void WriteValuesAsAttributes(TXmlElement& element, const QString& valuesText);
 // Every attribute except File, Menu and Rotate, as name=value lines.
 QStringList AttributesAsValues(const TXmlElement& element);
-// The Menu attribute as a folder flag: "-1", any non-zero number and "True" are true.
-bool ReadBoolean(const QString& text, bool defaultValue);

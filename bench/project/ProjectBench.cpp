@@ -5,6 +5,7 @@
 //   cmake --build build-bench --target project_bench && build-bench/bin/project_bench [photos] [folders]
 
 #include "app/project/ProjectFile.h"
+#include "tests/app/project/FakePlugin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,50 +17,22 @@
 
 namespace {
 
-// Answers like a plug-in whose sizes come from a formula, not from the disk.
-class BenchPlugin : public ITesseraPlugIn {
+// Answers like a plug-in whose sizes come from its values, not from the disk.
+class BenchPlugin : public FakePlugin {
 public:
-    QString GetFileType() override { return QStringLiteral("Bench"); }
-    QString GetPluginName() override { return QStringLiteral("Bench"); }
-    QString GetRootCaption() override { return {}; }
-    QImage GetBitmap() override { return {}; }
-    QWidget* GetValueForm() override { return nullptr; }
-    void ReleaseValueForm() override {}
-    QWidget* GetProjectForm() override { return nullptr; }
-    QString GetFileExtension() override { return QStringLiteral("bch"); }
-    QString GetProjectTypeName() override { return {}; }
-    void SetNodeValues(const QString&, bool, const QStringList&, const QString&, const QString&) override {}
-    QStringList GetNodeValues(const QString&, bool) override { return {}; }
-    QString GetDefaultNodeValues(bool isFolder, const QString&) override
+    BenchPlugin()
     {
-        return isFolder ? QStringLiteral("FolderMask=(Défaut)\r\nFolderVars=")
-                        : QStringLiteral("FileMask=(Défaut)\r\nVAR1=Vacances\r\nVAR2=été");
+        FileType = QStringLiteral("Bench");
+        DefaultFolderValues = QStringLiteral("FolderMask=(Défaut)\r\nFolderVars=");
+        DefaultPhotoValues = QStringLiteral("FileMask=(Défaut)\r\nVAR1=Vacances\r\nVAR2=été");
+        Warning = 1LL << 40;
+        Maximum = 1LL << 41;
     }
-    void SetProjectValues(const QString&, const QStringList&) override {}
-    QStringList GetProjectValues() override { return {QStringLiteral("Action=1"), QStringLiteral("Target=/tmp")}; }
-    QString GetDefaultProjectValues() override { return {}; }
-    bool GetPreview(QImage&, const QString&, bool, quint8, const TPhotoNode*) override { return false; }
-    void Generate(const QString&) override {}
-    QString GetGeneratedItems() override { return {}; }
-    void GetSpaceLimits(qint64& f, qint64& w, qint64& m) override { f = 0; w = 1LL << 40; m = 1LL << 41; }
     void GetNodeSize(const QString&, const QString& values, const QString&, bool isFolder, TNodeSize& size) override
     {
         size.Bytes = isFolder ? 0 : 2000000 + values.size();
         size.Count = isFolder ? 0 : 1;
     }
-    void CancelGeneration() override {}
-    QString GetPluginCode() override { return {}; }
-    QString GetNodeCaption(const QString&, const TPhotoNode*) override { return {}; }
-    void LoadLanguage(const QString&, const QString&) override {}
-    void FitProjectForm(int, int) override {}
-    void FitValueForm(int, int) override {}
-    bool CaptionsFollowValues() override { return true; }
-    bool CanEditNode(const QString&, bool, const QString&, bool) override { return false; }
-    QString GetEditText(const QString&, bool, const QString&) override { return {}; }
-    void SetEditText(QString&, bool, QString&, const QString&) override {}
-    bool IsSupportedFile(const QString&) override { return true; }
-    void SetCopyCallback(TCopyFileCallback) override {}
-    void LoadAuxiliaryPlugins() override {}
 };
 
 class BenchHost : public IProjectHost {

@@ -66,4 +66,16 @@ void SetValue(QStringList& lines, const QString& name, const QString& value)
     }
 }
 
+bool ReadBoolean(const QString& text, bool defaultValue)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    return ok ? n != 0 : defaultValue;
+}
+
 } // namespace ValuesList

@@ -25,4 +25,8 @@ QString Value(const QStringList& lines, const QString& name);    // empty when a
 // removes the line instead, as string lists always did.
 void SetValue(QStringList& lines, const QString& name, const QString& value);
 
+// A Boolean value as the files write it: "-1" (or any non-zero number) and "True" are true,
+// "0" and "False" false, letter case ignored; anything else gives DefaultValue.
+bool ReadBoolean(const QString& text, bool defaultValue);
+
 } // namespace ValuesList

@@ -51,6 +51,9 @@ QString WriteDocument(const TXmlElement& root);
 void SaveFile(const QString& path, const TXmlElement& root);
 void SaveText(const QString& path, const QString& documentText);
 
+// Adds one attribute per name=value line of a values text, in line order.
+void WriteValuesAsAttributes(TXmlElement& element, const QString& valuesText);
+
 std::unique_ptr<TXmlElement> ParseBytes(const QByteArray& data);
 std::unique_ptr<TXmlElement> ParseText(const QString& text);
 // Throws EMarrowbyError when the file cannot be read or is not well-formed.

@@ -1,4 +1,5 @@
-#include "platform/xml/XmlElement.h"
+#include "platform/xml/Xml.h"
+#include "platform/values/ValuesList.h"
 
 void TXmlElement::SetAttribute(const QString& name, const QString& value)
 {
@@ -42,4 +43,13 @@ TXmlElement* TXmlElement::FindChild(const QString& name) const
         if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
             return c.get();
     return nullptr;
+}
+
+void Xml::WriteValuesAsAttributes(TXmlElement& element, const QString& valuesText)
+{
+    for (const QString& line : ValuesList::FromText(valuesText)) {
+        const QString name = ValuesList::NameOf(line);
+        if (!name.isEmpty())  // an empty name would make the document unreadable
+            element.AddAttribute(name, ValuesList::ValueOf(line));
+    }
 }

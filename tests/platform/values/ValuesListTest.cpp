@@ -31,3 +31,14 @@ TEST(ValuesList, SetValueReplacesAppendsOrDrops)
     SetValue(lines, "A", "");
     EXPECT_EQ(lines, (QStringList{"b=3", "C=x=y"}));
 }
+
+TEST(ValuesList, ReadsBooleansAsTheFilesWriteThem)
+{
+    struct Row { const char* text; bool fallback; bool expected; };
+    const Row rows[] = {
+        {"-1", false, true}, {"1", false, true}, {"5", false, true}, {"True", false, true}, {"true", false, true},
+        {"0", true, false}, {"False", true, false}, {"", false, false}, {"", true, true}, {"oui", true, true},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ReadBoolean(QString::fromLatin1(r.text), r.fallback), r.expected) << r.text;
+}
