@@ -1,0 +1,58 @@
+#include "app/mainwindow/MainActions.h"
+
+namespace {
+
+struct TActionSpec {
+    QAction* TMainActions::*Member;
+    const char* Name;
+    const char* Caption;  // nullptr: supplied by the language files, the name stands in meanwhile
+    QKeySequence Shortcut;
+    const char* Hint;
+};
+
+const TActionSpec Specs[] = {
+    {&TMainActions::ActFileNew, "ActFileNew", "&Nouveau", {}, "Nouveau|Nouveau projet"},
+    {&TMainActions::ActFileOpen, "ActFileOpen", "&Ouvrir...", QKeySequence(Qt::CTRL | Qt::Key_O),
+     "Ouvrir|Ouvrir un fichier existant"},
+    {&TMainActions::ActFileSave, "ActFileSave", "Enregistrer", QKeySequence(Qt::CTRL | Qt::Key_S),
+     "Enregistrer|Enregistrer le fichier actif"},
+    {&TMainActions::ActFileSaveAs, "ActFileSaveAs", "Enregistrer &sous...", {},
+     "Enregistrer sous|Enregistrer le fichier actif sous un nouveau nom"},
+    {&TMainActions::ActFileQuit, "ActFileQuit", "&Quitter", {}, "Quitter|Quitter l'application"},
+    {&TMainActions::ActAddDirectory, "ActAddDirectory", "Ajouter Répertoire", {}, nullptr},
+    {&TMainActions::ActDeleteItem, "ActDeleteItem", "Supprimer", {}, nullptr},
+    {&TMainActions::ActGenerate, "ActGenerate", "Générer", {}, nullptr},
+    {&TMainActions::ActApplyPhotoValue, "ActApplyPhotoValue", "Valider", {}, nullptr},
+    {&TMainActions::ActCancelPhotoValue, "ActCancelPhotoValue", "Annuler", {}, nullptr},
+    {&TMainActions::ActAbout, "ActAbout", "A propos de...", {}, nullptr},
+    {&TMainActions::ActSortDirectory, "ActSortDirectory", nullptr, {}, nullptr},
+    {&TMainActions::ActClassify, "ActClassify", nullptr, {}, nullptr},
+    {&TMainActions::ActRotate, "ActRotate", nullptr, {}, nullptr},
+    {&TMainActions::ActRotateAuto, "ActRotateAuto", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr},
+    {&TMainActions::ActRotateTop, "ActRotateTop", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Up), nullptr},
+    {&TMainActions::ActRotateLeft, "ActRotateLeft", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Left), nullptr},
+    {&TMainActions::ActRotateRight, "ActRotateRight", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Right), nullptr},
+    {&TMainActions::ActRotateBottom, "ActRotateBottom", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Down), nullptr},
+};
+
+} // namespace
+
+void SetHint(QAction* action, const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+TMainActions::TMainActions(QObject* owner)
+{
+    for (const TActionSpec& spec : Specs) {
+        const QString name = QLatin1String(spec.Name);
+        auto* action = new QAction(spec.Caption ? QString::fromUtf8(spec.Caption) : name, owner);
+        action->setObjectName(name);
+        action->setShortcut(spec.Shortcut);
+        if (spec.Hint)
+            SetHint(action, QString::fromUtf8(spec.Hint));
+        this->*spec.Member = action;
+    }
+}

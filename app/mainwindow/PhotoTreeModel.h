@@ -1,0 +1,41 @@
+#pragma once
+// Shows the project tree in a QTreeView. The tree stays the owner of the nodes; the model
+// only maps nodes to indexes and relays the tree's change notices.
+
+#include "app/project/Project.h"
+
+#include <QAbstractItemModel>
+
+class TPhotoTreeModel : public QAbstractItemModel, public ITreeObserver {
+    Q_OBJECT
+public:
+    explicit TPhotoTreeModel(TProject& project, QObject* parent = nullptr);
+    ~TPhotoTreeModel() override;
+
+    QModelIndex IndexOf(TPhotoNode* node) const;
+    static TPhotoNode* NodeOf(const QModelIndex& index);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Every caption is shown again (after the plug-in asked for new captions).
+    void RefreshAll();
+
+signals:
+    void ExpandIndex(const QModelIndex& index);
+
+private:
+    void NodesAboutToBeInserted(TPhotoNode* parent, int first, int last) override;
+    void NodesInserted() override;
+    void NodesAboutToBeRemoved(TPhotoNode* parent, int first, int last) override;
+    void NodesRemoved() override;
+    void AboutToReset() override;
+    void ResetDone() override;
+    void NodeChanged(TPhotoNode* node) override;
+    void ExpandRequested(TPhotoNode* node) override;
+
+    TProject& m_project;
+};

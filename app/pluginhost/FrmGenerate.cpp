@@ -1,0 +1,169 @@
+#include "app/pluginhost/FrmGenerate.h"
+#include "app/pluginhost/CommandGuard.h"
+#include "app/pluginhost/GenerateProgress.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QTime>
+#include <QTreeWidget>
+
+namespace {
+
+const QString SettingsGroup = QStringLiteral("Generate");
+
+QProgressBar* MakeBar(QWidget* parent, const char* name, const QColor& fill)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(fill.name()));
+    return bar;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
+
+TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin, std::function<QString()> buildXml,
+                           QWidget* parent)
+    : QDialog(parent), m_messages(messages), m_plugin(plugin), m_buildXml(std::move(buildXml))
+{
+    setObjectName(QStringLiteral("FrmGenerate"));
+    setWindowTitle(QStringLiteral("Génération"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(521, 366);
+
+    LblInformation = MakeLabel(this, "LblInformation", QStringLiteral("Informations"));
+    LstComments = new QTreeWidget(this);
+    LstComments->setObjectName(QStringLiteral("LstComments"));
+    LstComments->setColumnCount(2);
+    LstComments->setHeaderHidden(true);
+    LstComments->setRootIsDecorated(false);
+    LstComments->header()->resizeSection(0, 70);
+    LstComments->header()->setStretchLastSection(true);
+    LblStep = MakeLabel(this, "LblStep", QStringLiteral("Avancement de l'étape"));
+    PrgStep = MakeBar(this, "PrgStep", Qt::gray);
+    LblTotal = MakeLabel(this, "LblTotal", QStringLiteral("Avancement global"));
+    PrgMain = MakeBar(this, "PrgMain", QColor(0, 0, 128));
+
+    BtnCancel = new QPushButton(QStringLiteral("Abandon"), this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnEnd = new QPushButton(QStringLiteral("Terminé"), this);
+    BtnEnd->setObjectName(QStringLiteral("BtnEnd"));
+    BtnEnd->setDefault(true);
+    BtnEnd->hide();
+    connect(BtnCancel, &QPushButton::clicked, this, &TFrmGenerate::Cancel);
+    connect(BtnEnd, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(LblInformation, 0, 0, 1, 2);
+    layout->addWidget(LstComments, 1, 0, 1, 2);
+    layout->addWidget(LblStep, 2, 0, 1, 2);
+    layout->addWidget(PrgStep, 3, 0, 1, 2);
+    layout->addWidget(LblTotal, 4, 0, 1, 2);
+    layout->addWidget(PrgMain, 5, 0, 1, 2);
+    layout->addWidget(BtnCancel, 6, 1, Qt::AlignRight);  // the two buttons share one place
+    layout->addWidget(BtnEnd, 6, 1, Qt::AlignRight);
+    layout->setRowStretch(1, 1);
+
+    QSettings settings;
+    restoreGeometry(settings.value(SettingsGroup + QStringLiteral("/Geometry")).toByteArray());
+
+    m_timer.setInterval(100);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &TFrmGenerate::Run);
+}
+
+void TFrmGenerate::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_running)
+        m_timer.start();
+}
+
+void TFrmGenerate::Run()
+{
+    m_running = true;
+    bool aborted = false;
+    RunGuarded([&] {
+        QString xml;
+        try {
+            xml = m_buildXml();
+        } catch (const EAbort&) {
+            aborted = true;  // the user chose not to run without the missing photos
+            return;
+        }
+        try {
+            m_plugin->Generate(xml);
+        } catch (const EAbort&) {
+            Dialogs().MessageDlg(m_messages.JobCanceled, TMsgDlgType::Information, mbOK);
+        }
+    });
+    m_running = false;
+    if (aborted)
+        done(mrAbort);
+}
+
+void TFrmGenerate::Cancel()
+{
+    // Called from the plug-in's own event pumping while Generate is on the stack: the plug-in
+    // only raises its flag, and the modal loop closes once Generate has returned.
+    RunGuarded([this] { m_plugin->CancelGeneration(); });
+    done(mrAbort);
+}
+
+void TFrmGenerate::closeEvent(QCloseEvent* event)
+{
+    if (m_running)
+        RunGuarded([this] { m_plugin->CancelGeneration(); });
+    QDialog::closeEvent(event);
+}
+
+void TFrmGenerate::done(int result)
+{
+    m_timer.stop();
+    SaveGeometry();
+    QDialog::done(result);
+}
+
+void TFrmGenerate::SaveGeometry() const
+{
+    QSettings().setValue(SettingsGroup + QStringLiteral("/Geometry"), saveGeometry());
+}
+
+void TFrmGenerate::Information(const TInformationGenerate& info)
+{
+    const TProgressUpdate update = ProgressUpdate(info);
+    if (!info.Text.isEmpty()) {
+        static const QStyle::StandardPixmap Icons[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                                                       QStyle::SP_MessageBoxCritical};
+        auto* item = new QTreeWidgetItem(LstComments, {QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), info.Text});
+        item->setIcon(0, style()->standardIcon(Icons[qMin<int>(info.Kind, 2)]));
+        LstComments->setCurrentItem(item);
+        LstComments->scrollToItem(item);
+    }
+    if (update.StepBar)
+        PrgStep->setValue(*update.StepBar);
+    if (update.MainBar)
+        PrgMain->setValue(*update.MainBar);
+    if (update.Finished) {
+        BtnCancel->hide();
+        BtnEnd->show();
+    }
+    if (update.LabelCount)
+        LblStep->setText(FormatMessage(m_messages.RunStep + QStringLiteral(" %d / %d"),
+                                       {QString::number(update.Done), QString::number(*update.LabelCount)}));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The generation window: 100 ms after it is shown it builds the project text (the host may
+// stop there when photos are missing) and runs the plug-in's Generate on the UI thread. The
+// plug-in pumps events during its run, so "Abandon" stays live; its progress reports arrive
+// through Information.
+
+#include "app/i18n/MainMessages.h"
+#include "pluginapi/PlugInInterface.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+class TFrmGenerate : public QDialog {
+    Q_OBJECT
+public:
+    // BuildXml gives the project text to run on; EAbort from it closes the window quietly.
+    TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin, std::function<QString()> buildXml,
+                 QWidget* parent = nullptr);
+
+    // One progress report of the plug-in (valid during the call only).
+    void Information(const TInformationGenerate& info);
+    bool Running() const { return m_running; }
+
+    QLabel* LblInformation;
+    QTreeWidget* LstComments;
+    QLabel* LblStep;
+    QProgressBar* PrgStep;
+    QLabel* LblTotal;
+    QProgressBar* PrgMain;
+    QPushButton* BtnCancel;
+    QPushButton* BtnEnd;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Run();
+    void Cancel();
+    void SaveGeometry() const;
+
+    const TMainMessages& m_messages;
+    ITesseraPlugIn* m_plugin;
+    std::function<QString()> m_buildXml;
+    QTimer m_timer;
+    bool m_running = false;
+};

@@ -1,0 +1,164 @@
+#include "app/pluginhost/FrmNewProject.h"
+#include "app/pluginhost/CommandGuard.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QSize IconSize(65, 60);
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+// The plug-in's picture cut to the icon size, on a blank 32-bit image.
+QIcon PluginIcon(ITesseraPlugIn* plugin)
+{
+    QImage scratch(IconSize, QImage::Format_ARGB32);
+    scratch.fill(Qt::white);
+    const QImage bitmap = plugin->GetBitmap();
+    if (!bitmap.isNull()) {
+        QPainter painter(&scratch);
+        painter.drawImage(QPoint(0, 0), bitmap, QRect(QPoint(0, 0), IconSize));
+    }
+    return QIcon(QPixmap::fromImage(scratch));
+}
+
+ITesseraPlugIn* ItemPlugin(const QListWidgetItem* item)
+{
+    return item ? reinterpret_cast<ITesseraPlugIn*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+} // namespace
+
+TFrmNewProject::TFrmNewProject(THost host, QWidget* parent) : QDialog(parent), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("FrmNewProject"));
+    setWindowTitle(QStringLiteral("Nouveau Projet"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFixedSize(645, 384);
+
+    LstProjets = new QListWidget(this);
+    LstProjets->setObjectName(QStringLiteral("LstProjets"));
+    LstProjets->setViewMode(QListView::IconMode);
+    LstProjets->setIconSize(IconSize);
+    LstProjets->setMovement(QListView::Static);
+    LstProjets->setFlow(QListView::TopToBottom);
+    LstProjets->setWrapping(false);
+    LstProjets->setWordWrap(true);
+    LstProjets->setFixedWidth(129);
+    LstProjets->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(LstProjets, &QListWidget::itemSelectionChanged, this, &TFrmNewProject::SelectionChanged);
+
+    PnlOption = new TFormPanel(QStringLiteral("PnlOption"), this);
+    PnlOption->OnFit = [this](int w, int h) { FitProjectForm(w, h); };
+
+    BtnNew = MakeButton(this, "BtnNew", QStringLiteral("Nouveau"));
+    BtnGenerate = MakeButton(this, "BtnGenerate", QStringLiteral("Execute"));
+    BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Annuler"));
+    BtnOpen = MakeButton(this, "BtnOpen", QStringLiteral("&Ouvrir..."));
+    BtnNew->setDefault(true);
+    connect(BtnNew, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnGenerate, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnOpen, &QPushButton::clicked, this, &TFrmNewProject::OpenClicked);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(BtnNew);
+    buttons->addWidget(BtnGenerate);  // same place as BtnNew: only one of them is visible
+    buttons->addWidget(BtnCancel);
+    buttons->addStretch();
+    buttons->addWidget(BtnOpen);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(LstProjets);
+    layout->addWidget(PnlOption, 1);
+    layout->addLayout(buttons);
+}
+
+void TFrmNewProject::SetGenerateMode(bool generateMode, ITesseraPlugIn* current)
+{
+    m_generateMode = generateMode;
+    m_current = current;
+}
+
+ITesseraPlugIn* TFrmNewProject::SelectedPlugin() const
+{
+    if (m_generateMode)
+        return m_current;
+    const QList<QListWidgetItem*> selected = LstProjets->selectedItems();
+    return selected.isEmpty() ? nullptr : ItemPlugin(selected.first());
+}
+
+void TFrmNewProject::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RunGuarded([this] { FillList(); });
+}
+
+void TFrmNewProject::FillList()
+{
+    LstProjets->clear();
+    const QList<ITesseraPlugIn*> plugins =
+        m_generateMode ? QList<ITesseraPlugIn*>{m_current} : (m_host.Plugins ? m_host.Plugins() : QList<ITesseraPlugIn*>{});
+    for (ITesseraPlugIn* plugin : plugins) {
+        if (!plugin)
+            continue;
+        auto* item = new QListWidgetItem(PluginIcon(plugin), plugin->GetPluginName(), LstProjets);
+        if (!m_generateMode)
+            item->setData(Qt::UserRole, QVariant::fromValue(quintptr(plugin)));
+    }
+    BtnGenerate->setVisible(m_generateMode);
+    BtnNew->setVisible(!m_generateMode);
+    BtnOpen->setVisible(!m_generateMode);
+    BtnNew->setEnabled(false);
+    if (LstProjets->count() > 0)
+        LstProjets->setCurrentRow(0);  // runs the selection handler
+}
+
+void TFrmNewProject::SelectionChanged()
+{
+    RunGuarded([this] {
+        const bool selected = !LstProjets->selectedItems().isEmpty();
+        BtnNew->setEnabled(selected);
+        ITesseraPlugIn* plugin = SelectedPlugin();
+        if (selected && plugin) {
+            ShowProjectForm(plugin);
+            if (!m_generateMode)
+                plugin->GetDefaultProjectValues();  // resets the project form to its defaults
+        }
+        FitProjectForm(PnlOption->width(), PnlOption->height());
+    });
+}
+
+void TFrmNewProject::ShowProjectForm(ITesseraPlugIn* plugin)
+{
+    if (!plugin || plugin == m_shownPlugin)
+        return;
+    PnlOption->EmbedForm(plugin->GetProjectForm());
+    if (m_host.LoadPluginLanguage)
+        m_host.LoadPluginLanguage(plugin);
+    m_shownPlugin = plugin;
+}
+
+void TFrmNewProject::FitProjectForm(int width, int height)
+{
+    if (ITesseraPlugIn* plugin = SelectedPlugin())
+        RunGuarded([&] { plugin->FitProjectForm(width, height); });
+}
+
+void TFrmNewProject::OpenClicked()
+{
+    // A picked file (opened or refused with a message) ends the dialog with Cancel, so New
+    // does nothing more; a cancelled file dialog leaves it open.
+    bool picked = true;
+    RunGuarded([&] { picked = !m_host.OpenProject || m_host.OpenProject(); });
+    if (picked)
+        reject();
+}

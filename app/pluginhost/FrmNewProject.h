@@ -1,0 +1,54 @@
+#pragma once
+// The new-project dialog: choosing a project type (New) or reviewing the bound plug-in's
+// project settings before a run (Generate). The project settings forms of the plug-ins stay
+// embedded in PnlOption between uses.
+
+#include "app/pluginhost/FormPanel.h"
+#include "pluginapi/PlugInInterface.h"
+
+#include <QDialog>
+#include <functional>
+
+class QListWidget;
+class QPushButton;
+
+class TFrmNewProject : public QDialog {
+    Q_OBJECT
+public:
+    struct THost {
+        std::function<QList<ITesseraPlugIn*>()> Plugins;        // loaded plug-ins, load order
+        std::function<void(ITesseraPlugIn*)> LoadPluginLanguage;
+        std::function<bool()> OpenProject;  // the open command; false when its file dialog was cancelled
+    };
+    explicit TFrmNewProject(THost host, QWidget* parent = nullptr);
+
+    // Generate mode lists Current only and keeps its settings; New mode lists every plug-in.
+    void SetGenerateMode(bool generateMode, ITesseraPlugIn* current);
+    bool GenerateMode() const { return m_generateMode; }
+    ITesseraPlugIn* SelectedPlugin() const;
+    // Embeds the plug-in's project form unless it is the one shown already.
+    void ShowProjectForm(ITesseraPlugIn* plugin);
+    ITesseraPlugIn* ShownPlugin() const { return m_shownPlugin; }
+    void ReleaseForms() { PnlOption->ReleaseForms(); m_shownPlugin = nullptr; }
+
+    QListWidget* LstProjets;
+    TFormPanel* PnlOption;
+    QPushButton* BtnNew;
+    QPushButton* BtnGenerate;
+    QPushButton* BtnCancel;
+    QPushButton* BtnOpen;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillList();
+    void SelectionChanged();
+    void FitProjectForm(int width, int height);
+    void OpenClicked();
+
+    THost m_host;
+    bool m_generateMode = false;
+    ITesseraPlugIn* m_current = nullptr;
+    ITesseraPlugIn* m_shownPlugin = nullptr;
+};
