@@ -1,0 +1,207 @@
+#include "pluginbase/PluginMarrowbyModele.h"
+#include "pluginbase/PluginUtils.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/translator/MessageRegistry.h"
+#include "platform/translator/Translator.h"
+#include "platform/values/ValuesList.h"
+#include "platform/xml/XmlElement.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cmath>
+
+TPluginMarrowbyModele::TPluginMarrowbyModele(const QString& componentName, QObject* parent)
+    : QObject(parent), m_variables(new TMessageRegistry(this))
+{
+    setObjectName(componentName);
+}
+
+TPluginMarrowbyModele::~TPluginMarrowbyModele()
+{
+    // The forms' code lives in this library: they must go before it is unloaded.
+    delete m_valueForm;
+    delete m_projectForm;
+}
+
+void TPluginMarrowbyModele::Initialize(QObject*, QWidget* hostMainWindow, const QString&)
+{
+    m_hostMainWindow = hostMainWindow;
+    AdoptDialogs(hostMainWindow);
+}
+
+void TPluginMarrowbyModele::AbortRun()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    throw EAbort();
+}
+
+bool TPluginMarrowbyModele::WalkItems(TXmlElement& element, TWalkProgress& progress, const TWalkHandlers& handlers,
+                                      int index)
+{
+    QCoreApplication::processEvents();
+    if (m_cancel)
+        AbortRun();
+    const bool isFolder = ReadMenuFlag(element.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true);
+    if (element.Name == QLatin1String("Values")) {
+        ++progress.Counter;
+        // Without a total there is no meaningful percentage: leave the gauge as it is.
+        const int percent = progress.Total > 0 ? progress.Counter * 100 / progress.Total : -1;
+        ReportProgress(m_hostMainWindow, QString(), 0, progress.Step, progress.StepCount, percent);
+        const TWalkCallback& visit = isFolder ? handlers.OnFolderEnter : handlers.OnFile;
+        if (visit && !visit(element, index))
+            AbortRun();
+    }
+    // Files first, then folders; Index is the position among all children either way.
+    for (bool folders : {false, true}) {
+        for (int i = 0; i < element.ChildCount(); ++i) {
+            TXmlElement& child = *element.Child(i);
+            if (ReadMenuFlag(child.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true) == folders)
+                WalkItems(child, progress, handlers, i);
+        }
+    }
+    if (!isFolder)
+        return false;
+    return handlers.OnFolderLeave ? handlers.OnFolderLeave(element, index) : true;
+}
+
+int TPluginMarrowbyModele::NumberItems(TXmlElement& element)
+{
+    int found = 0;
+    if (element.Name == QLatin1String("Values")) {
+        ++m_itemCount;
+        ++found;
+        element.AddAttribute(QStringLiteral("ID"), QString::number(m_itemCount));
+    }
+    for (int i = 0; i < element.ChildCount(); ++i)
+        found += NumberItems(*element.Child(i));
+    return found;
+}
+
+QImage TPluginMarrowbyModele::GetBitmap()
+{
+    const QImage image(QStringLiteral(":/%1/IMAGE.png").arg(GetPluginCode()));
+    if (image.isNull())
+        throw EMarrowbyError(QStringLiteral("Ressource IMAGE introuvable"));
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+void TPluginMarrowbyModele::ReleaseValueForm()
+{
+    delete m_valueForm;
+    m_valueForm = nullptr;
+}
+
+void TPluginMarrowbyModele::SetNodeValues(const QString& filePath, bool isFolder, const QStringList& values,
+                                          const QString& childrenXml, const QString& ancestorsXml)
+{
+    if (TFormValue* form = ValueForm()) {
+        form->SetIsFolder(isFolder);
+        form->SetChildrenXml(childrenXml.trimmed());
+        form->SetAncestorsXml(ancestorsXml.trimmed());
+        form->SetValues(filePath, values);
+    }
+}
+
+QStringList TPluginMarrowbyModele::GetNodeValues(const QString&, bool)
+{
+    TFormValue* form = ValueForm();
+    return form ? form->GetValues() : QStringList();
+}
+
+QString TPluginMarrowbyModele::GetDefaultNodeValues(bool isFolder, const QString& filePath)
+{
+    TFormValue* form = ValueForm();
+    return form ? form->GetDefaultValues(isFolder, filePath) : QString();
+}
+
+void TPluginMarrowbyModele::SetProjectValues(const QString& filePath, const QStringList& values)
+{
+    if (TFormValue* form = ProjectForm())
+        form->SetValues(filePath, values);
+}
+
+QStringList TPluginMarrowbyModele::GetProjectValues()
+{
+    TFormValue* form = ProjectForm();
+    return form ? form->GetValues() : QStringList();
+}
+
+QString TPluginMarrowbyModele::GetDefaultProjectValues()
+{
+    TFormValue* form = ProjectForm();
+    return form ? form->GetDefaultValues(false, QString()) : QString();
+}
+
+bool TPluginMarrowbyModele::GetPreview(QImage& bitmap, const QString& filePath, bool isFolder, quint8 rotation,
+                                       const TPhotoNode* node)
+{
+    TFormValue* form = ValueForm();
+    QImage work;
+    if (!form || !form->RenderPreview(work, filePath, isFolder, true, node, rotation))
+        return false;
+    bitmap = work;
+    return true;
+}
+
+void TPluginMarrowbyModele::Generate(const QString& projectXml)
+{
+    // A placeholder run: every line of the project text as a log line.
+    const QStringList lines = ValuesList::FromText(projectXml);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int percent = lines.size() == 1 ? 100 : int(std::nearbyint(i * 100.0 / (lines.size() - 1)));
+        ReportProgress(m_hostMainWindow, QString::number(i) + QStringLiteral(" ** ") + lines.at(i), 0, 1, 1, percent);
+    }
+}
+
+void TPluginMarrowbyModele::GetSpaceLimits(qint64& fixedSize, qint64& warningSize, qint64& maximumSize)
+{
+    fixedSize = warningSize = maximumSize = 0;
+}
+
+void TPluginMarrowbyModele::GetNodeSize(const QString& filePath, const QString&, const QString&, bool, TNodeSize& size)
+{
+    const QFileInfo file(filePath);
+    size.Bytes = !file.exists() ? -1 : file.isDir() ? 0 : file.size();
+    size.Count = 1;
+}
+
+void TPluginMarrowbyModele::LoadLanguage(const QString& folder, const QString& language)
+{
+    // The host names the folder in its own form ("Languages\"); any separator will do.
+    QString relative = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!relative.isEmpty() && !relative.endsWith(QLatin1Char('/')))
+        relative += QLatin1Char('/');
+    m_languageFile = ProgramFolder() + QLatin1Char('/') + relative + GetPluginCode() + QLatin1Char('/') + language +
+                     QStringLiteral(".lng");
+    Translator::ApplyFile(m_languageFile, this);
+}
+
+void TPluginMarrowbyModele::FitProjectForm(int width, int height)
+{
+    if (TFormValue* form = ProjectForm())
+        form->FitToPanel(width, height);
+}
+
+void TPluginMarrowbyModele::FitValueForm(int width, int height)
+{
+    if (TFormValue* form = ValueForm())
+        form->FitToPanel(width, height);
+}
+
+bool TPluginMarrowbyModele::CanEditNode(const QString&, bool isFolder, const QString&, bool isProjectRoot)
+{
+    return isFolder && !isProjectRoot;
+}
+
+QString TPluginMarrowbyModele::GetEditText(const QString& filePath, bool, const QString&)
+{
+    return filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TPluginMarrowbyModele::SetEditText(QString& filePath, bool, QString&, const QString& newText)
+{
+    filePath = newText;
+}
+
+QString TPluginMarrowbyModele::ProgramFolder() const { return QCoreApplication::applicationDirPath(); }

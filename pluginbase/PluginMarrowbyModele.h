@@ -1,0 +1,114 @@
+#pragma once
+// The base of every plug-in: answers all operations of ITesseraPlugIn, either doing the job
+// for every plug-in (value forms, defaults, language files, progress reports, the walk over a
+// project) or with a neutral answer, so a concrete plug-in overrides only what is its own.
+//
+// A concrete plug-in names the object (its component name, which its language file element
+// carries), registers its messages in Variables() before calling the base LoadLanguage, and
+// creates its two forms on first request into m_projectForm and m_valueForm. The forms have
+// no parent (the host re-parents them into its panels); the base deletes what is left of them
+// when the plug-in goes, before its library is unloaded.
+
+#include "pluginapi/PlugInInterface.h"
+#include "pluginbase/FormValue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class TMessageRegistry;
+class TXmlElement;
+
+class TPluginMarrowbyModele : public QObject, public IPlugInObject, public ITesseraPlugIn {
+    Q_OBJECT
+public:
+    explicit TPluginMarrowbyModele(const QString& componentName, QObject* parent = nullptr);
+    ~TPluginMarrowbyModele() override;
+
+    // IPlugInObject: keeps the host's main window (the target of every plug-in event) and
+    // takes up the host's dialogs seam, so scripted answers reach the plug-in too.
+    void Initialize(QObject* manager, QWidget* hostMainWindow, const QString& name) override;
+    ITesseraPlugIn* QueryTesseraPlugIn() override { return this; }
+
+    QWidget* HostMainWindow() const { return m_hostMainWindow; }
+    TMessageRegistry& Variables() const { return *m_variables; }
+
+    // --- For descendants -------------------------------------------------------------------
+    // Restores the default cursor and ends the run silently (EAbort).
+    [[noreturn]] virtual void AbortRun();
+
+    using TWalkCallback = std::function<bool(TXmlElement& element, int index)>;
+    struct TWalkHandlers {
+        TWalkCallback OnFile, OnFolderEnter, OnFolderLeave;
+    };
+    struct TWalkProgress {
+        int Total = 0;      // items to walk, for the percentage (NumberItems)
+        int Step = 1;
+        int StepCount = 1;
+        int Counter = 0;    // items walked so far
+    };
+    // Walks Element: files of a folder before its subfolders, each folder entered before and
+    // left after its content. Pumps the event queue once per element so CancelGeneration can
+    // run; a set cancel flag or a callback answering false aborts the run (AbortRun).
+    virtual bool WalkItems(TXmlElement& element, TWalkProgress& progress, const TWalkHandlers& handlers, int index = 0);
+    // Numbers every "Values" element of the subtree, parent before children, from the item
+    // count on (an added "ID" attribute); answers how many there are.
+    int NumberItems(TXmlElement& element);
+    virtual QString GetLanguageFile() { return m_languageFile; }
+
+    // --- ITesseraPlugIn ----------------------------------------------------------------------
+    QString GetFileType() override { return {}; }
+    QString GetPluginName() override = 0;
+    QString GetRootCaption() override { return GetPluginName(); }
+    QImage GetBitmap() override;
+    QWidget* GetValueForm() override { return nullptr; }
+    void ReleaseValueForm() override;
+    QWidget* GetProjectForm() override { return nullptr; }
+    QString GetFileExtension() override = 0;
+    QString GetProjectTypeName() override = 0;
+    void SetNodeValues(const QString& filePath, bool isFolder, const QStringList& values, const QString& childrenXml,
+                       const QString& ancestorsXml) override;
+    QStringList GetNodeValues(const QString& filePath, bool isFolder) override;
+    QString GetDefaultNodeValues(bool isFolder, const QString& filePath) override;
+    void SetProjectValues(const QString& filePath, const QStringList& values) override;
+    QStringList GetProjectValues() override;
+    QString GetDefaultProjectValues() override;
+    bool GetPreview(QImage& bitmap, const QString& filePath, bool isFolder, quint8 rotation,
+                    const TPhotoNode* node) override;
+    void Generate(const QString& projectXml) override;
+    QString GetGeneratedItems() override { return {}; }
+    void GetSpaceLimits(qint64& fixedSize, qint64& warningSize, qint64& maximumSize) override;
+    void GetNodeSize(const QString& filePath, const QString& values, const QString& childrenXml, bool isFolder,
+                     TNodeSize& size) override;
+    void CancelGeneration() override { m_cancel = true; }
+    QString GetPluginCode() override { return objectName(); }
+    QString GetNodeCaption(const QString&, const TPhotoNode*) override { return {}; }
+    void LoadLanguage(const QString& folder, const QString& language) override;
+    void FitProjectForm(int width, int height) override;
+    void FitValueForm(int width, int height) override;
+    bool CaptionsFollowValues() final { return true; }
+    bool CanEditNode(const QString& filePath, bool isFolder, const QString& values, bool isProjectRoot) override;
+    QString GetEditText(const QString& filePath, bool isFolder, const QString& values) override;
+    void SetEditText(QString& filePath, bool isFolder, QString& values, const QString& newText) override;
+    bool IsSupportedFile(const QString&) override { return true; }
+    void SetCopyCallback(TCopyFileCallback callback) final { m_copyCallback = std::move(callback); }
+    // Auxiliary modules serve no plug-in of this program: nothing is loaded.
+    void LoadAuxiliaryPlugins() override {}
+
+protected:
+    // The folder of the host program, under which language and data folders lie.
+    virtual QString ProgramFolder() const;
+    TFormValue* ValueForm() { return qobject_cast<TFormValue*>(GetValueForm()); }
+    TFormValue* ProjectForm() { return qobject_cast<TFormValue*>(GetProjectForm()); }
+
+    QPointer<TFormValue> m_projectForm;
+    QPointer<TFormValue> m_valueForm;
+    int m_itemCount = 0;
+    bool m_cancel = false;
+    TCopyFileCallback m_copyCallback;
+
+private:
+    QPointer<QWidget> m_hostMainWindow;
+    TMessageRegistry* m_variables;
+    QString m_languageFile;
+};
