@@ -1,0 +1,163 @@
+#include "app/pluginhost/FrmLogError.h"
+#include "app/pluginhost/FrmNewProject.h"
+#include "platform/dialogs/Dialogs.h"
+#include "tests/app/project/FakePlugin.h"
+#include "tests/support/TestSupport.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// ---- new-project dialog --------------------------------------------------------------------
+
+class FormPlugin : public FakePlugin {
+public:
+    explicit FormPlugin(const char* name) : Name(QString::fromLatin1(name)) {}
+    QString Name;
+    QWidget Form;
+    int Resets = 0, FormRequests = 0;
+    QString GetPluginName() override { return Name; }
+    QWidget* GetProjectForm() override
+    {
+        ++FormRequests;
+        return &Form;
+    }
+    QString GetDefaultProjectValues() override
+    {
+        ++Resets;
+        return {};
+    }
+};
+
+class NewProjectTest : public ::testing::Test {
+protected:
+    FormPlugin first{"Premier"}, second{"Second"};
+    QList<ITesseraPlugIn*> plugins{&first, &second};
+    QList<ITesseraPlugIn*> languageLoads;
+    bool openAnswer = false;
+    int openCalls = 0;
+    std::unique_ptr<TFrmNewProject> dialog;
+
+    void SetUp() override
+    {
+        TFrmNewProject::THost host;
+        host.Plugins = [this] { return plugins; };
+        host.LoadPluginLanguage = [this](ITesseraPlugIn* p) { languageLoads << p; };
+        host.OpenProject = [this] {
+            ++openCalls;
+            return openAnswer;
+        };
+        dialog = std::make_unique<TFrmNewProject>(std::move(host));
+    }
+    void TearDown() override
+    {
+        dialog->ReleaseForms();  // the forms belong to the plug-ins
+    }
+    QStringList Captions() const
+    {
+        QStringList captions;
+        for (int i = 0; i < dialog->LstProjets->count(); ++i)
+            captions << dialog->LstProjets->item(i)->text();
+        return captions;
+    }
+};
+
+TEST_F(NewProjectTest, NewModeListsEveryPluginAndResetsTheFirstOne)
+{
+    dialog->SetGenerateMode(false, nullptr);
+    dialog->show();
+    EXPECT_EQ(Captions(), (QStringList{"Premier", "Second"}));
+    EXPECT_EQ(dialog->SelectedPlugin(), &first);
+    EXPECT_EQ(first.Resets, 1);
+    EXPECT_EQ(dialog->PnlOption->CurrentForm(), &first.Form);
+    EXPECT_EQ(languageLoads, QList<ITesseraPlugIn*>{&first});
+    EXPECT_TRUE(dialog->BtnNew->isVisible() && dialog->BtnNew->isEnabled());
+    EXPECT_TRUE(dialog->BtnOpen->isVisible());
+    EXPECT_FALSE(dialog->BtnGenerate->isVisible());
+
+    dialog->LstProjets->setCurrentRow(1);
+    EXPECT_EQ(dialog->PnlOption->CurrentForm(), &second.Form);
+    EXPECT_FALSE(first.Form.isVisible());
+}
+
+TEST_F(NewProjectTest, ShowingAgainResetsTheSamePluginWithoutEmbeddingItAgain)
+{
+    dialog->show();
+    dialog->hide();
+    dialog->show();
+    EXPECT_EQ(first.Resets, 2);
+    EXPECT_EQ(first.FormRequests, 1);
+    EXPECT_EQ(languageLoads.size(), 1);
+}
+
+TEST_F(NewProjectTest, WithoutPluginsTheListIsEmptyAndNewStaysDisabled)
+{
+    plugins.clear();
+    dialog->show();
+    EXPECT_EQ(dialog->LstProjets->count(), 0);
+    EXPECT_FALSE(dialog->BtnNew->isEnabled());
+    EXPECT_EQ(dialog->SelectedPlugin(), nullptr);
+}
+
+TEST_F(NewProjectTest, GenerateModeShowsTheBoundPluginWithItsSettingsKept)
+{
+    dialog->SetGenerateMode(true, &second);
+    dialog->show();
+    EXPECT_EQ(Captions(), QStringList{"Second"});
+    EXPECT_EQ(dialog->SelectedPlugin(), &second);
+    EXPECT_EQ(second.Resets, 0);
+    EXPECT_TRUE(dialog->BtnGenerate->isVisible());
+    EXPECT_FALSE(dialog->BtnNew->isVisible());
+    EXPECT_FALSE(dialog->BtnOpen->isVisible());
+}
+
+TEST_F(NewProjectTest, OpenButtonClosesOnlyWhenAFileWasPicked)
+{
+    dialog->show();
+    openAnswer = false;  // the file dialog was cancelled
+    dialog->BtnOpen->click();
+    EXPECT_TRUE(dialog->isVisible());
+    openAnswer = true;
+    dialog->BtnOpen->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), int(QDialog::Rejected));
+    EXPECT_EQ(openCalls, 2);
+}
+
+// ---- error log -----------------------------------------------------------------------------
+
+struct LogCase {
+    const char* name;
+    TLogErrorButtons buttons;
+    QPushButton* TFrmLogError::*clicked;
+    int result;
+};
+
+class LogErrorTest : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(LogErrorTest, ShowsTheLinesAndThePairOfItsUse)
+{
+    const LogCase& c = GetParam();
+    TFrmLogError log({QStringLiteral("fichiers /a.jpg absents"), QStringLiteral("fichiers /b.jpg absents")}, c.buttons);
+    log.show();
+    ASSERT_EQ(log.LstErrors->count(), 2);
+    EXPECT_EQ(log.LstErrors->item(1)->text(), QStringLiteral("fichiers /b.jpg absents"));
+    const bool correct = c.buttons == TLogErrorButtons::CorrectOrIgnore;
+    EXPECT_EQ(log.BtnCorrect->isVisible(), correct);
+    EXPECT_EQ(log.BtnIgnore->isVisible(), correct);
+    EXPECT_EQ(log.BtnContinue->isVisible(), !correct);
+    EXPECT_EQ(log.BtnAbort->isVisible(), !correct);
+    (log.*c.clicked)->click();
+    EXPECT_EQ(log.result(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LogErrorTest,
+    ::testing::Values(LogCase{"Correct", TLogErrorButtons::CorrectOrIgnore, &TFrmLogError::BtnCorrect, mrIgnore},
+                      LogCase{"Ignore", TLogErrorButtons::CorrectOrIgnore, &TFrmLogError::BtnIgnore, mrAbort},
+                      LogCase{"Continue", TLogErrorButtons::ContinueOrAbort, &TFrmLogError::BtnContinue, mrIgnore},
+                      LogCase{"Abort", TLogErrorButtons::ContinueOrAbort, &TFrmLogError::BtnAbort, mrAbort}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "app/pluginhost/FrmGenerate.h"
+#include "app/pluginhost/GenerateProgress.h"
+#include "tests/app/pluginhost/ScriptedDialogs.h"
+#include "tests/app/project/FakePlugin.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// ---- progress rules ------------------------------------------------------------------------
+
+struct ProgressCase {
+    const char* name;
+    int step, stepCount, percent;
+    int stepBar, mainBar;  // expected positions after the report, from 0 and 0
+    const char* label;     // expected step label
+    bool finished;
+};
+
+class ProgressTest : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(ProgressTest, ReportMovesTheBarsAndLabel)
+{
+    const ProgressCase& c = GetParam();
+    TInformationGenerate info;
+    info.Step = c.step;
+    info.StepCount = c.stepCount;
+    info.Percent = c.percent;
+    const TMainMessages messages;
+    FakePlugin plugin;
+    TFrmGenerate window(messages, &plugin, [] { return QString(); });
+    window.Information(info);
+    EXPECT_EQ(window.PrgStep->value(), c.stepBar);
+    EXPECT_EQ(window.PrgMain->value(), c.mainBar);
+    EXPECT_EQ(window.LblStep->text(), QString::fromUtf8(c.label));
+    EXPECT_EQ(ProgressUpdate(info).Finished, c.finished);
+    EXPECT_EQ(window.BtnEnd->isVisibleTo(&window), c.finished);
+    EXPECT_EQ(window.BtnCancel->isVisibleTo(&window), !c.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ProgressTest,
+    ::testing::Values(
+        ProgressCase{"HalfOfStepTwoOfFour", 2, 4, 50, 50, 37, "Avancement de l'étape 1 / 4", false},
+        ProgressCase{"LastStepDone", 4, 4, 100, 100, 100, "Avancement de l'étape 4 / 4", true},
+        ProgressCase{"FirstStepStarting", 1, 3, 0, 0, 0, "Avancement de l'étape 0 / 3", false},
+        ProgressCase{"NoStepCountKeepsTheMainBar", 1, 0, 40, 40, 0, "Avancement de l'étape 0 / 0", false},
+        ProgressCase{"PercentOnly", -1, -1, 30, 30, 0, "Avancement de l'étape", false},
+        ProgressCase{"NothingKnown", -1, -1, -1, 0, 0, "Avancement de l'étape", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GenerateWindow, TextLinesGoToTheLogWithTimeAndText)
+{
+    const TMainMessages messages;
+    FakePlugin plugin;
+    TFrmGenerate window(messages, &plugin, [] { return QString(); });
+    TInformationGenerate info;
+    info.Text = QStringLiteral("première ligne");
+    window.Information(info);
+    info.Text.clear();  // a report without text adds no line
+    window.Information(info);
+    ASSERT_EQ(window.LstComments->topLevelItemCount(), 1);
+    EXPECT_EQ(window.LstComments->topLevelItem(0)->text(1), QStringLiteral("première ligne"));
+    EXPECT_EQ(window.LstComments->topLevelItem(0)->text(0).size(), 8);  // hh:mm:ss
+}
+
+// ---- the run -------------------------------------------------------------------------------
+
+class RunPlugin : public FakePlugin {
+public:
+    std::function<void(const QString&)> Run;
+    QStringList Received;
+    bool Cancelled = false;
+    void Generate(const QString& xml) override
+    {
+        Received << xml;
+        if (Run)
+            Run(xml);
+    }
+    void CancelGeneration() override { Cancelled = true; }
+};
+
+class GenerateRunTest : public ::testing::Test {
+protected:
+    TMainMessages messages;
+    RunPlugin plugin;
+    TScriptedDialogs dialogs;
+    std::function<QString()> build = [] { return QStringLiteral("<project/>"); };
+    std::unique_ptr<TFrmGenerate> window;
+
+    // Shows the window and waits for its run to end.
+    void ShowAndRun()
+    {
+        window = std::make_unique<TFrmGenerate>(messages, &plugin, [this] { return build(); });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !plugin.Received.isEmpty() || window->isHidden(); }, 5000));
+        QTest::qWait(1);
+    }
+};
+
+TEST_F(GenerateRunTest, RunsOnTheBuiltTextOnceAfterShowing)
+{
+    ShowAndRun();
+    EXPECT_EQ(plugin.Received, QStringList{QStringLiteral("<project/>")});
+    EXPECT_TRUE(window->isVisible());  // stays open until the user closes it
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+TEST_F(GenerateRunTest, AbortWhileBuildingClosesTheWindowWithoutRunning)
+{
+    build = []() -> QString { throw EAbort(); };
+    ShowAndRun();
+    EXPECT_TRUE(plugin.Received.isEmpty());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(window->result(), int(mrAbort));
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+struct FailureCase {
+    const char* name;
+    bool silentAbort;
+    const char* message;
+    TMsgDlgType type;
+};
+
+class GenerateFailureTest : public GenerateRunTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GenerateFailureTest, EndOfRunIsToldAndTheWindowStaysOpen)
+{
+    const FailureCase& c = GetParam();
+    plugin.Run = [&c](const QString&) {
+        if (c.silentAbort)
+            throw EAbort();
+        throw EMarrowbyError(QString::fromUtf8(c.message));
+    };
+    dialogs.Answers = {mrOk};
+    ShowAndRun();
+    ASSERT_EQ(dialogs.Asked.size(), 1);
+    EXPECT_EQ(dialogs.Asked[0].Text, QString::fromUtf8(c.message));
+    EXPECT_EQ(dialogs.Asked[0].Type, c.type);
+    EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, GenerateFailureTest,
+    ::testing::Values(FailureCase{"Cancelled", true, "Opération interrompue", TMsgDlgType::Information},
+                      FailureCase{"Error", false, "disque plein", TMsgDlgType::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GenerateRunTest, AbandonDuringTheRunCancelsThePluginAndClosesAfterItReturns)
+{
+    plugin.Run = [this](const QString&) {
+        window->BtnCancel->click();  // delivered by the plug-in's own event pumping
+        if (plugin.Cancelled)
+            throw EAbort();
+    };
+    dialogs.Answers = {mrOk};
+    ShowAndRun();
+    EXPECT_TRUE(plugin.Cancelled);
+    EXPECT_EQ(dialogs.AskedTexts(), QStringList{QStringLiteral("Opération interrompue")});
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(window->result(), int(mrAbort));
+}
+
+} // namespace

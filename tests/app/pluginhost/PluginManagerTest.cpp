@@ -1,0 +1,99 @@
+#include "app/pluginhost/PluginManager.h"
+#include "app/project/ProjectFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString MixedDir = QStringLiteral(MBT_TEST_PLUGINS_DIR "/mixed");
+
+class HostOver : public IProjectHost {
+public:
+    explicit HostOver(QList<ITesseraPlugIn*> plugins) : m_plugins(std::move(plugins)) {}
+    QList<ITesseraPlugIn*> LoadedPlugins() const override { return m_plugins; }
+    void BindPlugin(ITesseraPlugIn*) override {}
+    int ShowMissingFiles(const QStringList&, TMissingFilesMode) override { return 0; }
+
+private:
+    QList<ITesseraPlugIn*> m_plugins;
+};
+
+// A program folder holding the mixed libraries, a file that only looks like a library and a
+// file of another kind.
+class PluginManagerTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        const QStringList libraries = QDir(MixedDir).entryList({QStringLiteral("*.so")}, QDir::Files);
+        ASSERT_EQ(libraries.size(), 5) << "test plug-ins not built in " << MixedDir.toStdString();
+        for (const QString& name : libraries)
+            ASSERT_TRUE(QFile::copy(MixedDir + QLatin1Char('/') + name, TempPath(name)));
+        WriteTestFile(TempPath(QStringLiteral("broken.so")), "not a library");
+        WriteTestFile(TempPath(QStringLiteral("notes.txt")), "text");
+    }
+    // The two same-type libraries in the order the folder lists them.
+    QStringList SameTypeInListingOrder() const
+    {
+        QStringList names;
+        QDirIterator it(tempDir.path(), QDir::Files);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (name.startsWith(QLatin1String("PlgSameType")))
+                names << name;
+        }
+        return names;
+    }
+    static QStringList FileNames(const TPluginManager& manager)
+    {
+        QStringList names;
+        for (ITesseraPlugIn* plugin : manager.Plugins())
+            names << QFileInfo(manager.FileOf(plugin)).fileName();
+        return names;
+    }
+    TPluginManager manager;
+};
+
+TEST_F(PluginManagerTest, KeepsUsableObjectsAndOffersOnlyThoseWithTheInterfaceInListingOrder)
+{
+    manager.LoadPlugins(tempDir.path(), nullptr);
+    // Kept: the object without the interface and the two same-type plug-ins. Skipped: no
+    // export, a null object, a file that is no library, a file of another suffix.
+    EXPECT_EQ(manager.ObjectCount(), 3);
+    EXPECT_EQ(FileNames(manager), SameTypeInListingOrder());
+}
+
+TEST_F(PluginManagerTest, OpeningAFileOfASharedTypeFindsTheFirstListedPlugin)
+{
+    manager.LoadPlugins(tempDir.path(), nullptr);
+    TMainMessages messages;
+    TProject project(messages, RegionalSettings::French());
+    HostOver host(manager.Plugins());
+    TProjectFile file(project, &host);
+    ITesseraPlugIn* found = file.FindPluginByFileType(QStringLiteral("Same-Type"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(QFileInfo(manager.FileOf(found)).fileName(), SameTypeInListingOrder().value(0));
+    EXPECT_EQ(file.FindPluginByFileType(QStringLiteral("same-type")), nullptr);  // exact match only
+}
+
+TEST_F(PluginManagerTest, UnloadingFreesEveryObjectAndAllowsALaterLoad)
+{
+    manager.LoadPlugins(tempDir.path(), nullptr);
+    manager.UnloadAll();
+    EXPECT_EQ(manager.ObjectCount(), 0);
+    EXPECT_TRUE(manager.Plugins().isEmpty());
+    manager.LoadPlugins(tempDir.path(), nullptr);
+    EXPECT_EQ(manager.Plugins().size(), 2);
+}
+
+TEST(PluginManager, AMissingFolderLoadsNothing)
+{
+    TPluginManager manager;
+    manager.LoadPlugins(QStringLiteral("/nonexistent/marrowby"), nullptr);
+    EXPECT_EQ(manager.ObjectCount(), 0);
+}
+
+} // namespace
