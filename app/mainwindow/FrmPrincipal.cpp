@@ -53,20 +53,15 @@ T* Named(T* widget, const char* name)
     return widget;
 }
 
-// The first size of a splitter from the settings, the rest left to the layout.
-void RestoreFirstSize(QSplitter* splitter, const QSettings& settings, const QString& key)
+// Gives the first panel of a laid-out splitter its stored size, the next one the rest.
+void RestoreFirstSize(QSplitter* splitter, int size)
 {
-    const int size = settings.value(key, -1).toInt();
-    if (size < 0)
-        return;
     QList<int> sizes = splitter->sizes();
-    int total = 0;
-    for (int s : sizes)
-        total += s;
-    if (sizes.size() < 2 || total <= 0)
-        total = size * 3;
-    sizes[0] = size;
-    sizes[1] = qMax(0, total - size);
+    if (size < 0 || sizes.size() < 2)
+        return;
+    const int pair = sizes[0] + sizes[1];
+    sizes[0] = qMin(size, pair);
+    sizes[1] = pair - sizes[0];
     splitter->setSizes(sizes);
 }
 
@@ -199,8 +194,11 @@ void TFrmPrincipal::BuildLayout()
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFrmPrincipal::UpdateActions);
     connect(LstPhotos->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         const bool focused = FocusedNode() != nullptr;
+        const bool firstShowing = focused && PnlPreview->isHidden();
         PnlPreview->setVisible(focused);
         PnlPictureOption->setVisible(focused);
+        if (firstShowing)
+            RestoreFirstSize(PnlPlugin, m_storedPanelSizes.value(2, -1));
         UpdateActions();
     });
 }
@@ -303,9 +301,8 @@ void TFrmPrincipal::RestoreSettings()
     const QSettings settings;
     restoreGeometry(settings.value(Keys::Geometry).toByteArray());
     restoreState(settings.value(Keys::State).toByteArray());
-    RestoreFirstSize(PnlMain, settings, Keys::FichierHeight);
-    RestoreFirstSize(PnlFichier, settings, Keys::PhotosWidth);
-    RestoreFirstSize(PnlPlugin, settings, Keys::PreviewWidth);
+    m_storedPanelSizes = {settings.value(Keys::FichierHeight, -1).toInt(), settings.value(Keys::PhotosWidth, -1).toInt(),
+                          settings.value(Keys::PreviewWidth, -1).toInt()};
     m_file.RecentFiles = settings.value(Keys::RecentProjects).toStringList().mid(0, TProjectFile::RecentFilesMaximum);
 }
 
@@ -316,8 +313,7 @@ void TFrmPrincipal::SaveSettings() const
     settings.setValue(Keys::State, saveState());
     settings.setValue(Keys::FichierHeight, PnlMain->sizes().value(0));
     settings.setValue(Keys::PhotosWidth, PnlFichier->sizes().value(0));
-    if (PnlPreview->isVisible())
-        settings.setValue(Keys::PreviewWidth, PnlPlugin->sizes().value(0));
+    settings.setValue(Keys::PreviewWidth, PnlPreview->isVisible() ? PnlPlugin->sizes().value(0) : m_storedPanelSizes.value(2, -1));
     settings.setValue(Keys::RecentProjects, m_file.RecentFiles);
 }
 
@@ -356,6 +352,11 @@ void TFrmPrincipal::showEvent(QShowEvent* event)
     if (m_pluginsLoaded)
         return;
     m_pluginsLoaded = true;
+    // Panel sizes apply once the splitters have their real size.
+    QTimer::singleShot(0, this, [this] {
+        RestoreFirstSize(PnlMain, m_storedPanelSizes.value(0, -1));
+        RestoreFirstSize(PnlFichier, m_storedPanelSizes.value(1, -1));
+    });
     LoadPlugins();
     QTimer::singleShot(100, this, &TFrmPrincipal::StartUp);
 }
@@ -552,9 +553,9 @@ void TFrmPrincipal::DeleteItems()
     const QList<TPhotoNode*> selected = SelectedNodes();
     QList<TPhotoNode*> doomed;
     for (TPhotoNode* node : selected) {
-        // The project root stays; a node inside a selected folder goes with its folder.
+        // The project root stays; a node inside another deleted folder goes with that folder.
         bool insideSelected = false;
-        for (TPhotoNode* p = node->Parent(); p && !insideSelected; p = p->Parent())
+        for (TPhotoNode* p = node->Parent(); p && p != m_project.ProjectRoot() && !insideSelected; p = p->Parent())
             insideSelected = selected.contains(p);
         if (node != m_project.ProjectRoot() && !insideSelected)
             doomed << node;

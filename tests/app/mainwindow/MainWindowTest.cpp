@@ -1,0 +1,207 @@
+// Start-up, binding, the window's shell: title, enable rules, plug-in events, settings.
+
+#include "tests/app/mainwindow/MainWindowTestSupport.h"
+#include "pluginapi/PluginEvents.h"
+
+#include <QMenu>
+#include <QSettings>
+#include <QSplitter>
+
+namespace {
+
+const QString NewProjectTitle = QStringLiteral("MarrowbyTools - Nouveau projet Marrowby Renamer");
+
+TEST_F(MainWindowTest, StartUpAsksForAProjectTypeWithTheRenamePluginListed)
+{
+    QStringList listed;
+    modal.Then([&listed](QDialog& d) {
+        auto& dialog = static_cast<TFrmNewProject&>(d);
+        dialog.show();
+        for (int i = 0; i < dialog.LstProjets->count(); ++i)
+            listed << dialog.LstProjets->item(i)->text();
+        EXPECT_TRUE(dialog.BtnNew->isEnabled());
+        dialog.hide();
+        return int(QDialog::Rejected);
+    });
+    Start();
+    EXPECT_EQ(modal.Shown, QStringList{"FrmNewProject"});
+    EXPECT_TRUE(listed.contains(QStringLiteral("Rename and Organize")));
+    // Cancelled: no project, and the commands that need one stay disabled.
+    EXPECT_EQ(window->CurrentPlugin(), nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools"));
+    for (QAction* a : {Act().ActFileSave, Act().ActFileSaveAs, Act().ActGenerate, Act().ActAddDirectory})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : {Act().ActFileNew, Act().ActFileOpen, Act().ActFileQuit, Act().ActAbout})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+TEST_F(MainWindowTest, NewBindsTheChosenPluginWithARootNode)
+{
+    StartWithNewProject();
+    EXPECT_EQ(window->CurrentPlugin()->GetPluginName(), QStringLiteral("Rename and Organize"));
+    EXPECT_EQ(window->windowTitle(), NewProjectTitle);
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_TRUE(Root()->Data.IsFolder);
+    EXPECT_EQ(window->Project().Tree().TopLevelCount(), 1);
+    for (QAction* a : {Act().ActFileSave, Act().ActFileSaveAs, Act().ActGenerate, Act().ActAddDirectory})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(window->OpenFilter(),
+              QStringLiteral("Tous fichiers MarrowbyTools|*.mrn|Marrowby Renamer (*.mrn)|*.mrn"));
+}
+
+TEST_F(MainWindowTest, CommandsCarryTheirCaptionsShortcutsAndHints)
+{
+    StartWithNewProject();
+    EXPECT_EQ(Act().ActFileOpen->text(), QStringLiteral("&Ouvrir..."));
+    EXPECT_EQ(Act().ActFileOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(Act().ActFileSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Act().ActFileSaveAs->toolTip(), QStringLiteral("Enregistrer sous"));
+    EXPECT_EQ(Act().ActFileSaveAs->statusTip(), QStringLiteral("Enregistrer le fichier actif sous un nouveau nom"));
+    EXPECT_EQ(Act().ActRotateLeft->shortcut(), QKeySequence(QStringLiteral("Ctrl+Left")));
+    for (const char* name : {"FrmPrincipal", "ToolBar1", "PnlFichier", "LstPhotos", "LblTaille", "PnlPlugin",
+                             "PnlPreview", "PnlPictureOption", "PnlButtonsPost", "BtnOk", "BtnCancel", "StatusBar",
+                             "MnuFile", "MnuRecentDocument", "MnuEdit", "MnuExecute", "MnuLanguage", "MnuAbout",
+                             "MnuPhoto", "MnuRotation", "LstRepertoire", "LstFichier", "VirtualExplorerCombobox1"})
+        EXPECT_TRUE(window->objectName() == QLatin1String(name) || window->findChild<QObject*>(QLatin1String(name)))
+            << name;
+}
+
+TEST_F(MainWindowTest, AddDirectoryAndDeleteFollowTheFocusedNode)
+{
+    StartWithNewProject();
+    Focus(Root());
+    EXPECT_FALSE(Act().ActDeleteItem->isEnabled());  // the project root stays
+    Trigger(Act().ActAddDirectory);
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    TPhotoNode* folder = Root()->Child(0);
+    EXPECT_EQ(folder->Data.FileName, QStringLiteral("Menu"));
+    EXPECT_TRUE(folder->Data.IsFolder);
+
+    // A photo as reference adds beside it, in its folder.
+    TPhotoNode* photo = window->Project().AddPhotoNode(Photo("a.jpg"), folder, TAttachMode::AddChildLast);
+    Focus(photo);
+    Trigger(Act().ActAddDirectory);
+    EXPECT_EQ(folder->ChildCount(), 2);
+
+    // Deleting the folder together with one of its photos deletes the folder once.
+    Focus(folder);
+    Tree()->selectionModel()->select(IndexOf(photo), QItemSelectionModel::Select);
+    Tree()->selectionModel()->select(IndexOf(Root()), QItemSelectionModel::Select);
+    ASSERT_TRUE(Act().ActDeleteItem->isEnabled());
+    Trigger(Act().ActDeleteItem);
+    EXPECT_EQ(Root()->ChildCount(), 0);
+    EXPECT_EQ(window->Project().Tree().TopLevelCount(), 1);
+}
+
+TEST_F(MainWindowTest, ValueChangeLocksTheTreeUntilCancelled)
+{
+    StartWithNewProject();
+    auto* buttons = window->findChild<QWidget*>(QStringLiteral("PnlButtonsPost"));
+    EXPECT_FALSE(buttons->isVisible());
+    TPluginEvent changed(WM_PLUGINVALUECHANGED);
+    QCoreApplication::sendEvent(window.get(), &changed);
+    EXPECT_FALSE(Tree()->isEnabled());
+    EXPECT_TRUE(buttons->isVisible());
+    Trigger(Act().ActCancelPhotoValue);
+    EXPECT_TRUE(Tree()->isEnabled());
+    EXPECT_FALSE(buttons->isVisible());
+}
+
+TEST_F(MainWindowTest, CaptionsChangedClearsEveryCachedCaption)
+{
+    StartWithNewProject();
+    Trigger(Act().ActAddDirectory);
+    TPhotoNode* folder = Root()->Child(0);
+    window->Project().NodeCaption(folder);
+    ASSERT_TRUE(folder->Data.CaptionCached);
+    TPluginEvent captions(WM_PLUGINCAPTIONSCHANGED);
+    QCoreApplication::sendEvent(window.get(), &captions);
+    EXPECT_FALSE(folder->Data.CaptionCached);
+}
+
+TEST_F(MainWindowTest, PluginEventsWithoutAProjectChangeNothing)
+{
+    modal.Then([](QDialog&) { return int(QDialog::Rejected); });
+    Start();
+    TInformationGenerate info;
+    info.Text = QStringLiteral("ligne");
+    for (TPluginMessage m : {WM_PLUGINRESERVED, WM_PLUGININFORMATION, WM_PLUGINLIMITSCHANGED, WM_PLUGINCAPTIONSCHANGED}) {
+        TPluginEvent event(m, &info);
+        EXPECT_TRUE(QCoreApplication::sendEvent(window.get(), &event));
+    }
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+    EXPECT_EQ(window->CurrentPlugin(), nullptr);
+}
+
+TEST_F(MainWindowTest, PlacementPanelSizesAndRecentProjectsOutliveTheWindow)
+{
+    StartWithNewProject();
+    const QString saved = SaveAs(QStringLiteral("kept.mrn"));
+    window->resize(780, 560);
+    auto* fichier = window->findChild<QSplitter*>(QStringLiteral("PnlFichier"));
+    fichier->setSizes({250, 500});
+    const int photosWidth = fichier->sizes().at(0);
+    ASSERT_TRUE(window->close());
+
+    modal.Then([](QDialog&) { return int(QDialog::Rejected); });
+    Start();
+    EXPECT_EQ(window->size(), QSize(780, 560));
+    EXPECT_EQ(window->findChild<QSplitter*>(QStringLiteral("PnlFichier"))->sizes().at(0), photosWidth);
+    EXPECT_EQ(window->ProjectFile().RecentFiles, QStringList{saved});
+    const QList<QAction*> recent = window->findChild<QMenu*>(QStringLiteral("MnuRecentDocument"))->actions();
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent[0]->text(), QStringLiteral("&0 ") + saved);
+
+    // Picking it opens the project.
+    recent[0]->trigger();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
+}
+
+TEST_F(MainWindowTest, AFileNamedAtStartIsOpenedInsteadOfTheNewDialog)
+{
+    StartWithNewProject();
+    const QString saved = SaveAs(QStringLiteral("start.mrn"));
+    window.reset();
+
+    Start(ProjectPluginFolder(), saved);
+    EXPECT_TRUE(modal.Shown.size() == 1);  // only the first window's New dialog
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
+    EXPECT_NE(Root(), nullptr);
+}
+
+TEST_F(MainWindowTest, AnUnreadableFileNamedAtStartIsReportedAndLeavesNoProject)
+{
+    const QString foreign = TempPath(QStringLiteral("foreign.xml"));
+    WriteTestFile(foreign, "<?xml version=\"1.0\"?>\r\n<Other/>\r\n");
+    dialogs.Answers = {mrOk};
+    Start(ProjectPluginFolder(), foreign);
+    EXPECT_EQ(dialogs.AskedTexts(), QStringList{QStringLiteral("Type de fichier Invalide")});
+    EXPECT_EQ(dialogs.Asked[0].Type, TMsgDlgType::Error);
+    EXPECT_EQ(window->CurrentPlugin(), nullptr);
+    EXPECT_TRUE(modal.Shown.isEmpty());
+}
+
+// ---- a folder of mixed libraries -----------------------------------------------------------
+
+TEST_F(MainWindowTest, OnlyPluginsWithTheInterfaceAreOfferedAndTheFirstListedOneOpensTheirType)
+{
+    QStringList listed;
+    modal.Then(ChooseProjectType(5, &listed));  // cancelled: no such row
+    Start(TestPluginFolder("mixed"));
+    const QList<ITesseraPlugIn*> plugins = window->PluginManager().Plugins();
+    ASSERT_EQ(plugins.size(), 2);
+    EXPECT_EQ(listed, (QStringList{plugins[0]->GetPluginName(), plugins[1]->GetPluginName()}));
+    EXPECT_EQ(window->OpenFilter(), QStringLiteral("Tous fichiers MarrowbyTools|*.sam;*.sam"
+                                                   "|Marrowby Renamer (*.sam)|*.sam|Marrowby Renamer (*.sam)|*.sam"));
+
+    const QString file = TempPath(QStringLiteral("same.sam"));
+    WriteTestFile(file, "<?xml version=\"1.0\"?>\r\n<MarrowbyTools FileType=\"Same-Type\"><Items/></MarrowbyTools>\r\n");
+    dialogs.FileNames = {file};
+    Trigger(Act().ActFileOpen);
+    ASSERT_NE(window->CurrentPlugin(), nullptr);
+    EXPECT_EQ(window->CurrentPlugin(), plugins[0]);
+}
+
+} // namespace
