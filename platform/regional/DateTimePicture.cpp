@@ -17,7 +17,7 @@ bool SplitValue(TDateTime value, QDate& date, QTime& time)
 
 bool StartsWithNoCase(const QString& text, qsizetype at, QLatin1StringView word)
 {
-    return text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    return QStringView(text).sliced(at).startsWith(word, Qt::CaseInsensitive);
 }
 
 // A picture uses the 12-hour clock when it holds an AM/PM marker anywhere outside quotes.

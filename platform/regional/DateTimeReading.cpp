@@ -93,7 +93,7 @@ bool ReadDate(Scanner& in, const RegionalSettings& rs, QDate& date)
             return false;
     if (count < 2)
         return false;
-    int day = 0, month = 0, year = QDate::currentDate().year(), yearDigits = 4;
+    int day = 0, month = 0, year = 0, yearDigits = 4;
     switch (OrderOf(rs.ShortDateFormat)) {
     case DateOrder::DMY:
         day = parts[0], month = parts[1];
@@ -112,6 +112,8 @@ bool ReadDate(Scanner& in, const RegionalSettings& rs, QDate& date)
             month = parts[0], day = parts[1];
         break;
     }
+    if (count < 3)  // asking the clock costs a time-zone lookup, so only when needed
+        year = QDate::currentDate().year();
     date = QDate(FullYear(year, yearDigits), month, day);
     return date.isValid() && date.year() >= 1 && date.year() <= 9999;
 }

@@ -1,7 +1,9 @@
 #include "platform/regional/DecimalDigits.h"
 #include "platform/regional/Pictures.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 using regional_detail::DecimalDigits;
 
@@ -219,40 +221,44 @@ QString FloatToStrGeneral(double value, const RegionalSettings& rs)
 
 bool TryStrToFloat(const QString& text, double& value, const RegionalSettings& rs)
 {
-    // Checked here rather than by a locale so that exactly the regional separator passes.
-    QString plain;
-    plain.reserve(text.size());
+    // Checked here rather than by a locale so that exactly the regional separator passes;
+    // the checked text is then read in the C form.
+    std::string plain;
+    plain.reserve(size_t(text.size()));
     qsizetype i = 0;
     const qsizetype n = text.size();
+    auto isDigit = [&](qsizetype at) { return at < n && text.at(at).unicode() >= u'0' && text.at(at).unicode() <= u'9'; };
     auto digitsFrom = [&]() {
         const qsizetype start = i;
-        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
-            plain += text.at(i++);
+        while (isDigit(i))
+            plain += char(text.at(i++).unicode());
         return i - start;
     };
+    if (i < n && text.at(i) == u'-')
+        plain += '-';
     if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        plain += text.at(i++);
+        ++i;
     qsizetype mantissaDigits = digitsFrom();
     if (i < n && text.at(i) == rs.DecimalSeparator) {
-        plain += u'.';
+        plain += '.';
         ++i;
         mantissaDigits += digitsFrom();
     }
     if (mantissaDigits == 0)
         return false;
     if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        plain += u'e';
+        plain += 'e';
         ++i;
         if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-            plain += text.at(i++);
+            plain += char(text.at(i++).unicode());
         if (digitsFrom() == 0)
             return false;
     }
     if (i != n)
         return false;
-    bool ok = false;
-    const double parsed = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(parsed))
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
+    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;

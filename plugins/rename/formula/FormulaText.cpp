@@ -19,28 +19,32 @@ QString ReplaceWord(const QString& text, QLatin1StringView word, const QString& 
 {
     if (text == word)
         return code;
-    QString out;
-    out.reserve(text.size());
-    bool quoted = false;
+    const QStringView view(text);
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar ch = text.at(i);
-        if (ch == u'"')
-            quoted = !quoted;
-        if (quoted || !QStringView(text).sliced(i).startsWith(word)) {
-            out += ch;
-            ++i;
+    QString out;
+    qsizetype copied = 0;   // text before this position is in Out
+    qsizetype scanned = 0;  // quotes before this position are counted in Quoted
+    bool quoted = false;
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
+        quoted ^= (view.sliced(scanned, at - scanned).count(u'"') % 2) != 0;
+        scanned = at;
+        if (quoted)
             continue;
-        }
-        const qsizetype end = i + word.size();
-        const QChar before = i == 0 ? QChar() : text.at(i - 1);
+        const qsizetype end = at + word.size();
+        const QChar before = at == 0 ? QChar() : text.at(at - 1);
         const QChar after = end == n ? QChar() : text.at(end);
         const bool alone = (before.isNull() && after == u' ') || (before == u' ' && after.isNull())
                            || (before == u' ' && after == u' ') || (before == u'(' && after == u')')
                            || (before == u')' && after == u'(');
-        out += alone ? code : QString(word);
-        i = end;
+        if (!alone)
+            continue;
+        out += view.sliced(copied, at - copied);
+        out += code;
+        copied = end;
     }
+    if (copied == 0)
+        return text;
+    out += view.sliced(copied);
     return out;
 }
 
@@ -71,6 +75,13 @@ private:
 
 }  // namespace
 
+QString AsciiUpper(QString text)
+{
+    for (QChar& ch : text)
+        ch = QChar(AsciiUpperOf(ch.unicode()));
+    return text;
+}
+
 QString Prepare(const QString& formula, const RegionalSettings& rs)
 {
     QString text = formula;
@@ -89,8 +100,8 @@ QString Prepare(const QString& formula, const RegionalSettings& rs)
             ++depth;
         else if (ch == u')')
             --depth;
-        else if (ch >= u'a' && ch <= u'z')
-            ch = QChar(ch.unicode() - ('a' - 'A'));
+        else
+            ch = QChar(AsciiUpperOf(ch.unicode()));
     }
     if (depth != 0)
         throw EBracketError();
@@ -101,35 +112,50 @@ QString Prepare(const QString& formula, const RegionalSettings& rs)
     text = ReplaceWord(text, QLatin1StringView("NOT"), QStringLiteral("TRUE?"));
 
     // "<>" becomes "!" before the blanks go, so "< >" never becomes a "<>".
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* write = out.data();
     quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (ch == u'"')
             quoted = !quoted;
         if (!quoted && ch == u'<' && i + 1 < text.size() && text.at(i + 1) == u'>') {
-            out += u'!';
+            *write++ = u'!';
             ++i;
         } else if (quoted || ch != u' ') {
-            out += ch;
+            *write++ = ch;
         }
     }
+    out.truncate(write - out.constData());
     return out;
 }
 
-qsizetype LastTopLevel(const QString& text, const QString& set)
+SplitPoints FindSplitPoints(QStringView text)
 {
+    SplitPoints points;
     Nesting nesting;
-    for (qsizetype i = text.size() - 1; i >= 0; --i)
-        if (nesting.Next(text.at(i)) && set.contains(text.at(i)))
-            return i;
-    return -1;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t ch = text.at(i).unicode();
+        if (!nesting.Next(text.at(i)))
+            continue;
+        qsizetype* level = nullptr;
+        switch (ch) {
+        case u'+': case u'-': level = &points.additive; break;
+        case u'!': case u'#': case u'<': case u'=': case u'>': case u'?': case u'@': level = &points.comparison; break;
+        case u'*': case u'/': level = &points.multiplicative; break;
+        default: break;
+        }
+        if (level && *level < 0)
+            *level = i;
+        if (points.additive >= 0)
+            break;  // the loosest level found: nothing further left can change the split
+    }
+    return points;
 }
 
-QStringList SplitArguments(const QString& text)
+QList<QStringView> SplitArguments(QStringView text)
 {
-    QStringList pieces;
+    QList<QStringView> pieces;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
@@ -139,10 +165,10 @@ QStringList SplitArguments(const QString& text)
             if (nesting.Next(text.at(i)) && text.at(i) == u';')
                 cut = i;
         if (cut < 0) {
-            pieces << text.mid(start);
+            pieces << text.sliced(start);
             break;
         }
-        pieces << text.mid(start, cut - start);
+        pieces << text.sliced(start, cut - start);
         start = cut + 1;
     }
     return pieces;

@@ -25,6 +25,7 @@ bool NameLess(const std::unique_ptr<TPFunction>& function, const QString& name) 
 
 TLineParser::TLineParser(const RegionalSettings& rs) : m_rs(rs), m_root(std::make_unique<TParserNode>())
 {
+    m_functions.reserve(16);  // the built-ins and the evaluator's six
     RegisterBuiltinFunctions(*this);
 }
 
@@ -32,7 +33,7 @@ TLineParser::~TLineParser() = default;
 
 void TLineParser::AddFunction(const QString& name, int paramCount, TPFunctionEvent handler)
 {
-    const QString upper = name.toUpper();
+    const QString upper = FormulaText::AsciiUpper(name);
     if (!IsIdentifier(upper))
         throw EInvalidFunctionNameError();
     const auto place = std::lower_bound(m_functions.begin(), m_functions.end(), upper, NameLess);
@@ -66,23 +67,22 @@ void TLineParser::Parse(const QString& formula)
     ParseNode(m_preparedText, *m_root);
 }
 
-void TLineParser::ParseNode(QString text, TParserNode& node)
+void TLineParser::ParseNode(QStringView text, TParserNode& node)
 {
     using namespace FormulaText;
     if (text.isEmpty())
         return;
-    while (text.startsWith(u'(') && text.endsWith(u')') && LastTopLevel(text, AllOperators) < 0)
-        text = text.mid(1, text.size() - 2);
-
-    qsizetype split = LastTopLevel(text, AdditiveOperators);
-    if (split == 0) {  // a leading sign reads as a subtraction from or addition to 0
-        text.prepend(u'0');
-        split = 1;
+    SplitPoints points = FindSplitPoints(text);
+    while (!points.Any() && text.startsWith(u'(') && text.endsWith(u')')) {
+        text = text.sliced(1, text.size() - 2);
+        points = FindSplitPoints(text);
     }
+
+    qsizetype split = points.additive;
     if (split < 0)
-        split = LastTopLevel(text, ComparisonOperators);
+        split = points.comparison;
     if (split < 0)
-        split = LastTopLevel(text, MultiplicativeOperators);
+        split = points.multiplicative;
     if (split < 0) {
         ParseLeaf(text, node);
         return;
@@ -92,32 +92,35 @@ void TLineParser::ParseNode(QString text, TParserNode& node)
     node.Op = text.at(split);
     node.Children.push_back(std::make_unique<TParserNode>());
     node.Children.push_back(std::make_unique<TParserNode>());
-    ParseNode(text.left(split), *node.Children[0]);
-    ParseNode(text.mid(split + 1), *node.Children[1]);
+    // A leading sign reads as a subtraction from (or addition to) 0.
+    const bool leadingSign = split == 0 && split == points.additive;
+    ParseNode(leadingSign ? QStringView(u"0") : text.first(split), *node.Children[0]);
+    ParseNode(text.sliced(split + 1), *node.Children[1]);
 }
 
-void TLineParser::ParseLeaf(QString text, TParserNode& node)
+void TLineParser::ParseLeaf(QStringView text, TParserNode& node)
 {
-    if (OnIsVariable && OnIsVariable(text)) {
-        node.Token = OnGetVariable ? OnGetVariable(text) : QString();
+    const QString leaf = text.toString();
+    if (OnIsVariable && OnIsVariable(leaf)) {
+        node.Token = OnGetVariable ? OnGetVariable(leaf) : QString();
         return;  // a variable's value is never split again
     }
-    if (text.isEmpty() || !IsNameStart(text.at(0))) {
-        node.Token = text;
+    if (!IsNameStart(text.at(0))) {
+        node.Token = leaf;
         return;
     }
     const qsizetype bracket = text.indexOf(u'(');
-    const QString name = bracket < 0 ? text : text.left(bracket);
-    QString arguments = bracket < 0 ? QString() : text.mid(bracket + 1);
-    arguments.chop(1);  // the closing bracket
+    const QStringView name = bracket < 0 ? text : text.first(bracket);
+    QStringView arguments = bracket < 0 ? QStringView() : text.sliced(bracket + 1);
+    arguments.chop(std::min<qsizetype>(1, arguments.size()));  // the closing bracket
     if (arguments.isEmpty() && (name == FormulaValues::True || name == FormulaValues::False || name == FormulaValues::Inf)) {
-        node.Token = name;
+        node.Token = name.toString();
         return;
     }
-    node.Func = FindFunction(name);
+    node.Func = FindFunction(name.toString());
     if (!node.Func)
-        throw EUnknownFunctionError(name);
-    for (const QString& piece : FormulaText::SplitArguments(arguments)) {
+        throw EUnknownFunctionError(name.toString());
+    for (const QStringView piece : FormulaText::SplitArguments(arguments)) {
         node.Children.push_back(std::make_unique<TParserNode>());
         ParseNode(piece, *node.Children.back());
     }
@@ -143,8 +146,11 @@ QString TLineParser::Call(const TPFunction& function, const TParserNode& node)
     QStringList values;
     for (const auto& child : node.Children)
         values << EvaluateNode(*child);
-    QStringList arguments = FormulaText::SplitArguments(values.join(u';'));
-    arguments.removeAll(QString());
+    const QString joined = values.join(u';');
+    QStringList arguments;
+    for (const QStringView piece : FormulaText::SplitArguments(joined))
+        if (!piece.isEmpty())
+            arguments << piece.toString();
     if (!function.OnCall && !function.CallProc)
         throw ENoFuncError();
     if (arguments.size() != function.ParamCount)

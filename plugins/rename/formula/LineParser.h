@@ -62,8 +62,9 @@ public:
     std::function<QString(const QString& name)> OnGetVariable;
 
 private:
-    void ParseNode(QString text, TParserNode& node);
-    void ParseLeaf(QString text, TParserNode& node);
+    // Texts are views into PreparedText, which outlives the parse.
+    void ParseNode(QStringView text, TParserNode& node);
+    void ParseLeaf(QStringView text, TParserNode& node);
     QString EvaluateNode(const TParserNode& node);
     QString Call(const TPFunction& function, const TParserNode& node);
 

@@ -2,6 +2,7 @@
 
 #include "platform/regional/Pictures.h"
 #include "plugins/rename/formula/FormulaErrors.h"
+#include "plugins/rename/formula/FormulaText.h"
 #include "plugins/rename/formula/FormulaValues.h"
 #include "plugins/rename/formula/UniqueNumber.h"
 
@@ -43,34 +44,45 @@ TTransformExpression::TTransformExpression(const QString& targetFolder, const QS
                                            const RegionalSettings& rs)
     : m_targetFolder(targetFolder), m_preview(preview), m_rs(rs), m_parser(rs)
 {
-    m_variables.reserve(variables.size());
-    for (const QString& line : variables) {
-        const qsizetype equals = line.indexOf(u'=');
-        const QString name = (equals < 0 ? line : line.left(equals)).toUpper();
-        if (!m_variables.contains(name))
-            m_variables.insert(name, equals < 0 ? QString() : line.mid(equals + 1));
-    }
+    m_variables = variables;
     RegisterFunctions();
-    if (strict)
-        m_parser.OnIsVariable = [this](const QString& name) { return m_variables.contains(name.toUpper()); };
-    else
-        m_parser.OnIsVariable = [this](const QString& name) {
-            return m_variables.contains(name.toUpper()) || m_parser.FindFunction(name) != nullptr;
-        };
-    m_parser.OnGetVariable = [this](const QString& name) { return Quoted(m_variables.value(name.toUpper())); };
+    // The parser asks whether a leaf is a variable and then for its value: the value found
+    // by the first question answers the second.
+    m_parser.OnIsVariable = [this, strict](const QString& name) {
+        m_found = Variable(name);
+        return m_found.has_value() || (!strict && m_parser.FindFunction(name) != nullptr);
+    };
+    m_parser.OnGetVariable = [this](const QString&) { return Quoted(m_found.value_or(QString())); };
     m_parser.Parse(formula);
+}
+
+std::optional<QString> TTransformExpression::Variable(const QString& name) const
+{
+    if (name.isEmpty() || name.contains(u'='))
+        return std::nullopt;
+    const qsizetype n = name.size();
+    for (const QString& line : m_variables) {
+        if (line.size() < n || !FormulaText::EqualsAsciiNoCase(QStringView(line).first(1), QStringView(name).first(1))
+            || !FormulaText::EqualsAsciiNoCase(QStringView(line).first(n), name))
+            continue;
+        if (line.size() == n)
+            return QString();
+        if (line.at(n) == u'=')
+            return line.mid(n + 1);
+    }
+    return std::nullopt;
 }
 
 void TTransformExpression::RegisterFunctions()
 {
-    using namespace std::placeholders;
-    m_parser.AddFunction(QStringLiteral("FormatDate"), 2, std::bind(&TTransformExpression::FormatDate, this, _1, _2));
-    m_parser.AddFunction(QStringLiteral("FormatFloat"), 2, std::bind(&TTransformExpression::FormatFloat, this, _1, _2));
+    // Lambdas holding only "this" stay inside std::function's own storage.
+    m_parser.AddFunction(QStringLiteral("FormatDate"), 2, [this](const QStringList& a, QString& r) { FormatDate(a, r); });
+    m_parser.AddFunction(QStringLiteral("FormatFloat"), 2, [this](const QStringList& a, QString& r) { FormatFloat(a, r); });
     m_parser.AddFunction(QStringLiteral("StrUniqueNumber"), 4,
-                         std::bind(&TTransformExpression::StrUniqueNumber, this, _1, _2));
-    m_parser.AddFunction(QStringLiteral("StrTrim"), 1, std::bind(&TTransformExpression::StrTrim, this, _1, _2));
-    m_parser.AddFunction(QStringLiteral("StrSubStr"), 3, std::bind(&TTransformExpression::StrSubStr, this, _1, _2));
-    m_parser.AddFunction(QStringLiteral("IIF"), 3, std::bind(&TTransformExpression::IIF, this, _1, _2));
+                         [this](const QStringList& a, QString& r) { StrUniqueNumber(a, r); });
+    m_parser.AddFunction(QStringLiteral("StrTrim"), 1, [this](const QStringList& a, QString& r) { StrTrim(a, r); });
+    m_parser.AddFunction(QStringLiteral("StrSubStr"), 3, [this](const QStringList& a, QString& r) { StrSubStr(a, r); });
+    m_parser.AddFunction(QStringLiteral("IIF"), 3, [this](const QStringList& a, QString& r) { IIF(a, r); });
 }
 
 QString TTransformExpression::Execute() { return m_parser.Evaluate(); }

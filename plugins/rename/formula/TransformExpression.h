@@ -5,7 +5,7 @@
 
 #include "plugins/rename/formula/LineParser.h"
 
-#include <QHash>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +33,11 @@ private:
     void StrSubStr(const QStringList& a, QString& result) const;
     void IIF(const QStringList& a, QString& result) const;
 
-    QHash<QString, QString> m_variables;  // upper-case name -> value
+    // The value of the first line of that name, letter case ignored.
+    std::optional<QString> Variable(const QString& name) const;
+
+    QStringList m_variables;  // name=value lines; a short list, so a scan beats a hash
+    std::optional<QString> m_found;  // the last variable looked up
     QString m_targetFolder;
     bool m_preview;
     RegionalSettings m_rs;

@@ -1,0 +1,70 @@
+// Names per second of a typical rename mask: parse, evaluate and clean, with the variable
+// list of a photo (about 40 lines: file facts, EXIF tags, user variables, counters).
+
+#include "platform/regional/Pictures.h"
+#include "plugins/rename/formula/FormulaErrors.h"
+#include "plugins/rename/formula/TransformExpression.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QStringList PhotoVariables(const RegionalSettings& rs)
+{
+    TDateTime taken = 0;
+    TryEncodeDateTime(2005, 12, 25, 14, 30, 0, 0, taken);
+    const QString date = DateTimeToStr(taken, rs);
+    QStringList lines{u"F=IMG_0001"_qs, u"F_CFT=IMG_0001.jpg"_qs, u"D_NOW="_qs + date, u"D="_qs + date,
+                      u"PATH=Photos_2005_Noel"_qs, u"EXT=jpg"_qs, u"DRIVE=C"_qs, u"L_PATH=Noel"_qs,
+                      u"CD="_qs + date, u"AD="_qs + date, u"WD="_qs + date, u"S=1234567"_qs,
+                      u"SK=1234,567"_qs, u"SM=1,235"_qs, u"MAKE=Canon"_qs, u"MODEL=Canon EOS 300D"_qs,
+                      u"ORIENTATION=Normal"_qs, u"XRESOLUTION=180"_qs, u"YRESOLUTION=180"_qs,
+                      u"RESOLUTIONUNIT=Inch"_qs, u"DATETIME="_qs + date, u"EXPOSURETIME=1/60 sec"_qs,
+                      u"FNUMBER=F5.6"_qs, u"ISOSPEEDRATINGS=100"_qs, u"DATETIMEORIGINAL="_qs + date,
+                      u"DATETIMEDIGITIZED="_qs + date, u"FLASH=No flash"_qs, u"FOCALLENGTH=18 mm"_qs,
+                      u"EXIFIMAGEWIDTH=3072"_qs, u"EXIFIMAGELENGTH=2048"_qs, u"W=3072"_qs, u"H=2048"_qs,
+                      u"PF=Device"_qs};
+    for (int i = 1; i <= 5; ++i)
+        lines << QStringLiteral("VAR%1=value %1").arg(i);
+    lines << u"CP_DIR=3"_qs << u"CP_ALL=42"_qs;
+    return lines;
+}
+
+void Run(benchmark::State& state, const QString& formula, bool expectError)
+{
+    const RegionalSettings rs = RegionalSettings::French();
+    const QStringList variables = PhotoVariables(rs);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(EvaluateFormula(QString(), formula, variables, false, false, rs));
+            if (expectError)
+                state.SkipWithError("the mask was expected to fail");
+        } catch (const ELineParserError&) {
+            if (!expectError)
+                state.SkipWithError("the mask failed");
+        }
+    }
+    state.counters["names/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Counters are quoted texts, so FormatFloat over CP_DIR is a formula error ("Incompatible
+// types"); the first case measures that path as written, the second a mask that succeeds.
+void BM_MaskWithCounterAsNumber(benchmark::State& state)
+{
+    Run(state, u"FormatDate(\"yyyymmdd_hhnnss\";DATETIMEORIGINAL)+\"_\"+FormatFloat(\"0000\";CP_DIR)"_qs, true);
+}
+
+void BM_TypicalMask(benchmark::State& state)
+{
+    Run(state, u"FormatDate(\"yyyymmdd_hhnnss\";DATETIMEORIGINAL)+\"_\"+FormatFloat(\"0000\";StrLen(MODEL))+\"_\"+CP_DIR"_qs,
+        false);
+}
+
+void BM_PlainNameAndCounter(benchmark::State& state) { Run(state, u"F+\"_\"+CP_ALL"_qs, false); }
+
+}  // namespace
+
+BENCHMARK(BM_MaskWithCounterAsNumber);
+BENCHMARK(BM_TypicalMask);
+BENCHMARK(BM_PlainNameAndCounter);
+BENCHMARK_MAIN();
