@@ -172,7 +172,7 @@ void TPluginMarrowbyModele::LoadLanguage(const QString& folder, const QString& l
     QString relative = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!relative.isEmpty() && !relative.endsWith(QLatin1Char('/')))
         relative += QLatin1Char('/');
-    m_languageFile = ProgramFolder() + QLatin1Char('/') + relative + GetPluginCode() + QLatin1Char('/') + language +
+    m_languageFile = DataFolder() + QLatin1Char('/') + relative + GetPluginCode() + QLatin1Char('/') + language +
                      QStringLiteral(".lng");
     Translator::ApplyFile(m_languageFile, this);
 }
@@ -204,4 +204,7 @@ void TPluginMarrowbyModele::SetEditText(QString& filePath, bool, QString&, const
     filePath = newText;
 }
 
-QString TPluginMarrowbyModele::ProgramFolder() const { return QCoreApplication::applicationDirPath(); }
+QString TPluginMarrowbyModele::DataFolder() const
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+}

@@ -96,8 +96,9 @@ public:
     void LoadAuxiliaryPlugins() override {}
 
 protected:
-    // The folder of the host program, under which language and data folders lie.
-    virtual QString ProgramFolder() const;
+    // The data tree beside the host program (data/ in the program's folder): the language
+    // folders and the plug-in's own data folder Plugins/<code> lie under it.
+    virtual QString DataFolder() const;
     TFormValue* ValueForm() { return qobject_cast<TFormValue*>(GetValueForm()); }
     TFormValue* ProjectForm() { return qobject_cast<TFormValue*>(GetProjectForm()); }
 

@@ -22,8 +22,8 @@ public:
 
 class TTestPlugin : public TPluginMarrowbyModele {
 public:
-    explicit TTestPlugin(QString programFolder)
-        : TPluginMarrowbyModele(QStringLiteral("TST")), m_programFolder(std::move(programFolder))
+    explicit TTestPlugin(QString dataFolder)
+        : TPluginMarrowbyModele(QStringLiteral("TST")), m_dataFolder(std::move(dataFolder))
     {
         Variables().Register(QStringLiteral("Hello"), QStringLiteral("Bonjour"));
     }
@@ -38,10 +38,10 @@ public:
     }
 
 protected:
-    QString ProgramFolder() const override { return m_programFolder; }
+    QString DataFolder() const override { return m_dataFolder; }
 
 private:
-    QString m_programFolder;
+    QString m_dataFolder;
 };
 
 class PluginBaseTest : public TempDirTest {

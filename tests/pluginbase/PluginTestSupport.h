@@ -19,7 +19,7 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() >= WM_PLUGINVALUECHANGED && e->type() <= WM_PLUGINCAPTIONSCHANGED) {
+        if (int(e->type()) >= WM_PLUGINVALUECHANGED && int(e->type()) <= WM_PLUGINCAPTIONSCHANGED) {
             Messages << e->type();
             if (const auto* info = static_cast<TPluginEvent*>(e)->Information)
                 Reports << *info;

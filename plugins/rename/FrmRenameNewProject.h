@@ -1,0 +1,63 @@
+#pragma once
+// The rename plug-in's project settings form: what to do with the photos (copy, rename in
+// place, move), the target directory, and what to do when a target file exists. The user's
+// last choices are kept in the settings group "Ren" and offered again next time.
+
+#include "pluginbase/FormValue.h"
+#include "plugins/rename/masks/MaskList.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+class TFrmRenameNewProject : public TFormValue {
+    Q_OBJECT
+public:
+    // TemplatesFolder holds the mask files; the two labels are the mask list's fixed entries.
+    TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel, QWidget* parent = nullptr);
+    ~TFrmRenameNewProject() override;
+
+    void FitToPanel(int width, int height) override;
+
+    // Fills CmbFormula again from the templates folder, keeping the selected mask when it
+    // is still there. Runs each time the form is shown.
+    void RefreshMaskList();
+    const TMaskList& Masks() const { return m_masks; }
+
+    void ReadSettings();
+    void WriteSettings() const;
+
+    QWidget* PnlBack;
+    QGroupBox* PnlAction;
+    QRadioButton* BtrCopy;
+    QRadioButton* BtrRename;
+    QRadioButton* BtrMove;
+    QLabel* LblDirectory;
+    QLineEdit* EdtDirectory;
+    QToolButton* BtnDirectory;
+    QGroupBox* PnlFileExists;
+    QRadioButton* BtrStop;
+    QRadioButton* BtrApplyNewFormula;
+    QComboBox* CmbFormula;
+    QRadioButton* BtrIgnoreAndContinue;
+    QRadioButton* BtrReplace;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FillFormulaCombo();
+    void ActionChosen(QRadioButton* button);
+    void ConflictChosen(QRadioButton* button);
+    void ChooseDirectory();
+    void SendLimitsChanged();
+
+    QString m_templatesFolder, m_defaultLabel, m_noneLabel;
+    TMaskList m_masks;
+    bool m_created = false;  // false while the controls are being built
+};

@@ -1,0 +1,87 @@
+#include "plugins/rename/RenameMessages.h"
+#include "platform/translator/MessageRegistry.h"
+
+namespace {
+
+struct TMessage {
+    const char* key;
+    const char* text;
+};
+
+// In registration order: identity and run, mask wizard captions, formula errors, generation
+// log and project captions.
+const TMessage Messages[] = {
+    {"NomPlugin", "Rename and Organize"},
+    {"VerifyData", "Vérifications"},
+    {"CreateDirectoryError", "Erreur de création de \"%s\""},
+    {"CreateDirectory", "Création de \"%s\""},
+    {"VerifyStatusOk", "Vérifications ok"},
+    {"FileDateTime", "Date et heure"},
+    {"CreateDateTime", "Date et heure de création"},
+    {"LastAccessDataTime", "Date et heure du dernier accès"},
+    {"LastWriteDateTime", "Date et heure du dernier enregistrement"},
+    {"Vars", "Variables"},
+    {"EXIFInfos", "Informations EXIF"},
+    {"FileInfos", "Informations du Fichier"},
+    {"SystemInfos", "Informations système"},
+    {"PhotoInfos", "Informations Photo"},
+    {"MaskSaved", "Le masque \"%s\" a été sauvé"},
+    {"IsDeleteMask", "Voulez-vous supprimer le maque \"%s\" ?"},
+    {"MaskDeleted", "Le masque \"%s\" a été supprimé!"},
+    {"PhotoWidth", "Largeur"},
+    {"PhotoHeight", "Hauteur"},
+    {"PhotoPixelFormat", "Format de pixel"},
+    {"FileName", "Nom de fichier"},
+    {"FileSizeBytes", "Poids du fichier en octets"},
+    {"FileSizeKBytes", "Poids du fichier en Ko"},
+    {"FileSizeMBytes", "Poids du fichier en Mo"},
+    {"CounterByDirectory", "Compteur par répertoire"},
+    {"CounterAll", "Compteur général"},
+    {"FormatDefaultLabel", "(Défaut)"},
+    {"DateOfTheDay", "Date et heure du jour"},
+    {"FormatNoneLabel", "(Aucun)"},
+    {"FormatDateTime", "dd-mm-yyyy hh:nn:ss:zzz"},
+    {"ErrorNewFormulaNameExists", "Le nom donné au masque existe déja!"},
+    {"cslDirectory", "Chemin complet"},
+    {"cslExtension", "Extension"},
+    {"cslDrive", "Unité"},
+    {"cslLastDirectory", "Nom du dernier répertoire"},
+    {"ErrorNewFormulaBlank", "Le nom du masque ne peut pas être vide"},
+    {"IsApplyMaskTemplate", "Voulez-vous utiliser le filtre '%s' comme modèle?"},
+    {"FileNameConflict", "Nom de fichier renommé (pour traiter les conflits)"},
+    {"ParserNumParameterError", "Wrong number of parameters"},
+    {"ParserIncompatibleType", "Incompatible types"},
+    {"ParserInvalidFunctionNameError", "Invalid function name"},
+    {"ParserDuplicateFunctionError", "Function name already used"},
+    {"ParserUnknownFunctionError", "Unknown function %s"},
+    {"ParserEIllegalCharacterError", "Illegal charcter %s"},
+    {"ParserEBracketError", "Wrong number of brackets"},
+    {"ParserInvalidExpressionError", "Invalid expression"},
+    {"ParserNoFuncError", "No function assigned"},
+    {"WarningFilesExistsIgnored", "Le fichier %s existe déja, opération sur le fichier annulé"},
+    {"ErrorFilesExistsStop", "Le fichier %s existe déja, Abandon de l'opération"},
+    {"WarningFilesExistsNewFormula", "Le fichier %s existe déja, renommé en %s, continue"},
+    {"WarningFilesExistsReplace", "Le fichier %s existe et va être remplacé"},
+    {"ErrorOriginalFilesnotExists", "Le fichier %s origine n'existe pas"},
+    {"FileCopyOk", "%s copié vers %s"},
+    {"FileMoveOk", "%s déplacé vers %s"},
+    {"FileRenameOk", "%s renommé en %s"},
+    {"DirectoryCopyOk", "répertoire %s copié vers %s"},
+    {"DirectoryRenameOk", "répertoire %s renommé en %s"},
+    {"DirectoryMoveOk", "répertoire %s déplacé"},
+    {"FileRenameError", "Le fihier %s n'a pas pu être renommé"},
+    {"UpdateNewCopyFiles", "Voulez-vous mettre à jour le projet avec les nouveaux fichiers copiés?"},
+    {"RootNameRename", "Renomme"},
+    {"RootNameCopy", "Copie vers %s"},
+    {"RootNameMove", "Deplace vers %s"},
+    {"FunctionInfos", "functions"},
+    {"ErrorDestinationDirectoryEmpty", "Destination Directory empty"},
+};
+
+} // namespace
+
+void RegisterRenameMessages(TMessageRegistry& registry)
+{
+    for (const TMessage& m : Messages)
+        registry.Register(QString::fromLatin1(m.key), QString::fromUtf8(m.text));
+}

@@ -1,0 +1,40 @@
+#include "plugins/rename/masks/MaskList.h"
+#include "plugins/rename/masks/MaskTemplate.h"
+#include "platform/xml/Xml.h"
+
+#include <QDirIterator>
+
+void TMaskList::Fill(const QString& folder, const QString& defaultLabel, const QString& noneLabel)
+{
+    m_entries.clear();
+    m_entries.append({defaultLabel, nullptr});
+    m_entries.append({noneLabel, nullptr});
+    // Directory order, as the file system returns it: no sorting.
+    QDirIterator it(folder, {QStringLiteral("*.xml")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        try {
+            std::shared_ptr<const TXmlElement> document = Xml::LoadFile(path);
+            if (MaskTemplates::IsMaskDocument(*document))
+                m_entries.append({MaskTemplates::ReadDocument(*document).Name, document});
+        } catch (const std::exception&) {
+            // An unreadable file is no mask; the user is not told.
+        }
+    }
+}
+
+QStringList TMaskList::Names() const
+{
+    QStringList names;
+    for (const TMaskEntry& e : m_entries)
+        names << e.Name;
+    return names;
+}
+
+QString TMaskList::FormulaOf(const QString& name) const
+{
+    for (int i = FirstMaskIndex; i < Count(); ++i)
+        if (m_entries.at(i).Name == name)
+            return MaskTemplates::ReadDocument(*m_entries.at(i).Document).Formula;
+    return {};
+}

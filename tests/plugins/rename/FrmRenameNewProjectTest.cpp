@@ -1,0 +1,253 @@
+#include "plugins/rename/FrmRenameNewProject.h"
+#include "plugins/rename/PluginRenameOrganize.h"
+#include "plugins/rename/masks/MaskTemplate.h"
+#include "tests/pluginbase/PluginTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStorageInfo>
+#include <QToolButton>
+
+namespace {
+
+class TTestRenamePlugin : public TPluginRenameOrganize {
+public:
+    explicit TTestRenamePlugin(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+    TFrmRenameNewProject* Form() { return static_cast<TFrmRenameNewProject*>(GetProjectForm()); }
+
+protected:
+    QString DataFolder() const override { return m_dataFolder; }
+
+private:
+    QString m_dataFolder;
+};
+
+class FrmRenameNewProjectTest : public TempDirTest {
+protected:
+    TRecordingHost host;
+    std::unique_ptr<TTestRenamePlugin> plugin;
+
+    void SetUp() override
+    {
+        QSettings().remove(QStringLiteral("Ren"));
+        AddMask(QStringLiteral("Date"));
+        AddMask(QStringLiteral("Compteur"));
+        plugin = NewPlugin();
+    }
+    std::unique_ptr<TTestRenamePlugin> NewPlugin()
+    {
+        auto p = std::make_unique<TTestRenamePlugin>(tempDir.path());
+        p->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
+        return p;
+    }
+    void AddMask(const QString& name)
+    {
+        TMaskTemplate mask;
+        mask.Name = name;
+        mask.Formula = QStringLiteral("F");
+        MaskTemplates::WriteMask(MaskTemplates::TemplatesFolder(tempDir.path()), mask);
+    }
+    QStringList ComboItems(QComboBox* combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+};
+
+} // namespace
+
+TEST_F(FrmRenameNewProjectTest, StartsFromItsResourceStateWithoutSettings)
+{
+    TFrmRenameNewProject* form = plugin->Form();
+    EXPECT_TRUE(form->BtrCopy->isChecked());
+    EXPECT_TRUE(form->BtrStop->isChecked());
+    EXPECT_EQ(form->EdtDirectory->text(), "");
+    EXPECT_EQ(form->CmbFormula->currentText(), "(Aucun)");
+    EXPECT_FALSE(form->CmbFormula->isEnabled());
+    EXPECT_EQ(form->CmbFormula->count(), 3) << "no \"(Défaut)\" in the project form";
+    EXPECT_EQ(form->CmbFormula->itemText(0), "(Aucun)");
+    EXPECT_EQ(host.Messages.size(), 0) << "building the form sends nothing";
+}
+
+TEST_F(FrmRenameNewProjectTest, ChoicesSurviveInTheSettings)
+{
+    TFrmRenameNewProject* form = plugin->Form();
+    form->BtrMove->setChecked(true);
+    form->BtrIgnoreAndContinue->setChecked(true);
+    form->EdtDirectory->setText(QStringLiteral("/photos/out"));
+    form->CmbFormula->setCurrentText(QStringLiteral("Compteur"));
+    plugin.reset();  // the form goes with the plug-in and writes its settings
+
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Ren"));
+    EXPECT_EQ(settings.value("Action").toString(), "Move");
+    EXPECT_EQ(settings.value("ConflictFile").toString(), "Ignore");
+    EXPECT_EQ(settings.value("CopyDirectory").toString(), "/photos/out");
+    EXPECT_EQ(settings.value("ConflictFormula").toString(), "Compteur");
+    settings.endGroup();
+
+    plugin = NewPlugin();
+    form = plugin->Form();
+    EXPECT_TRUE(form->BtrMove->isChecked());
+    EXPECT_TRUE(form->BtrIgnoreAndContinue->isChecked());
+    EXPECT_EQ(form->EdtDirectory->text(), "/photos/out");
+    EXPECT_EQ(form->CmbFormula->currentText(), "Compteur");
+}
+
+TEST_F(FrmRenameNewProjectTest, UnknownSettingTextsFallBackToCopyAndStop)
+{
+    const struct {
+        const char* action;
+        const char* conflict;
+        const char* formula;
+        const char* checkedAction;
+        const char* checkedConflict;
+        int formulaIndex;
+    } rows[] = {
+        {"Copy", "IgnoreAndContinue", "Gone", "BtrCopy", "BtrStop", -1},
+        {"move", "Replace", "Date", "BtrCopy", "BtrReplace", 1},
+        {"Rename", "ApplyNewFormula", "", "BtrRename", "BtrApplyNewFormula", -1},
+    };
+    for (const auto& r : rows) {
+        plugin.reset();  // so that no form writes its own state over the test's settings
+        {
+            QSettings settings;
+            settings.beginGroup(QStringLiteral("Ren"));
+            settings.setValue("Action", r.action);
+            settings.setValue("ConflictFile", r.conflict);
+            settings.setValue("ConflictFormula", r.formula);
+        }
+        plugin = NewPlugin();
+        TFrmRenameNewProject* form = plugin->Form();
+        EXPECT_TRUE(form->findChild<QRadioButton*>(r.checkedAction)->isChecked()) << r.action;
+        EXPECT_TRUE(form->findChild<QRadioButton*>(r.checkedConflict)->isChecked()) << r.conflict;
+        EXPECT_EQ(form->CmbFormula->currentIndex(), r.formulaIndex) << r.formula;
+    }
+}
+
+TEST_F(FrmRenameNewProjectTest, EnablingRules)
+{
+    TFrmRenameNewProject* form = plugin->Form();
+    form->BtrReplace->setChecked(true);
+    form->BtrRename->click();
+    EXPECT_FALSE(form->EdtDirectory->isEnabled());
+    EXPECT_FALSE(form->BtrReplace->isEnabled());
+    EXPECT_TRUE(form->BtrReplace->isChecked()) << "a checked Replace stays checked";
+    form->BtrMove->click();
+    EXPECT_TRUE(form->EdtDirectory->isEnabled());
+    EXPECT_TRUE(form->BtrReplace->isEnabled());
+    EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 2);
+
+    EXPECT_FALSE(form->CmbFormula->isEnabled());
+    form->BtrApplyNewFormula->click();
+    EXPECT_TRUE(form->CmbFormula->isEnabled());
+    form->BtrStop->click();
+    EXPECT_FALSE(form->CmbFormula->isEnabled());
+
+    // Loading project settings applies the same rules.
+    plugin->SetProjectValues({}, {"Copy=False", "Rename=True", "ApplyNewFormula=True", "CmbFormula=Date"});
+    EXPECT_FALSE(form->EdtDirectory->isEnabled());
+    EXPECT_TRUE(form->CmbFormula->isEnabled());
+    EXPECT_EQ(form->CmbFormula->currentText(), "Date");
+}
+
+TEST_F(FrmRenameNewProjectTest, ProjectValuesInMappingOrder)
+{
+    plugin->Form()->CmbFormula->setCurrentText(QStringLiteral("Date"));
+    plugin->Form()->BtrReplace->setChecked(true);
+    EXPECT_EQ(plugin->GetProjectValues(),
+              (QStringList{"Copy=True", "Rename=False", "Move=False", "Stop=False", "ApplyNewFormula=False",
+                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date"}));
+    plugin->SetProjectValues({}, {"Copy=True", "Stop=True"});
+    EXPECT_EQ(plugin->Form()->CmbFormula->currentIndex(), -1) << "no CmbFormula empties the selection";
+    plugin->Form()->CmbFormula->setCurrentIndex(1);
+    plugin->GetDefaultProjectValues();
+    EXPECT_EQ(plugin->Form()->CmbFormula->currentIndex(), -1);
+    EXPECT_TRUE(plugin->Form()->BtrStop->isChecked()) << "the buttons stay as they are";
+}
+
+TEST_F(FrmRenameNewProjectTest, MaskListIsRefreshedWhenShown)
+{
+    TFrmRenameNewProject* form = plugin->Form();
+    form->CmbFormula->setCurrentText(QStringLiteral("Date"));
+    AddMask(QStringLiteral("Nouveau"));
+    form->show();
+    EXPECT_TRUE(ComboItems(form->CmbFormula).contains("Nouveau"));
+    EXPECT_EQ(form->CmbFormula->currentText(), "Date");
+    form->hide();
+    ASSERT_TRUE(MaskTemplates::DeleteMask(MaskTemplates::TemplatesFolder(tempDir.path()), QStringLiteral("Date")));
+    form->show();
+    EXPECT_FALSE(ComboItems(form->CmbFormula).contains("Date"));
+    EXPECT_EQ(form->CmbFormula->currentIndex(), -1) << "a deleted mask selects nothing";
+    EXPECT_EQ(form->Masks().Count(), form->CmbFormula->count() + 1);
+}
+
+TEST_F(FrmRenameNewProjectTest, SpaceLimitsFollowTheTargetVolume)
+{
+    qint64 fixed = -1, warning = -1, maximum = -1;
+    plugin->GetSpaceLimits(fixed, warning, maximum);
+    EXPECT_EQ(fixed + warning + maximum, 0) << "no form yet";
+
+    TFrmRenameNewProject* form = plugin->Form();
+    form->EdtDirectory->setText(TempPath(QStringLiteral("not/yet/there")));
+    plugin->GetSpaceLimits(fixed, warning, maximum);
+    EXPECT_EQ(fixed, 0);
+    EXPECT_GT(maximum, 0) << "a folder still to be made lies on its parent's volume";
+    EXPECT_EQ(warning, maximum);
+
+    form->BtrRename->setChecked(true);
+    plugin->GetSpaceLimits(fixed, warning, maximum);
+    EXPECT_EQ(warning + maximum, 0) << "renaming in place needs no space";
+
+    form->BtrCopy->setChecked(true);
+    for (const char* directory : {"", "relative/out"}) {
+        form->EdtDirectory->setText(QString::fromLatin1(directory));
+        plugin->GetSpaceLimits(fixed, warning, maximum);
+        EXPECT_EQ(warning, 0) << directory;
+        EXPECT_EQ(maximum, 0) << directory;
+    }
+}
+
+TEST_F(FrmRenameNewProjectTest, RootCaptionNamesTheTarget)
+{
+    TFrmRenameNewProject* form = plugin->Form();
+    form->EdtDirectory->setText(QStringLiteral("/out"));
+    EXPECT_EQ(plugin->GetRootCaption(), "Copie vers /out");
+    form->BtrMove->setChecked(true);
+    EXPECT_EQ(plugin->GetRootCaption(), "Deplace vers /out");
+}
+
+TEST_F(FrmRenameNewProjectTest, NodeSizeIsRoundedUpToWholeBlocks)
+{
+    WriteTestFile(TempPath(QStringLiteral("a.jpg")), QByteArray(10, 'x'));
+    const qint64 block = QStorageInfo(tempDir.path()).blockSize();
+    ASSERT_GT(block, 10);
+    TNodeSize size;
+    plugin->GetNodeSize(TempPath(QStringLiteral("a.jpg")), {}, {}, false, size);
+    EXPECT_EQ(size.Bytes, block);
+    EXPECT_EQ(size.Count, 1);
+    WriteTestFile(TempPath(QStringLiteral("b.jpg")), QByteArray(int(block) + 1, 'x'));
+    plugin->GetNodeSize(TempPath(QStringLiteral("b.jpg")), {}, {}, false, size);
+    EXPECT_EQ(size.Bytes, 2 * block);
+    plugin->GetNodeSize(TempPath(QStringLiteral("missing.jpg")), {}, {}, false, size);
+    EXPECT_EQ(size.Bytes, 0);
+    EXPECT_EQ(size.Count, 1);
+}
+
+TEST_F(FrmRenameNewProjectTest, DirectoryChosenInTheFolderDialogChangesTheLimits)
+{
+    TScriptedDialogs dialogs;
+    TFrmRenameNewProject* form = plugin->Form();
+    form->BtnDirectory->click();
+    EXPECT_EQ(form->EdtDirectory->text(), "") << "a cancelled dialog changes nothing";
+    EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 0);
+    dialogs.Directory = QStringLiteral("/photos/target");
+    form->BtnDirectory->click();
+    EXPECT_EQ(form->EdtDirectory->text(), "/photos/target");
+    EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 1);
+}

@@ -1,0 +1,171 @@
+#include "plugins/rename/masks/MaskList.h"
+#include "plugins/rename/masks/MaskTemplate.h"
+#include "platform/xml/Xml.h"
+#include "pluginapi/PluginErrors.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class MaskTemplateTest : public TempDirTest {
+protected:
+    QString folder = TempPath(QStringLiteral("Plugins/REN/Templates"));
+
+    void FillList(TMaskList& list) { list.Fill(folder, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")); }
+};
+
+TMaskTemplate DatedMask()
+{
+    TMaskTemplate mask;
+    mask.Name = QStringLiteral("Été <1>");
+    mask.Comments = {QStringLiteral("Première ligne"), QStringLiteral("l'autre & \"la\" dernière")};
+    mask.Formula = QStringLiteral("F+\"_\"+FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)");
+    mask.Vars = MaskTemplates::EmptyVars();
+    mask.Vars[0].Name = QStringLiteral("Lieu");
+    mask.Vars[0].DefaultValue = QStringLiteral("Paris");
+    mask.Vars[2].Name = QStringLiteral("Sans défaut");
+    return mask;
+}
+
+} // namespace
+
+TEST_F(MaskTemplateTest, FileHasTheExactLayout)
+{
+    MaskTemplates::WriteMask(folder, DatedMask());
+    EXPECT_EQ(ReadTestFile(folder + QStringLiteral("/Été <1>.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                         "<Formula FileType=\"MarrowbyTools-Rename-Template\">\r\n"
+                         "  <Name>&#xC9;t&#xE9; &lt;1&gt;</Name>\r\n"
+                         "  <Comments>\r\n"
+                         "    <Comment Line=\"Premi&#xE8;re ligne\"/>\r\n"
+                         "    <Comment Line=\"l&apos;autre &amp; &quot;la&quot; derni&#xE8;re\"/>\r\n"
+                         "  </Comments>\r\n"
+                         "  <Formula>F+&quot;_&quot;+FormatDate(&quot;yyyymmdd&quot;;DATETIMEORIGINAL)</Formula>\r\n"
+                         "  <Vars>\r\n"
+                         "    <Var Code=\"VAR1\" Name=\"Lieu\" DefaultValue=\"Paris\"/>\r\n"
+                         "    <Var Code=\"VAR3\" Name=\"Sans d&#xE9;faut\" DefaultValue=\"\"/>\r\n"
+                         "  </Vars>\r\n"
+                         "</Formula>\r\n"));
+}
+
+TEST_F(MaskTemplateTest, WrittenMaskReadsBackUnchanged)
+{
+    const TMaskTemplate written = DatedMask();
+    MaskTemplates::WriteMask(folder, written);
+    const auto doc = Xml::LoadFile(folder + QStringLiteral("/Été <1>.xml"));
+    ASSERT_TRUE(MaskTemplates::IsMaskDocument(*doc));
+    const TMaskTemplate read = MaskTemplates::ReadDocument(*doc);
+    EXPECT_EQ(read.Name, written.Name);
+    EXPECT_EQ(read.Comments, written.Comments);
+    EXPECT_EQ(read.Formula, written.Formula);
+    ASSERT_EQ(read.Vars.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(read.Vars[i].Code, written.Vars[i].Code);
+        EXPECT_EQ(read.Vars[i].Name, written.Vars[i].Name);
+        EXPECT_EQ(read.Vars[i].DefaultValue, written.Vars[i].DefaultValue);
+    }
+}
+
+TEST_F(MaskTemplateTest, EmptyCommentAndNoVariablesGiveEmptyElements)
+{
+    TMaskTemplate mask;
+    mask.Name = QStringLiteral("Plain");
+    mask.Formula = QStringLiteral("F");
+    MaskTemplates::WriteMask(folder, mask);
+    const QByteArray bytes = ReadTestFile(folder + QStringLiteral("/Plain.xml"));
+    EXPECT_TRUE(bytes.contains("  <Comments/>\r\n  <Formula>F</Formula>\r\n  <Vars/>\r\n"));
+    const TMaskTemplate read = MaskTemplates::ReadDocument(*Xml::ParseBytes(bytes));
+    EXPECT_TRUE(read.Comments.isEmpty());
+    for (const TMaskVar& v : read.Vars)
+        EXPECT_TRUE(v.Name.isEmpty());
+}
+
+TEST_F(MaskTemplateTest, VariablesOutOfOrderStopTheMatching)
+{
+    const auto doc = Xml::ParseText(QStringLiteral(
+        R"(<Formula FileType="MarrowbyTools-Rename-Template"><Name>n</Name><Vars>
+             <Var Code="VAR2" Name="two"/><Var Code="VAR1" Name="one"/><Var Code="VAR5" Name="five"/>
+           </Vars></Formula>)"));
+    const TMaskTemplate mask = MaskTemplates::ReadDocument(*doc);
+    EXPECT_EQ(mask.Vars[1].Name, "two");
+    EXPECT_EQ(mask.Vars[0].Name, "");
+    EXPECT_EQ(mask.Vars[4].Name, "") << "VAR1 after VAR2 matches no later row";
+    EXPECT_EQ(mask.Formula, "") << "a missing formula reads as empty";
+}
+
+TEST_F(MaskTemplateTest, NamesLeadingOutOfTheFolderAreRefused)
+{
+    WriteTestFile(TempPath(QStringLiteral("victim.xml")), "keep");
+    TMaskTemplate mask = DatedMask();
+    for (const char* name : {"../victim", "sub/mask", "..\\victim", "", "/tmp/abs"}) {
+        mask.Name = QString::fromLatin1(name);
+        EXPECT_THROW(MaskTemplates::WriteMask(folder, mask), EMarrowbyError) << name;
+        EXPECT_THROW(MaskTemplates::DeleteMask(folder, mask.Name), EMarrowbyError) << name;
+    }
+    EXPECT_EQ(ReadTestFile(TempPath(QStringLiteral("victim.xml"))), "keep");
+    EXPECT_FALSE(QFileInfo::exists(TempPath(QStringLiteral("Plugins/REN/victim.xml"))));
+
+    mask.Name = QStringLiteral("..");  // a plain file "...xml" inside the folder
+    MaskTemplates::WriteMask(folder, mask);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/...xml")));
+}
+
+TEST_F(MaskTemplateTest, DeleteRemovesOnlyAnExistingMask)
+{
+    EXPECT_FALSE(MaskTemplates::DeleteMask(folder, QStringLiteral("Absent")));
+    MaskTemplates::WriteMask(folder, DatedMask());
+    EXPECT_TRUE(MaskTemplates::DeleteMask(folder, DatedMask().Name));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Été <1>.xml")));
+}
+
+TEST_F(MaskTemplateTest, ListSkipsForeignFilesAndKeepsDuplicates)
+{
+    const QByteArray prolog = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+    WriteTestFile(folder + "/foreign.xml", prolog + "<Formula FileType=\"Other\"><Name>Foreign</Name></Formula>");
+    WriteTestFile(folder + "/nameless.xml",
+                  prolog + "<Formula FileType=\"MarrowbyTools-Rename-Template\"><Formula>F</Formula></Formula>");
+    WriteTestFile(folder + "/childless.xml", prolog + "<Formula FileType=\"MarrowbyTools-Rename-Template\"/>");
+    WriteTestFile(folder + "/case.xml", prolog + "<Formula FileType=\"marrowbytools-rename-template\"><Name>c</Name></Formula>");
+    WriteTestFile(folder + "/broken.xml", "<Formula");
+    WriteTestFile(folder + "/notes.txt", "not a mask");
+    WriteTestFile(folder + "/first.xml",
+                  prolog + "<Formula FileType=\"MarrowbyTools-Rename-Template\"><NAME>Twin</NAME><Formula>F</Formula></Formula>");
+    WriteTestFile(folder + "/second.xml",
+                  prolog + "<Formula FileType=\"MarrowbyTools-Rename-Template\"><Name>Twin</Name><Formula>EXT</Formula></Formula>");
+    TMaskList list;
+    FillList(list);
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.At(0).Name, "(Défaut)");
+    EXPECT_EQ(list.At(1).Name, "(Aucun)");
+    EXPECT_EQ(list.At(2).Name, "Twin");
+    EXPECT_EQ(list.At(3).Name, "Twin");
+    ASSERT_TRUE(list.At(2).Document);
+    EXPECT_EQ(list.FormulaOf(QStringLiteral("Twin")), MaskTemplates::ReadDocument(*list.At(2).Document).Formula)
+        << "the first of a name counts";
+    EXPECT_EQ(list.FormulaOf(QStringLiteral("(Aucun)")), "");
+}
+
+TEST_F(MaskTemplateTest, MissingFolderGivesTheFixedEntriesOnly)
+{
+    TMaskList list;
+    FillList(list);
+    EXPECT_EQ(list.Names(), (QStringList{"(Défaut)", "(Aucun)"}));
+}
+
+// The masks shipped with the plug-in are valid and written exactly as the writer writes them.
+TEST_F(MaskTemplateTest, ShippedMasksAreInTheWritersLayout)
+{
+    const QString shipped = SourceDir() + QStringLiteral("/data/Plugins/REN/Templates");
+    TMaskList list;
+    list.Fill(shipped, QStringLiteral("d"), QStringLiteral("n"));
+    EXPECT_GE(list.Count(), 4);
+    for (int i = TMaskList::FirstMaskIndex; i < list.Count(); ++i) {
+        const TMaskTemplate mask = MaskTemplates::ReadDocument(*list.At(i).Document);
+        EXPECT_FALSE(mask.Formula.isEmpty()) << mask.Name.toStdString();
+        MaskTemplates::WriteMask(folder, mask);
+        EXPECT_EQ(ReadTestFile(folder + "/" + mask.Name + ".xml"), ReadTestFile(shipped + "/" + mask.Name + ".xml"))
+            << mask.Name.toStdString();
+    }
+}
