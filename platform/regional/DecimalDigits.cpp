@@ -1,6 +1,9 @@
 #include "platform/regional/DecimalDigits.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace regional_detail {
 
@@ -11,10 +14,11 @@ DecimalDigits DecimalDigits::FromDouble(double value)
         return d;
     d.negative = value < 0;
     // "d.dddddddddddddde+XX": 15 significant digits and a decimal exponent.
-    const QString sci = QString::number(std::fabs(value), 'e', 14);
-    const qsizetype e = sci.indexOf(u'e');
-    d.digits = sci.left(1) + sci.mid(2, e - 2);
-    d.exponent = sci.mid(e + 1).toInt() + 1;
+    char sci[32];
+    const auto end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    const char* e = std::find(sci, end, 'e');
+    d.digits = QString(QLatin1Char(sci[0])) + QLatin1StringView(sci + 2, e);
+    d.exponent = std::atoi(e + 1) + 1;
     while (d.digits.endsWith(u'0'))
         d.digits.chop(1);
     return d;

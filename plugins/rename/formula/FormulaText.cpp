@@ -15,7 +15,7 @@ bool IsAllowedOutsideQuotes(QChar ch, const RegionalSettings& rs)
 
 // Replaces Word outside quotes where it stands alone: between blanks or text ends, or
 // between "(" and ")" or ")" and "(". Elsewhere it is part of a longer run and stays.
-QString ReplaceWord(const QString& text, QLatin1StringView word, const QString& code)
+QString ReplaceWord(const QString& text, QStringView word, const QString& code)
 {
     if (text == word)
         return code;
@@ -106,10 +106,10 @@ QString Prepare(const QString& formula, const RegionalSettings& rs)
     if (depth != 0)
         throw EBracketError();
 
-    text = ReplaceWord(text, QLatin1StringView("AND"), QStringLiteral("@"));
-    text = ReplaceWord(text, QLatin1StringView("XOR"), QStringLiteral("?"));
-    text = ReplaceWord(text, QLatin1StringView("OR"), QStringLiteral("#"));
-    text = ReplaceWord(text, QLatin1StringView("NOT"), QStringLiteral("TRUE?"));
+    text = ReplaceWord(text, u"AND", QStringLiteral("@"));
+    text = ReplaceWord(text, u"XOR", QStringLiteral("?"));
+    text = ReplaceWord(text, u"OR", QStringLiteral("#"));
+    text = ReplaceWord(text, u"NOT", QStringLiteral("TRUE?"));
 
     // "<>" becomes "!" before the blanks go, so "< >" never becomes a "<>".
     QString out(text.size(), Qt::Uninitialized);
