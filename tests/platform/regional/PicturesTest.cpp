@@ -208,7 +208,8 @@ TEST(RegionalPictures, TimeAloneLiesOnDayZero)
         EXPECT_NEAR(v, r.expected, 1e-12) << r.text;
     }
     TDateTime v = -1;
-    EXPECT_FALSE(TryStrToDateTime(QStringLiteral("2:00"), v, En) && v != 2.0 / 24);
+    ASSERT_TRUE(TryStrToDateTime(QStringLiteral("2:00 PM"), v, En));
+    EXPECT_NEAR(v, 14.0 / 24, 1e-12);
 }
 
 TEST(RegionalPictures, DateTimeTextReadsBack)
