@@ -177,6 +177,12 @@ void TPluginMarrowbyModele::LoadLanguage(const QString& folder, const QString& l
     Translator::ApplyFile(m_languageFile, this);
 }
 
+void TPluginMarrowbyModele::TranslateForm(QObject* form)
+{
+    if (!m_languageFile.isEmpty())
+        Translator::ApplyFile(m_languageFile, form);
+}
+
 void TPluginMarrowbyModele::FitProjectForm(int width, int height)
 {
     if (TFormValue* form = ProjectForm())

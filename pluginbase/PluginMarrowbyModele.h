@@ -55,6 +55,8 @@ public:
     // count on (an added "ID" attribute); answers how many there are.
     int NumberItems(TXmlElement& element);
     virtual QString GetLanguageFile() { return m_languageFile; }
+    // Translates a form made on demand (a wizard) with the language file last loaded.
+    void TranslateForm(QObject* form);
 
     // --- ITesseraPlugIn ----------------------------------------------------------------------
     QString GetFileType() override { return {}; }

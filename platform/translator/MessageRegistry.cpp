@@ -6,13 +6,17 @@ TMessageRegistry::TMessageRegistry(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("Variables"));
 }
 
-void TMessageRegistry::Register(const QString& key, const QString& defaultText)
+void TMessageRegistry::Register(const QString& key, const QString& defaultText) { Add({key, defaultText}); }
+
+void TMessageRegistry::Register(const QString& key, QString* message) { Add({key, QString(), message}); }
+
+void TMessageRegistry::Add(TEntry entry)
 {
-    const QString folded = key.toCaseFolded();
+    const QString folded = entry.key.toCaseFolded();
     if (m_index.contains(folded))
         return;
     m_index.insert(folded, int(m_entries.size()));
-    m_entries.append({key, defaultText});
+    m_entries.append(std::move(entry));
 }
 
 bool TMessageRegistry::Contains(const QString& key) const { return m_index.contains(key.toCaseFolded()); }
@@ -20,7 +24,7 @@ bool TMessageRegistry::Contains(const QString& key) const { return m_index.conta
 QString TMessageRegistry::Text(const QString& key) const
 {
     const int i = m_index.value(key.toCaseFolded(), -1);
-    return i < 0 ? QString() : m_entries.at(i).text;
+    return i < 0 ? QString() : m_entries[i].Message();
 }
 
 bool TMessageRegistry::SetText(const QString& key, const QString& text)
@@ -28,7 +32,7 @@ bool TMessageRegistry::SetText(const QString& key, const QString& text)
     const int i = m_index.value(key.toCaseFolded(), -1);
     if (i < 0)
         return false;
-    m_entries[i].text = text;
+    m_entries[i].Message() = text;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The message registry: run-time texts bound to keys, each starting with its built-in default,
-// replaceable by a language file. Keys are compared without regard to case; a key registered
-// twice keeps its first entry and its current text.
+// replaceable by a language file. A text is either kept by the registry (Register with a
+// default) or is the caller's own string, bound by address, which the caller reads each time
+// it shows it. Keys are compared without regard to case; a key registered twice keeps its
+// first entry and its current text.
 
 #include <QHash>
 #include <QObject>
@@ -18,6 +20,8 @@ public:
     explicit TMessageRegistry(QObject* parent = nullptr);
 
     void Register(const QString& key, const QString& defaultText);
+    // Binds Key to the caller's string, which must outlive the registry's use of it.
+    void Register(const QString& key, QString* message);
     bool Contains(const QString& key) const;
     // The current text; empty for a key never registered.
     QString Text(const QString& key) const;
@@ -32,8 +36,12 @@ public:
 private:
     struct TEntry {
         QString key;
-        QString text;
+        QString text;              // the registry's own text
+        QString* bound = nullptr;  // or the caller's
+        QString& Message() { return bound ? *bound : text; }
+        const QString& Message() const { return bound ? *bound : text; }
     };
+    void Add(TEntry entry);
     QVector<TEntry> m_entries;
     QHash<QString, int> m_index;  // case-folded key -> entry
 };

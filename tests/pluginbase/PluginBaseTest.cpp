@@ -162,12 +162,17 @@ TEST_F(PluginBaseTest, LoadLanguageAppliesThePluginsFile)
 {
     WriteTestFile(TempPath("Languages/TST/English.lng"),
                   "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
-                  "<Lang><TST><Variables><Item Name=\"hello\" Value=\"Hello\"/></Variables></TST></Lang>\r\n");
+                  "<Lang><TST><Variables><Item Name=\"hello\" Value=\"Hello\"/></Variables></TST>"
+                  "<FrmWizard Caption=\"Wizard\"/></Lang>\r\n");
     plugin.LoadLanguage(QStringLiteral("Languages\\"), QStringLiteral("Deutsch"));
     EXPECT_EQ(plugin.Variables().Text("Hello"), "Bonjour") << "no file, no change";
     plugin.LoadLanguage(QStringLiteral("Languages\\"), QStringLiteral("English"));
     EXPECT_EQ(plugin.Variables().Text("Hello"), "Hello");
     EXPECT_EQ(plugin.GetLanguageFile(), tempDir.path() + "/Languages/TST/English.lng");
+    QWidget wizard;
+    wizard.setObjectName(QStringLiteral("FrmWizard"));
+    plugin.TranslateForm(&wizard);
+    EXPECT_EQ(wizard.windowTitle(), "Wizard");
 }
 
 TEST_F(PluginBaseTest, ValuesTravelThroughTheValueForm)

@@ -164,6 +164,18 @@ TEST(MessageRegistryTest, FirstRegistrationWinsAndUnknownKeysAreIgnored)
     EXPECT_EQ(registry.Text(QStringLiteral("NewProject")), "New\r\nproject") << "registering again keeps the text";
 }
 
+TEST(MessageRegistryTest, BoundMessagesAreTheCallersStrings)
+{
+    QString photos = QStringLiteral("Photos");
+    TMessageRegistry registry;
+    registry.Register(QStringLiteral("Photos"), &photos);
+    registry.Register(QStringLiteral("photos"), QStringLiteral("second registration"));
+    const auto e = Xml::ParseText(QStringLiteral(R"(<Variables><Item Name="PHOTOS" Value="Pictures"/></Variables>)"));
+    registry.Apply(*e);
+    EXPECT_EQ(photos, "Pictures");
+    EXPECT_EQ(registry.Text(QStringLiteral("Photos")), "Pictures");
+}
+
 class TranslatorFileTest : public TempDirTest {};
 
 TEST_F(TranslatorFileTest, MissingOrMalformedFileChangesNothing)
