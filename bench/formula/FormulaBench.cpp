@@ -62,9 +62,13 @@ void BM_TypicalMask(benchmark::State& state)
 
 void BM_PlainNameAndCounter(benchmark::State& state) { Run(state, u"F+\"_\"+CP_ALL"_qs, false); }
 
+// The fixed cost of one name: an evaluator with its parser, functions and variables.
+void BM_EmptyFormula(benchmark::State& state) { Run(state, QString(), false); }
+
 }  // namespace
 
 BENCHMARK(BM_MaskWithCounterAsNumber);
 BENCHMARK(BM_TypicalMask);
 BENCHMARK(BM_PlainNameAndCounter);
+BENCHMARK(BM_EmptyFormula);
 BENCHMARK_MAIN();

@@ -25,7 +25,14 @@ QString ReplaceWord(const QString& text, QStringView word, const QString& code)
     qsizetype copied = 0;   // text before this position is in Out
     qsizetype scanned = 0;  // quotes before this position are counted in Quoted
     bool quoted = false;
-    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
+    // A plain scan: the words are short and the texts are one line.
+    auto next = [&](qsizetype from) {
+        for (qsizetype i = from; i + word.size() <= n; ++i)
+            if (text.at(i) == word.front() && view.sliced(i, word.size()) == word)
+                return i;
+        return qsizetype(-1);
+    };
+    for (qsizetype at = next(0); at >= 0; at = next(at + word.size())) {
         quoted ^= (view.sliced(scanned, at - scanned).count(u'"') % 2) != 0;
         scanned = at;
         if (quoted)

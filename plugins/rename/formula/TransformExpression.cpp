@@ -62,13 +62,11 @@ std::optional<QString> TTransformExpression::Variable(const QString& name) const
         return std::nullopt;
     const qsizetype n = name.size();
     for (const QString& line : m_variables) {
-        if (line.size() < n || !FormulaText::EqualsAsciiNoCase(QStringView(line).first(1), QStringView(name).first(1))
+        // The "=" right after the name rejects most lines before any comparison.
+        if (line.size() < n || (line.size() > n && line.at(n) != u'=')
             || !FormulaText::EqualsAsciiNoCase(QStringView(line).first(n), name))
             continue;
-        if (line.size() == n)
-            return QString();
-        if (line.at(n) == u'=')
-            return line.mid(n + 1);
+        return line.size() == n ? QString() : line.mid(n + 1);
     }
     return std::nullopt;
 }
