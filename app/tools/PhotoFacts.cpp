@@ -49,9 +49,6 @@ TDateTime FileDateOf(const QDateTime& created, const QDateTime& lastWritten)
 
 TDateTime GetPhotoDate(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return 0;
     const ExifBlock exif = ReadExif(path);
     if (exif.HasExif()) {
         // The original date first: DateTime is rewritten by every editor that saves the file.
@@ -62,6 +59,9 @@ TDateTime GetPhotoDate(const QString& path)
         }
         return 0;
     }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return 0;
     // Not every file system records a birth time; the last write stands in for it there.
     const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
     return FileDateOf(created, info.lastModified());

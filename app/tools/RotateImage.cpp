@@ -4,12 +4,12 @@
 #include "platform/picture/GifTurn.h"
 #include "platform/picture/JpegTransform.h"
 #include "platform/picture/PictureFormats.h"
+#include "platform/picture/WholeFile.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
 
 #include <QCoreApplication>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -25,8 +25,7 @@ namespace {
 
 void WriteWhole(const QString& path, const QByteArray& data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!WriteWholeFile(path, data))
         ThrowUnwritable(path);
 }
 
@@ -135,9 +134,8 @@ bool RotateBitmap(Picture& picture, const QString& dest, quint8 code)
         ThrowUnreadable(picture.Path());
     const QImage turned = TurnImage(image, turn);
     if (!dest.isEmpty()) {
-        QSaveFile file(dest);
-        QImageWriter writer(&file, picture.Format());
-        if (!file.open(QIODevice::WriteOnly) || !writer.write(turned) || !file.commit())
+        const QByteArray format = picture.Format();
+        if (!WriteWholeFile(dest, [&](QIODevice& device) { return QImageWriter(&device, format).write(turned); }))
             ThrowUnwritable(dest);
     }
     picture.SetImage(turned);

@@ -3,11 +3,10 @@
 #include "platform/exif/Exiv2Compat.h"
 #include "platform/exif/ExifTagNames.h"
 #include "platform/exif/JpegSegments.h"
+#include "platform/picture/WholeFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -49,6 +48,21 @@ void SetNumber(Exiv2::ExifData& exif, const char* key, int value, bool addWhenAb
         exif[key] = uint32_t(value);
 }
 
+// The head of a JPEG file up to its EXIF segment, read in steps: the segment usually comes
+// first and is small, and the picture data after it is never needed.
+QByteArray ReadJpegHead(QFile& file)
+{
+    QByteArray head;
+    for (qint64 step : {qint64(16) << 10, qint64(80) << 10, file.size()}) {
+        if (step > head.size())
+            head.append(file.read(step - head.size()));
+        bool cutShort = false;
+        if (!ExifPayload(head, &cutShort).isEmpty() || !cutShort || file.atEnd())
+            break;
+    }
+    return head;
+}
+
 // A file Exiv2 cannot read just has no block: its complaints would only be noise on stderr.
 void SilenceExiv2()
 {
@@ -67,32 +81,47 @@ struct ExifBlock::Data {
     // The block as read, so unchanged parts are written back in place.
     QByteArray tiff;
     Exiv2::ByteOrder byteOrder = Exiv2::littleEndian;
+    // Each datum's name and group rank, worked out once per block for the lookups.
+    struct Entry { QString name; int rank; };
+    mutable std::vector<Entry> entries;
+
+    const std::vector<Entry>& Entries() const
+    {
+        if (entries.size() != exif.count()) {
+            entries.clear();
+            entries.reserve(exif.count());
+            for (const Exiv2::Exifdatum& datum : exif)
+                entries.push_back({NameOf(datum), ExifGroupRank(datum.groupName())});
+        }
+        return entries;
+    }
+
+    void Changed() { entries.clear(); }
 
     // The datum named Name that comes first in the tag list.
     Exiv2::ExifData::const_iterator Find(const QString& name) const
     {
         auto best = exif.end();
         int bestRank = 0;
-        for (auto it = exif.begin(); it != exif.end(); ++it) {
-            if (NameOf(*it) != name)
-                continue;
-            const int rank = ExifGroupRank(it->groupName());
-            if (best == exif.end() || rank < bestRank) {
+        auto it = exif.begin();
+        for (const Entry& entry : Entries()) {
+            if (entry.name == name && (best == exif.end() || entry.rank < bestRank)) {
                 best = it;
-                bestRank = rank;
+                bestRank = entry.rank;
             }
+            ++it;
         }
         return best;
     }
 
-    void Decode(const QByteArray& tiffData)
+    void Decode(QByteArrayView tiffData)
     {
         if (tiffData.isEmpty())
             return;
         SilenceExiv2();
         try {
             byteOrder = Exiv2::ExifParser::decode(
-                exif, reinterpret_cast<const Exiv2::byte*>(tiffData.constData()), tiffData.size());
+                exif, reinterpret_cast<const Exiv2::byte*>(tiffData.data()), tiffData.size());
         } catch (const std::exception&) {  // exivcompat::Error and allocation failures alike
             byteOrder = Exiv2::invalidByteOrder;
         }
@@ -101,7 +130,7 @@ struct ExifBlock::Data {
             return;
         }
         present = true;
-        tiff = tiffData;
+        tiff = tiffData.toByteArray();
     }
 };
 
@@ -123,10 +152,11 @@ QList<ExifTag> ExifBlock::Tags() const
     QList<ExifTag> tags;
     if (!HasExif())
         return tags;
-    struct Entry { int rank; quint16 tag; const Exiv2::Exifdatum* datum; };
+    struct Entry { int rank; quint16 tag; const Exiv2::Exifdatum* datum; QString name; };
     std::vector<Entry> entries;
+    auto names = d->Entries().cbegin();
     for (const Exiv2::Exifdatum& datum : d->exif)
-        entries.push_back({ExifGroupRank(datum.groupName()), datum.tag(), &datum});
+        entries.push_back({names->rank, datum.tag(), &datum, names++->name});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.tag < b.tag;
     });
@@ -137,7 +167,7 @@ QList<ExifTag> ExifBlock::Tags() const
         } catch (const std::exception&) {
             text = TextOf(e.datum->toString());
         }
-        tags.append({NameOf(*e.datum), text});
+        tags.append({e.name, text});
     }
     return tags;
 }
@@ -162,6 +192,7 @@ int ExifBlock::Orientation() const
 
 void ExifBlock::SetOrientation(int orientation)
 {
+    d->Changed();
     SetNumber(d->exif, OrientationKey, orientation, true);
     SetNumber(d->exif, ThumbnailOrientationKey, orientation, false);
     d->present = true;
@@ -169,6 +200,7 @@ void ExifBlock::SetOrientation(int orientation)
 
 void ExifBlock::SetPixelDimensions(int width, int height)
 {
+    d->Changed();
     SetNumber(d->exif, "Exif.Photo.PixelXDimension", width, true);
     SetNumber(d->exif, "Exif.Photo.PixelYDimension", height, true);
     SetNumber(d->exif, "Exif.Image.ImageWidth", width, false);
@@ -194,6 +226,7 @@ QByteArray ExifBlock::JpegThumbnail() const
 
 void ExifBlock::SetJpegThumbnail(const QByteArray& jpeg)
 {
+    d->Changed();
     Exiv2::ExifThumb(d->exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()),
                                                 jpeg.size());
     d->present = true;
@@ -210,10 +243,9 @@ ExifBlock ReadExif(const QString& path)
     ExifBlock block;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (IsJpegName(suffix)) {
-        // Only the header segments are read, never the picture data.
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            block.d->Decode(ReadExifPayload(file));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            block.d->Decode(ExifPayload(ReadJpegHead(file)));
     } else if (IsTiffName(suffix)) {
         SilenceExiv2();
         try {
@@ -232,10 +264,7 @@ ExifBlock ReadExif(const QString& path)
 ExifBlock ReadJpegExif(const QByteArray& jpeg)
 {
     ExifBlock block;
-    QByteArray data = jpeg;  // QBuffer wants a non-const array; this only shares it
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    block.d->Decode(ReadExifPayload(buffer));
+    block.d->Decode(ExifPayload(jpeg));
     return block;
 }
 
@@ -265,6 +294,5 @@ bool WriteJpegWithExif(const QString& path, const QByteArray& jpeg, const ExifBl
     const std::optional<QByteArray> data = JpegWithExif(jpeg, exif);
     if (!data)
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(*data) == data->size() && file.commit();
+    return WriteWholeFile(path, *data);
 }

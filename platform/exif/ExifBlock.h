@@ -60,5 +60,5 @@ ExifBlock ReadJpegExif(const QByteArray& jpeg);
 // Jpeg with Exif's block in place of its own, every other segment kept byte for byte.
 // Nothing when Jpeg is no JPEG or the block cannot be written.
 std::optional<QByteArray> JpegWithExif(const QByteArray& jpeg, const ExifBlock& exif);
-// Writes JpegWithExif to Path through a temporary file renamed into place.
+// Writes JpegWithExif to Path whole or not at all (see WriteWholeFile).
 bool WriteJpegWithExif(const QString& path, const QByteArray& jpeg, const ExifBlock& exif);

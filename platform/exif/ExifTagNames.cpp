@@ -72,15 +72,15 @@ const NameTable* TableOf(const std::string& group)
 
 QString ExifTagName(const std::string& group, quint16 tag, const std::string& exivName)
 {
-    const QString own = QString::fromStdString(exivName);
-    const NameTable* table = TableOf(group);
-    if (!table)
-        return own;
-    const auto it = table->constFind(tag);
-    if (it != table->constEnd())
-        return *it;
-    // A thumbnail tag without a name of its own must not pass for the main image's.
-    return group == "Thumbnail" ? QStringLiteral("Thumbnail") + own : own;
+    if (const NameTable* table = TableOf(group)) {
+        const auto it = table->constFind(tag);
+        if (it != table->constEnd())
+            return *it;
+        // A thumbnail tag without a name of its own must not pass for the main image's.
+        if (group == "Thumbnail")
+            return QStringLiteral("Thumbnail") + QString::fromStdString(exivName);
+    }
+    return QString::fromStdString(exivName);
 }
 
 int ExifGroupRank(const std::string& group)

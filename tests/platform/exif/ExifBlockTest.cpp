@@ -4,7 +4,6 @@
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
-#include <QBuffer>
 
 namespace {
 
@@ -145,15 +144,12 @@ TEST_F(ExifBlockTest, ChangedBlockReplacesOnlyTheExifSegment)
 
     // Everything after the EXIF segment is byte for byte the same.
     auto afterExif = [](const QByteArray& jpeg) {
-        QByteArray data = jpeg;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        qint64 end = -1;
-        WalkJpegHeader(buffer, [&](const JpegSegment& s) {
-            if (s.marker == 0xE1 && buffer.seek(s.payloadStart) && buffer.peek(4) == "Exif")
+        qsizetype end = -1;
+        EXPECT_EQ(WalkJpegHeader(jpeg, [&](const JpegSegment& s) {
+            if (s.marker == 0xE1 && jpeg.mid(s.payloadStart, 4) == "Exif")
                 end = s.End();
             return end < 0;
-        });
+        }), JpegWalk::Done);
         return jpeg.mid(end);
     };
     EXPECT_EQ(afterExif(*changed), afterExif(original));

@@ -104,12 +104,12 @@ ReadBack ReadPhotoMetadata(const QString& path)
 
 QByteArray SampleIccProfile()
 {
-    // The 128-byte header of a profile with its size and signature in place, and a marker tail.
+    // The 128-byte header of a profile with its size and signature in place, an empty tag
+    // table and a marker tail.
     QByteArray icc(160, '\0');
-    icc[2] = char(0);
     icc[3] = char(160);
     icc.replace(36, 4, "acsp");
-    icc.replace(128, 16, "MarrowbyToolsICC");
+    icc.replace(132, 16, "MarrowbyToolsICC");
     return icc;
 }
 

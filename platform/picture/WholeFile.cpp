@@ -1,0 +1,49 @@
+#include "platform/picture/WholeFile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// A new file beside Path, created the way any new file is (same permissions as a plain write).
+bool OpenTemporary(const QString& path, QFile& file)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        file.setFileName(path + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                 QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!file.exists())
+            return false;  // the folder is missing or not writable
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    QFile file;
+    if (!OpenTemporary(path, file))
+        return false;
+    bool ok = write(file);
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (ok) {
+        // Replaces an existing destination in one step (std::rename and MoveFileEx alike).
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                                QFile::encodeName(path).toStdString(), error);
+        ok = !error;
+    }
+    if (!ok)
+        file.remove();
+    return ok;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& data)
+{
+    return WriteWholeFile(path, [&](QIODevice& device) { return device.write(data) == data.size(); });
+}
