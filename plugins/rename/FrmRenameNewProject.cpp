@@ -109,7 +109,12 @@ void TFrmRenameNewProject::BuildControls()
     BtrStop->setChecked(true);
 }
 
-void TFrmRenameNewProject::FitToPanel(int width, int height) { PnlBack->resize(width, height); }
+void TFrmRenameNewProject::FitToPanel(int width, int height)
+{
+    // The form has no layout of its own: it and its back panel both take the host panel's size.
+    resize(width, height);
+    PnlBack->resize(width, height);
+}
 
 void TFrmRenameNewProject::FillFormulaCombo()
 {

@@ -239,6 +239,13 @@ TEST_F(FrmRenameNewProjectTest, NodeSizeIsRoundedUpToWholeBlocks)
     EXPECT_EQ(size.Count, 1);
 }
 
+TEST_F(FrmRenameNewProjectTest, FitsTheHostPanel)
+{
+    plugin->FitProjectForm(600, 420);
+    EXPECT_EQ(plugin->Form()->size(), QSize(600, 420));
+    EXPECT_EQ(plugin->Form()->PnlBack->size(), QSize(600, 420));
+}
+
 TEST_F(FrmRenameNewProjectTest, DirectoryChosenInTheFolderDialogChangesTheLimits)
 {
     TScriptedDialogs dialogs;
