@@ -274,11 +274,12 @@ std::optional<QByteArray> JpegWithExif(const QByteArray& jpeg, const ExifBlock& 
         return std::nullopt;
     const ExifBlock::Data& d = *exif.d;
     QByteArray tiff = d.tiff;  // encode may rewrite its base in place
+    Exiv2::ExifData tags = d.exif;  // and may drop tags that do not fit
     try {
         Exiv2::Blob blob;
         const auto method = Exiv2::ExifParser::encode(
             blob, reinterpret_cast<Exiv2::byte*>(tiff.isEmpty() ? nullptr : tiff.data()),
-            uint32_t(tiff.size()), d.byteOrder, d.exif);
+            uint32_t(tiff.size()), d.byteOrder, tags);
         if (method == Exiv2::wmIntrusive)
             tiff = QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
     } catch (const std::exception&) {

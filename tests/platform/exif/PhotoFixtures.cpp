@@ -14,10 +14,20 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 #if EXIV2_TEST_VERSION(0, 28, 0)
 using ImagePtr = Exiv2::Image::UniquePtr;
-QByteArray BufferBytes(const Exiv2::DataBuf& b) { return QByteArray(reinterpret_cast<const char*>(b.c_data()), b.size()); }
+QByteArray IccProfileOf(const Exiv2::Image& image)
+{
+    const Exiv2::DataBuf& icc = image.iccProfile();
+    return QByteArray(reinterpret_cast<const char*>(icc.c_data()), qsizetype(icc.size()));
+}
+void SetIccProfile(Exiv2::Image& image, Exiv2::DataBuf icc) { image.setIccProfile(std::move(icc), false); }
 #else
 using ImagePtr = Exiv2::Image::AutoPtr;
-QByteArray BufferBytes(const Exiv2::DataBuf& b) { return QByteArray(reinterpret_cast<const char*>(b.pData_), b.size_); }
+QByteArray IccProfileOf(const Exiv2::Image& image)
+{
+    const Exiv2::DataBuf* icc = const_cast<Exiv2::Image&>(image).iccProfile();
+    return QByteArray(reinterpret_cast<const char*>(icc->pData_), icc->size_);
+}
+void SetIccProfile(Exiv2::Image& image, Exiv2::DataBuf icc) { image.setIccProfile(icc, false); }
 #endif
 
 }  // namespace
@@ -77,9 +87,8 @@ void WritePhoto(const QString& path, const QByteArray& jpeg, const PhotoMetadata
         image->writeXmpFromPacket(true);
     }
     if (!metadata.iccProfile.isEmpty()) {
-        Exiv2::DataBuf icc(reinterpret_cast<const Exiv2::byte*>(metadata.iccProfile.constData()),
-                           metadata.iccProfile.size());
-        image->setIccProfile(icc, false);
+        SetIccProfile(*image, Exiv2::DataBuf(reinterpret_cast<const Exiv2::byte*>(metadata.iccProfile.constData()),
+                                             metadata.iccProfile.size()));
     }
     if (!metadata.comment.empty())
         image->setComment(metadata.comment);
@@ -97,7 +106,7 @@ ReadBack ReadPhotoMetadata(const QString& path)
     back.exif.assign(sorted.begin(), sorted.end());
     back.xmpPacket = image->xmpPacket();
     if (image->iccProfileDefined())
-        back.iccProfile = BufferBytes(*image->iccProfile());
+        back.iccProfile = IccProfileOf(*image);
     back.comment = image->comment();
     return back;
 }

@@ -3,10 +3,13 @@
 #include "platform/picture/Picture.h"
 #include "platform/picture/PictureFormats.h"
 #include "platform/picture/PictureTurn.h"
+#include "platform/picture/WholeFile.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -155,4 +158,30 @@ TEST_F(PictureTest, GifTurnKeepsFramesDelaysAndLoop)
         }
     }
     EXPECT_FALSE(TurnGif("GIF89a cut", PictureTurn::Half));
+}
+
+TEST_F(PictureTest, FilesAreWrittenWholeOrNotAtAll)
+{
+    const QString path = TempPath("photo.jpg");
+    WriteTestFile(path, "the old content");
+    auto files = [&] { return QDir(tempDir.path()).entryList(QDir::Files); };
+
+    // A writer failing midway leaves the old file as it was and no temporary file behind.
+    EXPECT_FALSE(WriteWholeFile(path, [](QIODevice& device) {
+        device.write("half of the new");
+        return false;
+    }));
+    EXPECT_EQ(ReadTestFile(path), "the old content");
+    EXPECT_EQ(files(), QStringList{"photo.jpg"});
+
+    EXPECT_TRUE(WriteWholeFile(path, QByteArray("the new content")));
+    EXPECT_EQ(ReadTestFile(path), "the new content");
+    EXPECT_EQ(files(), QStringList{"photo.jpg"});
+    WriteTestFile(TempPath("plain.jpg"), "plain");  // created the ordinary way
+    EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(TempPath("plain.jpg")).permissions());
+    QFile::remove(TempPath("plain.jpg"));
+
+    EXPECT_TRUE(WriteWholeFile(TempPath("new.jpg"), QByteArray("fresh")));
+    EXPECT_EQ(ReadTestFile(TempPath("new.jpg")), "fresh");
+    EXPECT_FALSE(WriteWholeFile(TempPath("missing/folder/x.jpg"), QByteArray("lost")));
 }
