@@ -37,9 +37,13 @@ QString TPluginRenameOrganize::GetPluginName() { return Variables().Text(QString
 
 bool TPluginRenameOrganize::IsSupportedFile(const QString& filePath)
 {
+    // Whole extensions only: a part of one (".JP", ".G") is no picture type.
+    static const QStringList Supported = {QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("BMP"),
+                                          QStringLiteral("PCX"), QStringLiteral("WMF"),  QStringLiteral("TGA"),
+                                          QStringLiteral("GIF")};
     const QString name = filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && QStringLiteral(".JPG.JPEG.BMP.PCX.WMF.TGA.GIF").contains(name.mid(dot).toUpper());
+    return dot >= 0 && Supported.contains(name.mid(dot + 1), Qt::CaseInsensitive);
 }
 
 QString TPluginRenameOrganize::TemplatesFolder() const { return MaskTemplates::TemplatesFolder(DataFolder()); }

@@ -5,6 +5,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -237,6 +239,14 @@ TEST_F(FrmRenameNewProjectTest, NodeSizeIsRoundedUpToWholeBlocks)
     plugin->GetNodeSize(TempPath(QStringLiteral("missing.jpg")), {}, {}, false, size);
     EXPECT_EQ(size.Bytes, 0);
     EXPECT_EQ(size.Count, 1);
+}
+
+TEST_F(FrmRenameNewProjectTest, LeavingTheDirectoryChangesTheLimits)
+{
+    TFrmRenameNewProject* form = plugin->Form();
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(form->EdtDirectory, &focusOut);
+    EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 1);
 }
 
 TEST_F(FrmRenameNewProjectTest, FitsTheHostPanel)

@@ -54,7 +54,8 @@ TEST_F(PlgMBTRenTest, SupportedFilesByExtension)
         const char* path;
         bool supported;
     } rows[] = {{"/p/a.jpg", true}, {"/p/a.JPEG", true}, {"/p/a.Gif", true},   {"/p/a.tga", true},
-                {"/p/a.png", false}, {"/p/a.tif", false}, {"/p/noext", false}, {"/p.jpg/noext", false}};
+                {"/p/a.png", false}, {"/p/a.tif", false}, {"/p/noext", false}, {"/p.jpg/noext", false},
+                {"/p/a.jp", false},  {"/p/a.", false},    {"/p/a.G", false}};
     for (const auto& r : rows)
         EXPECT_EQ(plugin->IsSupportedFile(QString::fromLatin1(r.path)), r.supported) << r.path;
 }

@@ -56,11 +56,14 @@ class FormulaFuzz : public TempDirTest {};
 
 TEST_F(FormulaFuzz, AnyTextGivesAValueOrAFormulaError)
 {
-    QRandomGenerator random(20051225);  // fixed, so a failure can be replayed
+    // Fixed seed, so a failure can be replayed; MBT_FORMULA_FUZZ_RUNS and _SEED allow long runs.
+    const int runs = qEnvironmentVariableIsSet("MBT_FORMULA_FUZZ_RUNS") ? qEnvironmentVariableIntValue("MBT_FORMULA_FUZZ_RUNS") : 6000;
+    QRandomGenerator random(qEnvironmentVariableIsSet("MBT_FORMULA_FUZZ_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("MBT_FORMULA_FUZZ_SEED")) : 20051225u);
     const RegionalSettings settings[] = {RegionalSettings::French(), RegionalSettings::English()};
     const QStringList variables{u"A=x"_qs, u"D=25/12/2005 14:30:00"_qs, u"F=IMG_0001"_qs, u"CP_DIR=3"_qs};
     int values = 0, errors = 0;
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const QString formula = i % 2 ? RandomFormula(random)
                                       : Mutate(QString::fromUtf8(Seeds[random.bounded(int(std::size(Seeds)))]), random);
         const RegionalSettings& rs = settings[i % 2];
@@ -76,6 +79,6 @@ TEST_F(FormulaFuzz, AnyTextGivesAValueOrAFormulaError)
         }
     }
     // Both outcomes must be common, or the generator is not exercising the evaluator.
-    EXPECT_GT(values, 300);
-    EXPECT_GT(errors, 300);
+    EXPECT_GT(values, runs / 20);
+    EXPECT_GT(errors, runs / 20);
 }

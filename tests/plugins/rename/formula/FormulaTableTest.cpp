@@ -110,6 +110,8 @@ const Row Rows[] = {
     {"accented letter outside quotes", "\xc3\xa9t\xc3\xa9", "EIllegalCharacterError: Illegal charcter \xc3\xa9"},
     {"missing bracket", "(1+2", "EBracketError: Wrong number of brackets"},
     {"only the bracket count matters", ")(", ")("},
+    {"empty brackets", "()", ""},
+    {"empty brackets as an argument", "StrLen(())", "ENumParameterError: Wrong number of parameters"},
     {"brackets inside quotes do not count", "STRLEN(\"((\")", "2"},
     // Names and calls
     {"unknown word", "foo+1", "EUnknownFunctionError: Unknown function FOO"},
