@@ -54,16 +54,44 @@ T* Named(T* widget, const char* name)
 }
 
 // Gives the first panel of a laid-out splitter its stored size, the next one the rest.
-void RestoreFirstSize(QSplitter* splitter, int size)
+// Answers false when the splitter has no size yet.
+bool RestoreFirstSize(QSplitter* splitter, int size)
 {
     QList<int> sizes = splitter->sizes();
     if (size < 0 || sizes.size() < 2)
-        return;
+        return true;
     const int pair = sizes[0] + sizes[1];
+    if (pair <= 0)
+        return false;
     sizes[0] = qMin(size, pair);
     sizes[1] = pair - sizes[0];
     splitter->setSizes(sizes);
+    return true;
 }
+
+// Applies a stored first-panel size once, after the splitter has been given its real size.
+class TFirstSizeOnLayout : public QObject {
+public:
+    TFirstSizeOnLayout(QSplitter* splitter, int size) : QObject(splitter), m_size(size)
+    {
+        splitter->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* splitter = static_cast<QSplitter*>(watched);
+        if (event->type() == QEvent::Resize && !splitter->size().isEmpty()) {
+            splitter->removeEventFilter(this);
+            QTimer::singleShot(0, splitter, [splitter, size = m_size] { RestoreFirstSize(splitter, size); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    int m_size;
+};
 
 } // namespace
 
@@ -126,8 +154,10 @@ void TFrmPrincipal::BuildLayout()
     auto* explorer = Named(new QWidget(this), "PnlExplorer");
     auto* pathBox = Named(new QComboBox(explorer), "VirtualExplorerCombobox1");
     auto* toolBar2 = Named(new QToolBar(explorer), "ToolBar2");
-    for (const char* name : {"BtnRecentExplorerFiles", "ToolButton13", "BtnListViewDisplay"})
-        Named(toolBar2->addAction(QLatin1String(name)), name)->setEnabled(false);
+    for (auto [name, icon] : {std::pair{"BtnRecentExplorerFiles", QStyle::SP_DirLinkIcon},
+                              std::pair{"ToolButton13", QStyle::SP_FileDialogToParent},
+                              std::pair{"BtnListViewDisplay", QStyle::SP_FileDialogListView}})
+        Named(toolBar2->addAction(style()->standardIcon(icon), QLatin1String(name)), name)->setEnabled(false);
     auto* panes = Named(new QSplitter(Qt::Horizontal, explorer), "PnlExplorerPanes");
     Named(new QTreeView(panes), "LstRepertoire");
     Named(new QListView(panes), "LstFichier");
@@ -182,9 +212,6 @@ void TFrmPrincipal::BuildLayout()
     PnlMain->setStretchFactor(1, 1);
     setCentralWidget(PnlMain);
     resize(900, 640);
-    PnlMain->setSizes({233, 400});
-    PnlFichier->setSizes({300, 600});
-    PnlPlugin->setSizes({185, 600, 100});
     // Preview and values show only while a node has the focus.
     PnlPreview->hide();
     PnlPictureOption->hide();
@@ -194,11 +221,13 @@ void TFrmPrincipal::BuildLayout()
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFrmPrincipal::UpdateActions);
     connect(LstPhotos->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         const bool focused = FocusedNode() != nullptr;
-        const bool firstShowing = focused && PnlPreview->isHidden();
         PnlPreview->setVisible(focused);
         PnlPictureOption->setVisible(focused);
-        if (firstShowing)
-            RestoreFirstSize(PnlPlugin, m_storedPanelSizes.value(2, -1));
+        if (focused && m_previewWidthPending)  // once the splitter has taken the shown panel in
+            QTimer::singleShot(0, PnlPlugin, [this] {
+                if (m_previewWidthPending && PnlPreview->isVisible())
+                    m_previewWidthPending = !RestoreFirstSize(PnlPlugin, m_storedPanelSizes.value(2, -1));
+            });
         UpdateActions();
     });
 }
@@ -301,8 +330,11 @@ void TFrmPrincipal::RestoreSettings()
     const QSettings settings;
     restoreGeometry(settings.value(Keys::Geometry).toByteArray());
     restoreState(settings.value(Keys::State).toByteArray());
-    m_storedPanelSizes = {settings.value(Keys::FichierHeight, -1).toInt(), settings.value(Keys::PhotosWidth, -1).toInt(),
-                          settings.value(Keys::PreviewWidth, -1).toInt()};
+    // Without stored sizes, the sizes of the window's design.
+    m_storedPanelSizes = {settings.value(Keys::FichierHeight, 233).toInt(), settings.value(Keys::PhotosWidth, 300).toInt(),
+                          settings.value(Keys::PreviewWidth, 185).toInt()};
+    new TFirstSizeOnLayout(PnlMain, m_storedPanelSizes[0]);
+    new TFirstSizeOnLayout(PnlFichier, m_storedPanelSizes[1]);
     m_file.RecentFiles = settings.value(Keys::RecentProjects).toStringList().mid(0, TProjectFile::RecentFilesMaximum);
 }
 
@@ -313,7 +345,7 @@ void TFrmPrincipal::SaveSettings() const
     settings.setValue(Keys::State, saveState());
     settings.setValue(Keys::FichierHeight, PnlMain->sizes().value(0));
     settings.setValue(Keys::PhotosWidth, PnlFichier->sizes().value(0));
-    settings.setValue(Keys::PreviewWidth, PnlPreview->isVisible() ? PnlPlugin->sizes().value(0) : m_storedPanelSizes.value(2, -1));
+    settings.setValue(Keys::PreviewWidth, m_previewWidthPending ? m_storedPanelSizes.value(2, -1) : PnlPlugin->sizes().value(0));
     settings.setValue(Keys::RecentProjects, m_file.RecentFiles);
 }
 
@@ -352,11 +384,6 @@ void TFrmPrincipal::showEvent(QShowEvent* event)
     if (m_pluginsLoaded)
         return;
     m_pluginsLoaded = true;
-    // Panel sizes apply once the splitters have their real size.
-    QTimer::singleShot(0, this, [this] {
-        RestoreFirstSize(PnlMain, m_storedPanelSizes.value(0, -1));
-        RestoreFirstSize(PnlFichier, m_storedPanelSizes.value(1, -1));
-    });
     LoadPlugins();
     QTimer::singleShot(100, this, &TFrmPrincipal::StartUp);
 }

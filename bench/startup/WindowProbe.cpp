@@ -9,11 +9,13 @@
 
 #include "app/mainwindow/FrmPrincipal.h"
 #include "app/pluginhost/FrmNewProject.h"
+#include "pluginapi/PluginEvents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -70,7 +72,8 @@ int Screenshot(QApplication& app, const QString& out, const QString& pluginFolde
                 picture.save(path);
                 project.AddPhotoNode(path, folder, TAttachMode::AddChildLast);
             }
-            project.RecountProject();
+            TPluginEvent recount(WM_PLUGINLIMITSCHANGED);  // sizes measured again, gauge shown
+            QCoreApplication::sendEvent(&window, &recount);
             auto* tree = window.findChild<QTreeView*>(QStringLiteral("LstPhotos"));
             tree->expandAll();
             tree->setCurrentIndex(tree->model()->index(0, 0));
@@ -93,6 +96,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationName(QStringLiteral("MarrowbyTools"));
+    // A settings home of its own: every probe starts as a first run, and the user's settings
+    // stay untouched.
+    QTemporaryDir settingsHome;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
     const QStringList args = QCoreApplication::arguments();
     const QString mode = args.value(1);
     if (mode == QLatin1String("startup"))
