@@ -105,7 +105,7 @@ void TLineParser::ParseLeaf(QStringView text, TParserNode& node)
         node.Token = OnGetVariable ? OnGetVariable(leaf) : QString();
         return;  // a variable's value is never split again
     }
-    if (!IsNameStart(text.at(0))) {
+    if (text.isEmpty() || !IsNameStart(text.at(0))) {  // "()" leaves an empty text
         node.Token = leaf;
         return;
     }
