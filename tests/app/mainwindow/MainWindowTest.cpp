@@ -3,7 +3,12 @@
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "pluginapi/PluginEvents.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QSettings>
 #include <QSplitter>
 
@@ -203,5 +208,113 @@ TEST_F(MainWindowTest, OnlyPluginsWithTheInterfaceAreOfferedAndTheFirstListedOne
     ASSERT_NE(window->CurrentPlugin(), nullptr);
     EXPECT_EQ(window->CurrentPlugin(), plugins[0]);
 }
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheSplashShowsTheAboutBoxBeforeTheNewDialog)
+{
+    bool splashSeen = false;
+    QTimer::singleShot(250, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmAbout") && w->isVisible())
+                splashSeen = !w->findChild<QWidget*>(QStringLiteral("BtnClose"));
+    });
+    modal.Then([&splashSeen](QDialog&) {
+        EXPECT_TRUE(splashSeen);
+        return int(QDialog::Rejected);
+    });
+    Start(ProjectPluginFolder(), {}, 400);
+    EXPECT_EQ(modal.Shown, QStringList{"FrmNewProject"});
+}
+
+TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramVersion)
+{
+    StartWithNewProject();
+    QString version;
+    modal.Then([&version](QDialog& d) {
+        version = d.findChild<QLabel*>(QStringLiteral("LblVersion"))->text();
+        EXPECT_NE(d.findChild<QWidget*>(QStringLiteral("BtnClose")), nullptr);
+        return int(QDialog::Accepted);
+    });
+    Trigger(Act().ActAbout);
+    EXPECT_EQ(modal.Shown.last(), QStringLiteral("FrmAbout"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch())
+        << version.toStdString();
+}
+
+TEST_F(MainWindowTest, ANewProjectOfTheSameTypeRecreatesTheValuesForm)
+{
+    StartWithNewProject(TestPluginFolder("rename"));
+    auto* panel = window->findChild<TFormPanel*>(QStringLiteral("PnlPictureOption"));
+    QPointer<QWidget> before = panel->CurrentForm();
+    ASSERT_FALSE(before.isNull());
+    modal.Then(ChooseProjectType(0));
+    Trigger(Act().ActFileNew);  // unchanged: no question
+    EXPECT_TRUE(before.isNull());  // released by the plug-in
+    ASSERT_NE(panel->CurrentForm(), nullptr);
+    EXPECT_EQ(panel->CurrentForm()->parentWidget(), panel);
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+// A program folder with two project types: the rename-like plug-in and another one.
+class TwoTypesTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (const QString& library : {TestPluginFolder("rename") + QStringLiteral("/PlgTestRen.so"),
+                                       TestPluginFolder("mixed") + QStringLiteral("/PlgSameTypeA.so")})
+            ASSERT_TRUE(QFile::copy(library, TempPath(QFileInfo(library).fileName())));
+    }
+    int RowOf(const char* name) const
+    {
+        const QList<ITesseraPlugIn*> plugins = window->PluginManager().Plugins();
+        for (int i = 0; i < plugins.size(); ++i)
+            if (plugins[i]->GetPluginName() == QLatin1String(name))
+                return i;
+        return -1;
+    }
+};
+
+struct CarryCase {
+    const char* name;
+    const char* secondType;
+    bool asked;
+    TModalResult answer;
+    int carried;  // children of the new project's root
+};
+
+class CarryFilesTest : public TwoTypesTest, public ::testing::WithParamInterface<CarryCase> {};
+
+TEST_P(CarryFilesTest, ANewProjectOfAnotherTypeOffersThePreviousFiles)
+{
+    const CarryCase& c = GetParam();
+    modal.Then([this](QDialog& d) { return ChooseProjectType(RowOf("Rename and Organize"))(d); });
+    Start(tempDir.path());
+    ASSERT_NE(window->CurrentPlugin(), nullptr);
+    Trigger(Act().ActAddDirectory);
+    dialogs.Answers = {mrNo};  // do not save the first project
+    if (c.asked)
+        dialogs.Answers.push_back(c.answer);
+    modal.Then([this, &c](QDialog& d) { return ChooseProjectType(RowOf(c.secondType))(d); });
+    Trigger(Act().ActFileNew);
+    EXPECT_EQ(window->CurrentPlugin()->GetPluginName(), QString::fromUtf8(c.secondType));
+    const QStringList expected = c.asked ? QStringList{QStringLiteral("Le projet a été modifié \r\nVoulez-vous enregistrer le fichier?"),
+                                                       QStringLiteral("Voulez-vous ajouter les fichiers du projet précédement ouvert?")}
+                                         : QStringList{QStringLiteral("Le projet a été modifié \r\nVoulez-vous enregistrer le fichier?")};
+    EXPECT_EQ(dialogs.AskedTexts(), expected);
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_EQ(Root()->ChildCount(), c.carried);
+    if (c.carried)  // with the new plug-in's value names
+        EXPECT_EQ(Root()->Child(0)->Data.Values, QStringLiteral("Mask=Dossier"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CarryFilesTest,
+                         ::testing::Values(CarryCase{"SameType", "Rename and Organize", false, mrNone, 0},
+                                           CarryCase{"OtherTypeYes", "Same A", true, mrYes, 1},
+                                           CarryCase{"OtherTypeNo", "Same A", true, mrNo, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -46,11 +46,11 @@ protected:
     }
 
     // Shows a new main window and waits until its start-up sequence has run.
-    void Start(const QString& pluginFolder = ProjectPluginFolder(), const QString& startFile = {})
+    void Start(const QString& pluginFolder = ProjectPluginFolder(), const QString& startFile = {}, int splash = 0)
     {
         TMainWindowOptions options;
         options.PluginFolder = pluginFolder;
-        options.SplashMilliseconds = 0;
+        options.SplashMilliseconds = splash;
         options.StartFile = startFile;
         options.ShowModal = [this](QDialog& d) { return modal(d); };
         window = std::make_unique<TFrmPrincipal>(options);

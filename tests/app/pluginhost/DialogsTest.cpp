@@ -161,3 +161,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(FormPanel, AnEmbeddedFormFillsThePanelAndEveryResizeIsReported)
+{
+    TFormPanel panel(QStringLiteral("PnlOption"));
+    QList<QSize> fits;
+    panel.OnFit = [&fits](int w, int h) { fits << QSize(w, h); };
+    panel.resize(200, 100);
+    panel.show();
+    QWidget* form = new QWidget;  // a top-level form of the plug-in
+    panel.EmbedForm(form);
+    EXPECT_EQ(form->parentWidget(), &panel);
+    EXPECT_FALSE(form->isWindow());
+    EXPECT_EQ(form->geometry(), QRect(0, 0, 200, 100));
+    panel.resize(300, 150);
+    EXPECT_EQ(form->size(), QSize(300, 150));
+    EXPECT_EQ(fits.last(), QSize(300, 150));
+    panel.ReleaseForms();
+    EXPECT_EQ(form->parentWidget(), nullptr);  // handed back, not deleted
+    delete form;
+}
+
+} // namespace
