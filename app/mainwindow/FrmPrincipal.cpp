@@ -7,6 +7,7 @@
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/OpenFilter.h"
 #include "app/project/WaitCursor.h"
+#include "app/tools/RotateImage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginEvents.h"
@@ -691,9 +692,9 @@ void TFrmPrincipal::BindPlugin(ITesseraPlugIn* plugin)
     SetCurrentFile(QString());
     SetTreeLocked(false);
     PnlButtonsPost->hide();
-    // The rotating copy belongs to the organising tools; until they are linked the plug-in
-    // copies every file itself.
-    plugin->SetCopyCallback([](const QString&, const QString&, int) { return false; });
+    // The rotating copy: a photo with a rotation is written turned; false lets the plug-in copy.
+    plugin->SetCopyCallback(
+        [](const QString& source, const QString& dest, int rotation) { return RotateFile(source, dest, quint8(rotation)); });
     m_project.RefreshSpaceLimits();
     m_project.RecountProject();
     UpdateGauge();
