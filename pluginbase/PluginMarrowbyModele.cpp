@@ -42,7 +42,7 @@ bool TPluginMarrowbyModele::WalkItems(TXmlElement& element, TWalkProgress& progr
     QCoreApplication::processEvents();
     if (m_cancel)
         AbortRun();
-    const bool isFolder = ReadMenuFlag(element.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true);
+    const bool isFolder = ValuesList::ReadBoolean(element.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true);
     if (element.Name == QLatin1String("Values")) {
         ++progress.Counter;
         // Without a total there is no meaningful percentage: leave the gauge as it is.
@@ -56,7 +56,7 @@ bool TPluginMarrowbyModele::WalkItems(TXmlElement& element, TWalkProgress& progr
     for (bool folders : {false, true}) {
         for (int i = 0; i < element.ChildCount(); ++i) {
             TXmlElement& child = *element.Child(i);
-            if (ReadMenuFlag(child.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true) == folders)
+            if (ValuesList::ReadBoolean(child.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true) == folders)
                 WalkItems(child, progress, handlers, i);
         }
     }
