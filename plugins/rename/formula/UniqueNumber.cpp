@@ -51,7 +51,15 @@ QString FindUniqueNumber(const QString& folder, const TUniqueNumberRequest& requ
     qint64 number = request.Start;
     QString candidate;
     do {
+        const QString previous = candidate;
         candidate = Candidate(request, FormatFloat(picture, double(number), rs));
+        if (candidate == previous) {
+            // The picture does not show the number (quoted text only): every further pictured
+            // candidate is this taken one, so go straight to where the plain count begins
+            // instead of trying up to 10^length identical names.
+            number = bound < 9.0e18 ? std::max(number, qint64(bound)) : number;
+            break;
+        }
         ++number;
         if (!taken.Contains(candidate))
             return candidate;

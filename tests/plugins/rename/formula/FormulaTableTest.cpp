@@ -16,6 +16,9 @@ struct Row {
     const char* english = nullptr;         // same outcome when null
 };
 
+// Test listings show the formula instead of the row's bytes.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.formula; }
+
 // Strict variables, as the mask wizard passes them: every value becomes quoted text.
 QStringList Variables(const RegionalSettings& rs)
 {

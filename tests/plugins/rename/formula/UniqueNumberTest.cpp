@@ -1,6 +1,7 @@
 // StrUniqueNumber against a real folder.
 
 #include "FormulaTestSupport.h"
+#include "plugins/rename/formula/UniqueNumber.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -52,6 +53,18 @@ TEST_F(UniqueNumber, PastTheBoundTheCountGoesOnInPlainDecimal)
     // An empty picture reads as "0"; a start beyond the bound is tried once, then plain.
     EXPECT_EQ(Run("StrUniqueNumber(\"ABCD\";2;\"\";3)"), QStringLiteral("AB11CD"));
     EXPECT_EQ(Run("StrUniqueNumber(\"ABCD\";2;\"0\";10)"), QStringLiteral("AB11CD"));
+}
+
+TEST_F(UniqueNumber, PictureThatHidesTheNumberMovesOnWithoutTryingEveryNumber)
+{
+    // The picture shows only its quoted text, so every pictured candidate is "AXB".
+    Touch(QStringLiteral("AXB.jpg"));
+    const TUniqueNumberRequest request{QStringLiteral("AB"), 1, QStringLiteral("'X'"), 0};
+    EXPECT_EQ(FindUniqueNumber(tempDir.path(), request, RegionalSettings::French()), QStringLiteral("A1000B"));
+    const TUniqueNumberRequest longPicture{QStringLiteral("AB"), 1, QStringLiteral("'XXXXXXXXXXXXXXXX'"), 0};
+    Touch(QStringLiteral("AXXXXXXXXXXXXXXXXB"));
+    EXPECT_EQ(FindUniqueNumber(tempDir.path(), longPicture, RegionalSettings::French()),
+              QStringLiteral("A1000000000000000000B"));
 }
 
 TEST_F(UniqueNumber, PatternCharactersInTheCandidateMeanThemselves)
