@@ -1,20 +1,17 @@
 #include "bench/photofacts/PhotoSet.h"
 
+#include "platform/exif/Exiv2Compat.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <exiv2/exiv2.hpp>
 
 namespace {
 
-#if EXIV2_TEST_VERSION(0, 28, 0)
-using ImagePtr = Exiv2::Image::UniquePtr;
-#else
-using ImagePtr = Exiv2::Image::AutoPtr;
-#endif
+using exivcompat::ImagePtr;
 
 // Gradients, shapes and grain: compresses like a photo rather than a flat test card.
 QImage PhotoLikeImage(int width, int height)

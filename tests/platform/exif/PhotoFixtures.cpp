@@ -1,7 +1,8 @@
 #include "tests/platform/exif/PhotoFixtures.h"
 
+#include "platform/exif/Exiv2Compat.h"
+
 #include <QFile>
-#include <exiv2/exiv2.hpp>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
@@ -12,8 +13,10 @@ namespace {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+using exivcompat::ImagePtr;
+
+// The ICC accessors changed form in 0.28 too; only the fixtures use them.
 #if EXIV2_TEST_VERSION(0, 28, 0)
-using ImagePtr = Exiv2::Image::UniquePtr;
 QByteArray IccProfileOf(const Exiv2::Image& image)
 {
     const Exiv2::DataBuf& icc = image.iccProfile();
@@ -21,7 +24,6 @@ QByteArray IccProfileOf(const Exiv2::Image& image)
 }
 void SetIccProfile(Exiv2::Image& image, Exiv2::DataBuf icc) { image.setIccProfile(std::move(icc), false); }
 #else
-using ImagePtr = Exiv2::Image::AutoPtr;
 QByteArray IccProfileOf(const Exiv2::Image& image)
 {
     const Exiv2::DataBuf* icc = const_cast<Exiv2::Image&>(image).iccProfile();
