@@ -16,7 +16,7 @@ const Name ImageNames[] = {
     {0x9c9d, "Author"}, {0x9c9e, "Keywords"}, {0x9c9f, "Subject"},
 };
 const Name PhotoNames[] = {
-    {0x8769, "ExifOffset"}, {0xa000, "FlashPixVersion"}, {0xa002, "ExifImageWidth"},
+    {0xa000, "FlashPixVersion"}, {0xa002, "ExifImageWidth"},
     {0xa003, "ExifImageLength"}, {0xa005, "InteroperabilityOffset"},
     {0xa405, "FocalLengthin35mmFilm"},
 };
