@@ -118,6 +118,9 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    // The model observes the project's tree, a member that goes before the window's children.
+    LstPhotos->setModel(nullptr);
+    delete m_model;
     // The plug-ins' forms go back to their owners before the libraries are unloaded.
     PnlPictureOption->ReleaseForms();
     if (m_newProject)
@@ -220,17 +223,8 @@ void TFrmPrincipal::BuildLayout()
     connect(m_model, &TPhotoTreeModel::ExpandIndex, LstPhotos, &QTreeView::expand);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFrmPrincipal::UpdateActions);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFrmPrincipal::UpdateActions);
-    connect(LstPhotos->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        const bool focused = FocusedNode() != nullptr;
-        PnlPreview->setVisible(focused);
-        PnlPictureOption->setVisible(focused);
-        if (focused && m_previewWidthPending)  // once the splitter has taken the shown panel in
-            QTimer::singleShot(0, PnlPlugin, [this] {
-                if (m_previewWidthPending && PnlPreview->isVisible())
-                    m_previewWidthPending = !RestoreFirstSize(PnlPlugin, m_storedPanelSizes.value(2, -1));
-            });
-        UpdateActions();
-    });
+    connect(LstPhotos->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFrmPrincipal::NodeSelectionChanged);
 }
 
 void TFrmPrincipal::BuildMenus()
@@ -636,7 +630,7 @@ void TFrmPrincipal::Generate()
         if (result == QDialog::Accepted)
             ImportGeneratedItems();
     }
-    RefreshPreview(false);
+    NodeSelectionChanged();
 }
 
 void TFrmPrincipal::ImportGeneratedItems()
@@ -716,6 +710,21 @@ int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode 
                                                                 : TLogErrorButtons::ContinueOrAbort,
                      this);
     return m_options.ShowModal(log);
+}
+
+void TFrmPrincipal::NodeSelectionChanged()
+{
+    // Preview and values show only while a node has the focus. Handing the selection's values
+    // to the plug-in's form comes with the photo panel.
+    const bool focused = FocusedNode() != nullptr;
+    PnlPreview->setVisible(focused);
+    PnlPictureOption->setVisible(focused);
+    if (focused && m_previewWidthPending)  // once the splitter has taken the shown panel in
+        QTimer::singleShot(0, PnlPlugin, [this] {
+            if (m_previewWidthPending && PnlPreview->isVisible())
+                m_previewWidthPending = !RestoreFirstSize(PnlPlugin, m_storedPanelSizes.value(2, -1));
+        });
+    UpdateActions();
 }
 
 void TFrmPrincipal::RefreshPreview(bool)

@@ -98,6 +98,7 @@ private:
     void HandlePluginEvent(const class TPluginEvent& event);
     void LoadPluginLanguage(ITesseraPlugIn* plugin);
     void ImportGeneratedItems();
+    void NodeSelectionChanged();
     void RefreshPreview(bool force);
     void SetTreeLocked(bool locked);
     TFrmNewProject& NewProjectWindow();

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
+#include <iostream>
 
 // The folder of the project plug-in: the program's own folder once the real PlgMBTRen offers
 // the interface there, else the test plug-in with the same names and the base's placeholder run.
@@ -23,8 +24,11 @@ inline QString ProjectPluginFolder()
         TPluginManager probe;
         probe.LoadPlugins(OutputDir(), &host);
         for (ITesseraPlugIn* plugin : probe.Plugins())
-            if (plugin->GetFileType() == QLatin1String("MarrowbyTools-Rename"))
+            if (plugin->GetFileType() == QLatin1String("MarrowbyTools-Rename")) {
+                std::cerr << "[ project plug-in: PlgMBTRen of " << OutputDir().toStdString() << " ]\n";
                 return OutputDir();
+            }
+        std::cerr << "[ project plug-in: the test plug-in (PlgMBTRen offers no interface yet) ]\n";
         return TestPluginFolder("rename");
     }();
     return folder;
