@@ -2,6 +2,7 @@
 
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/ExifDate.h"
+#include "platform/exif/ExifDateScan.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -49,14 +50,20 @@ TDateTime FileDateOf(const QDateTime& created, const QDateTime& lastWritten)
 
 TDateTime GetPhotoDate(const QString& path)
 {
+    // The original date first: DateTime is rewritten by every editor that saves the file.
+    const QString dateTags[] = {QStringLiteral("DateTimeOriginal"), QStringLiteral("DateTimeDigitized"),
+                                QStringLiteral("DateTime")};
+    // The quick walk answers for nearly every camera JPEG; the full reader settles the rest.
+    if (const std::optional<QHash<QString, QString>> dates = ScanJpegExifDates(path)) {
+        for (const QString& tag : dateTags)
+            if (dates->contains(tag))
+                return ExifDateToValue(dates->value(tag));
+    }
     const ExifBlock exif = ReadExif(path);
     if (exif.HasExif()) {
-        // The original date first: DateTime is rewritten by every editor that saves the file.
-        for (const char* tag : {"DateTimeOriginal", "DateTimeDigitized", "DateTime"}) {
-            const QString name = QString::fromLatin1(tag);
-            if (exif.Has(name))
-                return ExifDateToValue(exif.Value(name));
-        }
+        for (const QString& tag : dateTags)
+            if (exif.Has(tag))
+                return ExifDateToValue(exif.Value(tag));
         return 0;
     }
     const QFileInfo info(path);

@@ -16,11 +16,6 @@ const char* const ThumbnailOrientationKey = "Exif.Thumbnail.Orientation";
 // Largest TIFF structure that fits an APP1 segment after its "Exif\0\0" header.
 constexpr size_t MaxExifPayload = 0xFFFF - 2 - 6;
 
-bool IsJpegName(const QString& suffix)
-{
-    return suffix == u"jpg" || suffix == u"jpeg" || suffix == u"jpe";
-}
-
 bool IsTiffName(const QString& suffix)
 {
     return suffix == u"tif" || suffix == u"tiff" || suffix == u"nef";
@@ -46,21 +41,6 @@ void SetNumber(Exiv2::ExifData& exif, const char* key, int value, bool addWhenAb
         it->setValue(std::to_string(value));
     else if (addWhenAbsent)
         exif[key] = uint32_t(value);
-}
-
-// The head of a JPEG file up to its EXIF segment, read in steps: the segment usually comes
-// first and is small, and the picture data after it is never needed.
-QByteArray ReadJpegHead(QFile& file)
-{
-    QByteArray head;
-    for (qint64 step : {qint64(16) << 10, qint64(80) << 10, file.size()}) {
-        if (step > head.size())
-            head.append(file.read(step - head.size()));
-        bool cutShort = false;
-        if (!ExifPayload(head, &cutShort).isEmpty() || !cutShort || file.atEnd())
-            break;
-    }
-    return head;
 }
 
 // A file Exiv2 cannot read just has no block: its complaints would only be noise on stderr.
@@ -232,21 +212,25 @@ void ExifBlock::SetJpegThumbnail(const QByteArray& jpeg)
     d->present = true;
 }
 
-bool HasExifFileName(const QString& path)
+bool HasJpegExifName(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return IsJpegName(suffix) || IsTiffName(suffix);
+    return suffix == u"jpg" || suffix == u"jpeg" || suffix == u"jpe";
+}
+
+bool HasExifFileName(const QString& path)
+{
+    return HasJpegExifName(path) || IsTiffName(QFileInfo(path).suffix().toLower());
 }
 
 ExifBlock ReadExif(const QString& path)
 {
     ExifBlock block;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (IsJpegName(suffix)) {
+    if (HasJpegExifName(path)) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             block.d->Decode(ExifPayload(ReadJpegHead(file)));
-    } else if (IsTiffName(suffix)) {
+    } else if (IsTiffName(QFileInfo(path).suffix().toLower())) {
         SilenceExiv2();
         try {
             exivcompat::ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());

@@ -53,6 +53,8 @@ private:
 // True for the file names whose EXIF block is read: .jpg .jpeg .jpe (JPEG markers) and
 // .tif .tiff .nef (TIFF structure), in any letter case.
 bool HasExifFileName(const QString& path);
+// True for the JPEG ones among them.
+bool HasJpegExifName(const QString& path);
 // The EXIF block of a file; none for other extensions, missing or unreadable files.
 ExifBlock ReadExif(const QString& path);
 // The EXIF block of JPEG data in memory.

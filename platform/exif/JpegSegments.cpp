@@ -69,6 +69,19 @@ QByteArrayView ExifPayload(QByteArrayView jpeg, bool* cutShort)
     return tiff;
 }
 
+QByteArray ReadJpegHead(QIODevice& device)
+{
+    QByteArray head;
+    for (qint64 step : {qint64(16) << 10, qint64(80) << 10, device.size()}) {
+        if (step > head.size())
+            head.append(device.read(step - head.size()));
+        bool cutShort = false;
+        if (!ExifPayload(head, &cutShort).isEmpty() || !cutShort || device.atEnd())
+            break;
+    }
+    return head;
+}
+
 std::optional<QByteArray> ReplaceExifPayload(const QByteArray& jpeg, const QByteArray& tiff)
 {
     if (tiff.size() + ExifHeader.size() > MaxSegmentPayload)

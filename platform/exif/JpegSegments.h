@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,10 @@ JpegWalk WalkJpegHeader(QByteArrayView jpeg, const std::function<bool(const Jpeg
 // The TIFF structure of the first EXIF segment, a view into Jpeg; empty when there is none.
 // CutShort (when given) tells whether more data might still hold one.
 QByteArrayView ExifPayload(QByteArrayView jpeg, bool* cutShort = nullptr);
+
+// The head of a JPEG file up to its EXIF segment, read in steps: the segment usually comes
+// first and is small, and the picture data after it is never needed.
+QByteArray ReadJpegHead(QIODevice& device);
 
 // Jpeg with Tiff as its EXIF segment: the first EXIF segment is replaced, or a new one is put
 // after SOI (and after a leading JFIF segment). Nothing when Jpeg is no JPEG or Tiff does not

@@ -1,5 +1,6 @@
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/ExifDate.h"
+#include "platform/exif/ExifDateScan.h"
 #include "platform/exif/JpegSegments.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -220,4 +221,54 @@ TEST(ExifDate, FieldsAreReadAtFixedPositions)
         else
             EXPECT_EQ(value, 0.0) << row.text;
     }
+}
+
+TEST_F(ExifBlockTest, QuickDateScanAgreesWithTheFullReader)
+{
+    const std::string original = "Exif.Photo.DateTimeOriginal", digitized = "Exif.Photo.DateTimeDigitized",
+                      changed = "Exif.Image.DateTime";
+    struct Row {
+        const char* name;
+        PhotoMetadata metadata;
+        bool answers;  // false: the scan leaves it to ReadExif
+    };
+    PhotoMetadata bigEndian{{{original, "2004:05:01 10:00:00"}, {changed, "2004:05:06 07:08:09"}}, {}, {}, {}, {}, true};
+    const Row rows[] = {
+        {"all three", {{{changed, "2004:05:06 07:08:09"}, {original, "2004:05:01 10:00:00"},
+                        {digitized, "2004:05:02 11:00:00"}}, {}, {}, {}, {}}, true},
+        {"only digitized", {{{digitized, "2004:05:02 11:00:00"}}, {}, {}, {}, {}}, true},
+        {"only DateTime", {{{changed, "2004:05:06 07:08:09"}}, {}, {}, {}, {}}, true},
+        {"original in the main image too", {{{"Exif.Image.DateTimeOriginal", "2001:01:01 01:01:01"},
+                                             {original, "2004:05:01 10:00:00"}}, {}, {}, {}, {}}, true},
+        {"short and odd texts", {{{original, "abc"}, {changed, ""}}, {}, {}, {}, {}}, true},
+        {"big-endian block", bigEndian, true},
+        {"with a thumbnail", {{{original, "2004:05:01 10:00:00"}}, MakeJpeg(QuadrantImage(16, 8)), {}, {}, {}}, true},
+        {"no date tags", {{{"Exif.Image.Make", "Marrowby"}}, {}, {}, {}, {}}, false},
+        {"no block", {}, false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        const QString path = Photo(QStringLiteral("p%1.jpg").arg(n++), row.metadata);
+        const std::optional<QHash<QString, QString>> dates = ScanJpegExifDates(path);
+        ASSERT_EQ(dates.has_value(), row.answers) << row.name;
+        if (!dates)
+            continue;
+        const ExifBlock exif = ReadExif(path);
+        for (const char* tag : {"DateTimeOriginal", "DateTimeDigitized", "DateTime"}) {
+            EXPECT_EQ(dates->contains(tag), exif.Has(tag)) << row.name << " " << tag;
+            EXPECT_EQ(dates->value(tag), exif.Value(tag)) << row.name << " " << tag;
+        }
+    }
+
+    // Not a JPEG's name, or a block cut short: the full reader decides.
+    const QString tagged = Photo("tagged.jpg", Tagged);
+    WriteTestFile(TempPath("tagged.tif"), ReadTestFile(tagged));
+    EXPECT_FALSE(ScanJpegExifDates(TempPath("tagged.tif")));
+    QByteArray cut = ReadTestFile(tagged);
+    const qsizetype tiff = cut.indexOf("Exif") + 6;
+    ASSERT_EQ(cut.mid(tiff, 2), "II");
+    cut[tiff + 7] = char(0x7F);  // the first directory's offset now points past the block
+    WriteTestFile(TempPath("cut.jpg"), cut);
+    EXPECT_FALSE(ScanJpegExifDates(TempPath("cut.jpg")));
+    EXPECT_FALSE(ScanJpegExifDates(TempPath("missing.jpg")));
 }

@@ -77,6 +77,8 @@ void WritePhoto(const QString& path, const QByteArray& jpeg, const PhotoMetadata
         return;
     ImagePtr image = Exiv2::ImageFactory::open(LocalPath(path));
     image->readMetadata();
+    if (metadata.bigEndian)
+        image->setByteOrder(Exiv2::bigEndian);
     Exiv2::ExifData exif = image->exifData();
     for (const auto& [key, value] : metadata.exif)
         exif[key] = value;

@@ -25,6 +25,7 @@ struct PhotoMetadata {
     std::string xmpPacket;
     QByteArray iccProfile;
     std::string comment;
+    bool bigEndian = false;  // the EXIF block's byte order
 };
 
 // Writes Jpeg to Path and adds Metadata with Exiv2 (nothing is added when it is empty).
