@@ -67,9 +67,8 @@ struct ExifBlock::Data {
 
     const std::vector<Entry>& Entries() const
     {
-        if (entries.size() != exif.count()) {
-            entries.clear();
-            entries.reserve(exif.count());
+        if (entries.empty() && !exif.empty()) {
+            entries.reserve(size_t(exif.count()));
             for (const Exiv2::Exifdatum& datum : exif)
                 entries.push_back({NameOf(datum), ExifGroupRank(datum.groupName())});
         }
