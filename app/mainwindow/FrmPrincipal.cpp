@@ -54,46 +54,54 @@ T* Named(T* widget, const char* name)
     return widget;
 }
 
-// Gives the first panel of a laid-out splitter its stored size, the next one the rest.
-// Answers false when the splitter has no size yet.
+// Gives the first panel of a laid-out splitter its stored size and the second one what is
+// left beside the others. Answers false when the splitter has no size yet.
 bool RestoreFirstSize(QSplitter* splitter, int size)
 {
     QList<int> sizes = splitter->sizes();
     if (size < 0 || sizes.size() < 2)
         return true;
-    const int pair = sizes[0] + sizes[1];
-    if (pair <= 0)
+    int total = 0;
+    for (int s : sizes)
+        total += s;
+    if (total <= 0)
         return false;
-    sizes[0] = qMin(size, pair);
-    sizes[1] = pair - sizes[0];
+    const int others = total - sizes[0] - sizes[1];
+    sizes[0] = qMin(size, total - others);
+    sizes[1] = total - others - sizes[0];
     splitter->setSizes(sizes);
     return true;
 }
 
-// Applies a stored first-panel size once, after the splitter has been given its real size.
+// Applies a stored first-panel size once, after the splitter has its real size and shows its
+// first panel; deletes itself when done.
 class TFirstSizeOnLayout : public QObject {
 public:
-    TFirstSizeOnLayout(QSplitter* splitter, int size) : QObject(splitter), m_size(size)
+    TFirstSizeOnLayout(QSplitter* splitter, int size) : QObject(splitter), m_splitter(splitter), m_size(size)
     {
         splitter->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        auto* splitter = static_cast<QSplitter*>(watched);
-        if (event->type() == QEvent::Resize && !splitter->size().isEmpty()) {
-            splitter->removeEventFilter(this);
-            QTimer::singleShot(0, splitter, [splitter, size = m_size] { RestoreFirstSize(splitter, size); });
-            deleteLater();
+        const bool relaid = event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest;
+        if (relaid && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {  // once the splitter has laid its panels out
+                m_scheduled = false;
+                if (m_splitter->widget(0)->isVisible() && RestoreFirstSize(m_splitter, m_size))
+                    deleteLater();
+            });
         }
         return false;
     }
 
 private:
+    QSplitter* m_splitter;
     int m_size;
+    bool m_scheduled = false;
 };
-
 } // namespace
 
 TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
@@ -330,6 +338,7 @@ void TFrmPrincipal::RestoreSettings()
                           settings.value(Keys::PreviewWidth, 185).toInt()};
     new TFirstSizeOnLayout(PnlMain, m_storedPanelSizes[0]);
     new TFirstSizeOnLayout(PnlFichier, m_storedPanelSizes[1]);
+    m_previewWidthPending = new TFirstSizeOnLayout(PnlPlugin, m_storedPanelSizes[2]);
     m_file.RecentFiles = settings.value(Keys::RecentProjects).toStringList().mid(0, TProjectFile::RecentFilesMaximum);
 }
 
@@ -340,7 +349,7 @@ void TFrmPrincipal::SaveSettings() const
     settings.setValue(Keys::State, saveState());
     settings.setValue(Keys::FichierHeight, PnlMain->sizes().value(0));
     settings.setValue(Keys::PhotosWidth, PnlFichier->sizes().value(0));
-    settings.setValue(Keys::PreviewWidth, m_previewWidthPending ? m_storedPanelSizes.value(2, -1) : PnlPlugin->sizes().value(0));
+    settings.setValue(Keys::PreviewWidth, m_previewWidthPending ? m_storedPanelSizes.value(2) : PnlPlugin->sizes().value(0));
     settings.setValue(Keys::RecentProjects, m_file.RecentFiles);
 }
 
@@ -719,11 +728,6 @@ void TFrmPrincipal::NodeSelectionChanged()
     const bool focused = FocusedNode() != nullptr;
     PnlPreview->setVisible(focused);
     PnlPictureOption->setVisible(focused);
-    if (focused && m_previewWidthPending)  // once the splitter has taken the shown panel in
-        QTimer::singleShot(0, PnlPlugin, [this] {
-            if (m_previewWidthPending && PnlPreview->isVisible())
-                m_previewWidthPending = !RestoreFirstSize(PnlPlugin, m_storedPanelSizes.value(2, -1));
-        });
     UpdateActions();
 }
 

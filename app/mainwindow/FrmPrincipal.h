@@ -119,7 +119,7 @@ private:
     bool m_valueFormAttached = false;
     bool m_pluginsLoaded = false;
     bool m_splashDone = false;
-    bool m_previewWidthPending = true;  // the preview's stored width waits for its first showing
+    QPointer<QObject> m_previewWidthPending;  // the preview's stored width waits for its first showing
     QList<int> m_storedPanelSizes;  // PnlFichier height, LstPhotos width, PnlPreview width (-1: none)
     QString m_languageName;        // the applied language; empty until languages are chosen
 

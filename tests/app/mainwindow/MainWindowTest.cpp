@@ -148,18 +148,26 @@ TEST_F(MainWindowTest, PlacementPanelSizesAndRecentProjectsOutliveTheWindow)
     auto* fichier = window->findChild<QSplitter*>(QStringLiteral("PnlFichier"));
     fichier->setSizes({250, 500});
     const int photosWidth = fichier->sizes().at(0);
+    Focus(Root());  // the preview shows while a node has the focus
+    auto* plugin = window->findChild<QSplitter*>(QStringLiteral("PnlPlugin"));
+    QTest::qWait(10);
+    plugin->setSizes({150, 500, 0});
+    const int previewWidth = plugin->sizes().at(0);
     ASSERT_TRUE(window->close());
 
-    modal.Then([](QDialog&) { return int(QDialog::Rejected); });
+    modal.Then(ChooseProjectType(0));
     Start();
     EXPECT_EQ(window->size(), QSize(780, 560));
     EXPECT_EQ(window->findChild<QSplitter*>(QStringLiteral("PnlFichier"))->sizes().at(0), photosWidth);
+    Focus(Root());
+    plugin = window->findChild<QSplitter*>(QStringLiteral("PnlPlugin"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plugin->sizes().at(0) == previewWidth; }, 2000)) << plugin->sizes().at(0);
     EXPECT_EQ(window->ProjectFile().RecentFiles, QStringList{saved});
     const QList<QAction*> recent = window->findChild<QMenu*>(QStringLiteral("MnuRecentDocument"))->actions();
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0]->text(), QStringLiteral("&0 ") + saved);
 
-    // Picking it opens the project.
+    // Picking it opens the project (the new one is unchanged: no question).
     recent[0]->trigger();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
 }
