@@ -172,3 +172,36 @@ TEST_F(GenerateTest, CancellingTheReviewStartsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The project plug-in itself (PlgMBTRen once it offers the interface): while it runs the
+// base's placeholder run, the log shows every line of the project text and the run ends on
+// "Terminé". Its items replace nothing when it gives none back.
+TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
+{
+    StartWithNewProject();
+    const QString photo = Photo(QStringLiteral("seule.jpg"));
+    window->Project().AddPhotoNode(photo, Root(), TAttachMode::AddChildLast);
+    modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
+    int logged = 0;
+    modal.Then([&](QDialog& d) {
+        auto& run = static_cast<TFrmGenerate&>(d);
+        run.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 10000));
+        logged = run.LstComments->topLevelItemCount();
+        if (logged > 0)
+            EXPECT_TRUE(run.LstComments->topLevelItem(0)->text(1).startsWith(QStringLiteral("0 ** <?xml")));
+        EXPECT_EQ(run.PrgMain->value(), 100);
+        EXPECT_EQ(run.LblStep->text(), QStringLiteral("Avancement de l'étape 1 / 1"));
+        run.BtnEnd->click();
+        return run.result();
+    });
+    Trigger(Act().ActGenerate);
+    EXPECT_GE(logged, 5);
+    ASSERT_NE(Root(), nullptr);
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+} // namespace
