@@ -123,6 +123,7 @@ void RotateFileVsJpegtran(benchmark::State& state)
     }
     SetRatio(state, ours / state.iterations() / photos.size(), theirs / state.iterations() / photos.size(),
              "jpegtran");
+    QDir(OutputFolder()).removeRecursively();  // a gigabyte of turned copies nobody needs
 }
 BENCHMARK(RotateFileVsJpegtran)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
