@@ -278,7 +278,8 @@ void TFrmPrincipal::BuildMenus()
     ToolBar1->addActions({a.ActAddDirectory, a.ActDeleteItem, a.ActSortDirectory, a.ActClassify});
 }
 
-void TFrmPrincipal::Command(QAction* action, void (TFrmPrincipal::*run)())
+template <class TResult>
+void TFrmPrincipal::Command(QAction* action, TResult (TFrmPrincipal::*run)())
 {
     connect(action, &QAction::triggered, this, [this, run] {
         RunGuarded([this, run] { (this->*run)(); });
@@ -291,8 +292,8 @@ void TFrmPrincipal::ConnectActions()
     const TMainActions& a = m_actions;
     Command(a.ActFileNew, &TFrmPrincipal::FileNew);
     Command(a.ActFileOpen, &TFrmPrincipal::FileOpen);
-    connect(a.ActFileSave, &QAction::triggered, this, [this] { RunGuarded([this] { FileSave(); }); UpdateActions(); });
-    connect(a.ActFileSaveAs, &QAction::triggered, this, [this] { RunGuarded([this] { FileSaveAs(); }); UpdateActions(); });
+    Command(a.ActFileSave, &TFrmPrincipal::FileSave);
+    Command(a.ActFileSaveAs, &TFrmPrincipal::FileSaveAs);
     connect(a.ActFileQuit, &QAction::triggered, this, &QWidget::close);
     Command(a.ActAddDirectory, &TFrmPrincipal::AddDirectory);
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);

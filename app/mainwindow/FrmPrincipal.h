@@ -70,7 +70,9 @@ private:
     void BuildLayout();
     void BuildMenus();
     void ConnectActions();
-    void Command(QAction* action, void (TFrmPrincipal::*run)());
+    // Runs the member as the action's command, inside the guard.
+    template <class TResult>
+    void Command(QAction* action, TResult (TFrmPrincipal::*run)());
     void UpdateActions();
     void UpdateGauge();
     void RestoreSettings();
