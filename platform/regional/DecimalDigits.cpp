@@ -15,8 +15,9 @@ DecimalDigits DecimalDigits::FromDouble(double value)
     d.negative = value < 0;
     // "d.dddddddddddddde+XX": 15 significant digits and a decimal exponent.
     char sci[32];
-    const auto end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14).ptr;
-    const char* e = std::find(sci, end, 'e');
+    char* const end = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    *end = '\0';  // to_chars does not terminate, and atoi below reads up to a terminator
+    const char* e = std::find(static_cast<const char*>(sci), static_cast<const char*>(end), 'e');
     d.digits = QString(QLatin1Char(sci[0])) + QLatin1StringView(sci + 2, e);
     d.exponent = std::atoi(e + 1) + 1;
     while (d.digits.endsWith(u'0'))
