@@ -159,11 +159,12 @@ void TPluginMarrowbyModele::GetSpaceLimits(qint64& fixedSize, qint64& warningSiz
     fixedSize = warningSize = maximumSize = 0;
 }
 
-void TPluginMarrowbyModele::GetNodeSize(const QString& filePath, const QString&, const QString&, bool, TNodeSize& size)
+void TPluginMarrowbyModele::GetNodeSize(const QString& filePath, const QString&, const QString&, bool isFolder,
+                                        TNodeSize& size)
 {
     const QFileInfo file(filePath);
     size.Bytes = !file.exists() ? -1 : file.isDir() ? 0 : file.size();
-    size.Count = 1;
+    size.Count = isFolder ? 0 : 1;  // folders and the project root are no photos
 }
 
 void TPluginMarrowbyModele::LoadLanguage(const QString& folder, const QString& language)

@@ -106,9 +106,11 @@ void TPluginRenameOrganize::GetSpaceLimits(qint64& fixedSize, qint64& warningSiz
     warningSize = maximumSize = volume.bytesAvailable();
 }
 
-void TPluginRenameOrganize::GetNodeSize(const QString& filePath, const QString&, const QString&, bool, TNodeSize& size)
+void TPluginRenameOrganize::GetNodeSize(const QString& filePath, const QString&, const QString&, bool isFolder,
+                                        TNodeSize& size)
 {
-    size.Count = 1;
+    // Only photos count as photos: the gauge under the tree says "3 Photos", not "5".
+    size.Count = isFolder ? 0 : 1;
     size.Bytes = 0;
     const QFileInfo file(filePath);
     if (!file.isFile())

@@ -212,5 +212,7 @@ TEST_F(PluginBaseTest, NeutralAnswers)
     EXPECT_EQ(size.Count, 1);
     plugin.GetNodeSize(TempPath("missing.jpg"), {}, {}, false, size);
     EXPECT_EQ(size.Bytes, -1);
+    plugin.GetNodeSize(tempDir.path(), {}, {}, true, size);
+    EXPECT_EQ(size.Count, 0) << "a folder is no photo";
     EXPECT_THROW(plugin.GetBitmap(), EMarrowbyError) << "this plug-in has no picture";
 }

@@ -239,6 +239,8 @@ TEST_F(FrmRenameNewProjectTest, NodeSizeIsRoundedUpToWholeBlocks)
     plugin->GetNodeSize(TempPath(QStringLiteral("missing.jpg")), {}, {}, false, size);
     EXPECT_EQ(size.Bytes, 0);
     EXPECT_EQ(size.Count, 1);
+    plugin->GetNodeSize(QStringLiteral("Menu"), {}, {}, true, size);
+    EXPECT_EQ(size.Count, 0) << "a folder is no photo";
 }
 
 TEST_F(FrmRenameNewProjectTest, LeavingTheDirectoryChangesTheLimits)
