@@ -21,6 +21,15 @@ QString OutputDir();
 // The source tree (for fixtures in tests/data).
 QString SourceDir();
 
+// Names the cases of a parameterised test after their row's "name" field.
+struct RowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const
+    {
+        return info.param.name;
+    }
+};
+
 // gtest printing of QString in failure messages.
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,6 +1,7 @@
 // "Générer" end to end with the plug-in base's placeholder run (the test plug-in), which
 // reports each line of the project text and pumps events between lines.
 
+#include "tests/support/TestSupport.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "app/pluginhost/FrmGenerate.h"
 #include "app/pluginhost/FrmLogError.h"
@@ -67,6 +68,7 @@ struct CloseCase {
     bool endButton;
     bool imported;
 };
+void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
 
 class GenerateCloseTest : public GenerateTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -95,7 +97,7 @@ TEST_P(GenerateCloseTest, TheBaseRunFillsTheLogAndTermineImportsTheResult)
 
 INSTANTIATE_TEST_SUITE_P(Closing, GenerateCloseTest,
                          ::testing::Values(CloseCase{"Termine", true, true}, CloseCase{"CloseBox", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST_F(GenerateTest, AbandonDuringTheRunShowsOperationInterrompue)
 {
@@ -128,6 +130,7 @@ struct MissingCase {
     QPushButton* TFrmLogError::*button;
     bool runs;
 };
+void PrintTo(const MissingCase& row, std::ostream* os) { *os << row.name; }
 
 class GenerateMissingTest : public GenerateTest, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -162,7 +165,7 @@ TEST_P(GenerateMissingTest, AMissingPhotoIsListedBeforeAnythingRuns)
 INSTANTIATE_TEST_SUITE_P(Choices, GenerateMissingTest,
                          ::testing::Values(MissingCase{"Continue", &TFrmLogError::BtnContinue, true},
                                            MissingCase{"Abort", &TFrmLogError::BtnAbort, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST_F(GenerateTest, CancellingTheReviewStartsNothing)
 {

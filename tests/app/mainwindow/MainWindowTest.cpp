@@ -1,5 +1,6 @@
 // Start-up, binding, the window's shell: title, enable rules, plug-in events, settings.
 
+#include "tests/support/TestSupport.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "pluginapi/PluginEvents.h"
 
@@ -293,6 +294,7 @@ struct CarryCase {
     TModalResult answer;
     int carried;  // children of the new project's root
 };
+void PrintTo(const CarryCase& row, std::ostream* os) { *os << row.name; }
 
 class CarryFilesTest : public TwoTypesTest, public ::testing::WithParamInterface<CarryCase> {};
 
@@ -323,6 +325,6 @@ INSTANTIATE_TEST_SUITE_P(Types, CarryFilesTest,
                          ::testing::Values(CarryCase{"SameType", "Rename and Organize", false, mrNone, 0},
                                            CarryCase{"OtherTypeYes", "Same A", true, mrYes, 1},
                                            CarryCase{"OtherTypeNo", "Same A", true, mrNo, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 } // namespace

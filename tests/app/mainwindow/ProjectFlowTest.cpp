@@ -1,5 +1,6 @@
 // New, Open, Save and Quit with the unsaved-changes question.
 
+#include "tests/support/TestSupport.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "app/pluginhost/FrmLogError.h"
 
@@ -23,6 +24,7 @@ struct CloseCase {
     TModalResult answer;
     bool closes;
 };
+void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
 
 class CloseQuestionTest : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -42,7 +44,7 @@ TEST_P(CloseQuestionTest, AChangedProjectAsksBeforeQuitting)
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestionTest,
                          ::testing::Values(CloseCase{"Cancel", mrCancel, false}, CloseCase{"No", mrNo, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 // Yes goes on only when the project really was saved.
 struct SaveFirstCase {
@@ -51,6 +53,7 @@ struct SaveFirstCase {
     bool closes;
     bool errorShown;
 };
+void PrintTo(const SaveFirstCase& row, std::ostream* os) { *os << row.name; }
 
 class SaveBeforeQuitTest : public MainWindowTest, public ::testing::WithParamInterface<SaveFirstCase> {};
 
@@ -82,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveFirstCase{"SaveDialogCancelled", "", false, false},
                       SaveFirstCase{"WriteFailed", "/nonexistent-folder/projet.mrn", false, true},
                       SaveFirstCase{"Saved", "projet.mrn", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 TEST_F(MainWindowTest, CancellingTheQuestionCancelsNewAndOpen)
 {
@@ -128,6 +131,7 @@ struct RefusedCase {
     const char* content;
     const char* message;
 };
+void PrintTo(const RefusedCase& row, std::ostream* os) { *os << row.name; }
 
 class RefusedOpenTest : public MainWindowTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -160,13 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Type de fichier Invalide"},
         RefusedCase{"UnknownType", "<?xml version=\"1.0\"?>\r\n<MarrowbyTools FileType=\"Nope\"><Items/></MarrowbyTools>\r\n",
                     "Plugin Inconnu"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 struct MissingCase {
     const char* name;
     QPushButton* TFrmLogError::*button;
     int photosKept;
 };
+void PrintTo(const MissingCase& row, std::ostream* os) { *os << row.name; }
 
 class MissingPhotoOpenTest : public MainWindowTest, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -201,7 +206,7 @@ TEST_P(MissingPhotoOpenTest, TheErrorLogListsTheMissingPhotoAndBothChoicesWork)
 INSTANTIATE_TEST_SUITE_P(Choices, MissingPhotoOpenTest,
                          ::testing::Values(MissingCase{"Correct", &TFrmLogError::BtnCorrect, 1},
                                            MissingCase{"Ignore", &TFrmLogError::BtnIgnore, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName{});
 
 TEST_F(MainWindowTest, OpenFromTheNewDialogSkipsTheQuestionAndEndsTheDialog)
 {

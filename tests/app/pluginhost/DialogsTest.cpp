@@ -133,6 +133,7 @@ struct LogCase {
     QPushButton* TFrmLogError::*clicked;
     int result;
 };
+void PrintTo(const LogCase& row, std::ostream* os) { *os << row.name; }
 
 class LogErrorTest : public ::testing::TestWithParam<LogCase> {};
 
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LogCase{"Ignore", TLogErrorButtons::CorrectOrIgnore, &TFrmLogError::BtnIgnore, mrAbort},
                       LogCase{"Continue", TLogErrorButtons::ContinueOrAbort, &TFrmLogError::BtnContinue, mrIgnore},
                       LogCase{"Abort", TLogErrorButtons::ContinueOrAbort, &TFrmLogError::BtnAbort, mrAbort}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 } // namespace
 

@@ -21,6 +21,7 @@ struct ProgressCase {
     const char* label;     // expected step label
     bool finished;
 };
+void PrintTo(const ProgressCase& row, std::ostream* os) { *os << row.name; }
 
 class ProgressTest : public ::testing::TestWithParam<ProgressCase> {};
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"NoStepCountKeepsTheMainBar", 1, 0, 40, 40, 0, "Avancement de l'étape 0 / 0", false},
         ProgressCase{"PercentOnly", -1, -1, 30, 30, 0, "Avancement de l'étape", false},
         ProgressCase{"NothingKnown", -1, -1, -1, 0, 0, "Avancement de l'étape", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 TEST(GenerateWindow, TextLinesGoToTheLogWithTimeAndText)
 {
@@ -127,6 +128,7 @@ struct FailureCase {
     const char* message;
     TMsgDlgType type;
 };
+void PrintTo(const FailureCase& row, std::ostream* os) { *os << row.name; }
 
 class GenerateFailureTest : public GenerateRunTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -150,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, GenerateFailureTest,
     ::testing::Values(FailureCase{"Cancelled", true, "Opération interrompue", TMsgDlgType::Information},
                       FailureCase{"Error", false, "disque plein", TMsgDlgType::Error}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 TEST_F(GenerateRunTest, AbandonDuringTheRunCancelsThePluginAndClosesAfterItReturns)
 {

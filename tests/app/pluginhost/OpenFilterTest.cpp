@@ -16,6 +16,7 @@ struct FilterCase {
     const char* pairs;
     const char* qt;
 };
+void PrintTo(const FilterCase& row, std::ostream* os) { *os << row.name; }
 
 class OpenFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
@@ -38,6 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "Tous fichiers MarrowbyTools (*.fak);;Fake project (*.fak)"},
         FilterCase{"Two", 2, "Tous fichiers MarrowbyTools|*.fak;*.oth|Fake project (*.fak)|*.fak|Other (*.oth)|*.oth",
                    "Tous fichiers MarrowbyTools (*.fak *.oth);;Fake project (*.fak);;Other (*.oth)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 } // namespace
