@@ -30,6 +30,27 @@ QStringList AttributesAsValues(const TXmlElement& element)
     return lines;
 }
 
+namespace {
+
+// The same lines joined as one values text, built in place: loading a large project makes
+// one of these per node.
+QString AttributesAsValuesText(const TXmlElement& element)
+{
+    QString text;
+    for (const TXmlAttribute& a : element.Attributes()) {
+        if (IsReserved(a.Name))
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1StringView("\r\n");
+        text += a.Name;
+        text += QLatin1Char('=');
+        text += a.Value;
+    }
+    return text;
+}
+
+} // namespace
+
 QString TProjectFile::MissingLine(const QString& path) const
 {
     return FormatMessage(m_project.Messages().ErrorFileMissing, {path});
@@ -54,8 +75,8 @@ void TProjectFile::WriteNodes(Xml::TXmlWriter& writer, TPhotoNode* node, bool ch
         writer.Attribute(MenuAttr, d.IsFolder ? QStringLiteral("-1") : QStringLiteral("0"));
         if (!d.IsFolder)
             writer.Attribute(RotateAttr, QString::number(d.Rotate));
-        for (const QString& line : ValuesList::FromText(d.Values)) {
-            const QString name = ValuesList::NameOf(line);
+        for (QStringView line : ValuesList::LineViews(d.Values)) {
+            const QStringView name = ValuesList::NameOf(line);
             if (!name.isEmpty())
                 writer.Attribute(name, ValuesList::ValueOf(line));
         }
@@ -233,7 +254,7 @@ void TProjectFile::LoadLevel(const TXmlElement* items, TPhotoNode* parent, bool 
         d.Rotate = ok ? quint8(rotate & 0xFF) : quint8(0);
         d.CachedBytes = -1;
         d.IsFolder = isFolder;
-        d.Values = merge ? MergedValues(e, isFolder) : ValuesList::ToText(AttributesAsValues(e));
+        d.Values = merge ? MergedValues(e, isFolder) : AttributesAsValuesText(e);
         if (const TXmlElement* children = e.FindChild(QStringLiteral("Items")))
             LoadLevel(children, node, merge, checkMissing);
     }

@@ -3,9 +3,9 @@
 
 namespace ValuesList {
 
-QStringList FromText(const QString& text)
+QList<QStringView> LineViews(QStringView text)
 {
-    QStringList lines;
+    QList<QStringView> lines;
     const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -22,19 +22,30 @@ QStringList FromText(const QString& text)
     return lines;
 }
 
+QStringList FromText(const QString& text)
+{
+    QStringList lines;
+    for (QStringView line : LineViews(text))
+        lines << line.toString();
+    return lines;
+}
+
 QString ToText(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
 
-QString NameOf(const QString& line)
+QStringView NameOf(QStringView line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     return eq < 0 ? line : line.left(eq);
 }
 
-QString ValueOf(const QString& line)
+QStringView ValueOf(QStringView line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : line.mid(eq + 1);
+    return eq < 0 ? QStringView() : line.mid(eq + 1);
 }
+
+QString NameOf(const QString& line) { return NameOf(QStringView(line)).toString(); }
+QString ValueOf(const QString& line) { return ValueOf(QStringView(line)).toString(); }
 
 int IndexOfName(const QStringList& lines, const QString& name)
 {

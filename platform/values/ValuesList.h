@@ -13,10 +13,14 @@ namespace ValuesList {
 inline const QString DifferingMarker = QString(QChar(1));
 
 QStringList FromText(const QString& text);  // splits at CR LF (a lone LF or CR also ends a line)
+// The same lines as views into Text, for readers that copy nothing (valid while Text lives).
+QList<QStringView> LineViews(QStringView text);
 QString ToText(const QStringList& lines);   // joins with CR LF
 
 QString NameOf(const QString& line);   // the part before the first "=" (the whole line without one)
 QString ValueOf(const QString& line);  // the part after the first "=" (empty without one)
+QStringView NameOf(QStringView line);
+QStringView ValueOf(QStringView line);
 
 int IndexOfName(const QStringList& lines, const QString& name);  // -1 when absent
 QString Value(const QStringList& lines, const QString& name);    // empty when absent

@@ -24,7 +24,7 @@ public:
     explicit TXmlWriter(QString& out, int depth = 0) : m_out(out), m_depth(depth) {}
     void StartDocument();
     void StartElement(const QString& name);
-    void Attribute(const QString& name, const QString& value);  // right after StartElement
+    void Attribute(QStringView name, QStringView value);  // right after StartElement
     void Text(const QString& text);                             // before any child
     void EndElement();
 

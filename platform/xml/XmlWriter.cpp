@@ -13,8 +13,17 @@ const QLatin1StringView LineEnd("\r\n");
 void AppendCharRef(QString& out, char32_t code)
 {
     // Two upper-case hex digits at least, as many as the character needs.
+    char16_t digits[8];
+    int n = 0;
+    do {
+        digits[n++] = u"0123456789ABCDEF"[code & 0xF];
+        code >>= 4;
+    } while (code != 0);
+    if (n < 2)
+        digits[n++] = u'0';
     out += QLatin1StringView("&#x");
-    out += QString::number(uint(code), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    while (n > 0)
+        out += QChar(digits[--n]);
     out += QLatin1Char(';');
 }
 
@@ -23,7 +32,7 @@ bool IsPlain(char16_t u)
     return u >= 0x20 && u < 0x80 && u != '"' && u != '&' && u != '\'' && u != '<' && u != '>';
 }
 
-void AppendEscaped(QString& out, const QString& text)
+void AppendEscaped(QString& out, QStringView text)
 {
     const QChar* data = text.constData();
     const qsizetype n = text.size();
@@ -108,7 +117,7 @@ void TXmlWriter::StartElement(const QString& name)
     m_startTagOpen = true;
 }
 
-void TXmlWriter::Attribute(const QString& name, const QString& value)
+void TXmlWriter::Attribute(QStringView name, QStringView value)
 {
     m_out += QLatin1Char(' ');
     m_out += name;
