@@ -125,6 +125,10 @@ public:
                         WriteIntegerDigit(out, place);
                 }
             } else if (ch == u'.') {
+                // With no digit place before the point, the integer digits stand right before it.
+                if (!afterPoint && layout.integerPlaces == 0)
+                    for (int p = int(integer.size()) - 1; p >= 0; --p)
+                        WriteIntegerDigit(out, p);
                 if (!afterPoint && !fraction.isEmpty())
                     out += rs.DecimalSeparator;
                 afterPoint = true;
