@@ -43,6 +43,15 @@ void FollowTurn(ExifBlock& exif, const QByteArray& turnedJpeg, PictureTurn turn)
         exif.SetJpegThumbnail(*turned);
 }
 
+// Whether Code can turn a file of Format at all: a JPEG by a turning code or its EXIF
+// orientation (code 1), a GIF or a format with a writer by a turning code only.
+bool MayTurn(const QByteArray& format, quint8 code)
+{
+    if (IsJpegFormat(format))
+        return code == RotateAuto || TurnOfCode(code) != PictureTurn::None;
+    return TurnOfCode(code) != PictureTurn::None && (IsGifFormat(format) || CanWriteFormat(format));
+}
+
 }  // namespace
 
 PictureTurn TurnOfCode(quint8 code)
@@ -67,6 +76,10 @@ quint8 CodeOfOrientation(int orientation)
 
 bool RotateFile(const QString& source, const QString& dest, quint8 code)
 {
+    // Answered before the file is opened, so the caller copies a registered picture that the
+    // loader cannot read (PSD, PCX ...) as it is when nothing asks for a turn.
+    if (!MayTurn(PictureFormatOf(source), code))
+        return false;
     std::optional<Picture> picture = Picture::Load(source);
     if (!picture)
         ThrowUnreadable(source);

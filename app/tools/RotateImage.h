@@ -16,7 +16,8 @@ quint8 CodeOfOrientation(int orientation);
 // Writes Dest from Source turned by Code and answers true, or answers false without writing
 // when no turn applies (or the format has no writer), so the caller copies the file itself.
 // The host hands this to the plug-in as its copy callback. Throws EMarrowbyError when Source
-// cannot be read as a picture or Dest cannot be written.
+// must be turned but cannot be read as a picture, or Dest cannot be written; a code that
+// cannot turn a file of its kind answers false without reading it.
 bool RotateFile(const QString& source, const QString& dest, quint8 code);
 
 // Turns Picture by Code in memory and, when Dest is not empty, writes it there; dispatches on

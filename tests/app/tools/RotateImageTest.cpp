@@ -156,6 +156,12 @@ TEST_F(RotateImageTest, NoTurnAnswersFalseAndWritesNothing)
     ASSERT_TRUE(QuadrantImage(8, 8).save(png));
     const QString gif = TempPath("anim.gif");
     WriteGif(gif, {{QuadrantImage(8, 8), 10}}, 0, false);
+    // Registered pictures the loader cannot read, and a damaged JPEG: nothing to turn, so
+    // nothing to read either; the caller copies them.
+    const QString psd = TempPath("layers.psd"), pcx = TempPath("scan.PCX"), broken = TempPath("broken.jpg");
+    WriteTestFile(psd, "8BPS and no more");
+    WriteTestFile(pcx, QByteArray("\x0A\x05\x01\x08", 4));
+    WriteTestFile(broken, "not a jpeg");
     const Row rows[] = {
         {"orientation 1, automatic", TaggedPhoto("upright.jpg", "1"), RotateAuto},
         {"orientation 2 (a mirror), automatic", TaggedPhoto("mirror.jpg", "2"), RotateAuto},
@@ -164,6 +170,11 @@ TEST_F(RotateImageTest, NoTurnAnswersFalseAndWritesNothing)
         {"unknown code", TaggedPhoto("six2.jpg", "6"), 9},
         {"PNG, automatic", png, RotateAuto},
         {"GIF, automatic", gif, RotateAuto},
+        {"unreadable PSD, automatic", psd, RotateAuto},
+        {"unreadable PSD, code 0", psd, RotateNone},
+        {"PCX (no writer), quarter turn", pcx, RotateRight},
+        {"damaged JPEG, code 0", broken, RotateNone},
+        {"missing PNG, automatic", TempPath("missing.png"), RotateAuto},
     };
     const QStringList files = Files();
     for (const Row& row : rows)
