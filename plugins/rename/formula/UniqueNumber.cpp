@@ -53,7 +53,7 @@ QString FindUniqueNumber(const QString& folder, const TUniqueNumberRequest& requ
     do {
         const QString previous = candidate;
         candidate = Candidate(request, FormatFloat(picture, double(number), rs));
-        if (candidate == previous) {
+        if (number != request.Start && candidate == previous) {  // the first one has nothing to repeat
             // The picture does not show the number (quoted text only): every further pictured
             // candidate is this taken one, so go straight to where the plain count begins
             // instead of trying up to 10^length identical names.

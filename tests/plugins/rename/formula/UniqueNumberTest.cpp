@@ -67,6 +67,15 @@ TEST_F(UniqueNumber, PictureThatHidesTheNumberMovesOnWithoutTryingEveryNumber)
               QStringLiteral("A1000000000000000000B"));
 }
 
+TEST_F(UniqueNumber, EmptyFirstCandidateIsLookedFor)
+{
+    // "#" writes 0 as nothing: the first candidate is the empty text, free only in an empty folder.
+    const TUniqueNumberRequest request{QString(), 0, QStringLiteral("#"), 0};
+    EXPECT_EQ(FindUniqueNumber(tempDir.path(), request, RegionalSettings::French()), QString());
+    Touch(QStringLiteral("x"));
+    EXPECT_EQ(FindUniqueNumber(tempDir.path(), request, RegionalSettings::French()), QStringLiteral("1"));
+}
+
 TEST_F(UniqueNumber, PatternCharactersInTheCandidateMeanThemselves)
 {
     Touch(QStringLiteral("A1xB.jpg"));
