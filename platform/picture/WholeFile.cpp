@@ -1,18 +1,22 @@
 #include "platform/picture/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-// A new file beside Path, created the way any new file is (same permissions as a plain write).
+// A new file in Path's folder, created the way any new file is (same permissions as a plain
+// write). Its name is short, so a destination whose name is near the file system's limit
+// still gets one.
 bool OpenTemporary(const QString& path, QFile& file)
 {
+    const QString folder = QFileInfo(path).path();
     for (int attempt = 0; attempt < 16; ++attempt) {
-        file.setFileName(path + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                 QLatin1Char('0')));
+        file.setFileName(folder + QStringLiteral("/mbt-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                      QLatin1Char('0')));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return true;
         if (!file.exists())

@@ -183,5 +183,9 @@ TEST_F(PictureTest, FilesAreWrittenWholeOrNotAtAll)
 
     EXPECT_TRUE(WriteWholeFile(TempPath("new.jpg"), QByteArray("fresh")));
     EXPECT_EQ(ReadTestFile(TempPath("new.jpg")), "fresh");
+    // A name at the usual 255-byte limit leaves no room for a longer temporary name.
+    const QString longName = TempPath(QString(251, QLatin1Char('n')) + QStringLiteral(".jpg"));
+    EXPECT_TRUE(WriteWholeFile(longName, QByteArray("long")));
+    EXPECT_EQ(ReadTestFile(longName), "long");
     EXPECT_FALSE(WriteWholeFile(TempPath("missing/folder/x.jpg"), QByteArray("lost")));
 }
