@@ -47,6 +47,18 @@ QString TargetOfKey(const QObject* component, const QString& property)
     return key.replace(QLatin1Char('_'), QLatin1Char('.'));
 }
 
+// Values lose their blanks and control characters at both ends, so the differing marker
+// (code 1) loads as an empty text and can never travel back from a control into the nodes.
+QString TrimmedValue(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first) <= QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) <= QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
 bool IsTextKind(TPropertyKind kind) { return kind == TPropertyKind::String || kind == TPropertyKind::Char; }
 
 } // namespace
@@ -70,7 +82,7 @@ void Load(QObject* form, const QStringList& mapping, const QStringList& values, 
             }
         }
         if (mapped)
-            PropertyText::FromText(*property, text.trimmed(), regional);
+            PropertyText::FromText(*property, TrimmedValue(text), regional);
     }
 }
 
@@ -80,7 +92,7 @@ void Save(QObject* form, const QStringList& mapping, QStringList& values)
         const auto property = PropertyAliases::Find(b.component, b.property);
         if (!property)
             continue;
-        const QString text = PropertyText::ToText(*property).trimmed();
+        const QString text = TrimmedValue(PropertyText::ToText(*property));
         if (text.isEmpty() && !IsTextKind(property->Kind()))
             continue;
         const QString target = TargetOfKey(b.component, property->Name());

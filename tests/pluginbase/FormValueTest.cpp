@@ -136,11 +136,12 @@ TEST_F(FormValueTest, DifferingValueIsOmittedUntilChangedAndConfirmed)
     form.SetValues({}, {"Name=" + Marker, "Count=3"});
     EXPECT_EQ(form.Status("Name"), "S");
     EXPECT_EQ(form.Status("Count"), "N");
+    EXPECT_EQ(form.EdtName->text(), "") << "the marker is never shown";
     EXPECT_EQ(ValuesList::IndexOfName(form.GetValues(), "Name"), -1);
 
     // The user types, then refuses to give every file the new value.
     dialogs.Answers = {mrNo};
-    form.EdtName->setText(QStringLiteral("typed"));
+    form.EdtName->setText(form.EdtName->text() + QStringLiteral("typed"));
     EXPECT_THROW(form.ValueChanged(form.EdtName), EAbort);
     EXPECT_EQ(dialogs.Asked, QStringList{"Tous les fichiers sélectionnés auront cette nouvelle valeur"});
     EXPECT_EQ(form.Status("Name"), "S");
