@@ -128,9 +128,18 @@ void TFrmRenameNewProject::FillFormulaCombo()
 
 void TFrmRenameNewProject::RefreshMaskList()
 {
+    // The fixed entry stays chosen under whatever text the language gives it.
+    const bool none = CmbFormula->currentIndex() == 0;
     const QString remembered = CmbFormula->currentText();
     FillFormulaCombo();
-    CmbFormula->setCurrentIndex(CmbFormula->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    CmbFormula->setCurrentIndex(none ? 0 : CmbFormula->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TFrmRenameNewProject::SetMaskLabels(const QString& defaultLabel, const QString& noneLabel)
+{
+    m_defaultLabel = defaultLabel;
+    m_noneLabel = noneLabel;
+    RefreshMaskList();
 }
 
 void TFrmRenameNewProject::showEvent(QShowEvent* event)

@@ -25,6 +25,8 @@ public:
     // Fills CmbFormula again from the templates folder, keeping the selected mask when it
     // is still there. Runs each time the form is shown.
     void RefreshMaskList();
+    // New texts for the list's fixed entries (a language was loaded); the list is refilled.
+    void SetMaskLabels(const QString& defaultLabel, const QString& noneLabel);
     const TMaskList& Masks() const { return m_masks; }
 
     void ReadSettings();

@@ -78,6 +78,11 @@ void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& l
 {
     RegisterRenameMessages(Variables());
     TPluginMarrowbyModele::LoadLanguage(folder, language);
+    // The project form is made before the host loads the language: its fixed mask entries
+    // take the new texts now.
+    if (TFrmRenameNewProject* form = RenameProjectForm())
+        form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")),
+                            Variables().Text(QStringLiteral("FormatNoneLabel")));
 }
 
 QString TPluginRenameOrganize::GetRootCaption()

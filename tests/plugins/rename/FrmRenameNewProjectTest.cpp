@@ -189,6 +189,21 @@ TEST_F(FrmRenameNewProjectTest, MaskListIsRefreshedWhenShown)
     EXPECT_EQ(form->Masks().Count(), form->CmbFormula->count() + 1);
 }
 
+TEST_F(FrmRenameNewProjectTest, LanguageLoadedAfterTheFormRenamesTheFixedEntry)
+{
+    WriteTestFile(TempPath(QStringLiteral("Languages/REN/English.lng")),
+                  "<Lang><PluginRenameOrganize><Variables>"
+                  "<Item Name=\"FormatNoneLabel\" Value=\"(None)\"/>"
+                  "</Variables></PluginRenameOrganize></Lang>");
+    TFrmRenameNewProject* form = plugin->Form();  // the host asks for the form first
+    ASSERT_EQ(form->CmbFormula->currentText(), "(Aucun)");
+    plugin->LoadLanguage(QStringLiteral("Languages\\"), QStringLiteral("English"));
+    EXPECT_EQ(form->CmbFormula->itemText(0), "(None)");
+    EXPECT_EQ(form->CmbFormula->count(), 3);
+    EXPECT_EQ(form->CmbFormula->currentIndex(), 0) << "the fixed entry stays chosen";
+    EXPECT_EQ(form->Masks().At(TMaskList::NoneIndex).Name, "(None)");
+}
+
 TEST_F(FrmRenameNewProjectTest, SpaceLimitsFollowTheTargetVolume)
 {
     qint64 fixed = -1, warning = -1, maximum = -1;
