@@ -148,6 +148,22 @@ bool SetTabCaption(QObject* o, const QVariant& v)
     return true;
 }
 
+// A hint is "short|long": the short part is the tooltip, the long one the status-bar text
+// (the whole hint for both when it has no "|").
+QVariant HintText(QObject* o)
+{
+    const QString tip = o->property("toolTip").toString();
+    const QString status = o->property("statusTip").toString();
+    return status.isEmpty() || status == tip ? tip : tip + QLatin1Char('|') + status;
+}
+bool SetHintText(QObject* o, const QVariant& v)
+{
+    const QString hint = v.toString();
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return o->setProperty("toolTip", bar < 0 ? hint : hint.left(bar)) &&
+           o->setProperty("statusTip", bar < 0 ? hint : hint.mid(bar + 1));
+}
+
 const TPropertyAccessor ComboTextAccess{TPropertyKind::String, ComboText, SetComboText};
 const TPropertyAccessor ComboItemsAccess{TPropertyKind::StringList, ComboItems, SetComboItems};
 const TPropertyAccessor ListItemsAccess{TPropertyKind::StringList, ListItems, SetListItems};
@@ -155,6 +171,7 @@ const TPropertyAccessor RadioIndexAccess{TPropertyKind::Integer, RadioIndex, Set
 const TPropertyAccessor RadioItemsAccess{TPropertyKind::StringList, RadioItems, SetRadioItems};
 const TPropertyAccessor MemoLinesAccess{TPropertyKind::StringList, MemoLines, SetMemoLines};
 const TPropertyAccessor TabCaptionAccess{TPropertyKind::String, TabCaption, SetTabCaption};
+const TPropertyAccessor HintAccess{TPropertyKind::String, HintText, SetHintText};
 
 // --- The alias table ----------------------------------------------------------------------
 // Rows are tried in order; the first whose class the object inherits wins. A row names either
@@ -190,6 +207,8 @@ const TAlias Aliases[] = {
     {"Items", "QGroupBox", nullptr, &RadioItemsAccess},
     {"Position", "QAbstractSlider", "value", nullptr},
     {"Position", "QProgressBar", "value", nullptr},
+    {"Hint", "QWidget", nullptr, &HintAccess},
+    {"Hint", "QAction", nullptr, &HintAccess},
     {"Hint", "QObject", "toolTip", nullptr},
     {"ShortCut", "QObject", "shortcut", nullptr},
 };

@@ -90,7 +90,7 @@ TEST(TranslatorTest, AttributeKinds)
                  <LblTitle Caption="two\nlines" Hint="tip" Enabled="False"/>
                  <EdtCount Value="42"/>
                  <EdtName EchoMode="Password"/>
-                 <ActSave Caption="Save" ShortCut="Ctrl+S" Checkable="1"/>
+                 <ActSave Caption="Save" ShortCut="Ctrl+S" Checkable="1" Hint="Save|Saves the project"/>
                </FrmSort>)");
     EXPECT_EQ(t.label->text(), "two\r\nlines");
     EXPECT_EQ(t.label->toolTip(), "tip");
@@ -100,6 +100,8 @@ TEST(TranslatorTest, AttributeKinds)
     EXPECT_EQ(t.action->text(), "Save");
     EXPECT_EQ(t.action->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_TRUE(t.action->isCheckable());
+    EXPECT_EQ(t.action->toolTip(), "Save") << "a hint's short part is the tooltip";
+    EXPECT_EQ(t.action->statusTip(), "Saves the project");
     t.Apply(R"(<FrmSort><EdtName EchoMode="0"/></FrmSort>)");
     EXPECT_EQ(t.edit->echoMode(), QLineEdit::Normal) << "an enumeration also takes a number";
 }
