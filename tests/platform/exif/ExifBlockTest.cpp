@@ -43,13 +43,15 @@ const PhotoMetadata Tagged = {
 TEST_F(ExifBlockTest, FilesWithoutAReadableBlockHaveNone)
 {
     WriteTestFile(TempPath("garbage.jpg"), "not a picture at all");
+    WriteTestFile(TempPath("garbage.NEF"), "II*\0 and nothing after the header");
     WriteTestFile(TempPath("exif.png"), ReadTestFile(Photo("source.jpg", Tagged)));
     WriteTestFile(TempPath("cut.jpg"), ReadTestFile(TempPath("source.jpg")).left(40));
     QByteArray broken = MakeJpeg(QuadrantImage(16, 16));
     broken.insert(2, QByteArray("\xFF\xE1\x00\x10" "Exif\0\0" "XXXXXXXX", 16));
     WriteTestFile(TempPath("broken.jpg"), broken);
 
-    for (const char* name : {"missing.jpg", "garbage.jpg", "exif.png", "cut.jpg", "broken.jpg"}) {
+    for (const char* name : {"missing.jpg", "garbage.jpg", "garbage.NEF", "missing.tif", "exif.png", "cut.jpg",
+                             "broken.jpg"}) {
         const ExifBlock exif = ReadExif(TempPath(name));
         EXPECT_FALSE(exif.HasExif()) << name;
         EXPECT_TRUE(exif.Tags().isEmpty()) << name;
