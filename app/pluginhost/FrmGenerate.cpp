@@ -3,7 +3,6 @@
 #include "app/pluginhost/GenerateProgress.h"
 #include "platform/dialogs/Dialogs.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -90,8 +89,12 @@ TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin
 void TFrmGenerate::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_running)
+    // The window is shown again after being minimised, and the window system adds its own
+    // show event: the run starts from the first one only.
+    if (!m_started) {
+        m_started = true;
         m_timer.start();
+    }
 }
 
 void TFrmGenerate::Run()
@@ -125,11 +128,13 @@ void TFrmGenerate::Cancel()
     done(mrAbort);
 }
 
-void TFrmGenerate::closeEvent(QCloseEvent* event)
+void TFrmGenerate::reject()
 {
+    // The close box and Escape end here: a run still going is cancelled, not left to finish
+    // behind a hidden window.
     if (m_running)
         RunGuarded([this] { m_plugin->CancelGeneration(); });
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void TFrmGenerate::done(int result)

@@ -38,10 +38,10 @@ public:
 
 public slots:
     void done(int result) override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Run();
@@ -52,5 +52,6 @@ private:
     ITesseraPlugIn* m_plugin;
     std::function<QString()> m_buildXml;
     QTimer m_timer;
+    bool m_started = false;  // the timer has been started: one run per window
     bool m_running = false;
 };

@@ -112,6 +112,15 @@ TEST_F(GenerateRunTest, RunsOnTheBuiltTextOnceAfterShowing)
     EXPECT_TRUE(dialogs.Asked.isEmpty());
 }
 
+TEST_F(GenerateRunTest, ShowingTheWindowAgainDoesNotRunAgain)
+{
+    ShowAndRun();
+    window->hide();  // as when minimised and restored
+    window->show();
+    QTest::qWait(300);
+    EXPECT_EQ(plugin.Received.size(), 1);
+}
+
 TEST_F(GenerateRunTest, AbortWhileBuildingClosesTheWindowWithoutRunning)
 {
     build = []() -> QString { throw EAbort(); };
@@ -154,10 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Error", false, "disque plein", TMsgDlgType::Error}),
     RowName{});
 
-TEST_F(GenerateRunTest, AbandonDuringTheRunCancelsThePluginAndClosesAfterItReturns)
+struct CloseDuringRunCase {
+    const char* name;
+    std::function<void(TFrmGenerate&)> close;  // delivered by the plug-in's own event pumping
+    int result;
+};
+void PrintTo(const CloseDuringRunCase& row, std::ostream* os) { *os << row.name; }
+
+class CloseDuringRunTest : public GenerateRunTest, public ::testing::WithParamInterface<CloseDuringRunCase> {};
+
+TEST_P(CloseDuringRunTest, ClosingDuringTheRunCancelsThePluginAndClosesAfterItReturns)
 {
     plugin.Run = [this](const QString&) {
-        window->BtnCancel->click();  // delivered by the plug-in's own event pumping
+        GetParam().close(*window);
         if (plugin.Cancelled)
             throw EAbort();
     };
@@ -166,7 +184,15 @@ TEST_F(GenerateRunTest, AbandonDuringTheRunCancelsThePluginAndClosesAfterItRetur
     EXPECT_TRUE(plugin.Cancelled);
     EXPECT_EQ(dialogs.AskedTexts(), QStringList{QStringLiteral("Opération interrompue")});
     EXPECT_TRUE(window->isHidden());
-    EXPECT_EQ(window->result(), int(mrAbort));
+    EXPECT_EQ(window->result(), GetParam().result);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseDuringRunTest,
+    ::testing::Values(CloseDuringRunCase{"Abandon", [](TFrmGenerate& w) { w.BtnCancel->click(); }, int(mrAbort)},
+                      CloseDuringRunCase{"CloseBox", [](TFrmGenerate& w) { w.close(); }, int(QDialog::Rejected)},
+                      CloseDuringRunCase{"Escape", [](TFrmGenerate& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+                                         int(QDialog::Rejected)}),
+    RowName{});
 
 } // namespace
