@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -648,13 +649,17 @@ void TFrmPrincipal::ImportGeneratedItems()
     const QString items = m_project.Plugin()->GetGeneratedItems();
     if (items.isEmpty())
         return;
+    const QString text = QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>");
+    Xml::ParseText(text);  // a result that does not parse is refused before the tree is emptied
     TWaitCursor wait;
-    TPhotoTree& tree = m_project.Tree();
-    tree.BeginUpdate();
-    tree.Clear();
-    m_project.AddRootPhotoNode();
-    m_file.ImportItems(QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>"));
-    tree.EndUpdate();
+    {
+        TPhotoTree& tree = m_project.Tree();
+        tree.BeginUpdate();
+        const auto endUpdate = qScopeGuard([&tree] { tree.EndUpdate(); });  // also when the import fails
+        tree.Clear();
+        m_project.AddRootPhotoNode();
+        m_file.ImportItems(text);
+    }
     m_project.RecountProject();
     UpdateGauge();
 }

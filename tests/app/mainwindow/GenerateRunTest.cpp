@@ -208,3 +208,33 @@ TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
 }
 
 } // namespace
+
+namespace {
+
+// A result that does not parse is refused with the error box before the tree is touched.
+TEST_F(MainWindowTest, AGeneratedResultThatDoesNotParseLeavesTheTreeAsItWas)
+{
+    StartWithNewProject(TestPluginFolder("baditems"));
+    const QString photo = Photo(QStringLiteral("a.jpg"));
+    window->Project().AddPhotoNode(photo, Root(), TAttachMode::AddChildLast);
+    modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
+    modal.Then([](QDialog& d) {
+        auto& run = static_cast<TFrmGenerate&>(d);
+        run.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 10000));
+        run.BtnEnd->click();
+        return run.result();
+    });
+    dialogs.Answers = {mrOk};
+    Trigger(Act().ActGenerate);
+    ASSERT_EQ(dialogs.Asked.size(), 1);
+    EXPECT_EQ(dialogs.Asked[0].Type, TMsgDlgType::Error);
+    ASSERT_NE(Root(), nullptr);
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    EXPECT_EQ(Root()->Child(0)->Data.FileName, photo);
+    // The view follows the tree again.
+    Trigger(Act().ActAddDirectory);
+    EXPECT_EQ(Tree()->model()->rowCount(IndexOf(Root())), 2);
+}
+
+} // namespace

@@ -132,6 +132,9 @@ public:
     // The items of the last run, each photo pointing at a renamed copy.
     QString GetGeneratedItems() override
     {
+#ifdef TEST_PLUGIN_BAD_ITEMS
+        return QStringLiteral("<Items><Values File=\"a.jpg\">");  // cut short
+#endif
         const qsizetype from = m_lastRun.indexOf(QLatin1String("<Items"));
         const qsizetype to = m_lastRun.lastIndexOf(QLatin1String("</Items>"));
         if (from < 0 || to < from)
