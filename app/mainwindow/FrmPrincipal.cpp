@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -415,7 +416,7 @@ void TFrmPrincipal::StartUp()
         if (m_options.StartFile.isEmpty())
             FileNew();
         else
-            OpenProject(m_options.StartFile);
+            OpenProject(QFileInfo(m_options.StartFile).absoluteFilePath());  // a name relative to where it was launched
     });
     UpdateActions();
     m_splashDone = true;

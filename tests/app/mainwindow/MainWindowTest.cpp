@@ -4,6 +4,7 @@
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "pluginapi/PluginEvents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -183,6 +184,22 @@ TEST_F(MainWindowTest, AFileNamedAtStartIsOpenedInsteadOfTheNewDialog)
     EXPECT_TRUE(modal.Shown.size() == 1);  // only the first window's New dialog
     EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
     EXPECT_NE(Root(), nullptr);
+}
+
+// A name relative to the folder the program was started from is kept as the full name (title,
+// recent projects), so it still means the same file later.
+TEST_F(MainWindowTest, ARelativeFileNamedAtStartBecomesItsFullName)
+{
+    StartWithNewProject();
+    const QString saved = SaveAs(QStringLiteral("relatif.mrn"));
+    window.reset();
+
+    const QString launchedFrom = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tempDir.path()));
+    Start(ProjectPluginFolder(), QStringLiteral("relatif.mrn"));
+    QDir::setCurrent(launchedFrom);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
+    EXPECT_EQ(window->ProjectFile().CurrentFileName, saved);
 }
 
 TEST_F(MainWindowTest, AnUnreadableFileNamedAtStartIsReportedAndLeavesNoProject)
