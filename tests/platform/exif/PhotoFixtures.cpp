@@ -134,9 +134,9 @@ void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount,
     QList<QRgb> palette;
     QList<QImage> indexed;
     for (const GifFrame& frame : frames) {
-        QImage image(width, height, QImage::Format_Indexed8);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
+        QImage image(frame.image.size(), QImage::Format_Indexed8);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
                 const QRgb c = frame.image.pixel(x, y) | 0xFF000000u;
                 qsizetype index = palette.indexOf(c);
                 if (index < 0) {
@@ -177,20 +177,22 @@ void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount,
         GifByteType ext[4];
         EGifGCBToExtension(&gcb, ext);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-        EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr);
+        const QImage& image = indexed[f];
+        EGifPutImageDesc(gif, frames[f].position.x(), frames[f].position.y(), image.width(), image.height(),
+                         interlaced, nullptr);
         QList<int> rows;
         if (interlaced) {
             for (int pass : {0, 1, 2, 3}) {
                 const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
-                for (int y = start[pass]; y < height; y += step[pass])
+                for (int y = start[pass]; y < image.height(); y += step[pass])
                     rows.append(y);
             }
         } else {
-            for (int y = 0; y < height; ++y)
+            for (int y = 0; y < image.height(); ++y)
                 rows.append(y);
         }
         for (int y : rows)
-            EGifPutLine(gif, indexed[f].scanLine(y), width);
+            EGifPutLine(gif, const_cast<GifByteType*>(image.constScanLine(y)), image.width());
     }
     GifFreeMapObject(map);
     ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <string>
 #include <utility>
@@ -46,7 +47,8 @@ QByteArray SampleIccProfile();
 struct GifFrame {
     QImage image;       // palette colours come from here (at most 256)
     int delayCs = 10;   // delay in hundredths of a second
+    QPoint position{};  // where the frame lies on the screen
 };
-// Writes a GIF of Frames (same size), looping LoopCount times (0 = for ever, -1 = no loop
-// extension), interlaced when asked.
+// Writes a GIF of Frames on a screen the size of the first, looping LoopCount times (0 = for
+// ever, -1 = no loop extension), interlaced when asked.
 void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount, bool interlaced);

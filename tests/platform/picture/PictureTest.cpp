@@ -160,6 +160,25 @@ TEST_F(PictureTest, GifTurnKeepsFramesDelaysAndLoop)
     EXPECT_FALSE(TurnGif("GIF89a cut", PictureTurn::Half));
 }
 
+TEST_F(PictureTest, GifSubFramesLandWhereTheTurnPutsThem)
+{
+    // An optimised animation: a full first frame, then a small patch off the screen's centre.
+    const QString path = TempPath("patch.gif");
+    WriteGif(path, {{QuadrantImage(12, 8), 10}, {QuadrantImage(5, 4).mirrored(true, true), 10, QPoint(6, 1)}}, 0,
+             false);
+    for (PictureTurn turn : {PictureTurn::Left, PictureTurn::Right, PictureTurn::Half}) {
+        std::optional<QByteArray> turned = TurnGif(ReadTestFile(path), turn);
+        ASSERT_TRUE(turned) << int(turn);
+        QBuffer buffer(&*turned);
+        QImageReader source(path), result(&buffer, "gif");
+        for (int i = 0; i < 2; ++i) {
+            const QImage shown = source.read().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(result.read().convertToFormat(QImage::Format_RGB32), TurnImage(shown, turn))
+                << "turn " << int(turn) << ", frame " << i;
+        }
+    }
+}
+
 TEST_F(PictureTest, FilesAreWrittenWholeOrNotAtAll)
 {
     const QString path = TempPath("photo.jpg");
