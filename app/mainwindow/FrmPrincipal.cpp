@@ -655,8 +655,7 @@ void TFrmPrincipal::ImportGeneratedItems()
     TWaitCursor wait;
     {
         TPhotoTree& tree = m_project.Tree();
-        tree.BeginUpdate();
-        const auto endUpdate = qScopeGuard([&tree] { tree.EndUpdate(); });  // also when the import fails
+        const TTreeUpdate update(tree);  // closed also when the import fails
         tree.Clear();
         m_project.AddRootPhotoNode();
         m_file.ImportItems(text);

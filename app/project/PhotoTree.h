@@ -66,3 +66,16 @@ private:
     ITreeObserver* m_observer = nullptr;
     int m_updateCount = 0;
 };
+
+// BeginUpdate for the length of a scope; the matching EndUpdate runs on every exit, so a
+// failure halfway never leaves the view detached from the tree.
+class TTreeUpdate {
+public:
+    explicit TTreeUpdate(TPhotoTree& tree) : m_tree(tree) { m_tree.BeginUpdate(); }
+    ~TTreeUpdate() { m_tree.EndUpdate(); }
+    TTreeUpdate(const TTreeUpdate&) = delete;
+    TTreeUpdate& operator=(const TTreeUpdate&) = delete;
+
+private:
+    TPhotoTree& m_tree;
+};

@@ -195,18 +195,16 @@ void TProjectFile::ReadProjectFile(const QString& fileName)
         const TXmlElement* properties = root->FindChild(QStringLiteral("Properties"));
         plugin->SetProjectValues(QString(), properties ? AttributesAsValues(*properties) : QStringList());
         const TXmlElement* items = root->FindChild(QStringLiteral("Items"));
-        m_project.Tree().BeginUpdate();
+        const TTreeUpdate update(m_project.Tree());
         LoadItems(items, nullptr, false, true);
-        m_project.Tree().EndUpdate();
     }
     if (!m_project.MissingFiles.isEmpty()
         && m_host->ShowMissingFiles(m_project.MissingFiles, TMissingFilesMode::CorrectOrIgnore) == mrAbort) {
         // "Ignore": keep the missing photos in the tree after all.
         TWaitCursor wait;
-        m_project.Tree().BeginUpdate();
+        const TTreeUpdate update(m_project.Tree());
         m_project.Tree().Clear();
         LoadItems(root->FindChild(QStringLiteral("Items")), nullptr, false, false);
-        m_project.Tree().EndUpdate();
     }
     CurrentFileName = fileName;
     QCoreApplication::processEvents();
@@ -272,7 +270,6 @@ void TProjectFile::ImportItems(const QString& xmlText)
         return;
     TPhotoNode* projectRoot = m_project.ProjectRoot();
     projectRoot->Data.Values = MergedValues(*first, ValuesList::ReadBoolean(first->Attribute(MenuAttr), false));
-    m_project.Tree().BeginUpdate();
+    const TTreeUpdate update(m_project.Tree());
     LoadItems(content, projectRoot, true, false);
-    m_project.Tree().EndUpdate();
 }

@@ -229,3 +229,40 @@ TEST_F(ProjectFileTest, FragmentsForThePlugin)
                              "<Properties Mask=\"Dossier\" Counter=\"1\" File=\"\"/>\r\n"));
     EXPECT_EQ(file.BuildAncestorsXml(nullptr), QString());
 }
+
+namespace {
+// Counts the resets the tree announces, to see that every bracket is closed.
+class CountingObserver : public ITreeObserver {
+public:
+    int open = 0;
+    void NodesAboutToBeInserted(TPhotoNode*, int, int) override {}
+    void NodesInserted() override {}
+    void NodesAboutToBeRemoved(TPhotoNode*, int, int) override {}
+    void NodesRemoved() override {}
+    void AboutToReset() override { ++open; }
+    void ResetDone() override { --open; }
+    void NodeChanged(TPhotoNode*) override {}
+    void ExpandRequested(TPhotoNode*) override {}
+};
+
+class ThrowingDefaults : public FakePlugin {
+public:
+    QString GetDefaultNodeValues(bool, const QString&) override { throw EMarrowbyError("defaults failed"); }
+};
+} // namespace
+
+TEST_F(ProjectFileTest, AFailedImportLeavesNoUpdateOpen)
+{
+    CountingObserver observer;
+    project.Tree().SetObserver(&observer);
+    ThrowingDefaults failing;
+    project.AttachPlugin(&plugin);
+    project.AddRootPhotoNode();
+    project.AttachPlugin(&failing);
+    project.Tree().Insert(nullptr, TAttachMode::AddChildLast);
+    EXPECT_THROW(file.ImportItems("<M><Items><Values Menu=\"-1\"><Items><Values File=\"/a.jpg\"/></Items></Values>"
+                                  "</Items></M>"),
+                 EMarrowbyError);
+    EXPECT_EQ(observer.open, 0);
+    project.Tree().SetObserver(nullptr);
+}
