@@ -7,7 +7,7 @@
 
 enum TPluginMessage : int {
     WM_PLUGINVALUECHANGED = 2025,     // a control of the values form changed
-    WM_PLUGINRESERVED = 2026,         // unused, kept so the numbers stay stable
+    WM_PLUGINREFRESHPREVIEW = 2026,   // the preview must be reloaded
     WM_PLUGININFORMATION = 2027,      // progress or log line during Generate
     WM_PLUGINLIMITSCHANGED = 2028,    // the size limits changed
     WM_PLUGINCAPTIONSCHANGED = 2029   // node captions must be recomputed

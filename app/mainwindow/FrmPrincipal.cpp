@@ -760,7 +760,7 @@ void TFrmPrincipal::HandlePluginEvent(const TPluginEvent& event)
             SetTreeLocked(true);
             PnlButtonsPost->show();
             break;
-        case WM_PLUGINRESERVED:
+        case WM_PLUGINREFRESHPREVIEW:
             RefreshPreview(true);
             break;
         case WM_PLUGININFORMATION:

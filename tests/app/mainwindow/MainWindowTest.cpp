@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, PluginEventsWithoutAProjectChangeNothing)
     Start();
     TInformationGenerate info;
     info.Text = QStringLiteral("ligne");
-    for (TPluginMessage m : {WM_PLUGINRESERVED, WM_PLUGININFORMATION, WM_PLUGINLIMITSCHANGED, WM_PLUGINCAPTIONSCHANGED}) {
+    for (TPluginMessage m : {WM_PLUGINREFRESHPREVIEW, WM_PLUGININFORMATION, WM_PLUGINLIMITSCHANGED, WM_PLUGINCAPTIONSCHANGED}) {
         TPluginEvent event(m, &info);
         EXPECT_TRUE(QCoreApplication::sendEvent(window.get(), &event));
     }
