@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <utility>
 
 namespace Xml {
 
@@ -29,20 +30,21 @@ QByteArray NormaliseReferences(const QByteArray& in)
     qsizetype i = 0;
     while (i < n) {
         const char c = in.at(i);
-        if (c == '<' && in.mid(i, 9) == "<![CDATA[") {
-            const qsizetype end = in.indexOf("]]>", i);
-            const qsizetype stop = end < 0 ? n : end + 3;
-            out.append(in.constData() + i, stop - i);
-            i = stop;
-            continue;
+        // CDATA sections and comments are copied as they stand, up to their end.
+        static const std::pair<QByteArrayView, QByteArrayView> Verbatim[] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}};
+        bool copied = false;
+        for (const auto& [open, close] : Verbatim) {
+            if (c == '<' && QByteArrayView(in).sliced(i).startsWith(open)) {
+                const qsizetype end = in.indexOf(close, i);
+                const qsizetype stop = end < 0 ? n : end + close.size();
+                out.append(in.constData() + i, stop - i);
+                i = stop;
+                copied = true;
+                break;
+            }
         }
-        if (c == '<' && in.mid(i, 4) == "<!--") {
-            const qsizetype end = in.indexOf("-->", i);
-            const qsizetype stop = end < 0 ? n : end + 3;
-            out.append(in.constData() + i, stop - i);
-            i = stop;
+        if (copied)
             continue;
-        }
         if (c != '&') {
             // Copy up to the next place that may need attention in one go.
             qsizetype j = i + 1;
