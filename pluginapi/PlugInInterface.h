@@ -6,6 +6,7 @@
 // nothing that one side allocates has to be freed by the other. File paths are the
 // platform's own paths.
 
+#include "pluginapi/GenerationControl.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
 #include "pluginapi/PluginEvents.h"
@@ -87,6 +88,8 @@ public:
     virtual void Initialize(QObject* Manager, QWidget* HostMainWindow, const QString& Name) = 0;
     // The project-type interface, or nullptr when the object does not offer one.
     virtual ITesseraPlugIn* QueryTesseraPlugIn() = 0;
+    // The run-control extension (overrides, dry-run plan), or nullptr when not offered.
+    virtual IGenerationControl* QueryGenerationControl() { return nullptr; }
 };
 
 // The one export of a plug-in library: a new plug-in object.

@@ -1,0 +1,52 @@
+#pragma once
+// An optional extension of the contract for plug-ins whose Generate writes files: the host's
+// headless run overrides the project's run settings for one run, and the dry run asks what a
+// run would do without touching the disk. A plug-in offers it through
+// IPlugInObject::QueryGenerationControl; the host treats nullptr as "not supported".
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Choices of one run that override the project's own (empty = keep the project's choice).
+struct TRunOverrides {
+    QString TargetFolder;  // where copies and moves go
+    QString Action;        // "copy", "rename" or "move"
+    QString Policy;        // when a target exists: "stop", "new-mask", "ignore" or "replace"
+};
+
+// One file or folder of a planned run.
+struct TPlanEntry {
+    QString Source;         // the file or folder as the project names it
+    QString Target;         // its full path after the run; equal to Source when it keeps its place
+    bool IsFolder = false;
+};
+
+// Something the planned run would meet.
+struct TPlanProblem {
+    QString Code;           // stable identifier: "exists", "clash", "empty-name", "dot-name",
+                            // "too-long", "missing-source", "formula", "no-target"
+    QString Text;           // the message shown to the user
+    QStringList Paths;      // the files concerned (both photos of a clash)
+    bool Stops = false;     // true when the run, with the chosen policy, would stop on it
+};
+
+struct TGenerationPlan {
+    std::vector<TPlanEntry> Entries;     // in the order the run would process them
+    std::vector<TPlanProblem> Problems;  // in the order the run would meet them
+    bool WouldStop() const {
+        for (const auto& problem : Problems)
+            if (problem.Stops) return true;
+        return false;
+    }
+};
+
+class IGenerationControl {
+public:
+    virtual ~IGenerationControl() = default;
+    // Applies to every following Generate and PlanGeneration until changed again.
+    virtual void SetRunOverrides(const TRunOverrides& Overrides) = 0;
+    // Computes every new name and folder of a run over ProjectXml through the run's own name
+    // code and reports the problems; reads the disk, writes nothing.
+    virtual TGenerationPlan PlanGeneration(const QString& ProjectXml) = 0;
+};
