@@ -1,0 +1,22 @@
+#pragma once
+// The new name of one file or folder from a mask formula: gathers the facts a formula may name
+// (file lines, EXIF lines, picture lines, the caller's lines, counters) into one variable list,
+// evaluates the formula against it and turns the value into a usable file name.
+
+#include "platform/regional/RegionalSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+// FileName is the full path of the source file or folder; TargetFolder is where
+// StrUniqueNumber looks for taken names. UserVars are the caller's own name=value lines.
+// ConflictName is the value of F_CFT (empty: the source's name with its extension).
+// Formula errors pass through.
+QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
+                       const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
+                       const RegionalSettings& rs);
+
+// The same, with the two counters added to UserVars first ("*" for both in a preview).
+QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
+                              QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
+                              const QString& conflictName, const RegionalSettings& rs);
