@@ -39,13 +39,20 @@ public:
     }
 };
 
+// The plug-in under test and its recount extension (nullptr for the stand-in).
+struct TBenchPlugin {
+    const char* Name;
+    ITesseraPlugIn* Plugin;
+    IRecountControl* Recount;
+};
+
 class BenchHost : public IProjectHost {
 public:
-    BenchHost(TProject& project, ITesseraPlugIn& plugin) : m_project(project), m_plugin(plugin) {}
-    QList<ITesseraPlugIn*> LoadedPlugins() const override { return {&m_plugin}; }
+    BenchHost(TProject& project, const TBenchPlugin& plugin) : m_project(project), m_plugin(plugin) {}
+    QList<ITesseraPlugIn*> LoadedPlugins() const override { return {m_plugin.Plugin}; }
     void BindPlugin(ITesseraPlugIn* plugin) override
     {
-        m_project.AttachPlugin(plugin);
+        m_project.AttachPlugin(plugin, m_plugin.Recount);
         m_project.RefreshSpaceLimits();
     }
     int ShowMissingFiles(const QStringList& lines, TMissingFilesMode) override
@@ -56,7 +63,7 @@ public:
 
 private:
     TProject& m_project;
-    ITesseraPlugIn& m_plugin;
+    TBenchPlugin m_plugin;
 };
 
 long PeakMemoryKiB()
@@ -135,17 +142,16 @@ void BuildProject(TProject& project, const TShape& shape, const QStringList& pho
     }
 }
 
-void RunRow(const char* pluginName, ITesseraPlugIn& plugin, const TShape& shape, const QStringList& photos,
-            const QString& folder)
+void RunRow(const TBenchPlugin& plugin, const TShape& shape, const QStringList& photos, const QString& folder)
 {
-    std::printf("%s, %s\n", pluginName, qPrintable(shape.Name));
+    std::printf("%s, %s\n", plugin.Name, qPrintable(shape.Name));
     TMainMessages messages;
-    const QString path = folder + QStringLiteral("/bench.") + plugin.GetFileExtension();
+    const QString path = folder + QStringLiteral("/bench.") + plugin.Plugin->GetFileExtension();
     {
         TProject project(messages, RegionalSettings::System());
         BenchHost host(project, plugin);
         TProjectFile file(project, &host);
-        host.BindPlugin(&plugin);
+        host.BindPlugin(plugin.Plugin);
         BuildProject(project, shape, photos);
         Step("save", [&] { file.SaveToProjectFile(path); });
     }
@@ -181,20 +187,19 @@ int main(int argc, char** argv)
 
     TPluginManager manager;
     manager.LoadPlugins(QCoreApplication::applicationDirPath(), nullptr);
-    ITesseraPlugIn* real = nullptr;
+    StandInPlugin standIn;
+    QList<TBenchPlugin> plugins;
     for (ITesseraPlugIn* plugin : manager.Plugins())
         if (manager.FileOf(plugin).contains(QLatin1String("PlgMBTRen")))
-            real = plugin;
-    if (!real)
+            plugins << TBenchPlugin{"PlgMBTRen", plugin, manager.RecountControlOf(plugin)};
+    if (plugins.isEmpty())
         std::fprintf(stderr, "PlgMBTRen not found in %s: build it first\n",
                      qPrintable(QCoreApplication::applicationDirPath()));
-    StandInPlugin standIn;
+    plugins << TBenchPlugin{"stand-in plug-in", &standIn, nullptr};
 
-    for (int s = 0; s < shapes.size(); ++s) {
-        if (real)
-            RunRow("PlgMBTRen", *real, shapes.at(s), shapePhotos.at(s), dir.path());
-        RunRow("stand-in plug-in", standIn, shapes.at(s), shapePhotos.at(s), dir.path());
-    }
+    for (int s = 0; s < shapes.size(); ++s)
+        for (const TBenchPlugin& plugin : plugins)
+            RunRow(plugin, shapes.at(s), shapePhotos.at(s), dir.path());
     std::printf("peak memory %.1f MiB\n", double(PeakMemoryKiB()) / 1024.0);
     return 0;
 }

@@ -175,6 +175,16 @@ private:
 
 } // namespace
 
+#ifndef TEST_PLUGIN_NO_VERSION
+#ifndef TEST_PLUGIN_VERSION
+#define TEST_PLUGIN_VERSION TesseraPlugInVersion
+#endif
+extern "C" Q_DECL_EXPORT int GetTesseraPlugInVersion()
+{
+    return TEST_PLUGIN_VERSION;
+}
+#endif
+
 #ifndef TEST_PLUGIN_NO_EXPORT
 extern "C" Q_DECL_EXPORT IPlugInObject* RegisterPlugin()
 {
