@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace {
 
@@ -131,6 +133,22 @@ TEST(PluginManager, RefusesLibrariesOfAnotherContractVersionWithOneLineEach)
         EXPECT_TRUE(line.startsWith(QDir::toNativeSeparators(folder + u'/' + QLatin1String(r.file)))) << r.file;
         EXPECT_TRUE(line.contains(QStringLiteral("contract version %1,").arg(r.version))) << line.toStdString();
         EXPECT_TRUE(line.contains(wanted)) << line.toStdString();
+    }
+}
+
+TEST(PluginManager, APluginsExceptionsAreOfTheProgramsOwnTypes)
+{
+    TPluginManager manager;
+    manager.LoadPlugins(QStringLiteral(MBT_TEST_PLUGINS_DIR "/rename"), nullptr);
+    ASSERT_EQ(manager.Plugins().size(), 1);
+    TNodeSize size;
+    try {
+        manager.Plugins().first()->GetNodeSize(QStringLiteral("/p/a.error"), {}, {}, false, size);
+        ADD_FAILURE() << "no exception";
+    } catch (const EMarrowbyError& error) {
+        EXPECT_EQ(error.Message(), "no size for /p/a.error");
+        // One type information for both sides: matched by identity, not by comparing names.
+        EXPECT_EQ(abi::__cxa_current_exception_type(), &typeid(EMarrowbyError));
     }
 }
 
