@@ -35,6 +35,7 @@ bool TPluginManager::LoadOne(const QString& path, QWidget* hostMainWindow)
         if (loaded.Object) {
             loaded.Object->Initialize(nullptr, hostMainWindow, QStringLiteral("CustomPlugin"));
             loaded.Interface = loaded.Object->QueryTesseraPlugIn();
+            loaded.Control = loaded.Object->QueryGenerationControl();
         }
     } catch (...) {
         loaded.Object.reset();
@@ -74,4 +75,12 @@ QString TPluginManager::FileOf(const ITesseraPlugIn* plugin) const
         if (loaded.Interface == plugin)
             return loaded.Library->fileName();
     return {};
+}
+
+IGenerationControl* TPluginManager::ControlOf(const ITesseraPlugIn* plugin) const
+{
+    for (const TLoaded& loaded : m_loaded)
+        if (plugin && loaded.Interface == plugin)
+            return loaded.Control;
+    return nullptr;
 }

@@ -32,12 +32,15 @@ public:
     QList<ITesseraPlugIn*> Plugins() const;
     // The file a plug-in came from (empty when unknown).
     QString FileOf(const ITesseraPlugIn* plugin) const;
+    // The run-control extension of a plug-in's object (nullptr when it offers none).
+    IGenerationControl* ControlOf(const ITesseraPlugIn* plugin) const;
 
 private:
     struct TLoaded {
         std::unique_ptr<QLibrary> Library;
         std::unique_ptr<IPlugInObject> Object;
         ITesseraPlugIn* Interface = nullptr;
+        IGenerationControl* Control = nullptr;
     };
     bool LoadOne(const QString& path, QWidget* hostMainWindow);
 
