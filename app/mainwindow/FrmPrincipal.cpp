@@ -7,6 +7,7 @@
 #include "app/pluginhost/FrmLogError.h"
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/OpenFilter.h"
+#include "app/pluginhost/PlanReport.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
@@ -552,9 +553,11 @@ void TFrmPrincipal::Generate()
     if (reviewed == QDialog::Accepted) {
         TFrmGenerate window(m_messages, plugin, [this]() -> QString { return ProjectFile().BuildProjectXml(true); }, this);
         m_generate = &window;
-        const int result = m_options.ShowModal(window);
+        m_options.ShowModal(window);
         m_generate = nullptr;
-        if (result == QDialog::Accepted)
+        // Whatever ended the run (Terminé, Abandon, the close box, an error), the project
+        // follows the files it moved or renamed.
+        if (window.GenerateCalled())
             RunGuarded([this] { m_document.ImportGeneratedItems(); });
         UpdateGauge();
     }
@@ -574,9 +577,22 @@ TFrmNewProject& TFrmPrincipal::NewProjectWindow()
             UpdateActions();
             return picked;
         };
+        host.CanCheckRun = [this](ITesseraPlugIn* plugin) { return m_plugins.ControlOf(plugin) != nullptr; };
+        host.CheckRun = [this] { CheckRun(); };
         m_newProject = new TFrmNewProject(std::move(host), this);
     }
     return *m_newProject;
+}
+
+void TFrmPrincipal::CheckRun()
+{
+    IGenerationControl* control = m_plugins.ControlOf(CurrentPlugin());
+    if (!control)
+        return;
+    // The same project text a run gets, missing photos included: the plan names them.
+    const TGenerationPlan plan = control->PlanGeneration(ProjectFile().BuildProjectXml(false));
+    Dialogs().MessageDlg(ProblemsSummary(plan, m_messages),
+                         plan.Problems.empty() ? TMsgDlgType::Information : TMsgDlgType::Warning, mbOK);
 }
 
 void TFrmPrincipal::ReleaseValueForm() { PnlPictureOption->ReleaseForms(); }

@@ -80,6 +80,7 @@ private:
     void AddDirectory();
     void DeleteItems();
     void Generate();
+    void CheckRun();
     void CancelPhotoValue();
     void About();
 
