@@ -124,10 +124,7 @@ void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& l
         form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")),
                             Variables().Text(QStringLiteral("FormatNoneLabel")));
     // The parser's messages shown in place of names may have changed language.
-    if (HostMainWindow()) {
-        TPluginEvent event(WM_PLUGINCAPTIONSCHANGED);
-        QCoreApplication::sendEvent(HostMainWindow(), &event);
-    }
+    SendCaptionsChanged();
 }
 
 void TPluginRenameOrganize::MasksRefilled()
@@ -139,6 +136,11 @@ void TPluginRenameOrganize::MasksRefilled()
     if (print == m_masksPrint)
         return;
     m_masksPrint = print;
+    SendCaptionsChanged();
+}
+
+void TPluginRenameOrganize::SendCaptionsChanged()
+{
     if (HostMainWindow()) {
         TPluginEvent event(WM_PLUGINCAPTIONSCHANGED);
         QCoreApplication::sendEvent(HostMainWindow(), &event);
@@ -206,15 +208,9 @@ void TPluginRenameOrganize::Generate(const QString& projectXml)
         m_generatedItems = Xml::WriteElement(*items);
     };
     try {
-        m_itemCount = 0;
-        TWalkProgress progress;
-        progress.Total = NumberItems(*items);
         if (!run.Start())
             AbortRun();
-        WalkItems(*items, progress,
-                  {[&run](TXmlElement& e, int i) { return run.ProcessFile(e, i); },
-                   [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
-                   [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }});
+        Walk(*items, run);
     } catch (...) {
         keepItems();
         throw;
@@ -240,15 +236,20 @@ TGenerationPlan TPluginRenameOrganize::PlanGeneration(const QString& projectXml)
     const std::unique_ptr<TXmlElement> document = ParseProject(projectXml, items);
     TGenerationPlan plan;
     TRenameRun run(RunSettings(), Environment(nullptr), &plan);
+    run.Start();
+    Walk(*items, run);
+    return plan;
+}
+
+void TPluginRenameOrganize::Walk(TXmlElement& items, TRenameRun& run)
+{
     m_itemCount = 0;
     TWalkProgress progress;
-    progress.Total = NumberItems(*items);
-    run.Start();
-    WalkItems(*items, progress,
+    progress.Total = NumberItems(items);
+    WalkItems(items, progress,
               {[&run](TXmlElement& e, int i) { return run.ProcessFile(e, i); },
                [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
                [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }});
-    return plan;
 }
 
 QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhotoNode* node)

@@ -51,6 +51,9 @@ private:
     TMaskFormula MaskFormula();
     TRunEnvironment Environment(IRunOutput* output);
     void MasksRefilled();
+    void SendCaptionsChanged();
+    // The run's walk over the items: the same for a run and for a plan.
+    void Walk(TXmlElement& items, TRenameRun& run);
 
     std::shared_ptr<TMaskList> m_masks;  // the templates folder's masks, shared with the project form
     QString m_masksPrint;                // what the captions were computed from
