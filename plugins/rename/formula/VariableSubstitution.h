@@ -20,3 +20,12 @@ QString ComputeNewName(const QString& targetFolder, const QString& formula, cons
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
                               const QString& conflictName, const RegionalSettings& rs);
+
+// The two halves of ComputeNewName, for a caller that evaluates a formula its own way.
+// The variable list of a source in its order: file lines, EXIF lines, picture lines,
+// UserVars, then "CP_DIR=*" and "CP_ALL=*".
+QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
+                          const RegionalSettings& rs);
+// A cleaned formula value made a file name: trimmed; empty gives the source's name with its
+// extension; a value without "." gets the source's extension.
+QString FinishNewName(const QString& value, const QString& fileName);
