@@ -132,7 +132,7 @@ void TPluginRenameOrganize::MasksRefilled()
     // The captions show names made by the masks: they change when a mask does.
     QString print;
     for (int i = TMaskList::FirstMaskIndex; i < m_masks->Count(); ++i)
-        print += m_masks->At(i).Name + QChar(0) + m_masks->FormulaOf(m_masks->At(i).Name) + QChar(1);
+        print += m_masks->At(i).Name + QChar(0) + GetMaskFormula(m_masks->At(i).Name, *m_masks) + QChar(1);
     if (print == m_masksPrint)
         return;
     m_masksPrint = print;
@@ -153,7 +153,7 @@ TMaskFormula TPluginRenameOrganize::MaskFormula()
         m_masks->Fill(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
                       Variables().Text(QStringLiteral("FormatNoneLabel")));
     std::shared_ptr<const TMaskList> masks = m_masks;
-    return [masks](const QString& name) { return masks->FormulaOf(name); };
+    return [masks](const QString& name) { return GetMaskFormula(name, *masks); };
 }
 
 TRunSettings TPluginRenameOrganize::RunSettings()
