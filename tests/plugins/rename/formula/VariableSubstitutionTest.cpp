@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const PhotoMetadata Christmas = {
@@ -161,6 +163,16 @@ TEST_F(VariableSubstitutionTest, NamesFromFormulas)
             });
             const char* expected = language == std::string_view("English") && row.english ? row.english : row.french;
             EXPECT_EQ(outcome, QString::fromUtf8(expected)) << language << ": " << row.name;
+            // Only the lines the formula names are made; the whole list gives the same name.
+            const QString whole = FormulaOutcome([&] {
+                QStringList vars = row.vars;
+                if (row.counted)
+                    vars << (row.preview ? u"CP_DIR=*"_s : u"CP_DIR=3"_s) << (row.preview ? u"CP_ALL=*"_s : u"CP_ALL=7"_s);
+                const QStringList lines = NameVariables(source, vars, QString::fromUtf8(row.conflict), rs);
+                return FinishNewName(
+                    EvaluateFormula(folder, QString::fromUtf8(row.formula), lines, row.preview, row.strict, rs), source);
+            });
+            EXPECT_EQ(whole, outcome) << language << ": " << row.name;
         }
     }
 }
@@ -196,6 +208,27 @@ TEST_F(VariableSubstitutionTest, TheListHoldsEveryLineInItsOrder)
     TDateTime nowValue = 0;
     ASSERT_TRUE(TryStrToDateTime(now, nowValue, rs)) << now.toStdString();
     EXPECT_LE(qAbs(ValueToDateTime(nowValue).secsTo(before)), 60);
+}
+
+TEST(FormulaOperands, AreTheWholeOperandsOutsideQuotes)
+{
+    struct Row { const char* formula; QStringList operands; };
+    const Row rows[] = {
+        {"", {}},
+        {"F", {"F"}},
+        {"f + \"_\" + cp_dir", {"F", "CP_DIR"}},
+        {"FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)", {"DATETIMEORIGINAL"}},
+        {"IIF(S>1;\"big S\";(EXT))", {"S", "1", "EXT"}},
+        {"Date Time Original", {"DATETIMEORIGINAL"}},  // blanks go before the tree is built
+        {"-VAR1*2,5", {"VAR1", "2,5"}},
+        {"A<>B and C", {"A", "B", "C"}},
+        {"StrLen(MAKE)", {"MAKE"}},
+    };
+    for (const Row& row : rows) {
+        const QSet<QString> operands = FormulaOperands(QString::fromUtf8(row.formula), RegionalSettings::French());
+        EXPECT_EQ(operands, QSet<QString>(row.operands.cbegin(), row.operands.cend())) << row.formula;
+    }
+    EXPECT_THROW(FormulaOperands(u"F+(S"_s, RegionalSettings::French()), EBracketError);
 }
 
 TEST_F(VariableSubstitutionTest, AMissingSourceHasOnlyItsNameLines)
