@@ -90,7 +90,7 @@ void RenameRunFixture::SetUp()
     Dst = tempDir.filePath(QStringLiteral("dst"));
     QDir().mkpath(Src);
     QDir().mkpath(TemplatesFolder());
-    plugin = std::make_unique<TRunPlugin>(tempDir.filePath(QStringLiteral("data")));
+    plugin = std::make_unique<TTestRenamePlugin>(tempDir.filePath(QStringLiteral("data")));
     plugin->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
     plugin->SetRegionalSettings(RegionalSettings::French());
 }

@@ -3,28 +3,15 @@
 // dialogs, a recording host, project XML built from a small item tree, and snapshots of real
 // folder trees checked by content.
 
-#include "plugins/rename/FrmRenameNewProject.h"
-#include "plugins/rename/PluginRenameOrganize.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "tests/pluginbase/PluginTestSupport.h"
+#include "tests/plugins/rename/RenameTestPlugin.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
 #include <QMap>
 #include <memory>
 #include <vector>
-
-class TRunPlugin : public TPluginRenameOrganize {
-public:
-    explicit TRunPlugin(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
-    TFrmRenameNewProject* Form() { return static_cast<TFrmRenameNewProject*>(GetProjectForm()); }
-
-protected:
-    QString DataFolder() const override { return m_dataFolder; }
-
-private:
-    QString m_dataFolder;
-};
 
 // One project item: a photo, or a folder with its children. Attrs are extra XML attributes.
 struct TItem {
@@ -60,7 +47,7 @@ class RenameRunFixture : public TempDirTest {
 protected:
     TRecordingHost host;
     TScriptedDialogs dialogs;
-    std::unique_ptr<TRunPlugin> plugin;
+    std::unique_ptr<TTestRenamePlugin> plugin;
     QString Src, Dst;
 
     void SetUp() override;
