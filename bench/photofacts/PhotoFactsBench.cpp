@@ -20,16 +20,9 @@
 
 namespace {
 
-constexpr int PhotoCount = 2000;
+const QStringList& Photos() { return BenchPhotos(); }
 
-const QStringList& Photos()
-{
-    static const QStringList photos = EnsurePhotoSet(
-        qEnvironmentVariable("MBT_BENCH_PHOTOS", QStringLiteral("/tmp/mbt-photofacts-bench")), PhotoCount);
-    return photos;
-}
-
-int TurnCount() { return qMin(PhotoCount, qEnvironmentVariableIntValue("MBT_BENCH_TURNS") ?: 300); }
+int TurnCount() { return qMin(BenchPhotoCount, qEnvironmentVariableIntValue("MBT_BENCH_TURNS") ?: 300); }
 
 QString OutputFolder()
 {

@@ -113,3 +113,10 @@ QStringList EnsurePhotoSet(const QString& folder, int count)
     QFile(stamp).open(QIODevice::WriteOnly);
     return paths;
 }
+
+const QStringList& BenchPhotos()
+{
+    static const QStringList photos = EnsurePhotoSet(
+        qEnvironmentVariable("MBT_BENCH_PHOTOS", QStringLiteral("/tmp/mbt-photofacts-bench")), BenchPhotoCount);
+    return photos;
+}

@@ -7,3 +7,8 @@
 
 // The Count photos under Folder, generated when missing.
 QStringList EnsurePhotoSet(const QString& folder, int count);
+
+inline constexpr int BenchPhotoCount = 2000;
+// The benchmarks' set: BenchPhotoCount photos under MBT_BENCH_PHOTOS (default
+// /tmp/mbt-photofacts-bench), generated on first use.
+const QStringList& BenchPhotos();

@@ -9,14 +9,36 @@
 
 namespace {
 
+bool IsReadableFormat(const QByteArray& format)
+{
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(format);
+}
+
+// The reader opens a picture of its given format only. A format Qt has no reader for would
+// make it guess from the content (and read every file of an unknown kind): refused first.
+bool CanRead(QImageReader& reader, const QByteArray& format)
+{
+    if (!IsReadableFormat(format))
+        return false;
+    reader.setDecideFormatFromContent(false);
+    return reader.canRead() && reader.format() == format;
+}
+
 bool CanRead(const QByteArray& data, const QByteArray& format)
 {
     QByteArray shared = data;  // QBuffer wants a non-const array; this only shares it
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    return reader.canRead() && reader.format() == format;
+    return CanRead(reader, format);
+}
+
+PictureKind KindOf(const QByteArray& format)
+{
+    if (IsJpegFormat(format))
+        return PictureKind::Jpeg;
+    return IsGifFormat(format) ? PictureKind::Gif : PictureKind::Bitmap;
 }
 
 }  // namespace
@@ -41,7 +63,19 @@ std::optional<Picture> Picture::Load(const QString& path)
     }
     if (!CanRead(data, format))
         return std::nullopt;
-    return Picture(path, IsGifFormat(format) ? PictureKind::Gif : PictureKind::Bitmap, format, std::move(data));
+    return Picture(path, KindOf(format), format, std::move(data));
+}
+
+std::optional<PictureHeader> ReadPictureHeader(const QString& path)
+{
+    const QByteArray format = PictureFormatOf(path);
+    QImageReader reader(path, format);
+    if (!CanRead(reader, format))
+        return std::nullopt;
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return std::nullopt;
+    return PictureHeader{KindOf(format), size, reader.imageFormat()};
 }
 
 QImage Picture::Image() const

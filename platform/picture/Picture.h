@@ -4,10 +4,25 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <optional>
 
 enum class PictureKind { Jpeg, Gif, Bitmap };
+
+// What a picture's header tells without decoding its pixels.
+struct PictureHeader {
+    PictureKind kind;
+    QSize size;
+    // The format the decoded pixels would have; Format_Invalid when the reader cannot tell
+    // from the header alone.
+    QImage::Format pixelFormat = QImage::Format_Invalid;
+};
+
+// The header of the picture at Path, read the way Picture::Load opens it (format from the
+// extension, the content must be of that format); nothing when it would not open or the
+// header gives no size. No pixel is decoded: a JPEG with damaged scan data still answers.
+std::optional<PictureHeader> ReadPictureHeader(const QString& path);
 
 class Picture {
 public:

@@ -1,7 +1,8 @@
 #include "platform/picture/PictureFormats.h"
 
+#include "platform/picture/Picture.h"
+
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 
 QByteArray PictureFormatOf(const QString& path)
@@ -25,8 +26,8 @@ bool CanWriteFormat(const QByteArray& format)
 
 QSize ReadPictureSize(const QString& path)
 {
-    QImageReader reader(path, PictureFormatOf(path));
-    return reader.size();
+    const std::optional<PictureHeader> header = ReadPictureHeader(path);
+    return header ? header->size : QSize();
 }
 
 QString PixelFormatName(QImage::Format format)

@@ -89,6 +89,16 @@ QString AsciiUpper(QString text)
     return text;
 }
 
+QString TrimControls(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first).unicode() <= u' ')
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 QString Prepare(const QString& formula, const RegionalSettings& rs)
 {
     QString text = formula;

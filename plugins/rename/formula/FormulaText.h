@@ -26,6 +26,9 @@ inline bool EqualsAsciiNoCase(QStringView a, QStringView b)
     return true;
 }
 
+// Text without the blanks and control characters at both ends.
+QString TrimControls(const QString& text);
+
 // Checks the characters, upper-cases outside quotes, replaces the logical words and "<>" by
 // their codes and removes the blanks outside quotes. Raises EIllegalCharacterError and
 // EBracketError.

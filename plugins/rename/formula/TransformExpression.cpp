@@ -26,17 +26,6 @@ double RequireNumber(const QString& value, const RegionalSettings& rs)
     return number;
 }
 
-// Blanks and control characters at both ends go.
-QString TrimControls(const QString& text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 }  // namespace
 
 TTransformExpression::TTransformExpression(const QString& targetFolder, const QString& formula,
@@ -120,7 +109,7 @@ void TTransformExpression::StrUniqueNumber(const QStringList& a, QString& result
 void TTransformExpression::StrTrim(const QStringList& a, QString& result) const
 {
     RequireText(a[0]);
-    result = Quoted(TrimControls(Content(a[0])));
+    result = Quoted(FormulaText::TrimControls(Content(a[0])));
 }
 
 void TTransformExpression::StrSubStr(const QStringList& a, QString& result) const

@@ -5,6 +5,7 @@
 
 #include "platform/regional/RegionalSettings.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +21,19 @@ QString ComputeNewName(const QString& targetFolder, const QString& formula, cons
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
                               const QString& conflictName, const RegionalSettings& rs);
+
+// The two halves of ComputeNewName, for a caller that evaluates a formula its own way.
+// The variable list of a source in its order: file lines, EXIF lines, picture lines,
+// UserVars, then "CP_DIR=*" and "CP_ALL=*". With Operands (see FormulaOperands) only the
+// lines of those names are made, and facts no operand names are never read from the disk: a
+// formula sees the same values as with the whole list.
+QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
+                          const RegionalSettings& rs, const QSet<QString>* operands = nullptr);
+// A cleaned formula value made a file name: trimmed; empty gives the source's name with its
+// extension; a value without "." gets the source's extension.
+QString FinishNewName(const QString& value, const QString& fileName);
+
+// The names a formula may look up as variables, in upper case: the whole operands of its
+// prepared text (outside quotes, between operators, brackets and ";", no call's name).
+// Raises the errors of the formula's characters and brackets, as parsing does.
+QSet<QString> FormulaOperands(const QString& formula, const RegionalSettings& rs);

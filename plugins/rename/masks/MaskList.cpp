@@ -34,7 +34,9 @@ QStringList TMaskList::Names() const
 QString TMaskList::FormulaOf(const QString& name) const
 {
     for (int i = FirstMaskIndex; i < Count(); ++i)
-        if (m_entries.at(i).Name == name)
+        if (m_entries.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
             return MaskTemplates::ReadDocument(*m_entries.at(i).Document).Formula;
     return {};
 }
+
+QString GetMaskFormula(const QString& maskName, const TMaskList& masks) { return masks.FormulaOf(maskName); }

@@ -27,9 +27,13 @@ public:
     int Count() const { return int(m_entries.size()); }
     const TMaskEntry& At(int index) const { return m_entries.at(index); }
     QStringList Names() const;
-    // The formula of the first mask of that name; empty when there is none.
+    // The formula of the first mask of that name, letter case ignored; empty for the fixed
+    // entries, for a name the list lacks and for a mask without formula.
     QString FormulaOf(const QString& name) const;
 
 private:
     QList<TMaskEntry> m_entries;
 };
+
+// The formula of the mask named MaskName in Masks (see TMaskList::FormulaOf).
+QString GetMaskFormula(const QString& maskName, const TMaskList& masks);

@@ -74,12 +74,13 @@ TEST_F(PictureTest, LoadOpensByExtensionAndRefusesWhatItCannotRead)
     WriteTestFile(TempPath("broken.png"), "not a png");
     WriteTestFile(TempPath("broken.jpg"), "not a jpeg");
     WriteTestFile(TempPath("jpeg-named.png"), jpeg);
+    WriteTestFile(TempPath("png-named.pcx"), ReadTestFile(TempPath("c.png")));
 
     struct Row { const char* name; std::optional<PictureKind> kind; };
     const Row rows[] = {
         {"a.jpg", PictureKind::Jpeg},  {"b.jfif", PictureKind::Jpeg}, {"c.png", PictureKind::Bitmap},
         {"d.gif", PictureKind::Gif},   {"broken.png", std::nullopt},  {"broken.jpg", std::nullopt},
-        {"missing.png", std::nullopt}, {"jpeg-named.png", std::nullopt},
+        {"missing.png", std::nullopt}, {"jpeg-named.png", std::nullopt}, {"png-named.pcx", std::nullopt},
     };
     for (const Row& row : rows) {
         const std::optional<Picture> picture = Picture::Load(TempPath(row.name));

@@ -147,6 +147,29 @@ TEST_F(MaskTemplateTest, ListSkipsForeignFilesAndKeepsDuplicates)
     EXPECT_EQ(list.FormulaOf(QStringLiteral("(Aucun)")), "");
 }
 
+TEST_F(MaskTemplateTest, MaskFormulaIsFoundByNameWithoutRegardToCase)
+{
+    const QByteArray prolog = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+    WriteTestFile(folder + "/date.xml", prolog
+                  + "<Formula FileType=\"MarrowbyTools-Rename-Template\"><Name>Date Prise</Name>"
+                    "<Formula>FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)</Formula></Formula>");
+    WriteTestFile(folder + "/bare.xml", prolog + "<Formula FileType=\"MarrowbyTools-Rename-Template\"><Name>Bare</Name></Formula>");
+    TMaskList list;
+    FillList(list);
+    struct Row { const char* name; const char* formula; };
+    const Row rows[] = {
+        {"Date Prise", "FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)"},
+        {"DATE PRISE", "FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)"},
+        {"date prise", "FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)"},
+        {"Bare", ""},         // no Formula child
+        {"Missing", ""},
+        {"(Défaut)", ""},     // the fixed entries hold no template
+        {"(aucun)", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(GetMaskFormula(QString::fromUtf8(row.name), list), QString::fromUtf8(row.formula)) << row.name;
+}
+
 TEST_F(MaskTemplateTest, MissingFolderGivesTheFixedEntriesOnly)
 {
     TMaskList list;

@@ -1,0 +1,304 @@
+#include "plugins/rename/formula/VariableSubstitution.h"
+
+#include "platform/exif/ExifBlock.h"
+#include "platform/exif/ExifDate.h"
+#include "platform/exif/ExifDateScan.h"
+#include "platform/picture/Picture.h"
+#include "platform/picture/PictureFormats.h"
+#include "platform/regional/Pictures.h"
+#include "plugins/rename/formula/FormulaText.h"
+#include "plugins/rename/formula/TransformExpression.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QMutex>
+#include <QStorageInfo>
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A source's name split at its last dot: "IMG_0001.jpg" is "IMG_0001" and ".jpg"; a name
+// without a dot has no extension.
+struct SourceName {
+    QString path;       // cleaned full path
+    QString name;       // with its extension
+    QString base;       // without it
+    QString extension;  // with its dot
+};
+
+SourceName SplitSource(const QString& fileName)
+{
+    SourceName source;
+    source.path = QDir::cleanPath(fileName);
+    source.name = source.path.mid(source.path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = source.name.lastIndexOf(u'.');
+    source.base = dot < 0 ? source.name : source.name.left(dot);
+    source.extension = dot < 0 ? QString() : source.name.mid(dot);
+    return source;
+}
+
+void AddLine(QStringList& lines, const char* name, const QString& value)
+{
+    QString line = QLatin1StringView(name);
+    line += u'=';
+    line += value;
+    lines.append(line);
+}
+
+// A file time as the 2-second stamp of local time, written as date-time text.
+QString StampText(const QDateTime& fileTime, const RegionalSettings& rs)
+{
+    const QDateTime local = fileTime.toLocalTime();
+    const QTime time = local.time();
+    const QDateTime stamp(local.date(), QTime(time.hour(), time.minute(), time.second() & ~1));
+    return DateTimeToStr(DateTimeToValue(stamp), rs);
+}
+
+// The name of the mount point that holds Path: its last component, empty for "/". Reading the
+// mount table costs more than the rest of a name, so the answer is kept per folder for as long
+// as the folder stays on the same device.
+QString DriveName(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    static QMutex mutex;
+    static QHash<QString, std::pair<dev_t, QString>> drives;
+    const QMutexLocker lock(&mutex);
+    const auto known = drives.constFind(path);
+    if (known != drives.cend() && known->first == status.st_dev)
+        return known->second;
+    const QString root = QStorageInfo(path).rootPath();
+    if (drives.size() >= 4096)
+        drives.clear();
+    return drives.insert(path, {status.st_dev, root.mid(root.lastIndexOf(u'/') + 1)})->second;
+}
+
+// Which lines a list holds: every line, or those of the names a formula can read.
+class LineFilter {
+public:
+    explicit LineFilter(const QSet<QString>* operands) : m_operands(operands) {}
+    bool Wants(const QString& upperName) const { return !m_operands || m_operands->contains(upperName); }
+    bool WantsLine(const QString& line) const
+    {
+        return !m_operands || m_operands->contains(FormulaText::AsciiUpper(line.section(u'=', 0, 0)));
+    }
+    // The operands that no file, picture or counter line answers: they may name EXIF tags.
+    // Everything when there is no formula to ask.
+    std::optional<QSet<QString>> ExifCandidates() const;
+
+private:
+    const QSet<QString>* m_operands;
+};
+
+struct FileFacts {
+    const SourceName& source;
+    const QFileInfo& info;
+    const RegionalSettings& rs;
+
+    QString Folder() const { return info.absolutePath(); }
+    // A folder's size is that of its directory entry; it says nothing about its content.
+    qint64 Size() const { return info.isDir() ? 0 : info.size(); }
+};
+
+using FileFact = QString (*)(const FileFacts&);
+
+// The file lines after F and F_CFT, in their order.
+const std::pair<const char*, FileFact> FileLines[] = {
+    {"D_NOW", [](const FileFacts& f) { return DateTimeToStr(DateTimeToValue(QDateTime::currentDateTime()), f.rs); }},
+    {"D", [](const FileFacts& f) { return StampText(f.info.lastModified(), f.rs); }},
+    {"PATH", [](const FileFacts& f) { return f.Folder().mid(1).replace(u'/', u'_'); }},
+    {"EXT", [](const FileFacts& f) { return f.source.extension.mid(1); }},
+    // A folder is measured from its own path, so the top folder of a card names its card.
+    {"DRIVE", [](const FileFacts& f) { return DriveName(f.info.isDir() ? f.source.path : f.Folder()); }},
+    {"L_PATH", [](const FileFacts& f) { return f.Folder().mid(f.Folder().lastIndexOf(u'/') + 1); }},
+    // Not every file system keeps a birth time; the last write stands in for it there.
+    {"CD", [](const FileFacts& f) {
+         const QDateTime born = f.info.birthTime();
+         return StampText(born.isValid() ? born : f.info.lastModified(), f.rs);
+     }},
+    {"AD", [](const FileFacts& f) { return StampText(f.info.lastRead(), f.rs); }},
+    {"WD", [](const FileFacts& f) { return StampText(f.info.lastModified(), f.rs); }},
+    {"S", [](const FileFacts& f) { return QString::number(f.Size()); }},
+    {"SK", [](const FileFacts& f) { return FormatFloat(QStringLiteral("0.000"), double(f.Size()) / 1000, f.rs); }},
+    {"SM", [](const FileFacts& f) { return FormatFloat(QStringLiteral("0.000"), double(f.Size()) / 1000000, f.rs); }},
+};
+
+const char* const PictureNames[] = {"W", "H", "PF"};
+const char* const DateTags[] = {"DateTime", "DateTimeOriginal", "DateTimeDigitized"};
+
+std::optional<QSet<QString>> LineFilter::ExifCandidates() const
+{
+    if (!m_operands)
+        return std::nullopt;
+    static const QSet<QString> others = [] {
+        QSet<QString> names = {u"F"_s, u"F_CFT"_s, u"CP_DIR"_s, u"CP_ALL"_s, u"TRUE"_s, u"FALSE"_s, u"INF"_s};
+        for (const auto& line : FileLines)
+            names.insert(QLatin1StringView(line.first));
+        for (const char* name : PictureNames)
+            names.insert(QLatin1StringView(name));
+        return names;
+    }();
+    QSet<QString> candidates;
+    for (const QString& operand : *m_operands)
+        if (!others.contains(operand))
+            candidates.insert(operand);
+    return candidates;
+}
+
+void AddFileLines(QStringList& lines, const FileFacts& facts, const LineFilter& filter)
+{
+    for (const auto& [name, fact] : FileLines)
+        if (filter.Wants(QLatin1StringView(name)))
+            AddLine(lines, name, fact(facts));
+}
+
+bool IsDateTag(const QString& name)
+{
+    return std::any_of(std::begin(DateTags), std::end(DateTags), [&](const char* tag) { return name == QLatin1StringView(tag); });
+}
+
+// The tag's text; the three date tags as date-time text when they read as a moment.
+QString ExifText(const QString& name, const QString& text, const RegionalSettings& rs)
+{
+    if (IsDateTag(name))
+        if (const TDateTime date = ExifDateToValue(text); date != 0)
+            return DateTimeToStr(date, rs);
+    return text;
+}
+
+// A formula that reads no other tag than the dates of a JPEG is answered by the quick walk of
+// its EXIF directories; false when that walk cannot answer for sure.
+bool AddExifDateLines(QStringList& lines, const QString& path, const QSet<QString>& candidates, const RegionalSettings& rs)
+{
+    static const QSet<QString> dateOperands = {u"DATETIME"_s, u"DATETIMEORIGINAL"_s, u"DATETIMEDIGITIZED"_s};
+    if (!dateOperands.contains(candidates))
+        return false;
+    const std::optional<QHash<QString, QString>> dates = ScanJpegExifDates(path);
+    if (!dates)
+        return false;
+    for (const char* tag : DateTags) {
+        const QString name = QLatin1StringView(tag);
+        const QString upper = name.toUpper();
+        if (dates->contains(name) && candidates.contains(upper))
+            lines.append(upper + u'=' + ExifText(name, dates->value(name), rs));
+    }
+    return true;
+}
+
+void AddExifLines(QStringList& lines, const QString& path, const RegionalSettings& rs, const LineFilter& filter)
+{
+    const std::optional<QSet<QString>> candidates = filter.ExifCandidates();
+    if (candidates && (candidates->isEmpty() || AddExifDateLines(lines, path, *candidates, rs)))
+        return;
+    const ExifBlock exif = ReadExif(path);
+    for (const ExifTag& tag : exif.Tags()) {
+        const QString name = tag.name.toUpper();
+        if (filter.Wants(name))
+            lines.append(name + u'=' + ExifText(tag.name, tag.text, rs));
+    }
+}
+
+// Width, height and pixel format from the picture's header: nothing is decoded. JPEG and
+// GIF pictures are not held as bitmaps and report "Device", as does a bitmap whose reader
+// cannot tell its pixel format from the header.
+void AddPictureLines(QStringList& lines, const QString& path, const LineFilter& filter)
+{
+    if (std::none_of(std::begin(PictureNames), std::end(PictureNames),
+                     [&](const char* name) { return filter.Wants(QLatin1StringView(name)); }))
+        return;
+    const std::optional<PictureHeader> header = ReadPictureHeader(path);
+    if (!header)
+        return;
+    const bool bitmap = header->kind == PictureKind::Bitmap && header->pixelFormat != QImage::Format_Invalid;
+    const QString values[] = {QString::number(header->size.width()), QString::number(header->size.height()),
+                              bitmap ? PixelFormatName(header->pixelFormat) : QStringLiteral("Device")};
+    for (int i = 0; i < 3; ++i)
+        if (filter.Wants(QLatin1StringView(PictureNames[i])))
+            AddLine(lines, PictureNames[i], values[i]);
+}
+
+}  // namespace
+
+QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
+                          const RegionalSettings& rs, const QSet<QString>* operands)
+{
+    const LineFilter filter(operands);
+    const SourceName source = SplitSource(fileName);
+    QStringList lines;
+    if (filter.Wants(u"F"_s))
+        AddLine(lines, "F", source.base);
+    if (filter.Wants(u"F_CFT"_s))
+        AddLine(lines, "F_CFT", conflictName.isEmpty() ? source.name : conflictName);
+    const QFileInfo info(source.path);
+    if (info.exists()) {
+        AddFileLines(lines, FileFacts{source, info, rs}, filter);
+        if (info.isFile()) {
+            AddExifLines(lines, source.path, rs, filter);
+            AddPictureLines(lines, source.path, filter);
+        }
+    }
+    for (const QString& line : userVars)
+        if (filter.WantsLine(line))
+            lines.append(line);
+    for (const QString& counter : {u"CP_DIR"_s, u"CP_ALL"_s})
+        if (filter.Wants(counter))
+            lines.append(counter + u"=*"_s);
+    return lines;
+}
+
+QSet<QString> FormulaOperands(const QString& formula, const RegionalSettings& rs)
+{
+    static const QString delimiters = QStringLiteral("()<>;=+-*/!#?@ ");
+    const QString prepared = FormulaText::Prepare(formula, rs);
+    QSet<QString> operands;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= prepared.size(); ++i) {
+        const QChar ch = i < prepared.size() ? prepared.at(i) : QChar(u' ');
+        const bool ends = ch == u'"' || delimiters.contains(ch);
+        if (!quoted && ends && i > start && ch != u'(')  // a name before "(" is a call
+            operands.insert(prepared.mid(start, i - start));
+        if (ch == u'"')
+            quoted = !quoted;
+        if (ends)
+            start = i + 1;
+    }
+    return operands;
+}
+
+QString FinishNewName(const QString& value, const QString& fileName)
+{
+    const SourceName source = SplitSource(fileName);
+    const QString name = FormulaText::TrimControls(value);
+    if (name.isEmpty())
+        return source.name;
+    return name.contains(u'.') ? name : name + source.extension;
+}
+
+QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
+                       const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
+                       const RegionalSettings& rs)
+{
+    const QSet<QString> operands = FormulaOperands(formula, rs);
+    const QStringList variables = NameVariables(fileName, userVars, conflictName, rs, &operands);
+    return FinishNewName(EvaluateFormula(targetFolder, formula, variables, preview, strict, rs), fileName);
+}
+
+QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
+                              QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
+                              const QString& conflictName, const RegionalSettings& rs)
+{
+    // The first line of a name counts: counters left by an earlier file of a reused list
+    // would win over the new ones.
+    userVars.removeIf([](const QString& line) {
+        return line.startsWith("CP_DIR="_L1, Qt::CaseInsensitive) || line.startsWith("CP_ALL="_L1, Qt::CaseInsensitive);
+    });
+    userVars.append(QStringLiteral("CP_DIR=") + (preview ? QStringLiteral("*") : QString::number(cpDir)));
+    userVars.append(QStringLiteral("CP_ALL=") + (preview ? QStringLiteral("*") : QString::number(cpAll)));
+    return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs);
+}
