@@ -106,7 +106,7 @@ int THeadlessRun::DryRun(IGenerationControl& control)
     if (m_options.Json) {
         m_out << PlanJson(plan).toJson(QJsonDocument::Indented);
     } else {
-        for (const QString& line : PlanLines(plan))
+        for (const QString& line : PlanLines(plan, m_document.Plugin()->GetRootCaption()))
             m_out << line << '\n';
         for (const QString& line : ProblemLines(plan, m_messages))
             m_out << "problem: " << OneLine(line) << '\n';

@@ -3,11 +3,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-QStringList PlanLines(const TGenerationPlan& plan)
+QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName)
 {
     QStringList lines;
-    for (const TPlanEntry& entry : plan.Entries)
-        lines << entry.Source + QStringLiteral(" \u2192 ") + entry.Target;
+    for (const TPlanEntry& entry : plan.Entries) {
+        const QString mark = entry.IsFolder ? QStringLiteral("/") : QString();
+        const QString source = entry.Source.isEmpty() ? QLatin1Char('[') + rootName + QLatin1Char(']') : entry.Source + mark;
+        lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark;
+    }
     return lines;
 }
 

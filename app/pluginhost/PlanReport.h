@@ -8,7 +8,8 @@
 #include <QJsonDocument>
 #include <QStringList>
 
-QStringList PlanLines(const TGenerationPlan& plan);
+// Folders end with "/"; the project root (no source of its own) is named RootName.
+QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName);
 // "code: text: path; path", with the catalogue's mark on a problem that stops the run.
 QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messages);
 // {"plan": [{"source", "target", "folder"}...], "problems": [{"code", "text", "paths", "stops"}...]}

@@ -80,6 +80,8 @@ protected:
     }
 
     // Runs the program with no display and no platform chosen: it must pick one itself.
+    // PluginFolder names the test plug-ins beside a copy of the program; nullptr runs the
+    // program where it was built, with the real plug-in.
     RunResult Run(const QStringList& arguments, const char* pluginFolder = "control") const
     {
         QProcess process;
@@ -90,7 +92,7 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(work);
-        process.start(ProgramWith(pluginFolder), arguments);
+        process.start(pluginFolder ? ProgramWith(pluginFolder) : QStringLiteral(MBT_PROGRAM), arguments);
         EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
         RunResult result;
         result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -326,6 +328,38 @@ TEST_F(HeadlessRunTest, APluginWithoutRunControlRunsButTakesNoRunOptions)
     EXPECT_EQ(run.code, 0) << run.Err().toStdString();
     ASSERT_FALSE(run.out.isEmpty());
     EXPECT_EQ(run.out.first(), QStringLiteral("info\t0 ** <?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
+}
+
+// The demo's photos and project through the real rename plug-in: the plan names every photo
+// by its shot date, and the copy run writes exactly those files.
+TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin)
+{
+    QProcess demo;
+    demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QStringLiteral("3")});
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    const QString project = work + QStringLiteral("/demo.mrn");
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target};
+    const QStringList before = Listing();
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    if (plan.code == 2 && plan.Err().contains(QLatin1String("neither run options nor a dry run")))
+        GTEST_SKIP() << "the rename plug-in offers no run control yet";
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    EXPECT_EQ(Listing(), before);
+    const QStringList expected{QStringLiteral("20240601_090000.jpg"), QStringLiteral("20240601_100700.jpg"),
+                               QStringLiteral("20240601_111400.jpg")};
+    for (int i = 0; i < 3; ++i) {
+        const QString line = work + QStringLiteral("/photos/IMG_000%1.jpg \u2192 %2/").arg(i + 1).arg(target) + expected[i];
+        EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+    }
+
+    const RunResult run = Run(arguments + QStringList{QStringLiteral("--update-project"), QStringLiteral("no")}, nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), expected);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + expected[i]),
+                  ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/pluginhost/FrmLogError.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -182,13 +183,17 @@ TEST_F(GenerateTest, CancellingTheReviewStartsNothing)
 
 namespace {
 
-// The project plug-in itself (PlgMBTRen once it offers the interface): while it runs the
-// base's placeholder run, the log shows every line of the project text and the run ends on
-// "Terminé". Its items replace nothing when it gives none back.
+// The project plug-in itself: a copy into the target folder of the settings fills the log and
+// ends on "Terminé"; the project follows the copies only when the user says so.
 TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
 {
+    const QString target = TempPath(QStringLiteral("cible"));
+    QSettings().setValue(QStringLiteral("Ren/CopyDirectory"), target);
     StartWithNewProject();
-    const QString photo = Photo(QStringLiteral("seule.jpg"));
+    const QString photo = TempPath(QStringLiteral("seule.jpg"));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(photo, "JPEG"));  // a real picture: the automatic rotation reads it
     window->Project().AddPhotoNode(photo, Root(), TAttachMode::AddChildLast);
     modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
     int logged = 0;
@@ -197,19 +202,20 @@ TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
         run.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 10000));
         logged = run.LstComments->topLevelItemCount();
-        if (logged > 0) {
-            EXPECT_TRUE(run.LstComments->topLevelItem(0)->text(1).startsWith(QStringLiteral("0 ** <?xml")));
-        }
         EXPECT_EQ(run.PrgMain->value(), 100);
-        EXPECT_EQ(run.LblStep->text(), QStringLiteral("Avancement de l'étape 1 / 1"));
         run.BtnEnd->click();
         return run.result();
     });
+    dialogs.Answers = {mrNo};  // the copies are not followed
     Trigger(Act().ActGenerate);
-    EXPECT_GE(logged, 5);
+    EXPECT_GE(logged, 1);
+    EXPECT_EQ(ReadTestFile(target + QStringLiteral("/seule.jpg")), ReadTestFile(photo));
+    ASSERT_EQ(dialogs.Asked.size(), 1) << dialogs.AskedTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.Asked[0].Text, QStringLiteral("Voulez-vous mettre à jour le projet avec les nouveaux fichiers copiés?"));
+    EXPECT_EQ(dialogs.Asked[0].Buttons, mbYes | mbNo);
     ASSERT_NE(Root(), nullptr);
     ASSERT_EQ(Root()->ChildCount(), 1);
-    EXPECT_TRUE(dialogs.Asked.isEmpty());
+    EXPECT_EQ(Root()->Child(0)->Data.FileName, photo);
 }
 
 } // namespace
