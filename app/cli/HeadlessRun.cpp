@@ -90,7 +90,12 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
         Error(QStringLiteral("No target folder: give --target DIR (none is stored in the settings)."));
         return false;
     }
-    control->SetRunOverrides(overrides);
+    try {
+        control->SetRunOverrides(overrides);
+    } catch (const EMarrowbyError& e) {
+        Error(e.Message());
+        return false;
+    }
     return true;
 }
 
