@@ -4,11 +4,22 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
+#include <csignal>
 
 namespace {
 
 // The target folder the user chose last in the rename settings.
 QString StoredTargetFolder() { return QSettings().value(QStringLiteral("Ren/CopyDirectory")).toString(); }
+
+// Ctrl+C or a termination request during a run cancels it like "Abandon", so the project still
+// follows the files already moved; a second one ends the process at once.
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void OnInterrupt(int signal)
+{
+    g_interrupted = 1;
+    std::signal(signal, SIG_DFL);
+}
 
 QString OneLine(QString text)
 {
@@ -124,6 +135,16 @@ int THeadlessRun::Generate()
 {
     ITesseraPlugIn* plugin = m_document.Plugin();
     bool failed = false;
+    g_interrupted = 0;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    QTimer watch;  // the plug-in pumps events during its run
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [plugin] {
+        if (g_interrupted)
+            plugin->CancelGeneration();
+    });
+    watch.start();
     try {
         plugin->Generate(m_document.File().BuildProjectXml(true));
     } catch (const EAbort&) {
@@ -136,6 +157,9 @@ int THeadlessRun::Generate()
         Error(QString::fromLocal8Bit(e.what()));
         failed = true;
     }
+    watch.stop();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     // Whatever ended the run, the project follows the files it moved or renamed.
     try {
         if (m_document.ImportGeneratedItems() && m_options.Save) {

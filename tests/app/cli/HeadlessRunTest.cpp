@@ -362,4 +362,33 @@ TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin
                   ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
 }
 
+// A termination request during the run cancels it: the run ends with code 1 and the project
+// follows the photo renamed before it.
+TEST_F(HeadlessRunTest, AnInterruptedRunCancelsAndTheProjectFollowsWhatMoved)
+{
+    photos[1] = work + QStringLiteral("/photos/slow.jpg");
+    WriteTestFile(photos[1], "jpeg slow");
+    const QString project = Project();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+    process.setProcessEnvironment(env);
+    process.start(ProgramWith("control"), {QStringLiteral("--generate"), project});
+    QByteArray out;
+    while (!out.contains("waiting on") && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("waiting on")) << out.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("error: Op\xC3\xA9ration interrompue"));
+    const QString saved = QString::fromUtf8(ReadTestFile(project));
+    EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photos[0]))));
+    EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[1])));
+    EXPECT_TRUE(QFileInfo::exists(NewName(photos[0])));
+    EXPECT_TRUE(QFileInfo::exists(photos[1]));
+}
+
 } // namespace

@@ -6,12 +6,14 @@
 // Built with TEST_PLUGIN_CONTROL it is a small file tool with the run-control extension: each
 // photo "x.jpg" becomes "x.new.jpg", copied or moved into the target folder or renamed in
 // place; an existing target stops the run (or is skipped, or replaced, as the policy says),
-// and the items it gives back follow the files, the copies only when the user says so.
+// and the items it gives back follow the files, the copies only when the user says so. A photo
+// whose name holds "slow" holds the run until it is cancelled.
 
 #include "platform/dialogs/Dialogs.h"
 #include "pluginapi/PlugInInterface.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -235,6 +237,13 @@ public:
                 throw EAbort();
             const QString& source = photos.at(i);
             const QString target = TargetOf(source);
+            if (source.contains(QLatin1String("slow"))) {  // waits to be cancelled, for a minute at most
+                Report(QStringLiteral("waiting on ") + source, 0);
+                QDeadlineTimer deadline(60000);
+                while (!m_cancelled && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+                throw EAbort();
+            }
             if (QFileInfo::exists(target)) {
                 if (Policy() == QLatin1String("ignore")) {
                     Report(QStringLiteral("kept ") + source, 1);
