@@ -1,21 +1,38 @@
-// The program's entry: one application object, the main window, the event loop. A project
-// file named on the command line (as a file manager passes it) is opened at start in place
-// of the new-project dialog.
+// The program's entry: one application object, then either the main window (a project named
+// on the command line, as a file manager passes it, is opened at start) or a run without a
+// window (--generate, see app/cli).
 
+#include "app/cli/CommandLine.h"
+#include "app/cli/HeadlessRun.h"
 #include "app/mainwindow/FrmPrincipal.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char** argv)
 {
+    // A run without a window works where no display is: the offscreen platform, unless the
+    // user chose one.
+    if (WantsNoWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationName(QStringLiteral("MarrowbyTools"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MBT_VERSION));
+
+    int error = 0;
+    const TCommandLine line = ParseCommandLine(QCoreApplication::arguments(), &error);
+    if (error)
+        return error;
+    if (line.Headless()) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        THeadlessRun run(line, QCoreApplication::applicationDirPath(), out, err);
+        return run.Exec();
+    }
 
     TMainWindowOptions options;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1)
-        options.StartFile = arguments.at(1);
+    options.StartFile = line.StartFile;
     TFrmPrincipal window(options);
     window.show();
     return app.exec();

@@ -33,6 +33,10 @@ struct TMainMessages {
     QString NbFiles = QStringLiteral("(%d fichiers)");
     QString OneFile = QStringLiteral("(%d fichier)");
     QString HourTimeUnit = QStringLiteral("Hours");
+    // The check before a run ("Vérifier").
+    QString PlanNoProblem = QStringLiteral("Aucun problème : la génération peut commencer.");
+    QString PlanProblems = QStringLiteral("La génération rencontrera ces problèmes :");
+    QString PlanStops = QStringLiteral("arrête la génération");
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

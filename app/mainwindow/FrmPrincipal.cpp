@@ -1,16 +1,14 @@
 #include "app/mainwindow/FrmPrincipal.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/PhotoTreeModel.h"
+#include "app/mainwindow/WindowSettings.h"
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/FrmGenerate.h"
 #include "app/pluginhost/FrmLogError.h"
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/OpenFilter.h"
-#include "app/project/WaitCursor.h"
-#include "app/tools/RotateImage.h"
+#include "app/pluginhost/PlanReport.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/xml/Xml.h"
-#include "pluginapi/PluginEvents.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,8 +23,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -38,16 +34,6 @@
 namespace {
 
 const QString AppTitle = QStringLiteral("MarrowbyTools");
-
-// Settings of the window (QSettings of organisation and application "MarrowbyTools").
-namespace Keys {
-const QString Geometry = QStringLiteral("FrmPrincipal/Geometry");
-const QString State = QStringLiteral("FrmPrincipal/State");
-const QString PreviewWidth = QStringLiteral("FrmPrincipal/PnlPreview.Width");
-const QString FichierHeight = QStringLiteral("FrmPrincipal/PnlFichier.Height");
-const QString PhotosWidth = QStringLiteral("FrmPrincipal/LstPhotos.Width");
-const QString RecentProjects = QStringLiteral("MruManager/Files");
-} // namespace Keys
 
 template <class T>
 T* Named(T* widget, const char* name)
@@ -107,7 +93,7 @@ private:
 } // namespace
 
 TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
-    : QMainWindow(parent), m_options(std::move(options)), m_project(m_messages, RegionalSettings::System())
+    : QMainWindow(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(AppTitle);
@@ -135,7 +121,7 @@ TFrmPrincipal::~TFrmPrincipal()
     PnlPictureOption->ReleaseForms();
     if (m_newProject)
         m_newProject->ReleaseForms();
-    m_project.AttachPlugin(nullptr);
+    Project().AttachPlugin(nullptr);
     m_plugins.UnloadAll();
 }
 
@@ -153,7 +139,7 @@ void TFrmPrincipal::BuildLayout()
     LstPhotos->setHeaderHidden(true);
     LstPhotos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LstPhotos->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_model = new TPhotoTreeModel(m_project, this);
+    m_model = new TPhotoTreeModel(Project(), this);
     LstPhotos->setModel(m_model);
     LblTaille = Named(new QProgressBar(treePane), "LblTaille");
     LblTaille->setRange(0, GaugeMaximum);
@@ -198,7 +184,7 @@ void TFrmPrincipal::BuildLayout()
     PnlPreview->setToolTip(QStringLiteral("Rafraichir image"));
     PnlPictureOption = new TFormPanel(QStringLiteral("PnlPictureOption"), this);
     PnlPictureOption->OnFit = [this](int w, int h) {
-        if (ITesseraPlugIn* plugin = m_project.Plugin(); plugin && m_valueFormAttached)
+        if (ITesseraPlugIn* plugin = CurrentPlugin(); plugin && m_document.Binding().ValueFormAttached())
             RunGuarded([&] { plugin->FitValueForm(w, h); });
     };
     PnlButtonsPost = Named(new QWidget(this), "PnlButtonsPost");
@@ -285,6 +271,7 @@ void TFrmPrincipal::Command(QAction* action, TResult (TFrmPrincipal::*run)())
 {
     connect(action, &QAction::triggered, this, [this, run] {
         RunGuarded([this, run] { (this->*run)(); });
+        UpdateGauge();
         UpdateActions();
     });
 }
@@ -307,11 +294,11 @@ void TFrmPrincipal::ConnectActions()
 void TFrmPrincipal::UpdateActions()
 {
     const TMainActions& a = m_actions;
-    const bool bound = m_project.Plugin() != nullptr;
+    const bool bound = CurrentPlugin() != nullptr;
     for (QAction* action : {a.ActFileSave, a.ActFileSaveAs, a.ActAddDirectory, a.ActGenerate})
         action->setEnabled(bound);
     TPhotoNode* focused = FocusedNode();
-    a.ActDeleteItem->setEnabled(focused && focused != m_project.ProjectRoot());
+    a.ActDeleteItem->setEnabled(focused && focused != Project().ProjectRoot());
     // Applying the values form's edits, sorting, classifying and rotating arrive with the
     // photo panel and the organising tools.
     for (QAction* action : {a.ActApplyPhotoValue, a.ActSortDirectory, a.ActClassify, a.ActRotate, a.ActRotateAuto,
@@ -321,7 +308,7 @@ void TFrmPrincipal::UpdateActions()
 
 void TFrmPrincipal::UpdateGauge()
 {
-    const TGaugeState& g = m_project.Gauge();
+    const TGaugeState& g = Project().Gauge();
     LblTaille->setValue(int(qBound<qint64>(0, g.Position, qint64(GaugeMaximum))));
     LblTaille->setFormat(g.Caption);
     LblTaille->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, "
@@ -333,44 +320,47 @@ void TFrmPrincipal::UpdateGauge()
 
 void TFrmPrincipal::RestoreSettings()
 {
-    const QSettings settings;
-    restoreGeometry(settings.value(Keys::Geometry).toByteArray());
-    restoreState(settings.value(Keys::State).toByteArray());
-    // Without stored sizes, the sizes of the window's design.
-    m_storedPanelSizes = {settings.value(Keys::FichierHeight, 233).toInt(), settings.value(Keys::PhotosWidth, 300).toInt(),
-                          settings.value(Keys::PreviewWidth, 185).toInt()};
+    using namespace WindowSettings;
+    restoreGeometry(Geometry.Read().toByteArray());
+    restoreState(State.Read().toByteArray());
+    m_storedPanelSizes = {FichierHeight.Read().toInt(), PhotosWidth.Read().toInt(), PreviewWidth.Read().toInt()};
     new TFirstSizeOnLayout(PnlMain, m_storedPanelSizes[0]);
     new TFirstSizeOnLayout(PnlFichier, m_storedPanelSizes[1]);
     m_previewWidthPending = new TFirstSizeOnLayout(PnlPlugin, m_storedPanelSizes[2]);
-    m_file.RecentFiles = settings.value(Keys::RecentProjects).toStringList().mid(0, TProjectFile::RecentFilesMaximum);
+    m_document.LoadRecentFiles();
 }
 
 void TFrmPrincipal::SaveSettings() const
 {
-    QSettings settings;
-    settings.setValue(Keys::Geometry, saveGeometry());
-    settings.setValue(Keys::State, saveState());
-    settings.setValue(Keys::FichierHeight, PnlMain->sizes().value(0));
-    settings.setValue(Keys::PhotosWidth, PnlFichier->sizes().value(0));
-    settings.setValue(Keys::PreviewWidth, m_previewWidthPending ? m_storedPanelSizes.value(2) : PnlPlugin->sizes().value(0));
-    settings.setValue(Keys::RecentProjects, m_file.RecentFiles);
+    using namespace WindowSettings;
+    Geometry.Write(saveGeometry());
+    State.Write(saveState());
+    FichierHeight.Write(PnlMain->sizes().value(0));
+    PhotosWidth.Write(PnlFichier->sizes().value(0));
+    PreviewWidth.Write(m_previewWidthPending ? m_storedPanelSizes.value(2) : PnlPlugin->sizes().value(0));
+    m_document.StoreRecentFiles();
 }
 
 void TFrmPrincipal::RebuildRecentMenu()
 {
     MnuRecentDocument->clear();
-    for (int i = 0; i < m_file.RecentFiles.size(); ++i) {
-        const QString name = m_file.RecentFiles.at(i);
+    const QStringList& recent = m_document.RecentFiles();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString name = recent.at(i);
         QAction* item = MnuRecentDocument->addAction(QStringLiteral("&%1 %2").arg(i).arg(name));
-        connect(item, &QAction::triggered, this, [this, name] {
-            RunGuarded([&] {
-                if (CheckSaveChanges())
-                    OpenProject(name);
-            });
-            UpdateActions();
-        });
+        connect(item, &QAction::triggered, this, [this, name] { OpenRecent(name); });
     }
-    MnuRecentDocument->setEnabled(!m_file.RecentFiles.isEmpty());
+    MnuRecentDocument->setEnabled(!recent.isEmpty());
+}
+
+void TFrmPrincipal::OpenRecent(const QString& fileName)
+{
+    RunGuarded([&] {
+        if (m_document.CheckSaveChanges())
+            m_document.Open(fileName);
+    });
+    UpdateGauge();
+    UpdateActions();
 }
 
 void TFrmPrincipal::ApplyDialogCaptions()
@@ -415,141 +405,66 @@ void TFrmPrincipal::StartUp()
     RunGuarded([this] {
         if (m_options.StartFile.isEmpty())
             FileNew();
-        else
-            OpenProject(QFileInfo(m_options.StartFile).absoluteFilePath());  // a name relative to where it was launched
+        else  // a name relative to where it was launched
+            m_document.Open(QFileInfo(m_options.StartFile).absoluteFilePath());
     });
+    UpdateGauge();
     UpdateActions();
     m_splashDone = true;
 }
 
 // ---- File commands -------------------------------------------------------------------------
 
-bool TFrmPrincipal::CheckSaveChanges()
-{
-    if (!m_project.Plugin())
-        return true;
-    m_lastProjectText = m_file.BuildProjectXml(false);
-    QString savedText = m_newProjectSnapshot;
-    if (!m_file.CurrentFileName.isEmpty()) {
-        try {
-            savedText = Xml::WriteDocument(*Xml::LoadFile(m_file.CurrentFileName));
-        } catch (const EMarrowbyError&) {
-            savedText.clear();  // the saved file is gone or unreadable: treat the project as changed
-        }
-    }
-    if (savedText == m_lastProjectText)
-        return true;
-    switch (Dialogs().MessageDlg(m_messages.ProjectModified + QStringLiteral("\r\n") + m_messages.Saveit,
-                                 TMsgDlgType::Confirmation, mbYes | mbNo | mbCancel)) {
-    case mrYes:
-        return FileSave();  // go on only when the project really was saved
-    case mrNo:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TFrmPrincipal::SetCurrentFile(const QString& fileName)
-{
-    m_file.CurrentFileName = fileName;
-    if (!fileName.isEmpty())
-        setWindowTitle(AppTitle + QStringLiteral(" - ") + fileName);
-    else if (m_project.Plugin())
-        setWindowTitle(AppTitle + QStringLiteral(" - ") + m_messages.NewProject + QLatin1Char(' ')
-                       + m_project.Plugin()->GetProjectTypeName());
-    else
-        setWindowTitle(AppTitle);
-}
-
 void TFrmPrincipal::FileNew()
 {
-    if (!CheckSaveChanges())
-        return;
-    TFrmNewProject& dialog = NewProjectWindow();
-    dialog.SetGenerateMode(false, nullptr);
-    if (m_options.ShowModal(dialog) != QDialog::Accepted)
-        return;
-    ITesseraPlugIn* plugin = dialog.SelectedPlugin();
-    if (!plugin)
-        return;
-    BindPlugin(plugin);
-    m_project.AddRootPhotoNode();
-    m_newProjectSnapshot = m_file.BuildProjectXml(false);
-
-    const QString openingTag = QStringLiteral("<MarrowbyTools FileType=\"%1\">").arg(Xml::Escape(plugin->GetFileType()));
-    if (!m_lastProjectText.isEmpty() && !m_lastProjectText.contains(openingTag)
-        && Dialogs().MessageDlg(m_messages.IsAddOldProjectFiles, TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-        QCoreApplication::processEvents();
-        TWaitCursor wait;
-        m_file.ImportItems(m_lastProjectText);
-    }
-    m_lastProjectText.clear();
-    m_project.RecountProject();
-    UpdateGauge();
+    if (m_document.CheckSaveChanges())
+        m_document.New();
 }
 
 void TFrmPrincipal::FileOpen()
 {
     // The new-project dialog asked already before it offered its open button.
     const bool fromNewDialog = m_newProject && m_newProject->isVisible();
-    if (!fromNewDialog && !CheckSaveChanges())
-        return;
-    OpenWithDialog();
+    if (fromNewDialog || m_document.CheckSaveChanges())
+        m_document.OpenWithDialog();
 }
 
-bool TFrmPrincipal::OpenWithDialog()
+void TFrmPrincipal::FileSave() { m_document.Save(); }
+
+void TFrmPrincipal::FileSaveAs() { m_document.SaveAs(); }
+
+ITesseraPlugIn* TFrmPrincipal::ChooseProjectType()
 {
-    const QString fileName = Dialogs().OpenFileName(this, m_actions.ActFileOpen->toolTip(), QString(),
-                                                    QtFileFilter(m_openFilter));
-    if (fileName.isEmpty())
-        return false;
-    OpenProject(fileName);
-    return true;
+    TFrmNewProject& dialog = NewProjectWindow();
+    dialog.SetGenerateMode(false, nullptr);
+    if (m_options.ShowModal(dialog) != QDialog::Accepted)
+        return nullptr;
+    return dialog.SelectedPlugin();
 }
 
-void TFrmPrincipal::OpenProject(const QString& fileName)
+QString TFrmPrincipal::OpenFileName()
 {
-    m_file.ReadProjectFile(fileName);
-    SetCurrentFile(fileName);
-    UpdateGauge();
+    return Dialogs().OpenFileName(this, m_actions.ActFileOpen->toolTip(), QString(), QtFileFilter(m_openFilter));
 }
 
-bool TFrmPrincipal::FileSave()
+QString TFrmPrincipal::SaveFileName(ITesseraPlugIn* plugin)
 {
-    if (m_file.CurrentFileName.isEmpty())
-        return FileSaveAs();
-    SaveTo(m_file.CurrentFileName);
-    return true;
-}
-
-bool TFrmPrincipal::FileSaveAs()
-{
-    ITesseraPlugIn* plugin = m_project.Plugin();
-    if (!plugin)
-        return false;
     const QString extension = plugin->GetFileExtension();
     const QString filter = QStringLiteral("%1 (*.%2)|*.%2").arg(plugin->GetProjectTypeName(), extension);
-    const QString fileName = Dialogs().SaveFileName(this, m_actions.ActFileSaveAs->toolTip(), QString(),
-                                                    QtFileFilter(filter), extension);
-    if (fileName.isEmpty())
-        return false;
-    SaveTo(fileName);
-    return true;
+    return Dialogs().SaveFileName(this, m_actions.ActFileSaveAs->toolTip(), QString(), QtFileFilter(filter), extension);
 }
 
-void TFrmPrincipal::SaveTo(const QString& fileName)
+void TFrmPrincipal::FileChanged()
 {
-    m_file.SaveToProjectFile(fileName);
-    SetCurrentFile(fileName);
+    setWindowTitle(m_document.Title(AppTitle));
     RebuildRecentMenu();
-    QSettings().setValue(Keys::RecentProjects, m_file.RecentFiles);
+    UpdateGauge();
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
-    RunGuarded([&] { mayClose = CheckSaveChanges(); });
+    RunGuarded([&] { mayClose = m_document.CheckSaveChanges(); });
     if (!mayClose) {
         event->ignore();
         return;
@@ -575,31 +490,32 @@ void TFrmPrincipal::AddDirectory()
 {
     TPhotoNode* reference = FocusedNode();
     if (!reference)
-        reference = m_project.ProjectRoot();
+        reference = Project().ProjectRoot();
     if (reference && !reference->Data.IsFolder)
         reference = reference->Parent();
-    m_project.AddFolderNode(QStringLiteral("Menu"), reference, TAttachMode::AddChildLast);
+    Project().AddFolderNode(QStringLiteral("Menu"), reference, TAttachMode::AddChildLast);
     UpdateGauge();
 }
 
 void TFrmPrincipal::DeleteItems()
 {
+    TProject& project = Project();
     const QList<TPhotoNode*> selected = SelectedNodes();
     QList<TPhotoNode*> doomed;
     for (TPhotoNode* node : selected) {
         // The project root stays; a node inside another deleted folder goes with that folder.
         bool insideSelected = false;
-        for (TPhotoNode* p = node->Parent(); p && p != m_project.ProjectRoot() && !insideSelected; p = p->Parent())
+        for (TPhotoNode* p = node->Parent(); p && p != project.ProjectRoot() && !insideSelected; p = p->Parent())
             insideSelected = selected.contains(p);
-        if (node != m_project.ProjectRoot() && !insideSelected)
+        if (node != project.ProjectRoot() && !insideSelected)
             doomed << node;
     }
     for (TPhotoNode* node : doomed) {
         if (TPhotoNode* parent = node->Parent())
             TProject::InvalidateNodeSize(parent);
-        m_project.Tree().Delete(node);
+        project.Tree().Delete(node);
     }
-    m_project.RecountProject();
+    project.RecountProject();
     UpdateGauge();
 }
 
@@ -627,7 +543,7 @@ void TFrmPrincipal::SetTreeLocked(bool locked)
 
 void TFrmPrincipal::Generate()
 {
-    ITesseraPlugIn* plugin = m_project.Plugin();
+    ITesseraPlugIn* plugin = CurrentPlugin();
     if (!plugin)
         return;
     TFrmNewProject& review = NewProjectWindow();
@@ -635,33 +551,17 @@ void TFrmPrincipal::Generate()
     const int reviewed = m_options.ShowModal(review);
     review.LstProjets->clear();  // the next New lists every plug-in again
     if (reviewed == QDialog::Accepted) {
-        TFrmGenerate window(m_messages, plugin, [this]() -> QString { return m_file.BuildProjectXml(true); }, this);
+        TFrmGenerate window(m_messages, plugin, [this]() -> QString { return ProjectFile().BuildProjectXml(true); }, this);
         m_generate = &window;
-        const int result = m_options.ShowModal(window);
+        m_options.ShowModal(window);
         m_generate = nullptr;
-        if (result == QDialog::Accepted)
-            ImportGeneratedItems();
+        // Whatever ended the run (Terminé, Abandon, the close box, an error), the project
+        // follows the files it moved or renamed.
+        if (window.GenerateCalled())
+            RunGuarded([this] { m_document.ImportGeneratedItems(); });
+        UpdateGauge();
     }
     NodeSelectionChanged();
-}
-
-void TFrmPrincipal::ImportGeneratedItems()
-{
-    const QString items = m_project.Plugin()->GetGeneratedItems();
-    if (items.isEmpty())
-        return;
-    const QString text = QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>");
-    Xml::ParseText(text);  // a result that does not parse is refused before the tree is emptied
-    TWaitCursor wait;
-    {
-        TPhotoTree& tree = m_project.Tree();
-        const TTreeUpdate update(tree);  // closed also when the import fails
-        tree.Clear();
-        m_project.AddRootPhotoNode();
-        m_file.ImportItems(text);
-    }
-    m_project.RecountProject();
-    UpdateGauge();
 }
 
 // ---- plug-in host --------------------------------------------------------------------------
@@ -673,40 +573,42 @@ TFrmNewProject& TFrmPrincipal::NewProjectWindow()
         host.Plugins = [this] { return m_plugins.Plugins(); };
         host.LoadPluginLanguage = [this](ITesseraPlugIn* plugin) { LoadPluginLanguage(plugin); };
         host.OpenProject = [this] {
-            const bool picked = OpenWithDialog();
+            const bool picked = m_document.OpenWithDialog();
             UpdateActions();
             return picked;
         };
+        host.CanCheckRun = [this](ITesseraPlugIn* plugin) { return m_plugins.ControlOf(plugin) != nullptr; };
+        host.CheckRun = [this] { CheckRun(); };
         m_newProject = new TFrmNewProject(std::move(host), this);
     }
     return *m_newProject;
 }
 
-void TFrmPrincipal::BindPlugin(ITesseraPlugIn* plugin)
+void TFrmPrincipal::CheckRun()
 {
-    if (!plugin)
+    IGenerationControl* control = m_plugins.ControlOf(CurrentPlugin());
+    if (!control)
         return;
-    if (ITesseraPlugIn* old = m_project.Plugin(); old && m_valueFormAttached && old->GetValueForm()) {
-        PnlPictureOption->ReleaseForms();
-        old->ReleaseValueForm();
-    }
-    m_valueFormAttached = false;
-    m_project.AttachPlugin(plugin, m_plugins.RecountControlOf(plugin));  // also clears the tree
+    // The same project text a run gets, missing photos included: the plan names them.
+    const TGenerationPlan plan = control->PlanGeneration(ProjectFile().BuildProjectXml(false));
+    Dialogs().MessageDlg(ProblemsSummary(plan, m_messages),
+                         plan.Problems.empty() ? TMsgDlgType::Information : TMsgDlgType::Warning, mbOK);
+}
+
+void TFrmPrincipal::ReleaseValueForm() { PnlPictureOption->ReleaseForms(); }
+
+void TFrmPrincipal::EmbedValueForm(ITesseraPlugIn* plugin)
+{
     PnlPictureOption->EmbedForm(plugin->GetValueForm());
     plugin->FitValueForm(PnlPictureOption->width(), PnlPictureOption->height());
-    NewProjectWindow().ShowProjectForm(plugin);  // the settings read from a file show before a run
-    plugin->LoadAuxiliaryPlugins();
-    LoadPluginLanguage(plugin);
-    m_valueFormAttached = true;
-    SetCurrentFile(QString());
+}
+
+void TFrmPrincipal::ShowProjectForm(ITesseraPlugIn* plugin) { NewProjectWindow().ShowProjectForm(plugin); }
+
+void TFrmPrincipal::PluginBound()
+{
     SetTreeLocked(false);
     PnlButtonsPost->hide();
-    // The rotating copy: a photo with a rotation is written turned; false lets the plug-in copy.
-    plugin->SetCopyCallback(
-        [](const QString& source, const QString& dest, int rotation) { return RotateFile(source, dest, quint8(rotation)); });
-    m_project.RefreshSpaceLimits();
-    m_project.RecountProject();
-    UpdateGauge();
 }
 
 void TFrmPrincipal::LoadPluginLanguage(ITesseraPlugIn* plugin)
@@ -718,8 +620,6 @@ void TFrmPrincipal::LoadPluginLanguage(ITesseraPlugIn* plugin)
 
 int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode)
 {
-    if (lines.isEmpty())
-        return 0;
     TFrmLogError log(lines,
                      mode == TMissingFilesMode::CorrectOrIgnore ? TLogErrorButtons::CorrectOrIgnore
                                                                 : TLogErrorButtons::ContinueOrAbort,
@@ -737,53 +637,28 @@ void TFrmPrincipal::NodeSelectionChanged()
     UpdateActions();
 }
 
-void TFrmPrincipal::RefreshPreview(bool)
+void TFrmPrincipal::RefreshPreview()
 {
     // The preview arrives with the photo panel; its place (PnlPreview) is kept in the layout.
 }
 
 bool TFrmPrincipal::event(QEvent* event)
 {
-    const int type = int(event->type());
-    if (type >= WM_PLUGINVALUECHANGED && type <= WM_PLUGINCAPTIONSCHANGED) {
-        HandlePluginEvent(static_cast<const TPluginEvent&>(*event));
-        return true;
-    }
-    return QMainWindow::event(event);
+    return m_document.Binding().Dispatch(event) || QMainWindow::event(event);
 }
 
-void TFrmPrincipal::HandlePluginEvent(const TPluginEvent& event)
+void TFrmPrincipal::ValueChanged()
 {
-    RunGuarded([&] {
-        switch (event.Message()) {
-        case WM_PLUGINVALUECHANGED:
-            SetTreeLocked(true);
-            PnlButtonsPost->show();
-            break;
-        case WM_PLUGINREFRESHPREVIEW:
-            RefreshPreview(true);
-            break;
-        case WM_PLUGININFORMATION:
-            if (m_generate && event.Information)
-                m_generate->Information(*event.Information);
-            break;
-        case WM_PLUGINLIMITSCHANGED: {
-            ITesseraPlugIn* plugin = m_project.Plugin();
-            if (!plugin && m_newProject)
-                plugin = m_newProject->SelectedPlugin();
-            if (plugin)
-                plugin->GetSpaceLimits(m_project.FixedSize, m_project.WarningSize, m_project.MaximumSize);
-            m_project.InvalidateAllSizes();
-            m_project.RecountProject();
-            UpdateGauge();
-            break;
-        }
-        case WM_PLUGINCAPTIONSCHANGED:
-            if (TPhotoNode* root = m_project.ProjectRoot()) {
-                TProject::ClearCaptions(root);
-                LstPhotos->viewport()->update();
-            }
-            break;
-        }
-    });
+    SetTreeLocked(true);
+    PnlButtonsPost->show();
 }
+
+void TFrmPrincipal::Information(const TInformationGenerate& info)
+{
+    if (m_generate)
+        m_generate->Information(info);
+}
+
+void TFrmPrincipal::CaptionsChanged() { LstPhotos->viewport()->update(); }
+
+ITesseraPlugIn* TFrmPrincipal::PendingPlugin() { return m_newProject ? m_newProject->SelectedPlugin() : nullptr; }

@@ -1,14 +1,13 @@
 #pragma once
-// The main window: the project tree with its gauge, the places of the explorer panes and of
-// the photo panel, the commands of the File, Edit and Execute menus, the window title, the
-// recent projects, the plug-in host side (loading, binding, the five plug-in events) and the
-// start-up sequence (splash, then New or the file named on the command line).
+// The main window: widgets and gestures over the document controller (app/document) and the
+// plug-in binding (app/pluginhost). It holds the project tree with its gauge, the places of
+// the explorer panes and of the photo panel, the menus, the title and the recent-projects menu,
+// and runs the start-up sequence (splash, then New or the file named on the command line).
 
+#include "app/document/Document.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/pluginhost/FormPanel.h"
 #include "app/pluginhost/ModalRunner.h"
-#include "app/pluginhost/PluginManager.h"
-#include "app/project/ProjectFile.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,33 +29,22 @@ struct TMainWindowOptions {
     TShowModal ShowModal = ExecModal; // how modal windows are shown
 };
 
-class TFrmPrincipal : public QMainWindow, public IProjectHost {
+class TFrmPrincipal : public QMainWindow, private IPluginView, private IDocumentView {
     Q_OBJECT
 public:
     explicit TFrmPrincipal(TMainWindowOptions options = {}, QWidget* parent = nullptr);
     ~TFrmPrincipal() override;
 
-    // True when the caller may go on: the project is unchanged, was saved, or the user chose
-    // not to save it.
-    bool CheckSaveChanges();
-    void SetCurrentFile(const QString& fileName);
-    // Reads a project file (errors throw and leave the open project as it was).
-    void OpenProject(const QString& fileName);
-
-    ITesseraPlugIn* CurrentPlugin() const { return m_project.Plugin(); }
-    TProject& Project() { return m_project; }
-    TProjectFile& ProjectFile() { return m_file; }
+    ITesseraPlugIn* CurrentPlugin() const { return m_document.Plugin(); }
+    TDocument& Document() { return m_document; }
+    TProject& Project() { return m_document.Project(); }
+    TProjectFile& ProjectFile() { return m_document.File(); }
     const TPluginManager& PluginManager() const { return m_plugins; }
     const TMainActions& Actions() const { return m_actions; }
     const TMainMessages& Messages() const { return m_messages; }
     QString OpenFilter() const { return m_openFilter; }
     bool SplashDone() const { return m_splashDone; }
     TFrmNewProject* NewProjectDialog() const { return m_newProject; }
-
-    // IProjectHost
-    QList<ITesseraPlugIn*> LoadedPlugins() const override { return m_plugins.Plugins(); }
-    void BindPlugin(ITesseraPlugIn* plugin) override;
-    int ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode) override;
 
     // Applies the catalogue's titles and button captions to the real message boxes.
     void ApplyDialogCaptions();
@@ -78,6 +66,7 @@ private:
     void RestoreSettings();
     void SaveSettings() const;
     void RebuildRecentMenu();
+    void OpenRecent(const QString& fileName);
 
     // Start-up.
     void LoadPlugins();
@@ -86,22 +75,36 @@ private:
     // Commands.
     void FileNew();
     void FileOpen();
-    bool OpenWithDialog();
-    bool FileSave();
-    bool FileSaveAs();
-    void SaveTo(const QString& fileName);
+    void FileSave();
+    void FileSaveAs();
     void AddDirectory();
     void DeleteItems();
     void Generate();
+    void CheckRun();
     void CancelPhotoValue();
     void About();
 
-    // Plug-in side.
-    void HandlePluginEvent(const class TPluginEvent& event);
-    void LoadPluginLanguage(ITesseraPlugIn* plugin);
-    void ImportGeneratedItems();
+    // IPluginView: the window's part in binding and in the plug-in's messages.
+    void ReleaseValueForm() override;
+    void EmbedValueForm(ITesseraPlugIn* plugin) override;
+    void ShowProjectForm(ITesseraPlugIn* plugin) override;
+    void LoadPluginLanguage(ITesseraPlugIn* plugin) override;
+    void PluginBound() override;
+    void GaugeChanged() override { UpdateGauge(); }
+    void ValueChanged() override;
+    void RefreshPreview() override;
+    void Information(const TInformationGenerate& info) override;
+    void CaptionsChanged() override;
+    ITesseraPlugIn* PendingPlugin() override;
+
+    // IDocumentView: the dialogs the document asks for.
+    ITesseraPlugIn* ChooseProjectType() override;
+    QString OpenFileName() override;
+    QString SaveFileName(ITesseraPlugIn* plugin) override;
+    int ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode) override;
+    void FileChanged() override;
+
     void NodeSelectionChanged();
-    void RefreshPreview(bool force);
     void SetTreeLocked(bool locked);
     TFrmNewProject& NewProjectWindow();
     TPhotoNode* FocusedNode() const;
@@ -109,16 +112,12 @@ private:
 
     TMainWindowOptions m_options;
     TMainMessages m_messages;
-    TProject m_project;
-    TProjectFile m_file{m_project, this};
     TPluginManager m_plugins;
+    TDocument m_document{m_messages, m_plugins, *this, *this};
     TMainActions m_actions{this};
     TPhotoTreeModel* m_model = nullptr;
 
     QString m_openFilter;          // "name|pattern" pairs, built once after loading
-    QString m_lastProjectText;     // the text of the last change check; carried into a New of another type
-    QString m_newProjectSnapshot;  // the project right after New: the reference while never saved
-    bool m_valueFormAttached = false;
     bool m_pluginsLoaded = false;
     bool m_splashDone = false;
     QPointer<QObject> m_previewWidthPending;  // the preview's stored width waits for its first showing

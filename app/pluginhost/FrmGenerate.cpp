@@ -110,6 +110,7 @@ void TFrmGenerate::Run()
             return;
         }
         try {
+            m_generateCalled = true;
             m_plugin->Generate(xml);
         } catch (const EAbort&) {
             Dialogs().MessageDlg(m_messages.JobCanceled, TMsgDlgType::Information, mbOK);

@@ -26,6 +26,8 @@ public:
     // One progress report of the plug-in (valid during the call only).
     void Information(const TInformationGenerate& info);
     bool Running() const { return m_running; }
+    // True once Generate was called: the run may have changed files, however it ended.
+    bool GenerateCalled() const { return m_generateCalled; }
 
     QLabel* LblInformation;
     QTreeWidget* LstComments;
@@ -54,4 +56,5 @@ private:
     QTimer m_timer;
     bool m_started = false;  // the timer has been started: one run per window
     bool m_running = false;
+    bool m_generateCalled = false;
 };

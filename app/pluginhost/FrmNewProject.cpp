@@ -64,15 +64,23 @@ TFrmNewProject::TFrmNewProject(THost host, QWidget* parent) : QDialog(parent), m
     BtnGenerate = MakeButton(this, "BtnGenerate", QStringLiteral("Execute"));
     BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Annuler"));
     BtnOpen = MakeButton(this, "BtnOpen", QStringLiteral("&Ouvrir..."));
+    BtnCheck = MakeButton(this, "BtnCheck", QStringLiteral("Vérifier"));
+    BtnCheck->setAutoDefault(false);
+    BtnCheck->hide();
     BtnNew->setDefault(true);
     connect(BtnNew, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnGenerate, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnOpen, &QPushButton::clicked, this, &TFrmNewProject::OpenClicked);
+    connect(BtnCheck, &QPushButton::clicked, this, [this] {
+        if (m_host.CheckRun)
+            RunGuarded(m_host.CheckRun);
+    });
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(BtnNew);
     buttons->addWidget(BtnGenerate);  // same place as BtnNew: only one of them is visible
+    buttons->addWidget(BtnCheck);
     buttons->addWidget(BtnCancel);
     buttons->addStretch();
     buttons->addWidget(BtnOpen);
@@ -117,6 +125,8 @@ void TFrmNewProject::FillList()
     BtnGenerate->setVisible(m_generateMode);
     BtnNew->setVisible(!m_generateMode);
     BtnOpen->setVisible(!m_generateMode);
+    BtnCheck->setVisible(m_generateMode && m_current && m_host.CanCheckRun && m_host.CheckRun
+                         && m_host.CanCheckRun(m_current));
     BtnNew->setEnabled(false);
     if (LstProjets->count() > 0)
         LstProjets->setCurrentRow(0);  // runs the selection handler

@@ -19,6 +19,9 @@ public:
         std::function<QList<ITesseraPlugIn*>()> Plugins;        // loaded plug-ins, load order
         std::function<void(ITesseraPlugIn*)> LoadPluginLanguage;
         std::function<bool()> OpenProject;  // the open command; false when its file dialog was cancelled
+        // The check before a run ("Vérifier"): whether the plug-in offers it, and showing its result.
+        std::function<bool(ITesseraPlugIn*)> CanCheckRun;
+        std::function<void()> CheckRun;
     };
     explicit TFrmNewProject(THost host, QWidget* parent = nullptr);
 
@@ -37,6 +40,7 @@ public:
     QPushButton* BtnGenerate;
     QPushButton* BtnCancel;
     QPushButton* BtnOpen;
+    QPushButton* BtnCheck;
 
 protected:
     void showEvent(QShowEvent* event) override;

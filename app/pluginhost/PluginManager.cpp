@@ -39,6 +39,7 @@ bool TPluginManager::LoadOne(const QString& path, QWidget* hostMainWindow)
             loaded.Object->Initialize(nullptr, hostMainWindow, QStringLiteral("CustomPlugin"));
             loaded.Interface = loaded.Object->QueryTesseraPlugIn();
             loaded.Recount = loaded.Object->QueryRecountControl();
+            loaded.Control = loaded.Object->QueryGenerationControl();
         }
     } catch (...) {
         loaded.Object.reset();
@@ -102,4 +103,10 @@ IRecountControl* TPluginManager::RecountControlOf(const ITesseraPlugIn* plugin) 
 {
     const TLoaded* loaded = Find(plugin);
     return loaded ? loaded->Recount : nullptr;
+}
+
+IGenerationControl* TPluginManager::ControlOf(const ITesseraPlugIn* plugin) const
+{
+    const TLoaded* loaded = Find(plugin);
+    return loaded ? loaded->Control : nullptr;
 }

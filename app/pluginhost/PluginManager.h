@@ -35,6 +35,8 @@ public:
     QString FileOf(const ITesseraPlugIn* plugin) const;
     // The plug-in's recount extension (nullptr when it offers none or is unknown).
     IRecountControl* RecountControlOf(const ITesseraPlugIn* plugin) const;
+    // The run-control extension of a plug-in's object (nullptr when it offers none).
+    IGenerationControl* ControlOf(const ITesseraPlugIn* plugin) const;
 
 private:
     struct TLoaded {
@@ -42,6 +44,7 @@ private:
         std::unique_ptr<IPlugInObject> Object;
         ITesseraPlugIn* Interface = nullptr;
         IRecountControl* Recount = nullptr;
+        IGenerationControl* Control = nullptr;
     };
     bool LoadOne(const QString& path, QWidget* hostMainWindow);
     static bool HasOurContractVersion(QLibrary& library);

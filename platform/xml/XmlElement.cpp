@@ -12,6 +12,11 @@ void TXmlElement::SetAttribute(const QString& name, const QString& value)
     AddAttribute(name, value);
 }
 
+void TXmlElement::RemoveAttribute(const QString& name)
+{
+    std::erase_if(m_attributes, [&](const TXmlAttribute& a) { return a.Name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
 const TXmlAttribute* TXmlElement::FindAttribute(const QString& name) const
 {
     for (const TXmlAttribute& a : m_attributes)

@@ -25,6 +25,7 @@ public:
     const std::vector<TXmlAttribute>& Attributes() const { return m_attributes; }
     void AddAttribute(const QString& name, const QString& value) { m_attributes.push_back({name, value}); }
     void SetAttribute(const QString& name, const QString& value);  // replaces the first or appends
+    void RemoveAttribute(const QString& name);                     // every attribute of that name
     const TXmlAttribute* FindAttribute(const QString& name) const;
     QString Attribute(const QString& name, const QString& defaultValue = {}) const;
     bool HasAttribute(const QString& name) const { return FindAttribute(name) != nullptr; }

@@ -34,9 +34,9 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
 } // namespace
 
 TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
-                                           QWidget* parent)
+                                           std::shared_ptr<TMaskList> masks, QWidget* parent)
     : TFormValue(parent), m_templatesFolder(std::move(templatesFolder)), m_defaultLabel(std::move(defaultLabel)),
-      m_noneLabel(std::move(noneLabel))
+      m_noneLabel(std::move(noneLabel)), m_masks(masks ? std::move(masks) : std::make_shared<TMaskList>())
 {
     setObjectName(QStringLiteral("FrmRenameNewProject"));
     resize(477, 339);
@@ -119,11 +119,12 @@ void TFrmRenameNewProject::FitToPanel(int width, int height)
 void TFrmRenameNewProject::FillFormulaCombo()
 {
     // The project form offers "(Aucun)" and the masks: a conflict needs a real choice.
-    m_masks.Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
-    QStringList names = m_masks.Names();
+    m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+    QStringList names = m_masks->Names();
     names.removeFirst();
     CmbFormula->clear();
     CmbFormula->addItems(names);
+    Q_EMIT MasksRefilled();
 }
 
 void TFrmRenameNewProject::RefreshMaskList()

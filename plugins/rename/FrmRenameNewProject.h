@@ -6,6 +6,8 @@
 #include "pluginbase/FormValue.h"
 #include "plugins/rename/masks/MaskList.h"
 
+#include <memory>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -17,7 +19,9 @@ class TFrmRenameNewProject : public TFormValue {
     Q_OBJECT
 public:
     // TemplatesFolder holds the mask files; the two labels are the mask list's fixed entries.
-    TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel, QWidget* parent = nullptr);
+    // Masks is the list the form fills (the plug-in shares its own; none: the form's own).
+    TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
+                         std::shared_ptr<TMaskList> masks = nullptr, QWidget* parent = nullptr);
     ~TFrmRenameNewProject() override;
 
     void FitToPanel(int width, int height) override;
@@ -27,9 +31,14 @@ public:
     void RefreshMaskList();
     // New texts for the list's fixed entries (a language was loaded); the list is refilled.
     void SetMaskLabels(const QString& defaultLabel, const QString& noneLabel);
-    const TMaskList& Masks() const { return m_masks; }
+    const TMaskList& Masks() const { return *m_masks; }
 
     void ReadSettings();
+Q_SIGNALS:
+    // The mask list was filled again from the templates folder.
+    void MasksRefilled();
+
+public:
     void WriteSettings() const;
 
     QWidget* PnlBack;
@@ -60,6 +69,6 @@ private:
     void SendLimitsChanged();
 
     QString m_templatesFolder, m_defaultLabel, m_noneLabel;
-    TMaskList m_masks;
+    std::shared_ptr<TMaskList> m_masks;
     bool m_created = false;  // false while the controls are being built
 };

@@ -1,8 +1,15 @@
 #include "plugins/rename/PluginRenameOrganize.h"
 #include "plugins/rename/FrmRenameNewProject.h"
 #include "plugins/rename/RenameMessages.h"
+#include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/masks/MaskTemplate.h"
+#include "pluginbase/PluginUtils.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/translator/MessageRegistry.h"
+#include "platform/xml/Xml.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +32,38 @@ QStorageInfo VolumeOf(const QString& path)
     return QStorageInfo(existing);
 }
 
+// A run's lines go to the host's generation window, its error boxes through the dialogs seam.
+class TPluginRunOutput : public IRunOutput {
+public:
+    explicit TPluginRunOutput(QObject* host) : m_host(host) {}
+    void Report(const QString& text, quint8 kind) override { ReportProgress(m_host, text, kind, -1, -1, -1); }
+    void ErrorBox(const QString& text) override { Dialogs().MessageDlg(text, TMsgDlgType::Error, mbOK); }
+
+private:
+    QObject* m_host;
+};
+
+// The run's own numbering is no value of the nodes: it stays out of the items handed back.
+void DropItemNumbers(TXmlElement& element)
+{
+    element.RemoveAttribute(QStringLiteral("ID"));
+    for (int i = 0; i < element.ChildCount(); ++i)
+        DropItemNumbers(*element.Child(i));
+}
+
+std::unique_ptr<TXmlElement> ParseProject(const QString& projectXml, TXmlElement*& items)
+{
+    std::unique_ptr<TXmlElement> document = Xml::ParseText(projectXml);
+    items = document->FindChild(QStringLiteral("Items"));
+    if (!items)
+        items = document->AddChild(QStringLiteral("Items"));
+    return document;
+}
+
 } // namespace
 
-TPluginRenameOrganize::TPluginRenameOrganize() : TPluginMarrowbyModele(QStringLiteral("PluginRenameOrganize"))
+TPluginRenameOrganize::TPluginRenameOrganize()
+    : TPluginMarrowbyModele(QStringLiteral("PluginRenameOrganize")), m_masks(std::make_shared<TMaskList>())
 {
     // The texts are needed before the first language file is applied (the plug-in's name).
     RegisterRenameMessages(Variables());
@@ -55,9 +91,13 @@ TFrmRenameNewProject* TPluginRenameOrganize::RenameProjectForm()
 
 QWidget* TPluginRenameOrganize::GetProjectForm()
 {
-    if (!m_projectForm)
-        m_projectForm = new TFrmRenameNewProject(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
-                                                 Variables().Text(QStringLiteral("FormatNoneLabel")));
+    if (!m_projectForm) {
+        auto* form = new TFrmRenameNewProject(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+                                              Variables().Text(QStringLiteral("FormatNoneLabel")), m_masks);
+        connect(form, &TFrmRenameNewProject::MasksRefilled, this, &TPluginRenameOrganize::MasksRefilled);
+        m_projectForm = form;
+        MasksRefilled();
+    }
     m_projectForm->SetPlugin(this);
     return m_projectForm;
 }
@@ -83,6 +123,138 @@ void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& l
     if (TFrmRenameNewProject* form = RenameProjectForm())
         form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")),
                             Variables().Text(QStringLiteral("FormatNoneLabel")));
+    // The parser's messages shown in place of names may have changed language.
+    SendCaptionsChanged();
+}
+
+void TPluginRenameOrganize::MasksRefilled()
+{
+    // The captions show names made by the masks: they change when a mask does.
+    QString print;
+    for (int i = TMaskList::FirstMaskIndex; i < m_masks->Count(); ++i)
+        print += m_masks->At(i).Name + QChar(0) + GetMaskFormula(m_masks->At(i).Name, *m_masks) + QChar(1);
+    if (print == m_masksPrint)
+        return;
+    m_masksPrint = print;
+    SendCaptionsChanged();
+}
+
+void TPluginRenameOrganize::SendCaptionsChanged()
+{
+    if (HostMainWindow()) {
+        TPluginEvent event(WM_PLUGINCAPTIONSCHANGED);
+        QCoreApplication::sendEvent(HostMainWindow(), &event);
+    }
+}
+
+TMaskFormula TPluginRenameOrganize::MaskFormula()
+{
+    if (m_masks->Count() == 0)
+        m_masks->Fill(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+                      Variables().Text(QStringLiteral("FormatNoneLabel")));
+    std::shared_ptr<const TMaskList> masks = m_masks;
+    return [masks](const QString& name) { return GetMaskFormula(name, *masks); };
+}
+
+TRunSettings TPluginRenameOrganize::RunSettings()
+{
+    GetProjectForm();
+    TFrmRenameNewProject* form = RenameProjectForm();
+    TRunSettings settings;
+    settings.Action = form->BtrRename->isChecked() ? TRenameAction::Rename
+                      : form->BtrMove->isChecked() ? TRenameAction::Move
+                                                   : TRenameAction::Copy;
+    settings.Policy = form->BtrStop->isChecked()              ? TConflictPolicy::Stop
+                      : form->BtrApplyNewFormula->isChecked() ? TConflictPolicy::ApplyNewFormula
+                      : form->BtrReplace->isChecked()         ? TConflictPolicy::Replace
+                                                              : TConflictPolicy::Ignore;
+    settings.TargetDir = form->EdtDirectory->text();
+    settings.ConflictMask = form->CmbFormula->currentText();
+    settings.Override(m_overrides);
+    return settings;
+}
+
+TRunEnvironment TPluginRenameOrganize::Environment(IRunOutput* output)
+{
+    TRunEnvironment environment;
+    environment.MaskFormula = MaskFormula();
+    environment.Messages = &Variables();
+    environment.Regional = m_regional;
+    environment.CopyCallback = m_copyCallback;
+    environment.Output = output;
+    return environment;
+}
+
+void TPluginRenameOrganize::SetRunOverrides(const TRunOverrides& overrides)
+{
+    TRunSettings check;
+    check.Override(overrides);  // refuses unknown words now, not at the run
+    m_overrides = overrides;
+}
+
+void TPluginRenameOrganize::Generate(const QString& projectXml)
+{
+    m_cancel = false;
+    m_generatedItems.clear();
+    const TRunSettings settings = RunSettings();
+    m_lastRunCopied = settings.Action == TRenameAction::Copy;
+    TXmlElement* items = nullptr;
+    const std::unique_ptr<TXmlElement> document = ParseProject(projectXml, items);
+    TPluginRunOutput output(HostMainWindow());
+    TRenameRun run(settings, Environment(&output));
+    // Whatever ends the run, the items handed back name every file where it now is.
+    const auto keepItems = [&] {
+        DropItemNumbers(*items);
+        m_generatedItems = Xml::WriteElement(*items);
+    };
+    try {
+        if (!run.Start())
+            AbortRun();
+        Walk(*items, run);
+    } catch (...) {
+        keepItems();
+        throw;
+    }
+    keepItems();
+}
+
+QString TPluginRenameOrganize::GetGeneratedItems()
+{
+    if (m_generatedItems.isEmpty())
+        return {};
+    // Copies leave the originals where they were: the project may stay on them.
+    if (m_lastRunCopied &&
+        Dialogs().MessageDlg(Variables().Text(QStringLiteral("UpdateNewCopyFiles")), TMsgDlgType::Warning, mbYes | mbNo) != mrYes)
+        return {};
+    return m_generatedItems;
+}
+
+TGenerationPlan TPluginRenameOrganize::PlanGeneration(const QString& projectXml)
+{
+    m_cancel = false;
+    TXmlElement* items = nullptr;
+    const std::unique_ptr<TXmlElement> document = ParseProject(projectXml, items);
+    TGenerationPlan plan;
+    TRenameRun run(RunSettings(), Environment(nullptr), &plan);
+    run.Start();
+    Walk(*items, run);
+    return plan;
+}
+
+void TPluginRenameOrganize::Walk(TXmlElement& items, TRenameRun& run)
+{
+    m_itemCount = 0;
+    TWalkProgress progress;
+    progress.Total = NumberItems(items);
+    WalkItems(items, progress,
+              {[&run](TXmlElement& e, int i) { return run.ProcessFile(e, i); },
+               [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
+               [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }});
+}
+
+QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhotoNode* node)
+{
+    return node ? NodeCaption(values, *node, MaskFormula(), m_regional) : QString();
 }
 
 QString TPluginRenameOrganize::GetRootCaption()

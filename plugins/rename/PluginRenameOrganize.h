@@ -1,13 +1,18 @@
 #pragma once
 // The Rename and Organize plug-in: gives every photo of a project a new name from a mask and
-// copies, moves or renames the photos. This is its shell: identity, project settings form,
-// size limits and node sizes. The run itself is the base's placeholder for now.
+// copies, moves or renames the photos. It wires the run (plugins/rename/engine) to its forms,
+// the host's messages and dialogs: identity, project settings, size limits, node sizes, the
+// run, its dry-run plan and the tree captions.
 
 #include "pluginbase/PluginMarrowbyModele.h"
+#include "plugins/rename/engine/RenameEngine.h"
+
+#include <memory>
 
 class TFrmRenameNewProject;
+class TMaskList;
 
-class TPluginRenameOrganize : public TPluginMarrowbyModele {
+class TPluginRenameOrganize : public TPluginMarrowbyModele, public IGenerationControl {
     Q_OBJECT
 public:
     TPluginRenameOrganize();
@@ -27,8 +32,33 @@ public:
     void GetNodeSize(const QString& filePath, const QString& values, const QString& childrenXml, bool isFolder,
                      TNodeSize& size) override;
 
+    void Generate(const QString& projectXml) override;
+    QString GetGeneratedItems() override;
+    QString GetNodeCaption(const QString& values, const TPhotoNode* node) override;
+
+    IGenerationControl* QueryGenerationControl() override { return this; }
+    void SetRunOverrides(const TRunOverrides& overrides) override;
+    TGenerationPlan PlanGeneration(const QString& projectXml) override;
+
     QString TemplatesFolder() const;
+    // The regional settings names are computed under (the system's unless set).
+    void SetRegionalSettings(const RegionalSettings& rs) { m_regional = rs; }
 
 private:
     TFrmRenameNewProject* RenameProjectForm();
+    // The project's choices for a run, with the overrides applied.
+    TRunSettings RunSettings();
+    TMaskFormula MaskFormula();
+    TRunEnvironment Environment(IRunOutput* output);
+    void MasksRefilled();
+    void SendCaptionsChanged();
+    // The run's walk over the items: the same for a run and for a plan.
+    void Walk(TXmlElement& items, TRenameRun& run);
+
+    std::shared_ptr<TMaskList> m_masks;  // the templates folder's masks, shared with the project form
+    QString m_masksPrint;                // what the captions were computed from
+    TRunOverrides m_overrides;
+    RegionalSettings m_regional = RegionalSettings::System();
+    QString m_generatedItems;            // the Items of the last run, following its files
+    bool m_lastRunCopied = false;
 };

@@ -76,6 +76,18 @@ const TMessage Messages[] = {
     {"RootNameMove", "Deplace vers %s"},
     {"FunctionInfos", "functions"},
     {"ErrorDestinationDirectoryEmpty", "Destination Directory empty"},
+    // Failures of the run's file operations and names that no file may carry.
+    {"FileCopyError", "Le fichier %s n'a pas pu être copié vers %s : %s"},
+    {"FileMoveError", "Le fichier %s n'a pas pu être déplacé vers %s : %s"},
+    {"ErrorSourceNotRemoved", "Le fichier %s a été écrit tourné mais l'original n'a pas pu être supprimé"},
+    {"ErrorFormula", "Erreur dans le masque de %s : %s"},
+    {"WarningNameNotValid", "Le nom %s ne convient pas (%s), %s garde son nom"},
+    {"ErrorNameNotValidStop", "Le nom %s ne convient pas (%s), Abandon de l'opération"},
+    {"NameReserved", "nom réservé"},
+    {"NameControlCharacter", "caractère de contrôle ou séparateur"},
+    {"NameTooLong", "plus de %s octets"},
+    {"WarningNotReplaced", "Le fichier %s vient de cette opération, il n'est pas remplacé"},
+    {"TargetClash", "%s et %s donneraient le même fichier %s"},
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "app/pluginhost/FrmGenerate.h"
 #include "app/pluginhost/FrmLogError.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,6 +40,7 @@ protected:
             EXPECT_EQ(review.LstProjets->item(0)->text(), QStringLiteral("Rename and Organize"));
             EXPECT_TRUE(review.BtnGenerate->isVisible());
             EXPECT_FALSE(review.BtnNew->isVisible());
+            EXPECT_FALSE(review.BtnCheck->isVisible());  // this plug-in offers no check
             review.hide();
             return int(QDialog::Accepted);
         });
@@ -72,7 +75,7 @@ void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
 
 class GenerateCloseTest : public GenerateTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(GenerateCloseTest, TheBaseRunFillsTheLogAndTermineImportsTheResult)
+TEST_P(GenerateCloseTest, TheBaseRunFillsTheLogAndItsResultIsImportedHoweverTheWindowCloses)
 {
     const int lines = ProjectLines();
     ExpectReviewAndExecute();
@@ -96,7 +99,7 @@ TEST_P(GenerateCloseTest, TheBaseRunFillsTheLogAndTermineImportsTheResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, GenerateCloseTest,
-                         ::testing::Values(CloseCase{"Termine", true, true}, CloseCase{"CloseBox", false, false}),
+                         ::testing::Values(CloseCase{"Termine", true, true}, CloseCase{"CloseBox", false, true}),
                          RowName{});
 
 TEST_F(GenerateTest, AbandonDuringTheRunShowsOperationInterrompue)
@@ -122,13 +125,15 @@ TEST_F(GenerateTest, AbandonDuringTheRunShowsOperationInterrompue)
     EXPECT_EQ(dialogs.Asked[0].Type, TMsgDlgType::Information);
     EXPECT_EQ(logged, 3);
     EXPECT_LT(logged, lines);
-    EXPECT_FALSE(Root()->Child(0)->Data.FileName.endsWith(QLatin1String(".new.jpg")));  // nothing imported
+    // The plug-in's result is taken up however the run ended: it names the files it moved.
+    EXPECT_TRUE(Root()->Child(0)->Data.FileName.endsWith(QLatin1String(".new.jpg")));
 }
 
 struct MissingCase {
     const char* name;
     QPushButton* TFrmLogError::*button;
     bool runs;
+    int photosAfter;  // a run's result holds the photos it ran on
 };
 void PrintTo(const MissingCase& row, std::ostream* os) { *os << row.name; }
 
@@ -159,12 +164,12 @@ TEST_P(GenerateMissingTest, AMissingPhotoIsListedBeforeAnythingRuns)
     });
     Trigger(Act().ActGenerate);
     EXPECT_EQ(logLines, QStringList{QStringLiteral("fichiers %1 absents").arg(photos[1])});
-    EXPECT_EQ(Root()->ChildCount(), 3);  // the tree keeps the missing photo
+    EXPECT_EQ(Root()->ChildCount(), GetParam().photosAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, GenerateMissingTest,
-                         ::testing::Values(MissingCase{"Continue", &TFrmLogError::BtnContinue, true},
-                                           MissingCase{"Abort", &TFrmLogError::BtnAbort, false}),
+                         ::testing::Values(MissingCase{"Continue", &TFrmLogError::BtnContinue, true, 2},
+                                           MissingCase{"Abort", &TFrmLogError::BtnAbort, false, 3}),
                          RowName{});
 
 TEST_F(GenerateTest, CancellingTheReviewStartsNothing)
@@ -178,13 +183,17 @@ TEST_F(GenerateTest, CancellingTheReviewStartsNothing)
 
 namespace {
 
-// The project plug-in itself (PlgMBTRen once it offers the interface): while it runs the
-// base's placeholder run, the log shows every line of the project text and the run ends on
-// "Terminé". Its items replace nothing when it gives none back.
+// The project plug-in itself: a copy into the target folder of the settings fills the log and
+// ends on "Terminé"; the project follows the copies only when the user says so.
 TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
 {
+    const QString target = TempPath(QStringLiteral("cible"));
+    QSettings().setValue(QStringLiteral("Ren/CopyDirectory"), target);
     StartWithNewProject();
-    const QString photo = Photo(QStringLiteral("seule.jpg"));
+    const QString photo = TempPath(QStringLiteral("seule.jpg"));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(photo, "JPEG"));  // a real picture: the automatic rotation reads it
     window->Project().AddPhotoNode(photo, Root(), TAttachMode::AddChildLast);
     modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
     int logged = 0;
@@ -193,18 +202,20 @@ TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
         run.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 10000));
         logged = run.LstComments->topLevelItemCount();
-        if (logged > 0)
-            EXPECT_TRUE(run.LstComments->topLevelItem(0)->text(1).startsWith(QStringLiteral("0 ** <?xml")));
         EXPECT_EQ(run.PrgMain->value(), 100);
-        EXPECT_EQ(run.LblStep->text(), QStringLiteral("Avancement de l'étape 1 / 1"));
         run.BtnEnd->click();
         return run.result();
     });
+    dialogs.Answers = {mrNo};  // the copies are not followed
     Trigger(Act().ActGenerate);
-    EXPECT_GE(logged, 5);
+    EXPECT_GE(logged, 1);
+    EXPECT_EQ(ReadTestFile(target + QStringLiteral("/seule.jpg")), ReadTestFile(photo));
+    ASSERT_EQ(dialogs.Asked.size(), 1) << dialogs.AskedTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.Asked[0].Text, QStringLiteral("Voulez-vous mettre à jour le projet avec les nouveaux fichiers copiés?"));
+    EXPECT_EQ(dialogs.Asked[0].Buttons, mbYes | mbNo);
     ASSERT_NE(Root(), nullptr);
     ASSERT_EQ(Root()->ChildCount(), 1);
-    EXPECT_TRUE(dialogs.Asked.isEmpty());
+    EXPECT_EQ(Root()->Child(0)->Data.FileName, photo);
 }
 
 } // namespace
@@ -235,6 +246,69 @@ TEST_F(MainWindowTest, AGeneratedResultThatDoesNotParseLeavesTheTreeAsItWas)
     // The view follows the tree again.
     Trigger(Act().ActAddDirectory);
     EXPECT_EQ(Tree()->model()->rowCount(IndexOf(Root())), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A plug-in with the run-control extension: the review dialog's "Vérifier" shows the plan's
+// problems, and a run that stops after renaming some photos leaves the tree following them.
+class ControlRunTest : public MainWindowTest {
+protected:
+    QStringList photos;
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        StartWithNewProject(TestPluginFolder("control"));
+        for (const char* name : {"a.jpg", "b.jpg"}) {
+            photos << Photo(QLatin1String(name));
+            window->Project().AddPhotoNode(photos.last(), Root(), TAttachMode::AddChildLast);
+        }
+    }
+    static QString Renamed(const QString& photo) { return QString(photo).replace(QLatin1String(".jpg"), QLatin1String(".new.jpg")); }
+};
+
+TEST_F(ControlRunTest, CheckShowsThePlansProblemsBeforeTheRun)
+{
+    modal.Then([this](QDialog& d) {
+        auto& review = static_cast<TFrmNewProject&>(d);
+        review.show();
+        EXPECT_TRUE(review.BtnCheck->isVisible());
+        EXPECT_EQ(review.BtnCheck->text(), QStringLiteral("Vérifier"));
+        dialogs.Answers = {mrOk, mrOk};
+        review.BtnCheck->click();
+        WriteTestFile(Renamed(photos[1]), "already there");
+        review.BtnCheck->click();
+        review.hide();
+        return int(QDialog::Rejected);
+    });
+    Trigger(Act().ActGenerate);
+    ASSERT_EQ(dialogs.Asked.size(), 2);
+    EXPECT_EQ(dialogs.Asked[0].Text, QStringLiteral("Aucun problème : la génération peut commencer."));
+    EXPECT_EQ(dialogs.Asked[0].Type, TMsgDlgType::Information);
+    EXPECT_EQ(dialogs.Asked[1].Text, QStringLiteral("La génération rencontrera ces problèmes :\nexists: target exists: ")
+                                         + Renamed(photos[1]) + QStringLiteral(" (arrête la génération)"));
+    EXPECT_EQ(dialogs.Asked[1].Type, TMsgDlgType::Warning);
+    EXPECT_TRUE(QFileInfo::exists(photos[0]));  // a check touches nothing
+}
+
+TEST_F(ControlRunTest, AStoppedRunLeavesTheTreeFollowingTheRenamedPhotos)
+{
+    WriteTestFile(Renamed(photos[1]), "already there");
+    modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
+    modal.Then([](QDialog& d) {
+        auto& run = static_cast<TFrmGenerate&>(d);
+        run.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.LstComments->topLevelItemCount() == 2 && !run.Running(); }, 10000));
+        run.reject();  // the close box: the run stopped on the existing target
+        return run.result();
+    });
+    Trigger(Act().ActGenerate);
+    ASSERT_EQ(Root()->ChildCount(), 2);
+    EXPECT_EQ(Root()->Child(0)->Data.FileName, Renamed(photos[0]));
+    EXPECT_EQ(Root()->Child(1)->Data.FileName, photos[1]);
+    EXPECT_TRUE(QFileInfo::exists(Renamed(photos[0])));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "plugins/rename/PluginRenameOrganize.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "tests/pluginbase/PluginTestSupport.h"
+#include "tests/plugins/rename/RenameTestPlugin.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -14,18 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-class TTestRenamePlugin : public TPluginRenameOrganize {
-public:
-    explicit TTestRenamePlugin(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
-    TFrmRenameNewProject* Form() { return static_cast<TFrmRenameNewProject*>(GetProjectForm()); }
-
-protected:
-    QString DataFolder() const override { return m_dataFolder; }
-
-private:
-    QString m_dataFolder;
-};
 
 class FrmRenameNewProjectTest : public TempDirTest {
 protected:

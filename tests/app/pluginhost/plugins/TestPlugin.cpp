@@ -3,11 +3,22 @@
 // files named *.error), and the placeholder run that reports each line of the project text.
 // Like a real walk it pumps events once per line, so the host's cancel button works during
 // the run.
+//
+// Built with TEST_PLUGIN_CONTROL it is a small file tool with the run-control extension: each
+// photo "x.jpg" becomes "x.new.jpg", copied or moved into the target folder or renamed in
+// place; an existing target stops the run (or is skipped, or replaced, as the policy says),
+// and the items it gives back follow the files, the copies only when the user says so. A photo
+// whose name holds "slow" holds the run until it is cancelled.
 
+#include "platform/dialogs/Dialogs.h"
 #include "pluginapi/PlugInInterface.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -44,6 +55,16 @@ public:
 };
 
 class TTestPlugin : public ITesseraPlugIn, public IPlugInObject {
+protected:
+    void Report(const QString& text, quint8 kind)
+    {
+        TInformationGenerate info;
+        info.Text = text;
+        info.Kind = kind;
+        TPluginEvent event(WM_PLUGININFORMATION, &info);
+        QCoreApplication::sendEvent(m_host, &event);
+    }
+
 public:
     ~TTestPlugin() override
     {
@@ -165,7 +186,7 @@ public:
     void SetCopyCallback(TCopyFileCallback callback) override { m_copy = std::move(callback); }
     void LoadAuxiliaryPlugins() override {}
 
-private:
+protected:
     const QString DefaultTarget = QStringLiteral("/tmp/marrowby-out");
     QLineEdit* ProjectEdit() { return static_cast<TEditForm*>(GetProjectForm())->Edit; }
 
@@ -176,6 +197,126 @@ private:
     QString m_lastRun;
     bool m_cancelled = false;
 };
+
+#ifdef TEST_PLUGIN_CONTROL
+class TControlPlugin : public TTestPlugin, public IGenerationControl {
+public:
+    void Initialize(QObject* manager, QWidget* host, const QString& name) override
+    {
+        TTestPlugin::Initialize(manager, host, name);
+        AdoptDialogs(host);  // the host's seam answers the copy question
+    }
+    IGenerationControl* QueryGenerationControl() override { return this; }
+    void SetRunOverrides(const TRunOverrides& overrides) override { m_overrides = overrides; }
+
+    TGenerationPlan PlanGeneration(const QString& projectXml) override
+    {
+        TGenerationPlan plan;
+        const QString action = Action();
+        if (action != QLatin1String("rename") && m_overrides.TargetFolder.isEmpty())
+            plan.Problems.push_back({QStringLiteral("no-target"), QStringLiteral("no target folder"), {}, true});
+        for (const QString& source : Photos(projectXml)) {
+            const QString target = TargetOf(source);
+            plan.Entries.push_back({source, target, false});
+            if (!QFileInfo::exists(source))
+                plan.Problems.push_back({QStringLiteral("missing-source"), QStringLiteral("missing"), {source}, Policy() != QLatin1String("ignore")});
+            else if (QFileInfo::exists(target))
+                plan.Problems.push_back({QStringLiteral("exists"), QStringLiteral("target exists"), {target}, Policy() == QLatin1String("stop")});
+        }
+        return plan;
+    }
+
+    void Generate(const QString& projectXml) override
+    {
+        m_cancelled = false;
+        m_lastRun = projectXml;
+        m_done.clear();
+        const QString action = Action();
+        if (action != QLatin1String("rename") && !QDir().mkpath(m_overrides.TargetFolder))
+            throw EMarrowbyError(QStringLiteral("no target folder"));
+        const QStringList photos = Photos(projectXml);
+        for (int i = 0; i < photos.size(); ++i) {
+            QCoreApplication::processEvents();
+            if (m_cancelled)
+                throw EAbort();
+            const QString& source = photos.at(i);
+            const QString target = TargetOf(source);
+            if (source.contains(QLatin1String("slow"))) {  // waits to be cancelled, for a minute at most
+                Report(QStringLiteral("waiting on ") + source, 0);
+                QDeadlineTimer deadline(60000);
+                while (!m_cancelled && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+                throw EAbort();
+            }
+            if (QFileInfo::exists(target)) {
+                if (Policy() == QLatin1String("ignore")) {
+                    Report(QStringLiteral("kept ") + source, 1);
+                    continue;
+                }
+                if (Policy() != QLatin1String("replace")) {
+                    Report(QStringLiteral("exists: ") + target, 2);
+                    return;  // the stop policy: the run ends here
+                }
+                QFile::remove(target);
+            }
+            const bool done = action == QLatin1String("copy") ? QFile::copy(source, target) : QFile::rename(source, target);
+            if (!done) {
+                Report(QStringLiteral("failed: ") + source, 2);
+                return;
+            }
+            m_done.append({source, target});
+            Report(source + QStringLiteral(" -> ") + target, 0);
+        }
+        TInformationGenerate last;
+        last.Step = last.StepCount = 1;
+        last.Percent = 100;
+        TPluginEvent event(WM_PLUGININFORMATION, &last);
+        QCoreApplication::sendEvent(m_host, &event);
+    }
+
+    // The run's items with the files that moved; copies only when the user wants them followed.
+    QString GetGeneratedItems() override
+    {
+        if (m_done.isEmpty())
+            return {};
+        if (Action() == QLatin1String("copy")
+            && Dialogs().MessageDlg(QStringLiteral("follow the copies?"), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+            return {};
+        const qsizetype from = m_lastRun.indexOf(QLatin1String("<Items"));
+        const qsizetype to = m_lastRun.lastIndexOf(QLatin1String("</Items>"));
+        QString items = m_lastRun.mid(from, to + 8 - from);
+        for (const auto& [source, target] : m_done)
+            items.replace(QStringLiteral("File=\"%1\"").arg(source), QStringLiteral("File=\"%1\"").arg(target));
+        return items;
+    }
+
+private:
+    QString Action() const { return m_overrides.Action.isEmpty() ? QStringLiteral("rename") : m_overrides.Action; }
+    QString Policy() const { return m_overrides.Policy.isEmpty() ? QStringLiteral("stop") : m_overrides.Policy; }
+    QString TargetOf(const QString& source) const
+    {
+        const QFileInfo info(source);
+        const QString name = info.completeBaseName() + QStringLiteral(".new.") + info.suffix();
+        return (Action() == QLatin1String("rename") ? info.path() : m_overrides.TargetFolder) + QLatin1Char('/') + name;
+    }
+    static QStringList Photos(const QString& projectXml)
+    {
+        QStringList photos;
+        QXmlStreamReader reader(projectXml);
+        while (!reader.atEnd() && !reader.hasError())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Values")
+                && reader.attributes().value(QLatin1String("Menu")) == QLatin1String("0"))
+                photos << reader.attributes().value(QLatin1String("File")).toString();
+        return photos;
+    }
+
+    TRunOverrides m_overrides;
+    QList<std::pair<QString, QString>> m_done;
+};
+using TExportedPlugin = TControlPlugin;
+#else
+using TExportedPlugin = TTestPlugin;
+#endif
 
 } // namespace
 
@@ -195,7 +336,7 @@ extern "C" Q_DECL_EXPORT IPlugInObject* RegisterPlugin()
 #ifdef TEST_PLUGIN_NULL_OBJECT
     return nullptr;
 #else
-    return new TTestPlugin;
+    return new TExportedPlugin;
 #endif
 }
 #else

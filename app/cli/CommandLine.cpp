@@ -1,0 +1,125 @@
+#include "app/cli/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+bool WantsNoWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        for (const char* option : {"--generate", "--dry-run", "--help", "-h", "--help-all", "--version", "-v"}) {
+            const size_t n = std::strlen(option);
+            if (std::strncmp(a, option, n) == 0 && (a[n] == '\0' || a[n] == '='))
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+const QStringList Actions{QStringLiteral("copy"), QStringLiteral("rename"), QStringLiteral("move")};
+const QStringList Policies{QStringLiteral("stop"), QStringLiteral("new-mask"), QStringLiteral("ignore"),
+                           QStringLiteral("replace")};
+
+void UsageError(const QString& reason)
+{
+    std::fprintf(stderr, "%s\nRun \"%s --help\" for the options.\n", qPrintable(reason),
+                 qPrintable(QCoreApplication::applicationName()));
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
+{
+    *error = 0;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "MarrowbyTools: photo projects. Without options it opens the window (with PROJECT when given).\n"
+        "With --generate it runs a project without a window: log lines on standard output\n"
+        "(kind<TAB>text), messages and questions on standard error.\n"
+        "Exit codes: 0 success, 1 the run stopped on an error or a conflict (or the plan has a\n"
+        "problem the policy stops on), 2 bad usage or a project that cannot be read."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("A project file to open in the window."),
+                                 QStringLiteral("[PROJECT]"));
+    const QCommandLineOption generate(QStringLiteral("generate"),
+                                      QStringLiteral("Run PROJECT without a window (loads it, binds its plug-in, runs it)."),
+                                      QStringLiteral("PROJECT"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("With --generate: print the plan (source \u2192 target) and every "
+                                                   "problem the run would meet; touch nothing."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("With --dry-run: print the plan as JSON."));
+    const QCommandLineOption target(QStringLiteral("target"),
+                                    QStringLiteral("Target folder of copies and moves (default: the folder stored in the "
+                                                   "settings, group Ren)."),
+                                    QStringLiteral("DIR"));
+    const QCommandLineOption action(QStringLiteral("action"),
+                                    QStringLiteral("For this run only: copy, rename or move (default: the project's)."),
+                                    QStringLiteral("ACTION"));
+    const QCommandLineOption policy(QStringLiteral("policy"),
+                                    QStringLiteral("For this run only, when a target exists: stop, new-mask, ignore or "
+                                                   "replace (default: the project's)."),
+                                    QStringLiteral("POLICY"));
+    const QCommandLineOption updateProject(QStringLiteral("update-project"),
+                                           QStringLiteral("Answer to the question whether the project follows the copies: "
+                                                          "yes or no (default yes)."),
+                                           QStringLiteral("yes|no"), QStringLiteral("yes"));
+    const QCommandLineOption noSave(QStringLiteral("no-save"),
+                                    QStringLiteral("Do not save the project with the paths that followed the files."));
+    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, noSave});
+
+    TCommandLine line;
+    if (!parser.parse(arguments)) {
+        UsageError(parser.errorText());
+        *error = ExitUsage;
+        return line;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    const QStringList positional = parser.positionalArguments();
+    line.GenerateFile = parser.value(generate);
+    line.DryRun = parser.isSet(dryRun);
+    line.Json = parser.isSet(json);
+    line.Target = parser.value(target);
+    line.Action = parser.value(action);
+    line.Policy = parser.value(policy);
+    line.Save = !parser.isSet(noSave);
+    const QString update = parser.value(updateProject);
+    line.UpdateProject = update == QLatin1String("yes");
+
+    QString problem;
+    const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
+                           || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(noSave);
+    if (parser.isSet(generate) && line.GenerateFile.isEmpty())
+        problem = QStringLiteral("--generate needs a project file.");
+    else if (!line.Headless() && runOption)
+        problem = QStringLiteral("The run options need --generate PROJECT.");
+    else if (line.Headless() && !positional.isEmpty())
+        problem = QStringLiteral("Unexpected argument with --generate: %1").arg(positional.first());
+    else if (positional.size() > 1)
+        problem = QStringLiteral("Only one project can be opened: %1").arg(positional.join(QLatin1Char(' ')));
+    else if (line.Json && !line.DryRun)
+        problem = QStringLiteral("--json goes with --dry-run.");
+    else if (parser.isSet(target) && line.Target.isEmpty())
+        problem = QStringLiteral("--target needs a folder.");
+    else if (!line.Action.isEmpty() && !Actions.contains(line.Action))
+        problem = QStringLiteral("Unknown action \"%1\": copy, rename or move.").arg(line.Action);
+    else if (!line.Policy.isEmpty() && !Policies.contains(line.Policy))
+        problem = QStringLiteral("Unknown policy \"%1\": stop, new-mask, ignore or replace.").arg(line.Policy);
+    else if (update != QLatin1String("yes") && update != QLatin1String("no"))
+        problem = QStringLiteral("--update-project takes yes or no, not \"%1\".").arg(update);
+    if (!problem.isEmpty()) {
+        UsageError(problem);
+        *error = ExitUsage;
+        return line;
+    }
+    line.StartFile = positional.value(0);
+    return line;
+}

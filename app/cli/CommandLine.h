@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line: a project to open in the window, or a headless run
+// (--generate) with its options. Parsing checks every value, so a bad word never reaches a run.
+
+#include <QString>
+#include <QStringList>
+
+enum TExitCode : int {
+    ExitSuccess = 0,     // the run (or the plan) went through
+    ExitRunFailed = 1,   // the run stopped on an error or a conflict; the plan has a stopping problem
+    ExitUsage = 2        // bad usage, or a project that cannot be read
+};
+
+struct TCommandLine {
+    QString StartFile;          // window: a project to open at start
+    QString GenerateFile;       // headless: the project to run
+    bool DryRun = false;
+    bool Json = false;
+    QString Target;             // empty: the folder stored in the settings
+    QString Action;             // empty, "copy", "rename" or "move"
+    QString Policy;             // empty, "stop", "new-mask", "ignore" or "replace"
+    bool UpdateProject = true;  // the answer to "follow the copies?"
+    bool Save = true;
+    bool Headless() const { return !GenerateFile.isEmpty(); }
+};
+
+// True when the arguments ask for no window (a run, a dry run, the help or the version), so
+// the caller can pick the offscreen platform before the application object exists.
+bool WantsNoWindow(int argc, char** argv);
+
+// Parses the application's arguments. --help and --version print and end the process (exit
+// 0); bad usage prints the reason on standard error and answers ExitUsage in
+// Error. Needs the application object.
+TCommandLine ParseCommandLine(const QStringList& arguments, int* error);

@@ -1,0 +1,194 @@
+#include "app/cli/HeadlessRun.h"
+#include "app/pluginhost/PlanReport.h"
+#include "pluginapi/PluginErrors.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
+#include <csignal>
+
+namespace {
+
+// The target folder the user chose last in the rename settings.
+QString StoredTargetFolder() { return QSettings().value(QStringLiteral("Ren/CopyDirectory")).toString(); }
+
+// Ctrl+C or a termination request during a run cancels it like "Abandon", so the project still
+// follows the files already moved; a second one ends the process at once.
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void OnInterrupt(int signal)
+{
+    g_interrupted = 1;
+    std::signal(signal, SIG_DFL);
+}
+
+QString OneLine(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace
+
+bool THeadlessRun::THostWindow::event(QEvent* event)
+{
+    return m_run.m_document.Binding().Dispatch(event) || QWidget::event(event);
+}
+
+THeadlessRun::THeadlessRun(TCommandLine options, QString pluginFolder, QTextStream& out, QTextStream& err)
+    : m_options(std::move(options)), m_pluginFolder(std::move(pluginFolder)), m_out(out), m_err(err),
+      m_dialogs(err, m_options.UpdateProject)
+{
+    SetDialogs(&m_dialogs);
+    PublishDialogs(&m_host);  // before any plug-in is initialised: they adopt this seam
+}
+
+THeadlessRun::~THeadlessRun()
+{
+    m_document.Project().AttachPlugin(nullptr);
+    m_plugins.UnloadAll();
+    SetDialogs(nullptr);
+}
+
+void THeadlessRun::Error(const QString& text) { m_err << "error: " << OneLine(text) << Qt::endl; }
+
+int THeadlessRun::Exec()
+{
+    if (const int code = Open())
+        return code;
+    IGenerationControl* control = m_plugins.ControlOf(m_document.Plugin());
+    if (!SetOverrides(control))
+        return ExitUsage;
+    return m_options.DryRun ? DryRun(*control) : Generate();
+}
+
+int THeadlessRun::Open()
+{
+    m_plugins.LoadPlugins(m_pluginFolder, &m_host);
+    m_document.LoadRecentFiles();  // a save keeps the user's recent projects
+    const QString fileName = QFileInfo(m_options.GenerateFile).absoluteFilePath();
+    try {
+        m_document.Open(fileName);
+    } catch (const EAbort&) {
+        return ExitUsage;
+    } catch (const EMarrowbyError& e) {
+        Error(fileName + QStringLiteral(": ") + e.Message());
+        return ExitUsage;
+    } catch (const std::exception& e) {
+        Error(fileName + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        return ExitUsage;
+    }
+    return ExitSuccess;
+}
+
+bool THeadlessRun::SetOverrides(IGenerationControl* control)
+{
+    TRunOverrides overrides;
+    overrides.TargetFolder = m_options.Target.isEmpty() ? StoredTargetFolder() : m_options.Target;
+    if (!overrides.TargetFolder.isEmpty())
+        overrides.TargetFolder = QFileInfo(overrides.TargetFolder).absoluteFilePath();
+    overrides.Action = m_options.Action;
+    overrides.Policy = m_options.Policy;
+    const QString typeName = m_document.Plugin()->GetProjectTypeName();
+    if (!control) {
+        // A plug-in without the run-control extension runs with the project's own choices.
+        if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty()) {
+            Error(QStringLiteral("%1 projects take neither run options nor a dry run.").arg(typeName));
+            return false;
+        }
+        return true;
+    }
+    if (overrides.TargetFolder.isEmpty() && (m_options.Action == QLatin1String("copy") || m_options.Action == QLatin1String("move"))) {
+        Error(QStringLiteral("No target folder: give --target DIR (none is stored in the settings)."));
+        return false;
+    }
+    try {
+        control->SetRunOverrides(overrides);
+    } catch (const EMarrowbyError& e) {
+        Error(e.Message());
+        return false;
+    }
+    return true;
+}
+
+int THeadlessRun::DryRun(IGenerationControl& control)
+{
+    TGenerationPlan plan;
+    try {
+        plan = control.PlanGeneration(m_document.File().BuildProjectXml(false));
+    } catch (const EMarrowbyError& e) {
+        Error(e.Message());
+        return ExitRunFailed;
+    }
+    if (m_options.Json) {
+        m_out << PlanJson(plan).toJson(QJsonDocument::Indented);
+    } else {
+        for (const QString& line : PlanLines(plan, m_document.Plugin()->GetRootCaption()))
+            m_out << line << '\n';
+        for (const QString& line : ProblemLines(plan, m_messages))
+            m_out << "problem: " << OneLine(line) << '\n';
+    }
+    m_out.flush();
+    return plan.WouldStop() ? ExitRunFailed : ExitSuccess;
+}
+
+int THeadlessRun::Generate()
+{
+    ITesseraPlugIn* plugin = m_document.Plugin();
+    bool failed = false;
+    g_interrupted = 0;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    QTimer watch;  // the plug-in pumps events during its run
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [plugin] {
+        if (g_interrupted)
+            plugin->CancelGeneration();
+    });
+    watch.start();
+    try {
+        plugin->Generate(m_document.File().BuildProjectXml(true));
+    } catch (const EAbort&) {
+        Error(m_messages.JobCanceled);
+        failed = true;
+    } catch (const EMarrowbyError& e) {
+        Error(e.Message());
+        failed = true;
+    } catch (const std::exception& e) {
+        Error(QString::fromLocal8Bit(e.what()));
+        failed = true;
+    }
+    watch.stop();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    // Whatever ended the run, the project follows the files it moved or renamed.
+    try {
+        if (m_document.ImportGeneratedItems() && m_options.Save) {
+            m_document.Save();
+            m_err << "information: project saved: " << m_document.FileName() << Qt::endl;
+        }
+    } catch (const EMarrowbyError& e) {
+        Error(e.Message());
+        failed = true;
+    }
+    m_out.flush();
+    return failed || m_errorLogged || m_dialogs.ErrorShown() ? ExitRunFailed : ExitSuccess;
+}
+
+void THeadlessRun::Information(const TInformationGenerate& info)
+{
+    if (info.Kind >= 2)
+        m_errorLogged = true;
+    if (info.Text.isEmpty())
+        return;
+    static const char* const Kinds[] = {"info", "warning", "error"};
+    m_out << Kinds[qMin<int>(info.Kind, 2)] << '\t' << OneLine(info.Text) << Qt::endl;
+}
+
+int THeadlessRun::ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode)
+{
+    for (const QString& line : lines)
+        m_err << "warning: " << OneLine(line) << Qt::endl;
+    // Opening keeps the missing photos in the project (a save must not drop them); a run
+    // goes on without them, as the window's log does when closed.
+    return mode == TMissingFilesMode::CorrectOrIgnore ? mrAbort : mrIgnore;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A run without a window: the document controller opens the project and binds its plug-in
+// exactly as the window does, then either the plug-in's Generate runs (log lines on standard
+// output, messages on standard error, the project saved with the paths that followed the
+// files) or, for a dry run, the plug-in's plan is printed. Answers the process exit code.
+
+#include "app/cli/CommandLine.h"
+#include "app/cli/ConsoleDialogs.h"
+#include "app/document/Document.h"
+
+#include <QTextStream>
+#include <QWidget>
+
+class THeadlessRun : private IPluginView, private IDocumentView {
+public:
+    // PluginFolder: where the plug-in libraries are (the program's folder).
+    THeadlessRun(TCommandLine options, QString pluginFolder, QTextStream& out, QTextStream& err);
+    ~THeadlessRun() override;
+
+    int Exec();
+
+private:
+    // The window the plug-ins talk to: never shown, it hands their messages to the binding.
+    class THostWindow : public QWidget {
+    public:
+        explicit THostWindow(THeadlessRun& run) : m_run(run) {}
+
+    protected:
+        bool event(QEvent* event) override;
+
+    private:
+        THeadlessRun& m_run;
+    };
+
+    int Open();
+    bool SetOverrides(IGenerationControl* control);
+    int DryRun(IGenerationControl& control);
+    int Generate();
+    void Error(const QString& text);
+
+    // IPluginView
+    void Information(const TInformationGenerate& info) override;
+    // IDocumentView
+    int ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode) override;
+
+    TCommandLine m_options;
+    QString m_pluginFolder;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    TConsoleDialogs m_dialogs;
+    THostWindow m_host{*this};
+    TMainMessages m_messages;
+    TPluginManager m_plugins;
+    TDocument m_document{m_messages, m_plugins, *this, *this};
+    bool m_errorLogged = false;  // the plug-in logged a line of kind error
+};

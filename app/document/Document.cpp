@@ -1,0 +1,162 @@
+#include "app/document/Document.h"
+#include "app/project/WaitCursor.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/xml/Xml.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace {
+const QString RecentProjectsKey = QStringLiteral("MruManager/Files");
+}
+
+TDocument::TDocument(const TMainMessages& messages, const TPluginManager& plugins, IPluginView& pluginView,
+                     IDocumentView& view)
+    : m_messages(messages), m_plugins(plugins), m_view(view), m_project(messages, RegionalSettings::System()),
+      m_binding(m_project, pluginView)
+{
+}
+
+QString TDocument::Title(const QString& appTitle) const
+{
+    if (!m_file.CurrentFileName.isEmpty())
+        return appTitle + QStringLiteral(" - ") + m_file.CurrentFileName;
+    if (ITesseraPlugIn* plugin = m_project.Plugin())
+        return appTitle + QStringLiteral(" - ") + m_messages.NewProject + QLatin1Char(' ') + plugin->GetProjectTypeName();
+    return appTitle;
+}
+
+void TDocument::SetCurrentFile(const QString& fileName)
+{
+    m_file.CurrentFileName = fileName;
+    m_view.FileChanged();
+}
+
+void TDocument::BindPlugin(ITesseraPlugIn* plugin)
+{
+    m_binding.Bind(plugin, m_plugins.RecountControlOf(plugin));
+    if (plugin)
+        SetCurrentFile(QString());
+}
+
+int TDocument::ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode)
+{
+    return lines.isEmpty() ? 0 : m_view.ShowMissingFiles(lines, mode);
+}
+
+bool TDocument::CheckSaveChanges()
+{
+    if (!m_project.Plugin())
+        return true;
+    m_lastProjectText = m_file.BuildProjectXml(false);
+    QString savedText = m_newProjectSnapshot;
+    if (!m_file.CurrentFileName.isEmpty()) {
+        try {
+            savedText = Xml::WriteDocument(*Xml::LoadFile(m_file.CurrentFileName));
+        } catch (const EMarrowbyError&) {
+            savedText.clear();  // the saved file is gone or unreadable: treat the project as changed
+        }
+    }
+    if (savedText == m_lastProjectText)
+        return true;
+    switch (Dialogs().MessageDlg(m_messages.ProjectModified + QStringLiteral("\r\n") + m_messages.Saveit,
+                                 TMsgDlgType::Confirmation, mbYes | mbNo | mbCancel)) {
+    case mrYes:
+        return Save();  // go on only when the project really was saved
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TDocument::New()
+{
+    ITesseraPlugIn* plugin = m_view.ChooseProjectType();
+    if (!plugin)
+        return;
+    BindPlugin(plugin);
+    m_project.AddRootPhotoNode();
+    m_newProjectSnapshot = m_file.BuildProjectXml(false);
+
+    const QString openingTag = QStringLiteral("<MarrowbyTools FileType=\"%1\">").arg(Xml::Escape(plugin->GetFileType()));
+    if (!m_lastProjectText.isEmpty() && !m_lastProjectText.contains(openingTag)
+        && Dialogs().MessageDlg(m_messages.IsAddOldProjectFiles, TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
+        QCoreApplication::processEvents();
+        TWaitCursor wait;
+        m_file.ImportItems(m_lastProjectText);
+    }
+    m_lastProjectText.clear();
+    m_project.RecountProject();
+}
+
+void TDocument::Open(const QString& fileName)
+{
+    m_file.ReadProjectFile(fileName);
+    SetCurrentFile(fileName);
+}
+
+bool TDocument::OpenWithDialog()
+{
+    const QString fileName = m_view.OpenFileName();
+    if (fileName.isEmpty())
+        return false;
+    Open(fileName);
+    return true;
+}
+
+bool TDocument::Save()
+{
+    if (m_file.CurrentFileName.isEmpty())
+        return SaveAs();
+    SaveTo(m_file.CurrentFileName);
+    return true;
+}
+
+bool TDocument::SaveAs()
+{
+    ITesseraPlugIn* plugin = m_project.Plugin();
+    if (!plugin)
+        return false;
+    const QString fileName = m_view.SaveFileName(plugin);
+    if (fileName.isEmpty())
+        return false;
+    SaveTo(fileName);
+    return true;
+}
+
+void TDocument::SaveTo(const QString& fileName)
+{
+    m_file.SaveToProjectFile(fileName);
+    SetCurrentFile(fileName);
+    StoreRecentFiles();
+}
+
+void TDocument::LoadRecentFiles()
+{
+    m_file.RecentFiles = QSettings().value(RecentProjectsKey).toStringList().mid(0, TProjectFile::RecentFilesMaximum);
+}
+
+void TDocument::StoreRecentFiles() const { QSettings().setValue(RecentProjectsKey, m_file.RecentFiles); }
+
+bool TDocument::ImportGeneratedItems()
+{
+    ITesseraPlugIn* plugin = m_project.Plugin();
+    if (!plugin)
+        return false;
+    const QString items = plugin->GetGeneratedItems();
+    if (items.isEmpty())
+        return false;
+    const QString text = QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>");
+    Xml::ParseText(text);  // a result that does not parse is refused before the tree is emptied
+    TWaitCursor wait;
+    {
+        TPhotoTree& tree = m_project.Tree();
+        const TTreeUpdate update(tree);  // closed also when the import fails
+        tree.Clear();
+        m_project.AddRootPhotoNode();
+        m_file.ImportItems(text);
+    }
+    m_project.RecountProject();
+    return true;
+}

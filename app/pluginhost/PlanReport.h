@@ -1,0 +1,18 @@
+#pragma once
+// How a dry-run plan reads: one line per file or folder ("source → target"), one line per
+// problem, the same JSON for scripts, and the summary the review dialog's check shows.
+
+#include "app/i18n/MainMessages.h"
+#include "pluginapi/GenerationControl.h"
+
+#include <QJsonDocument>
+#include <QStringList>
+
+// Folders end with "/"; the project root (no source of its own) is named RootName.
+QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName);
+// "code: text: path; path", with the catalogue's mark on a problem that stops the run.
+QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messages);
+// {"plan": [{"source", "target", "folder"}...], "problems": [{"code", "text", "paths", "stops"}...]}
+QJsonDocument PlanJson(const TGenerationPlan& plan);
+// The problems under the catalogue's heading, or the catalogue's "no problem" text.
+QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages);

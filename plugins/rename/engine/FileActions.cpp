@@ -1,0 +1,236 @@
+#include "plugins/rename/engine/FileActions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileActions {
+
+namespace {
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString Reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// 0 or the errno of the failed step.
+int RenameCode(const QString& from, const QString& to, bool replace)
+{
+    const QByteArray f = Native(from), t = Native(to);
+    if (replace)
+        return ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system without the no-replace flag: a hard link fails on an existing name too.
+    if (::link(f.constData(), t.constData()) == 0) {
+        ::unlink(f.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    // Neither (FAT, some network shares): the best that is left is to look first.
+    struct stat st;
+    if (::lstat(t.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    // Closing can report a late write error (network file systems): it counts.
+    int Close()
+    {
+        const int r = ::close(m_fd);
+        m_fd = -1;
+        return r == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+int CopyBytes(int in, int out, qint64 size)
+{
+    qint64 done = 0;
+    bool kernelCopy = true;
+    char buffer[1 << 16];
+    while (done < size) {
+        if (kernelCopy) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0);
+            if (n > 0) {
+                done += n;
+                continue;
+            }
+            if (n == 0)
+                break;  // the source shrank: the size check below reports it
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+                return errno;
+            kernelCopy = false;  // not offered between these files: plain reads and writes
+            continue;
+        }
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(out, buffer + written, size_t(n - written));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            written += w;
+        }
+        done += n;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
+        return true;
+    struct stat sa, sb;
+    if (::stat(Native(a).constData(), &sa) != 0 || ::stat(Native(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error)
+{
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        const QString path = QStringLiteral("%1/.mbt-%2%3")
+                                 .arg(folder)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                                 .arg(suffix);
+        const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        code = errno;
+    }
+    if (error)
+        *error = Reason(code);
+    return {};
+}
+
+QString RenameInto(const QString& from, const QString& to, bool replace)
+{
+    const int code = RenameCode(from, to, replace);
+    return code == 0 ? QString() : Reason(code);
+}
+
+QString CopyContent(const QString& source, const QString& dest)
+{
+    Fd in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return Reason(errno);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0)
+        return Reason(errno);
+    Fd out(::open(Native(dest).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (out.get() < 0)
+        return Reason(errno);
+    if (const int code = CopyBytes(in.get(), out.get(), st.st_size))
+        return Reason(code);
+    struct stat written;
+    if (::fstat(out.get(), &written) != 0)
+        return Reason(errno);
+    if (written.st_size != st.st_size)
+        return QStringLiteral("%1 / %2 octets").arg(written.st_size).arg(st.st_size);
+    // Like cp -p: the photo's permissions and modification time travel with it.
+    ::fchmod(out.get(), st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.get(), times);
+    if (const int code = out.Close())
+        return Reason(code);
+    return {};
+}
+
+QString CopyFile(const QString& source, const QString& target, bool replace)
+{
+    QString error;
+    const QFileInfo info(target);
+    const QString temporary = CreateTemporaryIn(info.absolutePath(), info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix(), &error);
+    if (temporary.isEmpty())
+        return error;
+    error = CopyContent(source, temporary);
+    if (error.isEmpty())
+        error = RenameInto(temporary, target, replace);
+    if (!error.isEmpty())
+        RemoveQuietly(temporary);
+    return error;
+}
+
+QString MoveFile(const QString& source, const QString& target, bool replace)
+{
+    const int code = RenameCode(source, target, replace);
+    if (code != EXDEV)
+        return code == 0 ? QString() : Reason(code);
+    // Another file system: copy (checked whole), then let the source go.
+    if (QString error = CopyFile(source, target, replace); !error.isEmpty())
+        return error;
+    if (::unlink(Native(source).constData()) != 0) {
+        const int unlinkCode = errno;
+        RemoveQuietly(target);  // the photo stays where it was, once
+        return Reason(unlinkCode);
+    }
+    return {};
+}
+
+QString MakeFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return {};
+    if (QDir().mkpath(folder))
+        return {};
+    // Name the reason: the first missing level that cannot be made.
+    QString existing = QFileInfo(folder).absoluteFilePath();
+    QString missing = existing;
+    while (!QFileInfo::exists(existing)) {
+        missing = existing;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    if (::mkdir(Native(missing).constData(), 0777) != 0)
+        return Reason(errno);
+    return Reason(EIO);
+}
+
+void RemoveQuietly(const QString& path)
+{
+    ::unlink(Native(path).constData());
+}
+
+qint64 NameMax(const QString& folder)
+{
+    QString existing = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
+        existing = QFileInfo(existing).absolutePath();
+    const long max = ::pathconf(Native(existing).constData(), _PC_NAME_MAX);
+    return max > 0 ? qint64(max) : 255;
+}
+
+} // namespace FileActions

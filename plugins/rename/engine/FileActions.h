@@ -1,0 +1,46 @@
+#pragma once
+// The file operations of a run, made safe for the only copy of a photo:
+//   - nothing is ever written under a target name until it is complete: copies go to a
+//     temporary file in the target folder and are renamed into place;
+//   - a rename or move never replaces an existing file unless asked to, also when the name
+//     appears between the check and the operation (the kernel refuses it for us);
+//   - a move across file systems copies, checks the copy is whole, then deletes the source.
+// Each answers an empty text on success, else the system's reason.
+
+#include <QString>
+
+namespace FileActions {
+
+// True when both paths name the same file: the same path, or the same device and inode.
+bool SameFile(const QString& a, const QString& b);
+
+// A new, unused path in Folder for a temporary file (the file is created empty, so no other
+// writer can take the name); Suffix keeps the photo's kind visible. Empty on failure, with
+// the reason in Error.
+QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error);
+
+// Renames From to To. Without Replace an existing To is left alone and the call fails
+// (EEXIST); with Replace an existing To is replaced atomically.
+QString RenameInto(const QString& from, const QString& to, bool replace);
+
+// Copies the bytes, permissions and modification time of Source into Dest, which exists
+// already (a temporary file), and checks that every byte arrived.
+QString CopyContent(const QString& source, const QString& dest);
+
+// Copies Source to Target through a temporary file in Target's folder.
+QString CopyFile(const QString& source, const QString& target, bool replace);
+
+// Moves Source to Target: a rename on the same file system, else copy, check, delete.
+QString MoveFile(const QString& source, const QString& target, bool replace);
+
+// Creates Folder with all missing parents.
+QString MakeFolder(const QString& folder);
+
+// Removes Path when it names a file; used to drop temporary files after a failure.
+void RemoveQuietly(const QString& path);
+
+// The longest name, in bytes of its UTF-8 form, that Folder (or its nearest existing
+// ancestor) accepts; 255 when the system cannot say.
+qint64 NameMax(const QString& folder);
+
+} // namespace FileActions

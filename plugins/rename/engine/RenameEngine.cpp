@@ -1,0 +1,514 @@
+#include "plugins/rename/engine/RenameEngine.h"
+#include "plugins/rename/engine/FileActions.h"
+#include "plugins/rename/formula/VariableSubstitution.h"
+#include "platform/translator/MessageRegistry.h"
+#include "platform/values/ValuesList.h"
+#include "platform/xml/Xml.h"
+#include "pluginapi/PhotoNode.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString FileAttr = QStringLiteral("File");
+const QString RotateAttr = QStringLiteral("Rotate");
+const QString TypeFormulaAttr = QStringLiteral("TypeFormula");
+const QString FormulaAttr = QStringLiteral("Formula");
+const QString TypeFormulaDirAttr = QStringLiteral("TypeFormulaDir");
+const QString FormulaDirAttr = QStringLiteral("FormulaDir");
+
+QString FileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FolderPart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QString(slash == 0 ? QStringLiteral("/") : QString()) : path.left(slash);
+}
+QString Join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Fills "%s" and "%d" in order.
+QString Fill(QString text, const QStringList& args)
+{
+    qsizetype from = 0;
+    for (const QString& arg : args) {
+        qsizetype at = from;
+        while ((at = text.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < text.size() && text[at + 1] != QLatin1Char('s') &&
+               text[at + 1] != QLatin1Char('d'))
+            ++at;
+        if (at < 0 || at + 1 >= text.size())
+            break;
+        text.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    return text;
+}
+
+} // namespace
+
+void TRunSettings::Override(const TRunOverrides& overrides)
+{
+    if (!overrides.TargetFolder.isEmpty())
+        TargetDir = overrides.TargetFolder;
+    static const QStringList actions = {QStringLiteral("copy"), QStringLiteral("rename"), QStringLiteral("move")};
+    static const QStringList policies = {QStringLiteral("stop"), QStringLiteral("new-mask"), QStringLiteral("ignore"),
+                                         QStringLiteral("replace")};
+    if (!overrides.Action.isEmpty()) {
+        const qsizetype i = actions.indexOf(overrides.Action.toLower());
+        if (i < 0)
+            throw EMarrowbyError(QStringLiteral("Action inconnue : %1").arg(overrides.Action));
+        Action = TRenameAction(i);
+    }
+    if (!overrides.Policy.isEmpty()) {
+        const qsizetype i = policies.indexOf(overrides.Policy.toLower());
+        if (i < 0)
+            throw EMarrowbyError(QStringLiteral("Règle inconnue : %1").arg(overrides.Policy));
+        Policy = TConflictPolicy(i);
+    }
+}
+
+QString ResolveFormula(const TXmlElement& element, const QString& inherited, const QString& typeAttr,
+                       const QString& formulaAttr, const TMaskFormula& maskFormula)
+{
+    const QString code = element.Attribute(typeAttr).trimmed().toUpper();
+    if (code.isEmpty() || code == QLatin1String("D"))
+        return inherited;
+    if (code == QLatin1String("F"))
+        return maskFormula ? maskFormula(element.Attribute(formulaAttr)) : QString();
+    return {};
+}
+
+QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
+                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs)
+{
+    const QString source = element.Attribute(FileAttr);
+    // No mask: the element keeps its own name, and nothing needs to be read from the disk.
+    if (formula.trimmed().isEmpty())
+        return FileNamePart(source);
+    QStringList vars;
+    vars.reserve(11);
+    for (int n = 1; n <= 9; ++n)
+        vars << QStringLiteral("VAR") + QString::number(n) + QLatin1Char('=') + element.Attribute(varPrefix + QString::number(n));
+    bool ok = false;
+    qint64 cpAll = element.Attribute(QStringLiteral("ID")).toLongLong(&ok);
+    if (!ok)
+        cpAll = -1;
+    QString name = ComputeNewNameCounted(targetDir, formula, source, vars, cpAll, qint64(index) + 1, preview, false,
+                                         previousName, rs);
+    if (name.isEmpty())
+        name = FileNamePart(source);
+    return name;
+}
+
+QString NameProblem(const QString& name, const QString& folder)
+{
+    if (name.isEmpty())
+        return QStringLiteral("empty-name");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("dot-name");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/'))
+            return QStringLiteral("control");
+    if (name.toUtf8().size() > FileActions::NameMax(folder))
+        return QStringLiteral("too-long");
+    return {};
+}
+
+namespace {
+
+// The mask name a node's pair chooses: its own (F), its parent's answer to the same question
+// (D, or no choice at all), none (N).
+QString InheritedMask(const QString& ownValues, const TPhotoNode& node, const QString& typeAttr, const QString& formulaAttr)
+{
+    QString values = ownValues;
+    for (const TPhotoNode* n = &node; n;) {
+        const QStringList lines = ValuesList::FromText(values);
+        const QString code = ValuesList::Value(lines, typeAttr).trimmed().toUpper();
+        if (code == QLatin1String("F"))
+            return ValuesList::Value(lines, formulaAttr);
+        if (!code.isEmpty() && code != QLatin1String("D"))
+            return {};
+        n = n->Parent();
+        if (n)
+            values = n->Data.Values;
+    }
+    return {};
+}
+
+} // namespace
+
+QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFormula& maskFormula,
+                    const RegionalSettings& rs)
+{
+    const TPhotoNodeData& data = node.Data;
+    const QString own = FileNamePart(data.FileName);
+    const QString mask = data.IsFolder ? InheritedMask(values, node, TypeFormulaDirAttr, FormulaDirAttr)
+                                       : InheritedMask(values, node, TypeFormulaAttr, FormulaAttr);
+    const QString formula = mask.isEmpty() || !maskFormula ? QString() : maskFormula(mask);
+    if (formula.isEmpty())
+        return own;
+    TXmlElement scratch(QStringLiteral("Values"));
+    Xml::WriteValuesAsAttributes(scratch, values);
+    scratch.SetAttribute(FileAttr, data.FileName);
+    QString newName;
+    try {
+        newName = NewName(QString(), scratch, formula, node.Index(), data.IsFolder ? QStringLiteral("VARDIR") : QStringLiteral("VAR"),
+                          QString(), true, rs);
+    } catch (const EMarrowbyError& e) {
+        newName = e.Message();
+    }
+    return own + QStringLiteral(" -> ") + newName;
+}
+
+// --- The run ---------------------------------------------------------------------------------
+
+struct TRenameRun::TDecision {
+    QString Source, TargetDir, Name, Target;
+    QString FollowTo;      // where the element points when the file is not processed
+    bool Proceed = true;   // carry out the action
+    bool Answer = true;    // false: the run stops
+    bool Replace = false;  // an existing target is replaced
+    bool Same = false;     // source and target are one file
+};
+
+TRenameRun::TRenameRun(const TRunSettings& settings, TRunEnvironment environment, TGenerationPlan* plan)
+    : m_settings(settings), m_env(std::move(environment)), m_plan(plan)
+{
+    m_info.Action = settings.Action;
+    m_info.ConflictPolicy = settings.Policy;
+}
+
+QString TRenameRun::Text(const char* key, const QStringList& args) const
+{
+    return Fill(m_env.Messages ? m_env.Messages->Text(QString::fromLatin1(key)) : QString::fromLatin1(key), args);
+}
+
+void TRenameRun::Note(const QString& code, const QString& text, const QStringList& paths, quint8 kind, bool stops,
+                      bool box)
+{
+    if (Planning()) {
+        if (!code.isEmpty())
+            m_plan->Problems.push_back({code, text, paths, stops});
+        return;
+    }
+    if (m_env.Output) {
+        m_env.Output->Report(text, kind);
+        if (box)
+            m_env.Output->ErrorBox(text);
+    }
+}
+
+bool TRenameRun::Start()
+{
+    const QString target = m_settings.TargetDir.trimmed();
+    if (m_info.Action != TRenameAction::Rename && target.isEmpty()) {
+        Note(QStringLiteral("no-target"), Text("ErrorDestinationDirectoryEmpty"), {}, 2, true, true);
+        if (!Planning())
+            return false;
+    }
+    if (!target.isEmpty()) {
+        const QString dir = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+        m_info.CurrentDir = dir == QLatin1String("/") ? QString() : dir;
+    }
+    try {
+        m_info.ConflictFormula = m_env.MaskFormula ? m_env.MaskFormula(m_settings.ConflictMask) : QString();
+    } catch (const EMarrowbyError&) {
+        m_info.ConflictFormula.clear();
+    }
+    return true;
+}
+
+bool TRenameRun::TargetExists(const QString& target) const
+{
+    return QFileInfo::exists(target) || QFileInfo(target).isSymLink() || (Planning() && m_written.contains(target));
+}
+
+bool TRenameRun::CheckName(TDecision& d, QString& name, const QString& folder, const QString& ownName)
+{
+    const QString problem = NameProblem(name, folder);
+    if (problem.isEmpty())
+        return true;
+    const QString reason = problem == QLatin1String("too-long")
+                               ? Text("NameTooLong", {QString::number(FileActions::NameMax(folder))})
+                               : Text(problem == QLatin1String("control") ? "NameControlCharacter" : "NameReserved");
+    if (m_info.ConflictPolicy == TConflictPolicy::Stop) {
+        Note(problem, Text("ErrorNameNotValidStop", {name, reason}), {d.Source}, 2, true, true);
+        d.Proceed = d.Answer = false;
+        return false;
+    }
+    Note(problem, Text("WarningNameNotValid", {name, reason, ownName}), {d.Source}, 1, false, false);
+    name = ownName;
+    return true;
+}
+
+TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
+{
+    TDecision d;
+    d.Source = element.Attribute(FileAttr);
+    d.FollowTo = d.Source;
+    d.TargetDir = m_info.Action == TRenameAction::Rename ? FolderPart(d.Source) : m_info.CurrentDir;
+    const auto stop = [&d] { d.Proceed = d.Answer = false; return d; };
+
+    if (!QFileInfo::exists(d.Source)) {
+        Note(QStringLiteral("missing-source"), Text("ErrorOriginalFilesnotExists", {d.Source}), {d.Source}, 2, true, true);
+        return stop();
+    }
+    const QString ownName = FileNamePart(d.Source);
+    const auto computeName = [&](const QString& formula, const QString& previous) -> bool {
+        try {
+            d.Name = NewName(d.TargetDir, element, formula, index, QStringLiteral("VAR"), previous, false, m_env.Regional);
+        } catch (const EMarrowbyError& e) {
+            Note(QStringLiteral("formula"), Text("ErrorFormula", {d.Source, e.Message()}), {d.Source}, 2, true, true);
+            return false;
+        }
+        if (!CheckName(d, d.Name, d.TargetDir, ownName))
+            return false;
+        d.Target = Join(d.TargetDir, d.Name);
+        d.Same = FileActions::SameFile(d.Source, d.Target);
+        return true;
+    };
+    if (!computeName(ResolveFormula(element, m_info.FileFormula, TypeFormulaAttr, FormulaAttr, m_env.MaskFormula), {}))
+        return stop();
+
+    // A rename or move onto the file itself is no conflict: there is nothing in the way.
+    const auto inTheWay = [&] { return (!d.Same || m_info.Action == TRenameAction::Copy) && TargetExists(d.Target); };
+    if (!inTheWay())
+        return d;
+    const bool clash = m_written.contains(d.Target);
+    const QString code = clash ? QStringLiteral("clash") : QStringLiteral("exists");
+    const QStringList paths = clash ? QStringList{m_written.value(d.Target), d.Source} : QStringList{d.Source, d.Target};
+    // The plan names what is in the way; the run says what its policy does about it.
+    const auto conflictText = [&](const QString& runText) {
+        return Planning() && clash ? Text("TargetClash", {paths.at(0), paths.at(1), d.Target}) : runText;
+    };
+    switch (m_info.ConflictPolicy) {
+    case TConflictPolicy::Stop:
+        Note(code, conflictText(Text("ErrorFilesExistsStop", {d.Name})), paths, 2, true, true);
+        return stop();
+    case TConflictPolicy::ApplyNewFormula: {
+        const QString previous = d.Name;
+        if (!computeName(m_info.ConflictFormula, previous))
+            return stop();
+        Note(code, conflictText(Text("WarningFilesExistsNewFormula", {previous, d.Name})), paths, 1, false, false);
+        if (inTheWay()) {
+            Note(QStringLiteral("exists"), Text("ErrorFilesExistsStop", {d.Name}), {d.Source, d.Target}, 2, true, true);
+            return stop();
+        }
+        return d;
+    }
+    case TConflictPolicy::Ignore:
+        Note(code, conflictText(Text("WarningFilesExistsIgnored", {d.Name})), paths, 1, false, false);
+        d.Proceed = false;
+        // A copy points the node at the file already there; a photo that stays keeps its path.
+        if (m_info.Action == TRenameAction::Copy && !clash)
+            d.FollowTo = d.Target;
+        return d;
+    case TConflictPolicy::Replace:
+        // Never a photo of this very run, nor the source by itself: that would lose a photo.
+        if (clash || d.Same) {
+            Note(code, conflictText(Text("WarningNotReplaced", {d.Name})), paths, 1, false, false);
+            d.Proceed = false;
+            return d;
+        }
+        Note(code, Text("WarningFilesExistsReplace", {d.Name}), paths, 1, false, false);
+        d.Replace = true;
+        return d;
+    }
+    return d;
+}
+
+bool TRenameRun::ProcessFile(TXmlElement& element, int index)
+{
+    const TDecision d = Decide(element, index);
+    if (Planning()) {
+        m_plan->Entries.push_back({d.Source, d.Proceed ? d.Target : d.FollowTo, false});
+        if (d.Proceed)
+            m_written.insert(d.Target, d.Source);
+        return true;  // a plan goes on, to show every problem
+    }
+    return Apply(element, d);
+}
+
+void TRenameRun::Follow(TXmlElement& element, const QString& path) { element.SetAttribute(FileAttr, path); }
+
+bool TRenameRun::Failed(const QString& text)
+{
+    const bool goOn = m_info.ConflictPolicy == TConflictPolicy::Ignore;
+    Note({}, text, {}, 2, !goOn, !goOn);
+    return goOn;
+}
+
+QString TRenameRun::Perform(const TDecision& d, int rotation, QString& done)
+{
+    const bool copy = m_info.Action == TRenameAction::Copy;
+    if (m_info.Action != TRenameAction::Rename)
+        if (QString error = FileActions::MakeFolder(d.TargetDir); !error.isEmpty())
+            return Text("CreateDirectoryError", {d.TargetDir}) + QStringLiteral(" : ") + error;
+    // A turned photo: the host writes it into a temporary file beside the target, which then
+    // takes the target's name; the source goes only once the turned file is in place.
+    if (rotation > 0 && m_env.CopyCallback) {
+        QString error;
+        const QString suffix = QFileInfo(d.Target).suffix();
+        const QString temporary =
+            FileActions::CreateTemporaryIn(d.TargetDir, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix, &error);
+        if (temporary.isEmpty())
+            return error;
+        bool turned = false;
+        try {
+            turned = m_env.CopyCallback(d.Source, temporary, rotation);
+        } catch (const std::exception& e) {
+            FileActions::RemoveQuietly(temporary);
+            return QString::fromUtf8(e.what());
+        }
+        if (turned) {
+            error = FileActions::RenameInto(temporary, d.Target, d.Replace || d.Same);
+            if (!error.isEmpty()) {
+                FileActions::RemoveQuietly(temporary);
+                return error;
+            }
+            if (!copy && !d.Same && !QFile::remove(d.Source))
+                done = d.Source;  // the turned photo is in place; the original could not go
+            return {};
+        }
+        FileActions::RemoveQuietly(temporary);
+    }
+    switch (m_info.Action) {
+    case TRenameAction::Copy:
+        return FileActions::CopyFile(d.Source, d.Target, d.Replace);
+    case TRenameAction::Rename:
+    case TRenameAction::Move:
+        if (d.Same && d.Source == d.Target)
+            return {};
+        // The same file under another spelling (a case-only change): a rename onto itself.
+        if (m_info.Action == TRenameAction::Rename || d.Same)
+            return FileActions::RenameInto(d.Source, d.Target, d.Replace || d.Same);
+        return FileActions::MoveFile(d.Source, d.Target, d.Replace);
+    }
+    return {};
+}
+
+bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
+{
+    if (!d.Proceed) {
+        if (d.Answer)
+            Follow(element, d.FollowTo);
+        return d.Answer;
+    }
+    bool ok = false;
+    int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
+    if (!ok)
+        rotation = -1;
+    QString leftBehind;
+    const QString error = Perform(d, rotation, leftBehind);
+    if (!error.isEmpty()) {
+        switch (m_info.Action) {
+        case TRenameAction::Copy:
+            return Failed(Text("FileCopyError", {d.Source, d.Target, error}));
+        case TRenameAction::Move:
+            return Failed(Text("FileMoveError", {d.Source, d.Target, error}));
+        case TRenameAction::Rename:
+            return Failed(Text("FileRenameError", {d.Name}) + QStringLiteral(" : ") + error);
+        }
+    }
+    m_written.insert(d.Target, d.Source);
+    if (m_info.Action == TRenameAction::Copy) {
+        Follow(element, d.Target);
+        element.RemoveAttribute(RotateAttr);
+        Note({}, Text("FileCopyOk", {d.Source, d.Name}), {}, 0, false, false);
+        return true;
+    }
+    // The photo now lives at its target: the project follows it at once.
+    Follow(element, d.Target);
+    element.RemoveAttribute(RotateAttr);
+    if (!leftBehind.isEmpty())
+        return Failed(Text("ErrorSourceNotRemoved", {leftBehind}));
+    if (m_info.Action == TRenameAction::Move) {
+        if (!d.Same)
+            m_movedFrom.insert(FolderPart(d.Source));
+        Note({}, Text("FileMoveOk", {d.Source, d.Name}), {}, 0, false, false);
+    } else {
+        Note({}, Text("FileRenameOk", {d.Source, d.Name}), {}, 0, false, false);
+    }
+    return true;
+}
+
+bool TRenameRun::EnterFolder(TXmlElement& element, int index)
+{
+    m_dirStack.push_back(m_info);
+    // A folder with no mask choice of its own takes what its level has (as "D" does).
+    const QString fileCode = element.Attribute(TypeFormulaAttr).trimmed().toUpper();
+    if (fileCode == QLatin1String("N"))
+        m_info.FileFormula.clear();
+    else if (fileCode == QLatin1String("F"))
+        m_info.FileFormula = m_env.MaskFormula ? m_env.MaskFormula(element.Attribute(FormulaAttr)) : QString();
+    const QString dirCode = element.Attribute(TypeFormulaDirAttr).trimmed().toUpper();
+    if (dirCode == QLatin1String("N"))
+        m_info.FolderFormula.clear();
+    else if (dirCode == QLatin1String("F"))
+        m_info.FolderFormula = m_env.MaskFormula ? m_env.MaskFormula(element.Attribute(FormulaDirAttr)) : QString();
+
+    const QString folder = element.Attribute(FileAttr);
+    QString dirName;
+    if (!folder.isEmpty()) {
+        TDecision d;
+        d.Source = folder;
+        try {
+            dirName = NewName(m_info.CurrentDir, element,
+                              ResolveFormula(element, m_info.FolderFormula, TypeFormulaDirAttr, FormulaDirAttr, m_env.MaskFormula),
+                              index, QStringLiteral("VARDIR"), QString(), false, m_env.Regional);
+        } catch (const EMarrowbyError& e) {
+            Note(QStringLiteral("formula"), Text("ErrorFormula", {folder, e.Message()}), {folder}, 2, true, true);
+            return Planning();
+        }
+        if (!CheckName(d, dirName, m_info.CurrentDir, FileNamePart(folder)) && !Planning())
+            return false;
+    }
+    if (!dirName.isEmpty())
+        m_info.CurrentDir = Join(m_info.CurrentDir, dirName);
+    if (m_info.Action == TRenameAction::Rename)
+        return true;  // renamed files stay in their own folders
+    if (Planning()) {
+        m_plan->Entries.push_back({folder, m_info.CurrentDir, true});
+        return true;
+    }
+    if (const QString error = FileActions::MakeFolder(m_info.CurrentDir); !error.isEmpty())
+        return Failed(Text("CreateDirectoryError", {m_info.CurrentDir}) + QStringLiteral(" : ") + error);
+    Note({}, Text("DirectoryCopyOk", {folder, m_info.CurrentDir}), {}, 0, false, false);
+    Follow(element, m_info.CurrentDir);
+    return true;
+}
+
+void TRenameRun::RemoveEmptiedSources()
+{
+    // Only folders this run took photos out of, and only when nothing at all is left in them.
+    // A folder left with only an emptied subfolder goes once that subfolder has gone.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto it = m_movedFrom.begin(); it != m_movedFrom.end();) {
+            const QString folder = *it;
+            const QDir dir(folder);
+            if (!dir.exists()) {
+                it = m_movedFrom.erase(it);
+            } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+                       QDir().rmdir(folder)) {
+                Note({}, Text("DirectoryMoveOk", {folder}), {}, 0, false, false);
+                it = m_movedFrom.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool TRenameRun::LeaveFolder(TXmlElement& element, int)
+{
+    // Every level starts from what its parent had: a sibling never inherits a sibling's masks.
+    if (element.Name == QLatin1String("Values") && !m_dirStack.isEmpty())
+        m_info = m_dirStack.takeLast();
+    if (m_info.Action == TRenameAction::Move && !Planning())
+        RemoveEmptiedSources();
+    return true;
+}

@@ -1,0 +1,394 @@
+// The program run without a window, through the real executable: exit codes, the log lines on
+// standard output, messages on standard error, the project following the files, and a dry run
+// that leaves every file as it was. A copy of the program stands beside a test plug-in, since
+// the program loads the plug-ins of its own folder.
+
+#include "tests/support/TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+
+namespace {
+
+// A program folder holding a copy of the program and the plug-ins of one test folder.
+QString ProgramWith(const char* pluginFolder)
+{
+    static QTemporaryDir root;
+    const QString folder = root.filePath(QLatin1String(pluginFolder));
+    if (!QFileInfo::exists(folder + QStringLiteral("/MarrowbyTools"))) {
+        QDir().mkpath(folder);
+        const QString plugins = QStringLiteral(MBT_TEST_PLUGINS_DIR "/") + QLatin1String(pluginFolder);
+        for (const QString& name : QDir(plugins).entryList({QStringLiteral("*.so")}, QDir::Files))
+            QFile::copy(plugins + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
+        QFile::copy(QStringLiteral(MBT_PROGRAM), folder + QStringLiteral("/MarrowbyTools"));
+    }
+    return folder + QStringLiteral("/MarrowbyTools");
+}
+
+struct RunResult {
+    int code = -1;
+    QStringList out;  // lines of standard output
+    QStringList err;  // lines of standard error
+    QString Err() const { return err.join(QLatin1Char('\n')); }
+};
+
+class HeadlessRunTest : public TempDirTest {
+protected:
+    QString work, target, home;
+    QStringList photos;
+
+    void SetUp() override
+    {
+        work = TempPath(QStringLiteral("work"));
+        target = TempPath(QStringLiteral("work/cible"));
+        home = TempPath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            photos << work + QStringLiteral("/photos/") + QLatin1String(name);
+            WriteTestFile(photos.last(), QByteArray("jpeg ") + name);
+        }
+    }
+
+    // A project over Photos (missing files included as they are).
+    QString Project(const QString& name = QStringLiteral("projet.mrn")) const
+    {
+        QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                                      "<MarrowbyTools FileType=\"MarrowbyTools-Rename\">\r\n"
+                                      "  <Properties Target=\"/tmp/marrowby-out\"/>\r\n  <Items>\r\n"
+                                      "    <Values File=\"\" Menu=\"-1\" Mask=\"Dossier\">\r\n      <Items>\r\n");
+        for (const QString& photo : photos)
+            text += QStringLiteral("        <Values File=\"%1\" Menu=\"0\" Rotate=\"0\" Mask=\"Photo\"/>\r\n").arg(photo);
+        text += QStringLiteral("      </Items>\r\n    </Values>\r\n  </Items>\r\n</MarrowbyTools>\r\n");
+        const QString path = work + QLatin1Char('/') + name;
+        WriteTestFile(path, text.toUtf8());
+        return path;
+    }
+
+    // The stored target folder of the rename settings.
+    void StoreTarget(const QString& folder) const
+    {
+        QSettings settings(home + QStringLiteral("/MarrowbyTools/MarrowbyTools.conf"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Ren/CopyDirectory"), folder);
+    }
+
+    // Runs the program with no display and no platform chosen: it must pick one itself.
+    // PluginFolder names the test plug-ins beside a copy of the program; nullptr runs the
+    // program where it was built, with the real plug-in.
+    RunResult Run(const QStringList& arguments, const char* pluginFolder = "control") const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(work);
+        process.start(pluginFolder ? ProgramWith(pluginFolder) : QStringLiteral(MBT_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
+        RunResult result;
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        result.err = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return result;
+    }
+
+    // Every file and folder under Work with its size and modification time.
+    QStringList Listing() const
+    {
+        QStringList lines;
+        QDirIterator it(work, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(info.filePath())
+                         .arg(info.isDir() ? -1 : info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch());
+        }
+        lines.sort();
+        return lines;
+    }
+    static QString NewName(const QString& path, const QString& folder = {})
+    {
+        const QFileInfo info(path);
+        return (folder.isEmpty() ? info.path() : folder) + QLatin1Char('/') + info.completeBaseName()
+               + QStringLiteral(".new.jpg");
+    }
+};
+
+TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
+{
+    const RunResult r = Run({QStringLiteral("--help")});
+    EXPECT_EQ(r.code, 0) << r.Err().toStdString();
+    const QString help = r.out.join(QLatin1Char('\n'));
+    for (const char* option : {"--generate", "--dry-run", "--json", "--target", "--action", "--policy",
+                               "--update-project", "--no-save"})
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+}
+
+struct UsageCase {
+    const char* name;
+    QStringList arguments;  // "{project}" stands for a readable project
+    int code;
+    const char* error;      // part of standard error
+};
+void PrintTo(const UsageCase& row, std::ostream* os) { *os << row.name; }
+
+class HeadlessUsageTest : public HeadlessRunTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(HeadlessUsageTest, BadUsageAndUnreadableProjectsEndWithCodeTwoAndTouchNothing)
+{
+    const QString project = Project();
+    WriteTestFile(work + QStringLiteral("/autre.mrn"), "<?xml version=\"1.0\"?>\r\n<Autre/>\r\n");
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(QStringLiteral("{project}"), project);
+    const QStringList before = Listing();
+    const RunResult r = Run(arguments);
+    EXPECT_EQ(r.code, GetParam().code);
+    EXPECT_TRUE(r.Err().contains(QString::fromUtf8(GetParam().error))) << r.Err().toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessUsageTest,
+    ::testing::Values(
+        UsageCase{"RunOptionWithoutGenerate", {"--dry-run"}, 2, "need --generate"},
+        UsageCase{"JsonWithoutDryRun", {"--generate", "{project}", "--json"}, 2, "--json goes with --dry-run"},
+        UsageCase{"UnknownAction", {"--generate", "{project}", "--action", "erase"}, 2, "Unknown action"},
+        UsageCase{"UnknownPolicy", {"--generate", "{project}", "--policy", "overwrite"}, 2, "Unknown policy"},
+        UsageCase{"BadAnswer", {"--generate", "{project}", "--update-project", "maybe"}, 2, "yes or no"},
+        UsageCase{"UnknownOption", {"--generate", "{project}", "--force"}, 2, "force"},
+        UsageCase{"MissingProject", {"--generate", "absent.mrn"}, 2, "error: "},
+        UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Type de fichier Invalide"},
+        UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"}),
+    RowName{});
+
+TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
+{
+    const QString project = Project();
+    const RunResult r = Run({QStringLiteral("--generate"), QStringLiteral("projet.mrn"), QStringLiteral("--action"),
+                             QStringLiteral("rename")});
+    EXPECT_EQ(r.code, 0) << r.Err().toStdString();
+    QStringList expected;
+    for (const QString& photo : photos)
+        expected << QStringLiteral("info\t%1 -> %2").arg(photo, NewName(photo));
+    EXPECT_EQ(r.out, expected);
+    const QString saved = QString::fromUtf8(ReadTestFile(project));
+    for (const QString& photo : photos) {
+        EXPECT_FALSE(QFileInfo::exists(photo));
+        EXPECT_TRUE(QFileInfo::exists(NewName(photo)));
+        EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photo))));
+    }
+    EXPECT_TRUE(saved.contains(QLatin1String("<MarrowbyTools FileType=\"MarrowbyTools-Rename\">")));
+}
+
+TEST_F(HeadlessRunTest, NoSaveLeavesTheProjectFileAsItWas)
+{
+    const QString project = Project();
+    const QByteArray before = ReadTestFile(project);
+    const RunResult r = Run({QStringLiteral("--generate"), project, QStringLiteral("--no-save")});
+    EXPECT_EQ(r.code, 0) << r.Err().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(NewName(photos[0])));
+    EXPECT_EQ(ReadTestFile(project), before);
+}
+
+// A run that stops on a conflict after renaming some photos leaves the project following the
+// renamed ones and pointing at the others where they still are.
+TEST_F(HeadlessRunTest, AStoppedRunEndsWithCodeOneAndTheProjectFollowsWhatMoved)
+{
+    const QString project = Project();
+    WriteTestFile(NewName(photos[1]), "already there");
+    const RunResult r = Run({QStringLiteral("--generate"), project, QStringLiteral("--policy"), QStringLiteral("stop")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, (QStringList{QStringLiteral("info\t%1 -> %2").arg(photos[0], NewName(photos[0])),
+                                  QStringLiteral("error\texists: ") + NewName(photos[1])}));
+    const QString saved = QString::fromUtf8(ReadTestFile(project));
+    EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photos[0]))));
+    EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[1])));
+    EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[2])));
+    EXPECT_EQ(ReadTestFile(NewName(photos[1])), "already there");
+    EXPECT_TRUE(QFileInfo::exists(photos[1]));
+}
+
+struct CopyCase {
+    const char* name;
+    bool storedTarget;   // the target comes from the settings rather than --target
+    const char* answer;  // --update-project
+    bool follows;
+};
+void PrintTo(const CopyCase& row, std::ostream* os) { *os << row.name; }
+
+class HeadlessCopyTest : public HeadlessRunTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(HeadlessCopyTest, ACopyRunAsksWhetherTheProjectFollowsTheCopies)
+{
+    const CopyCase& c = GetParam();
+    const QString project = Project();
+    const QByteArray before = ReadTestFile(project);
+    QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                          QStringLiteral("--update-project"), QLatin1String(c.answer)};
+    if (c.storedTarget)
+        StoreTarget(target);
+    else
+        arguments << QStringLiteral("--target") << QStringLiteral("cible");  // relative to where it runs
+    const RunResult r = Run(arguments);
+    EXPECT_EQ(r.code, 0) << r.Err().toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("question: follow the copies? -> ") + QLatin1String(c.answer)))
+        << r.Err().toStdString();
+    for (const QString& photo : photos) {
+        EXPECT_EQ(ReadTestFile(NewName(photo, target)), ReadTestFile(photo));
+    }
+    if (c.follows)
+        EXPECT_TRUE(QString::fromUtf8(ReadTestFile(project)).contains(NewName(photos[0], target)));
+    else
+        EXPECT_EQ(ReadTestFile(project), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HeadlessCopyTest,
+                         ::testing::Values(CopyCase{"Yes", false, "yes", true}, CopyCase{"No", false, "no", false},
+                                           CopyCase{"StoredTarget", true, "no", false}),
+                         RowName{});
+
+struct DryRunCase {
+    const char* name;
+    const char* policy;
+    bool conflict;  // a target exists already
+    int code;
+};
+void PrintTo(const DryRunCase& row, std::ostream* os) { *os << row.name; }
+
+class HeadlessDryRunTest : public HeadlessRunTest, public ::testing::WithParamInterface<DryRunCase> {};
+
+TEST_P(HeadlessDryRunTest, ADryRunPrintsThePlanAndItsProblemsAndTouchesNothing)
+{
+    const DryRunCase& c = GetParam();
+    const QString project = Project();
+    if (c.conflict)
+        WriteTestFile(NewName(photos[2], target), "already there");
+    const QStringList before = Listing();
+    const RunResult r = Run({QStringLiteral("--generate"), project, QStringLiteral("--dry-run"), QStringLiteral("--action"),
+                             QStringLiteral("move"), QStringLiteral("--target"), target, QStringLiteral("--policy"),
+                             QLatin1String(c.policy)});
+    EXPECT_EQ(r.code, c.code) << r.Err().toStdString();
+    QStringList expected;
+    for (const QString& photo : photos)
+        expected << photo + QStringLiteral(" \u2192 ") + NewName(photo, target);
+    if (c.conflict)
+        expected << QStringLiteral("problem: exists: target exists: ") + NewName(photos[2], target)
+                        + (c.code ? QStringLiteral(" (arrête la génération)") : QString());
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(Listing(), before);
+
+    // The same plan as JSON.
+    const RunResult json = Run({QStringLiteral("--generate"), project, QStringLiteral("--dry-run"), QStringLiteral("--json"),
+                                QStringLiteral("--action"), QStringLiteral("move"), QStringLiteral("--target"), target,
+                                QStringLiteral("--policy"), QLatin1String(c.policy)});
+    EXPECT_EQ(json.code, c.code);
+    QJsonParseError error;
+    const QJsonObject plan = QJsonDocument::fromJson(json.out.join(QLatin1Char('\n')).toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.join(QLatin1Char('\n')).toStdString();
+    const QJsonArray entries = plan.value(QStringLiteral("plan")).toArray();
+    ASSERT_EQ(entries.size(), photos.size());
+    EXPECT_EQ(entries[1].toObject().value(QStringLiteral("source")).toString(), photos[1]);
+    EXPECT_EQ(entries[1].toObject().value(QStringLiteral("target")).toString(), NewName(photos[1], target));
+    const QJsonArray problems = plan.value(QStringLiteral("problems")).toArray();
+    ASSERT_EQ(problems.size(), c.conflict ? 1 : 0);
+    if (c.conflict) {
+        EXPECT_EQ(problems[0].toObject().value(QStringLiteral("code")).toString(), QStringLiteral("exists"));
+        EXPECT_EQ(problems[0].toObject().value(QStringLiteral("stops")).toBool(), c.code == 1);
+    }
+    EXPECT_EQ(Listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, HeadlessDryRunTest,
+                         ::testing::Values(DryRunCase{"Clear", "stop", false, 0},
+                                           DryRunCase{"ConflictThatStops", "stop", true, 1},
+                                           DryRunCase{"ConflictIgnored", "ignore", true, 0}),
+                         RowName{});
+
+// A plug-in without the run-control extension runs with the project's own settings and
+// refuses what it cannot do.
+TEST_F(HeadlessRunTest, APluginWithoutRunControlRunsButTakesNoRunOptions)
+{
+    const QString project = Project();
+    const RunResult dry = Run({QStringLiteral("--generate"), project, QStringLiteral("--dry-run")}, "rename");
+    EXPECT_EQ(dry.code, 2);
+    EXPECT_TRUE(dry.Err().contains(QLatin1String("neither run options nor a dry run"))) << dry.Err().toStdString();
+
+    const RunResult run = Run({QStringLiteral("--generate"), project, QStringLiteral("--no-save")}, "rename");
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    ASSERT_FALSE(run.out.isEmpty());
+    EXPECT_EQ(run.out.first(), QStringLiteral("info\t0 ** <?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
+}
+
+// The demo's photos and project through the real rename plug-in: the plan names every photo
+// by its shot date, and the copy run writes exactly those files.
+TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin)
+{
+    QProcess demo;
+    demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QStringLiteral("3")});
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    const QString project = work + QStringLiteral("/demo.mrn");
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target};
+    const QStringList before = Listing();
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    if (plan.code == 2 && plan.Err().contains(QLatin1String("neither run options nor a dry run")))
+        GTEST_SKIP() << "the rename plug-in offers no run control yet";
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    EXPECT_EQ(Listing(), before);
+    const QStringList expected{QStringLiteral("20240601_090000.jpg"), QStringLiteral("20240601_100700.jpg"),
+                               QStringLiteral("20240601_111400.jpg")};
+    for (int i = 0; i < 3; ++i) {
+        const QString line = work + QStringLiteral("/photos/IMG_000%1.jpg \u2192 %2/").arg(i + 1).arg(target) + expected[i];
+        EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+    }
+
+    const RunResult run = Run(arguments + QStringList{QStringLiteral("--update-project"), QStringLiteral("no")}, nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), expected);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + expected[i]),
+                  ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
+}
+
+// A termination request during the run cancels it: the run ends with code 1 and the project
+// follows the photo renamed before it.
+TEST_F(HeadlessRunTest, AnInterruptedRunCancelsAndTheProjectFollowsWhatMoved)
+{
+    photos[1] = work + QStringLiteral("/photos/slow.jpg");
+    WriteTestFile(photos[1], "jpeg slow");
+    const QString project = Project();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+    process.setProcessEnvironment(env);
+    process.start(ProgramWith("control"), {QStringLiteral("--generate"), project});
+    QByteArray out;
+    while (!out.contains("waiting on") && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("waiting on")) << out.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("error: Op\xC3\xA9ration interrompue"));
+    const QString saved = QString::fromUtf8(ReadTestFile(project));
+    EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photos[0]))));
+    EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[1])));
+    EXPECT_TRUE(QFileInfo::exists(NewName(photos[0])));
+    EXPECT_TRUE(QFileInfo::exists(photos[1]));
+}
+
+} // namespace

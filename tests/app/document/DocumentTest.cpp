@@ -1,0 +1,151 @@
+// The document controller without a window: New, Open, Save and the unsaved-changes question,
+// the recent projects, and taking up a run's result, over the test plug-in library.
+
+#include "app/document/Document.h"
+#include "tests/app/pluginhost/ScriptedDialogs.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QWidget>
+
+namespace {
+
+const QString SavePrompt = QStringLiteral("Le projet a été modifié \r\nVoulez-vous enregistrer le fichier?");
+
+class ScriptedView : public IDocumentView {
+public:
+    ITesseraPlugIn* choice = nullptr;
+    QString openName, saveName;
+    int fileChanges = 0;
+    QStringList missing;
+    ITesseraPlugIn* ChooseProjectType() override { return choice; }
+    QString OpenFileName() override { return openName; }
+    QString SaveFileName(ITesseraPlugIn*) override { return saveName; }
+    int ShowMissingFiles(const QStringList& lines, TMissingFilesMode) override
+    {
+        missing = lines;
+        return mrOk;
+    }
+    void FileChanged() override { ++fileChanges; }
+};
+
+class DocumentTest : public TempDirTest {
+protected:
+    QWidget host;
+    TPluginManager plugins;
+    TMainMessages messages;
+    IPluginView pluginView;
+    ScriptedView view;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TDocument> document;
+
+    void SetUp() override
+    {
+        QSettings().clear();
+        plugins.LoadPlugins(QStringLiteral(MBT_TEST_PLUGINS_DIR "/rename"), &host);
+        ASSERT_EQ(plugins.Plugins().size(), 1);
+        view.choice = plugins.Plugins().first();
+        document = std::make_unique<TDocument>(messages, plugins, pluginView, view);
+        document->New();
+        ASSERT_NE(document->Project().ProjectRoot(), nullptr);
+    }
+    void TearDown() override
+    {
+        document.reset();
+        EXPECT_TRUE(dialogs.Answers.empty()) << "a scripted answer was never asked for";
+    }
+    void Change() { document->Project().AddFolderNode(QStringLiteral("Menu"), document->Project().ProjectRoot(), TAttachMode::AddChildLast); }
+    QString SavedProject(const QString& name)
+    {
+        view.saveName = TempPath(name);
+        EXPECT_TRUE(document->SaveAs());
+        return view.saveName;
+    }
+};
+
+TEST_F(DocumentTest, ANewProjectIsUnchangedUntilEdited)
+{
+    EXPECT_EQ(document->Title(QStringLiteral("App")), QStringLiteral("App - Nouveau projet Marrowby Renamer"));
+    EXPECT_TRUE(document->CheckSaveChanges());
+    Change();
+    dialogs.Answers = {mrNo};
+    EXPECT_TRUE(document->CheckSaveChanges());
+    EXPECT_EQ(dialogs.AskedTexts(), QStringList{SavePrompt});
+}
+
+struct QuestionCase {
+    const char* name;
+    TModalResult answer;
+    const char* saveAs;  // "" = the save dialog is cancelled
+    bool goesOn;
+};
+void PrintTo(const QuestionCase& row, std::ostream* os) { *os << row.name; }
+
+class DocumentQuestionTest : public DocumentTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(DocumentQuestionTest, AChangedProjectGoesOnOnlyWhenSavedOrDropped)
+{
+    const QuestionCase& c = GetParam();
+    Change();
+    dialogs.Answers = {c.answer};
+    view.saveName = *c.saveAs ? TempPath(QString::fromUtf8(c.saveAs)) : QString();
+    EXPECT_EQ(document->CheckSaveChanges(), c.goesOn);
+    EXPECT_EQ(QFileInfo::exists(view.saveName), c.answer == mrYes && *c.saveAs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DocumentQuestionTest,
+                         ::testing::Values(QuestionCase{"Cancel", mrCancel, "", false},
+                                           QuestionCase{"No", mrNo, "", true},
+                                           QuestionCase{"YesButSaveCancelled", mrYes, "", false},
+                                           QuestionCase{"YesAndSaved", mrYes, "p.mrn", true}),
+                         RowName{});
+
+TEST_F(DocumentTest, SaveOpenAndRecentProjects)
+{
+    Change();
+    const QString first = SavedProject(QStringLiteral("premier.mrn"));
+    EXPECT_EQ(document->FileName(), first);
+    EXPECT_EQ(document->Title(QStringLiteral("App")), QStringLiteral("App - ") + first);
+    EXPECT_TRUE(document->CheckSaveChanges());  // saved: no question
+    const QString second = SavedProject(QStringLiteral("second.mrn"));
+    EXPECT_EQ(document->RecentFiles(), (QStringList{second, first}));
+    EXPECT_EQ(QSettings().value(QStringLiteral("MruManager/Files")).toStringList(), (QStringList{second, first}));
+
+    view.openName = first;
+    EXPECT_TRUE(document->OpenWithDialog());
+    EXPECT_EQ(document->FileName(), first);
+    EXPECT_EQ(document->Project().ProjectRoot()->ChildCount(), 1);
+    view.openName.clear();
+    EXPECT_FALSE(document->OpenWithDialog());
+    EXPECT_EQ(document->FileName(), first);
+
+    TDocument later(messages, plugins, pluginView, view);
+    later.LoadRecentFiles();
+    EXPECT_EQ(later.RecentFiles(), (QStringList{second, first}));
+}
+
+TEST_F(DocumentTest, ARefusedFileLeavesTheOpenProjectAsItWas)
+{
+    Change();
+    const QString bad = TempPath(QStringLiteral("autre.mrn"));
+    WriteTestFile(bad, "<?xml version=\"1.0\"?>\r\n<MarrowbyTools FileType=\"Unknown\"/>\r\n");
+    EXPECT_THROW(document->Open(bad), EMarrowbyError);
+    ASSERT_NE(document->Project().ProjectRoot(), nullptr);
+    EXPECT_EQ(document->Project().ProjectRoot()->ChildCount(), 1);
+    EXPECT_TRUE(document->FileName().isEmpty());
+}
+
+TEST_F(DocumentTest, ARunsResultReplacesTheTree)
+{
+    const QString photo = TempPath(QStringLiteral("a.jpg"));
+    WriteTestFile(photo, "jpeg");
+    document->Project().AddPhotoNode(photo, document->Project().ProjectRoot(), TAttachMode::AddChildLast);
+    EXPECT_FALSE(document->ImportGeneratedItems());  // no run yet: nothing to take up
+    document->Plugin()->Generate(document->File().BuildProjectXml(true));
+    EXPECT_TRUE(document->ImportGeneratedItems());
+    ASSERT_EQ(document->Project().ProjectRoot()->ChildCount(), 1);
+    EXPECT_EQ(document->Project().ProjectRoot()->Child(0)->Data.FileName, TempPath(QStringLiteral("a.new.jpg")));
+}
+
+} // namespace

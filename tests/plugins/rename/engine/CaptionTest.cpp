@@ -1,0 +1,69 @@
+// The live preview in the project tree: "name -> new" from the mask each node's choices
+// reach, and message 2029 when the masks change.
+#include "tests/plugins/rename/engine/RenameRunSupport.h"
+#include "app/project/PhotoTree.h"
+
+namespace {
+
+class CaptionTest : public RenameRunFixture {
+protected:
+    TPhotoTree tree;
+    TPhotoNode* Add(TPhotoNode* parent, const QString& file, bool folder, const QString& values)
+    {
+        TPhotoNode* node = tree.Insert(parent, TAttachMode::AddChildLast);
+        node->Data.FileName = file;
+        node->Data.IsFolder = folder;
+        node->Data.Values = values;
+        return node;
+    }
+    QString Caption(const TPhotoNode* node) { return plugin->GetNodeCaption(node->Data.Values, node); }
+};
+
+} // namespace
+
+TEST_F(CaptionTest, NamesFromTheMasksEachNodeReaches)
+{
+    AddMask(QStringLiteral("Photo"), QStringLiteral("\"n_\"+F"));
+    AddMask(QStringLiteral("Dir"), QStringLiteral("\"D_\"+VAR1"));
+    AddMask(QStringLiteral("Broken"), QStringLiteral("Nope(F)"));
+    TPhotoNode* root = Add(nullptr, {}, true, QStringLiteral("TypeFormula=F\r\nFormula=Photo"));
+    TPhotoNode* trip = Add(root, QStringLiteral("/p/trip"), true,
+                           QStringLiteral("TypeFormula=D\r\nTypeFormulaDir=F\r\nFormulaDir=Dir\r\nVARDIR1=x"));
+    TPhotoNode* sub = Add(trip, QStringLiteral("/p/trip/sub"), true, QStringLiteral("TypeFormulaDir=D\r\nVARDIR1=y"));
+    const struct {
+        const char* name;
+        TPhotoNode* node;
+        QString caption;
+    } rows[] = {
+        {"folder with its own folder mask", trip, QStringLiteral("trip -> D_x")},
+        {"folder inheriting the folder mask", sub, QStringLiteral("sub -> D_y")},
+        {"photo inheriting through two levels",
+         Add(sub, QStringLiteral("/p/trip/sub/a.jpg"), false, QStringLiteral("TypeFormula=D")), QStringLiteral("a.jpg -> n_a.jpg")},
+        {"photo without a choice inherits too", Add(trip, QStringLiteral("/p/trip/e.jpg"), false, {}),
+         QStringLiteral("e.jpg -> n_e.jpg")},
+        {"photo with no mask", Add(root, QStringLiteral("/p/c.jpg"), false, QStringLiteral("TypeFormula=N")), QStringLiteral("c.jpg")},
+        {"photo whose mask does not parse",
+         Add(trip, QStringLiteral("/p/trip/b.jpg"), false, QStringLiteral("TypeFormula=F\r\nFormula=Broken")),
+         QStringLiteral("b.jpg -> Unknown function NOPE")},
+        {"photo naming a mask that is gone",
+         Add(trip, QStringLiteral("/p/trip/g.jpg"), false, QStringLiteral("TypeFormula=F\r\nFormula=Gone")), QStringLiteral("g.jpg")},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Caption(row.node), row.caption) << row.name;
+    // The values the host passes are the node's current ones.
+    EXPECT_EQ(plugin->GetNodeCaption(QStringLiteral("TypeFormula=N"), trip->Child(1)), QStringLiteral("e.jpg"));
+}
+
+TEST_F(CaptionTest, ChangedMasksAskForNewCaptions)
+{
+    plugin->GetProjectForm();
+    const int before = host.Count(WM_PLUGINCAPTIONSCHANGED);
+    AddMask(QStringLiteral("Photo"), QStringLiteral("\"n_\"+F"));
+    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), before + 1) << "a new mask";
+    plugin->Form()->RefreshMaskList();
+    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), before + 1) << "nothing changed";
+    AddMask(QStringLiteral("Photo"), QStringLiteral("\"m_\"+F"));
+    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), before + 2) << "a changed formula";
+    TPhotoNode* root = Add(nullptr, {}, true, QStringLiteral("TypeFormula=F\r\nFormula=Photo"));
+    EXPECT_EQ(Caption(Add(root, QStringLiteral("/p/a.jpg"), false, {})), QStringLiteral("a.jpg -> m_a.jpg"));
+}

@@ -1,0 +1,105 @@
+// The run's file operations on real files.
+#include "plugins/rename/engine/FileActions.h"
+#include "plugins/rename/engine/RenameEngine.h"
+#include "tests/plugins/rename/engine/RenameRunSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+using namespace FileActions;
+
+namespace {
+
+class FileActionsTest : public TempDirTest {
+protected:
+    QString Make(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = TempPath(name);
+        WriteTestFile(path, bytes);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(FileActionsTest, RenameReplacesOnlyWhenAsked)
+{
+    const QString a = Make(QStringLiteral("a"), "A"), b = Make(QStringLiteral("b"), "B");
+    EXPECT_FALSE(RenameInto(a, b, false).isEmpty());
+    EXPECT_EQ(ReadTestFile(a), "A");
+    EXPECT_EQ(ReadTestFile(b), "B");
+    EXPECT_EQ(RenameInto(a, b, true), QString());
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(ReadTestFile(b), "A");
+    EXPECT_FALSE(MoveFile(b, Make(QStringLiteral("c"), "C"), false).isEmpty());
+    EXPECT_EQ(ReadTestFile(TempPath(QStringLiteral("c"))), "C");
+}
+
+// Like cp -p: bytes, permissions and modification time; no temporary file left.
+TEST_F(FileActionsTest, CopyKeepsTimeAndPermissions)
+{
+    const QString a = Make(QStringLiteral("a.jpg"), QByteArray(300000, 'x'));
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup);
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1136073600);
+    {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QString copy = TempPath(QStringLiteral("out/copy.jpg"));
+    QDir().mkpath(TempPath(QStringLiteral("out")));
+    ASSERT_EQ(CopyFile(a, copy, false), QString());
+    EXPECT_EQ(ReadTestFile(copy), ReadTestFile(a));
+    EXPECT_EQ(QFileInfo(copy).lastModified(), old);
+    EXPECT_EQ(QFileInfo(copy).permissions() & 0x0FFF, QFileInfo(a).permissions() & 0x0FFF);
+    EXPECT_EQ(QDir(TempPath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList({"copy.jpg"}));
+    EXPECT_FALSE(CopyFile(a, copy, false).isEmpty()) << "an existing copy is not replaced";
+}
+
+TEST_F(FileActionsTest, MoveToAnotherFileSystemChecksThenDeletes)
+{
+    const QString other = TempPath(QStringLiteral("other"));
+    TScratchMount mount(other, QStringLiteral("size=1m"));
+    if (!mount.Mounted())
+        GTEST_SKIP() << "no second file system here";
+    const QString a = Make(QStringLiteral("a.jpg"), QByteArray(200000, 'm'));
+    const QByteArray bytes = ReadTestFile(a);
+    ASSERT_EQ(MoveFile(a, other + QStringLiteral("/a.jpg"), false), QString());
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(ReadTestFile(other + QStringLiteral("/a.jpg")), bytes);
+}
+
+TEST_F(FileActionsTest, SameFileByPathOrInode)
+{
+    const QString a = Make(QStringLiteral("a"), "A");
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(TempPath(QStringLiteral("l"))).constData()), 0);
+    EXPECT_TRUE(SameFile(a, a));
+    EXPECT_TRUE(SameFile(a, TempPath(QStringLiteral("./a"))));
+    EXPECT_TRUE(SameFile(a, TempPath(QStringLiteral("l"))));
+    EXPECT_FALSE(SameFile(a, Make(QStringLiteral("b"), "A")));
+    EXPECT_FALSE(SameFile(a, TempPath(QStringLiteral("missing"))));
+}
+
+TEST_F(FileActionsTest, NamesNoFileMayCarry)
+{
+    const struct {
+        QString name;
+        const char* problem;
+    } rows[] = {{QStringLiteral("photo.jpg"), ""},
+                {QStringLiteral(".hidden.jpg"), ""},
+                {QStringLiteral("été 2005.jpg"), ""},
+                {QString(), "empty-name"},
+                {QStringLiteral("."), "dot-name"},
+                {QStringLiteral(".."), "dot-name"},
+                {QStringLiteral("a\tb.jpg"), "control"},
+                {QStringLiteral("a/b.jpg"), "control"},
+                {QString(251, QLatin1Char('x')) + QStringLiteral(".jpg"), ""},
+                {QString(252, QLatin1Char('x')) + QStringLiteral(".jpg"), "too-long"},
+                // 126 two-byte characters and ".jpg": 256 bytes on the disk.
+                {QString(126, QChar(0xE9)) + QStringLiteral(".jpg"), "too-long"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(NameProblem(row.name, tempDir.path()), QString::fromLatin1(row.problem)) << row.name.toStdString();
+}
