@@ -1,5 +1,5 @@
 // Names per second of a typical rename mask: parse, evaluate and clean, with the variable
-// list of a photo (about 40 lines: file facts, EXIF tags, user variables, counters).
+// list of a photo (42 lines: file facts, EXIF tags, user variables, counters).
 
 #include "platform/regional/Pictures.h"
 #include "plugins/rename/formula/FormulaErrors.h"
@@ -24,7 +24,7 @@ QStringList PhotoVariables(const RegionalSettings& rs)
                       u"DATETIMEDIGITIZED="_qs + date, u"FLASH=No flash"_qs, u"FOCALLENGTH=18 mm"_qs,
                       u"EXIFIMAGEWIDTH=3072"_qs, u"EXIFIMAGELENGTH=2048"_qs, u"W=3072"_qs, u"H=2048"_qs,
                       u"PF=Device"_qs};
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 7; ++i)
         lines << QStringLiteral("VAR%1=value %1").arg(i);
     lines << u"CP_DIR=3"_qs << u"CP_ALL=42"_qs;
     return lines;

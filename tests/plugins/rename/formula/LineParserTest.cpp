@@ -200,7 +200,7 @@ TEST(LineParser, RightOperandIsEvaluatedFirstAndCallProcRunsAfterOnCall)
 TEST(LineParser, MessagesComeFromTheReplaceableTable)
 {
     const auto defaults = FormulaMessages::Defaults();
-    ASSERT_EQ(defaults.size(), 11);
+    ASSERT_EQ(defaults.size(), 13);
     EXPECT_EQ(defaults.front().first, QStringLiteral("ParserNumParameterError"));
 
     FormulaMessages::SetText(QStringLiteral("ParserUnknownFunctionError"), QStringLiteral("Fonction inconnue %s"));
