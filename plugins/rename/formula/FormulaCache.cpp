@@ -9,20 +9,17 @@
 
 namespace {
 
-// The names of variable lines (the text before the first "=", or the whole line) with a hash
-// of them all, in one pass over the lines.
+// The names of variable lines (the text before the first "=", or the whole line), with a
+// quick hash of their lengths that rules out most other lists before the names are compared.
 class VariableNames {
 public:
     explicit VariableNames(const QStringList& lines, size_t seed)
     {
         hash = seed;
         for (const QString& line : lines) {
-            const QChar* text = line.constData();
-            qsizetype n = 0;
-            for (const qsizetype size = line.size(); n < size && text[n] != u'='; ++n)
-                hash = (hash ^ text[n].unicode()) * 1099511628211u;  // FNV-1a
-            hash = (hash ^ u'=') * 1099511628211u;
-            names.append(QStringView(text, n));
+            const QStringView name(line.cbegin(), std::find(line.cbegin(), line.cend(), u'='));
+            hash = hash * 31 + size_t(name.size());
+            names.append(name);
         }
     }
 

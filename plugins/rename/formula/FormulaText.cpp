@@ -182,4 +182,21 @@ QList<QStringView> SplitArguments(QStringView text)
     return pieces;
 }
 
+bool IsWholeArgument(const QString& value)
+{
+    bool quoted = false;
+    int depth = 0;
+    for (const QChar ch : value) {
+        if (ch == u'"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (ch == u';')
+            return false;
+        else if (ch == u'(' || ch == u')')
+            depth += ch == u'(' ? 1 : -1;
+    }
+    return !value.isEmpty() && !quoted && depth == 0;
+}
+
 }  // namespace FormulaText

@@ -49,5 +49,8 @@ QList<TopLevelOperator> TopLevelOperators(QStringView text);
 
 // Cuts argument text at the ";" outside quotes at depth zero (never at its last character).
 QList<QStringView> SplitArguments(QStringView text);
+// True when Value is one piece that SplitArguments would give back unchanged from any list of
+// such values joined by ";": not empty, no ";" outside quotes, ending outside quotes and brackets.
+bool IsWholeArgument(const QString& value);
 
 }  // namespace FormulaText

@@ -209,15 +209,19 @@ QString TLineParser::EvaluateNode(const TParserNode& node)
 QString TLineParser::Call(const TPFunction& function, const TParserNode& node)
 {
     // The argument values are joined and cut again: an empty value does not count, and a
-    // value holding a top-level ";" counts as several arguments.
-    QStringList values;
-    for (const auto& child : node.Children)
-        values << EvaluateNode(*child);
-    const QString joined = values.join(u';');
+    // value holding a top-level ";" counts as several arguments. Values that the cut would
+    // give back unchanged are taken as they are.
     QStringList arguments;
-    for (const QStringView piece : FormulaText::SplitArguments(joined))
-        if (!piece.isEmpty())
-            arguments << piece.toString();
+    arguments.reserve(qsizetype(node.Children.size()));
+    for (const auto& child : node.Children)
+        arguments << EvaluateNode(*child);
+    if (!std::all_of(arguments.cbegin(), arguments.cend(), FormulaText::IsWholeArgument)) {
+        const QString joined = arguments.join(u';');
+        arguments.clear();
+        for (const QStringView piece : FormulaText::SplitArguments(joined))
+            if (!piece.isEmpty())
+                arguments << piece.toString();
+    }
     if (!function.OnCall && !function.CallProc)
         throw ENoFuncError();
     if (arguments.size() != function.ParamCount)
