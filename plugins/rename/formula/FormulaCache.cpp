@@ -23,7 +23,6 @@ public:
         }
     }
 
-    size_t Hash() const { return hash; }
     bool operator==(const VariableNames& other) const
     {
         return hash == other.hash && names.size() == other.names.size()
