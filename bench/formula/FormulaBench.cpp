@@ -1,8 +1,11 @@
-// Names per second of a typical rename mask: parse, evaluate and clean, with the variable
-// list of a photo (about 40 lines: file facts, EXIF tags, user variables, counters).
+// Names per second of a typical rename mask: parse (once, then kept), evaluate and clean, with
+// the variable list of a photo (42 lines: file facts, EXIF tags, user variables, counters); and
+// the time to parse the longest and deepest formulas a mask may hold.
 
 #include "platform/regional/Pictures.h"
+#include "plugins/rename/formula/FormulaCache.h"
 #include "plugins/rename/formula/FormulaErrors.h"
+#include "plugins/rename/formula/LineParser.h"
 #include "plugins/rename/formula/TransformExpression.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +27,7 @@ QStringList PhotoVariables(const RegionalSettings& rs)
                       u"DATETIMEDIGITIZED="_qs + date, u"FLASH=No flash"_qs, u"FOCALLENGTH=18 mm"_qs,
                       u"EXIFIMAGEWIDTH=3072"_qs, u"EXIFIMAGELENGTH=2048"_qs, u"W=3072"_qs, u"H=2048"_qs,
                       u"PF=Device"_qs};
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 7; ++i)
         lines << QStringLiteral("VAR%1=value %1").arg(i);
     lines << u"CP_DIR=3"_qs << u"CP_ALL=42"_qs;
     return lines;
@@ -54,10 +57,17 @@ void BM_MaskWithCounterAsNumber(benchmark::State& state)
     Run(state, u"FormatDate(\"yyyymmdd_hhnnss\";DATETIMEORIGINAL)+\"_\"+FormatFloat(\"0000\";CP_DIR)"_qs, true);
 }
 
-void BM_TypicalMask(benchmark::State& state)
+const QString TypicalMask =
+    u"FormatDate(\"yyyymmdd_hhnnss\";DATETIMEORIGINAL)+\"_\"+FormatFloat(\"0000\";StrLen(MODEL))+\"_\"+CP_DIR"_qs;
+
+void BM_TypicalMask(benchmark::State& state) { Run(state, TypicalMask, false); }
+
+// The same with every name parsed again, as before masks were kept.
+void BM_TypicalMaskParsedEachTime(benchmark::State& state)
 {
-    Run(state, u"FormatDate(\"yyyymmdd_hhnnss\";DATETIMEORIGINAL)+\"_\"+FormatFloat(\"0000\";StrLen(MODEL))+\"_\"+CP_DIR"_qs,
-        false);
+    TFormulaCache::SetCapacity(0);
+    Run(state, TypicalMask, false);
+    TFormulaCache::SetCapacity(TFormulaCache::DefaultCapacity);
 }
 
 void BM_PlainNameAndCounter(benchmark::State& state) { Run(state, u"F+\"_\"+CP_ALL"_qs, false); }
@@ -65,10 +75,43 @@ void BM_PlainNameAndCounter(benchmark::State& state) { Run(state, u"F+\"_\"+CP_A
 // The fixed cost of one name: an evaluator with its parser, functions and variables.
 void BM_EmptyFormula(benchmark::State& state) { Run(state, QString(), false); }
 
+// Parse and evaluate one of the largest formulas a mask may hold (FormulaText::MaxLength and
+// MaxDepth): linear in its length, whatever its shape.
+void ParseLongest(benchmark::State& state, const QString& formula)
+{
+    const RegionalSettings rs = RegionalSettings::French();
+    for (auto _ : state) {
+        TLineParser parser(rs);
+        parser.Parse(formula);
+        benchmark::DoNotOptimize(parser.Evaluate());
+    }
+    state.counters["chars"] = double(formula.size());
+}
+
+QString Nested(const QString& open, int depth) { return open.repeated(depth) + u"1"_qs + u")"_qs.repeated(depth); }
+
+void BM_LongestSum(benchmark::State& state) { ParseLongest(state, u"1+"_qs.repeated(2047) + u"11"_qs); }
+void BM_LongestProduct(benchmark::State& state) { ParseLongest(state, u"1*"_qs.repeated(2047) + u"11"_qs); }
+void BM_DeepestBracketsRepeated(benchmark::State& state)
+{
+    const QString nest = Nested(u"("_qs, 63);
+    ParseLongest(state, (nest + u"*"_qs).repeated(int(4095 / (nest.size() + 1))) + u"1"_qs);
+}
+void BM_DeepestCallsRepeated(benchmark::State& state)
+{
+    const QString nest = Nested(u"ABS("_qs, 64);
+    ParseLongest(state, (nest + u"*"_qs).repeated(int(4095 / (nest.size() + 1))) + u"1"_qs);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MaskWithCounterAsNumber);
 BENCHMARK(BM_TypicalMask);
+BENCHMARK(BM_TypicalMaskParsedEachTime);
 BENCHMARK(BM_PlainNameAndCounter);
 BENCHMARK(BM_EmptyFormula);
+BENCHMARK(BM_LongestSum);
+BENCHMARK(BM_LongestProduct);
+BENCHMARK(BM_DeepestBracketsRepeated);
+BENCHMARK(BM_DeepestCallsRepeated);
 BENCHMARK_MAIN();

@@ -21,7 +21,9 @@ TDateTime DateTimeToValue(const QDateTime& dateTime)
 
 bool DecodeDateTime(TDateTime value, QDate& date, QTime& time)
 {
-    if (value == 0 || !std::isfinite(value))
+    // Beyond about 3 million days each way no year 1..9999 is left, and a far value would not
+    // fit the whole-day count.
+    if (value == 0 || !(std::fabs(value) < 1.0e7))
         return false;
     const double days = std::trunc(value);
     long long ms = std::llround(std::fabs(value - days) * MsPerDay);

@@ -15,6 +15,8 @@ struct RegionalSettings {
     QStringList ShortMonthNames, LongMonthNames;  // 12 each, January first
     QStringList ShortDayNames, LongDayNames;      // 7 each, Sunday first
 
+    bool operator==(const RegionalSettings&) const = default;
+
     static RegionalSettings System();   // from QLocale::system()
     static RegionalSettings French();
     static RegionalSettings English();  // United States conventions

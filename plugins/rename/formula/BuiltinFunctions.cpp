@@ -18,7 +18,7 @@ void RegisterBuiltinFunctions(TLineParser& parser)
     });
     parser.AddFunction(QStringLiteral("strins"), 3, [&rs](const QStringList& a, QString& result) {
         // Inserted before the character at the position: below 1 at the start, beyond the end appended.
-        const int position = ToInteger(a[2], rs);
+        const qsizetype position = ToInteger(a[2], rs);  // widened: the smallest integer minus 1 still counts
         result = Content(a[1]);
         result.insert(std::clamp<qsizetype>(position - 1, 0, result.size()), Content(a[0]));
     });

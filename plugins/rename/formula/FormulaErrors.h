@@ -35,5 +35,9 @@ MBT_FORMULA_ERROR(EDuplicateFunctionError, FormulaMessages::DuplicateFunctionErr
 MBT_FORMULA_ERROR(EDivisionByZeroError, FormulaMessages::DivisionByZeroError)
 // A count, position or start that is no whole number within the integer range.
 MBT_FORMULA_ERROR(EIntegerConversionError, FormulaMessages::IntegerConversionError)
+// A formula longer, or more deeply bracketed, than a mask line may be (FormulaText::MaxLength,
+// FormulaText::MaxDepth); the placeholder is the limit.
+MBT_FORMULA_ERROR(EFormulaTooLongError, FormulaMessages::FormulaTooLongError)
+MBT_FORMULA_ERROR(EFormulaTooDeepError, FormulaMessages::FormulaTooDeepError)
 
 #undef MBT_FORMULA_ERROR

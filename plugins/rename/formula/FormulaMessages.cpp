@@ -33,6 +33,8 @@ QList<std::pair<QString, QString>> Defaults()
         {NoFuncError, QStringLiteral("No function assigned")},
         {DivisionByZeroError, QStringLiteral("Division by zero")},
         {IntegerConversionError, QStringLiteral("Whole number expected: %s")},
+        {FormulaTooLongError, QStringLiteral("Formule trop longue : %s caractères au plus")},
+        {FormulaTooDeepError, QStringLiteral("Formule trop imbriquée : %s niveaux de parenthèses au plus")},
     };
 }
 

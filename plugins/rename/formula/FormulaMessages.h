@@ -19,6 +19,8 @@ inline constexpr const char* InvalidExpressionError = "ParserInvalidExpressionEr
 inline constexpr const char* NoFuncError = "ParserNoFuncError";
 inline constexpr const char* DivisionByZeroError = "ParserDivisionByZeroError";
 inline constexpr const char* IntegerConversionError = "ParserIntegerConversionError";
+inline constexpr const char* FormulaTooLongError = "ParserFormulaTooLongError";
+inline constexpr const char* FormulaTooDeepError = "ParserFormulaTooDeepError";
 
 // Every key with its default text, in catalogue order.
 QList<std::pair<QString, QString>> Defaults();

@@ -2,6 +2,8 @@
 
 #include "plugins/rename/formula/FormulaErrors.h"
 
+#include <algorithm>
+
 namespace FormulaText {
 namespace {
 
@@ -101,9 +103,11 @@ QString TrimControls(const QString& text)
 
 QString Prepare(const QString& formula, const RegionalSettings& rs)
 {
+    if (formula.size() > MaxLength)
+        throw EFormulaTooLongError(QString::number(MaxLength));
     QString text = formula;
     bool quoted = false;
-    int depth = 0;
+    int depth = 0, deepest = 0;
     for (QChar& ch : text) {
         if (ch == u'"') {
             quoted = !quoted;
@@ -114,7 +118,7 @@ QString Prepare(const QString& formula, const RegionalSettings& rs)
         if (!IsAllowedOutsideQuotes(ch, rs))
             throw EIllegalCharacterError(QString(ch));
         if (ch == u'(')
-            ++depth;
+            deepest = std::max(deepest, ++depth);
         else if (ch == u')')
             --depth;
         else
@@ -122,6 +126,8 @@ QString Prepare(const QString& formula, const RegionalSettings& rs)
     }
     if (depth != 0)
         throw EBracketError();
+    if (deepest > MaxDepth)
+        throw EFormulaTooDeepError(QString::number(MaxDepth));
 
     text = ReplaceWord(text, u"AND", QStringLiteral("@"));
     text = ReplaceWord(text, u"XOR", QStringLiteral("?"));
@@ -147,27 +153,22 @@ QString Prepare(const QString& formula, const RegionalSettings& rs)
     return out;
 }
 
-SplitPoints FindSplitPoints(QStringView text)
+QList<TopLevelOperator> TopLevelOperators(QStringView text)
 {
-    SplitPoints points;
+    QList<TopLevelOperator> operators;
     Nesting nesting;
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const char16_t ch = text.at(i).unicode();
         if (!nesting.Next(text.at(i)))
             continue;
-        qsizetype* level = nullptr;
-        switch (ch) {
-        case u'+': case u'-': level = &points.additive; break;
-        case u'!': case u'#': case u'<': case u'=': case u'>': case u'?': case u'@': level = &points.comparison; break;
-        case u'*': case u'/': level = &points.multiplicative; break;
+        switch (text.at(i).unicode()) {
+        case u'+': case u'-': operators.append({i, 0}); break;
+        case u'!': case u'#': case u'<': case u'=': case u'>': case u'?': case u'@': operators.append({i, 1}); break;
+        case u'*': case u'/': operators.append({i, 2}); break;
         default: break;
         }
-        if (level && *level < 0)
-            *level = i;
-        if (points.additive >= 0)
-            break;  // the loosest level found: nothing further left can change the split
     }
-    return points;
+    std::reverse(operators.begin(), operators.end());
+    return operators;
 }
 
 QList<QStringView> SplitArguments(QStringView text)
@@ -189,6 +190,23 @@ QList<QStringView> SplitArguments(QStringView text)
         start = cut + 1;
     }
     return pieces;
+}
+
+bool IsWholeArgument(const QString& value)
+{
+    bool quoted = false;
+    int depth = 0;
+    for (const QChar ch : value) {
+        if (ch == u'"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (ch == u';')
+            return false;
+        else if (ch == u'(' || ch == u')')
+            depth += ch == u'(' ? 1 : -1;
+    }
+    return !value.isEmpty() && !quoted && depth == 0;
 }
 
 }  // namespace FormulaText

@@ -30,21 +30,30 @@ inline bool EqualsAsciiNoCase(QStringView a, QStringView b)
 QString TrimControls(const QString& text);
 
 // Checks the characters, upper-cases outside quotes, replaces the logical words and "<>" by
-// their codes and removes the blanks outside quotes. Raises EIllegalCharacterError and
-// EBracketError.
+// their codes and removes the blanks outside quotes. Raises EFormulaTooLongError (before
+// anything else), EIllegalCharacterError, EBracketError and EFormulaTooDeepError.
 QString Prepare(const QString& formula, const RegionalSettings& rs);
 
-// The rightmost operator of each precedence level that stands outside quotes at bracket
-// depth zero, or -1 for a level that has none.
-struct SplitPoints {
-    qsizetype additive = -1;        // + -
-    qsizetype comparison = -1;      // ! # < = > ? @
-    qsizetype multiplicative = -1;  // * /
-    bool Any() const { return additive >= 0 || comparison >= 0 || multiplicative >= 0; }
+// A formula is one line: longer or more deeply bracketed texts are refused before any work,
+// which also bounds the tree that the parser builds and the evaluator walks.
+inline constexpr qsizetype MaxLength = 4096;  // characters of the formula as written
+inline constexpr int MaxDepth = 64;           // brackets open at once outside quotes (a call opens one)
+
+// One operator that stands outside quotes at bracket depth zero. Level 0 binds loosest
+// ("+" "-"), then 1 ("!" "#" "<" "=" ">" "?" "@"), then 2 ("*" "/").
+struct TopLevelOperator {
+    qsizetype at;
+    int level;
 };
-SplitPoints FindSplitPoints(QStringView text);
+inline constexpr int OperatorLevels = 3;
+// The top-level operators of Text in text order. Quotes and depth are counted from the end of
+// Text, as the split searches of tree building count them, in one backward scan.
+QList<TopLevelOperator> TopLevelOperators(QStringView text);
 
 // Cuts argument text at the ";" outside quotes at depth zero (never at its last character).
 QList<QStringView> SplitArguments(QStringView text);
+// True when Value is one piece that SplitArguments would give back unchanged from any list of
+// such values joined by ";": not empty, no ";" outside quotes, ending outside quotes and brackets.
+bool IsWholeArgument(const QString& value);
 
 }  // namespace FormulaText

@@ -38,6 +38,11 @@ QString Number(double number, const RegionalSettings& rs) { return FloatToStrGen
 
 QString DateTime(TDateTime dateValue, const RegionalSettings& rs)
 {
+    // Far beyond the years 1..9999 (about 3 million days each way) a day count may not even
+    // fit an integer: refused before any conversion.
+    constexpr double Farthest = 1.0e7;
+    if (!(std::fabs(dateValue) < Farthest))
+        throw EIncompatibleTypesError();
     const QString text = DateTimeToStr(dateValue, rs);
     if (text.isEmpty())
         throw EIncompatibleTypesError();

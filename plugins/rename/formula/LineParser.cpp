@@ -7,6 +7,8 @@
 #include "plugins/rename/formula/FormulaValues.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 
 namespace {
 
@@ -64,50 +66,115 @@ void TLineParser::Parse(const QString& formula)
 {
     m_preparedText = FormulaText::Prepare(formula, m_rs);
     m_root = std::make_unique<TParserNode>();
-    ParseNode(m_preparedText, *m_root);
+    BuildTree(m_preparedText, *m_root);
 }
 
-void TLineParser::ParseNode(QStringView text, TParserNode& node)
+namespace {
+
+// The top-level operators of one text, each with the last operator of every level up to it,
+// so that the split of any run of them is found at once. The two parts of a split keep their
+// share of the run: scanned on their own they would give the same operators, since the split
+// stands outside quotes at depth zero.
+class OperatorIndex {
+public:
+    explicit OperatorIndex(QStringView text)
+    {
+        const QList<FormulaText::TopLevelOperator> found = FormulaText::TopLevelOperators(text);
+        entries.reserve(size_t(found.size()));
+        std::array<int, FormulaText::OperatorLevels> last;
+        last.fill(-1);
+        for (const FormulaText::TopLevelOperator& op : found) {
+            last[size_t(op.level)] = int(entries.size());
+            entries.push_back({text.data() + op.at, op.level, last});
+        }
+    }
+
+    int Count() const { return int(entries.size()); }
+    const QChar* At(int i) const { return entries[size_t(i)].at; }
+    int Level(int i) const { return entries[size_t(i)].level; }
+    // Where operators First to End - 1 split: the last one of the loosest level among them.
+    int Split(int first, int end) const
+    {
+        const auto& last = entries[size_t(end - 1)].last;
+        for (const int candidate : last)
+            if (candidate >= first)
+                return candidate;
+        return -1;  // not reached while First < End
+    }
+
+private:
+    struct Entry {
+        const QChar* at;
+        int level;
+        std::array<int, FormulaText::OperatorLevels> last;
+    };
+    std::vector<Entry> entries;
+};
+
+}  // namespace
+
+void TLineParser::BuildTree(QStringView text, TParserNode& root)
 {
-    using namespace FormulaText;
-    if (text.isEmpty())
-        return;
-    SplitPoints points = FindSplitPoints(text);
-    while (!points.Any() && text.startsWith(u'(') && text.endsWith(u')')) {
-        text = text.sliced(1, text.size() - 2);
-        points = FindSplitPoints(text);
+    // Depth first, left part before right part, as a recursive descent would go, so the same
+    // error is met first; the pending stack replaces the recursion.
+    struct Pending {
+        QStringView text;
+        TParserNode* node;
+        const OperatorIndex* operators = nullptr;  // null: Text is not scanned yet
+        int first = 0, end = 0;                    // Text's share of Operators
+    };
+    std::deque<OperatorIndex> indexes;  // stable addresses for the pending parts
+    auto scan = [&indexes](Pending& part) {
+        part.operators = &indexes.emplace_back(part.text);
+        part.first = 0;
+        part.end = part.operators->Count();
+    };
+    std::vector<Pending> pending{{text, &root}};
+    while (!pending.empty()) {
+        Pending part = pending.back();
+        pending.pop_back();
+        if (part.text.isEmpty())
+            continue;  // an empty leaf
+        if (!part.operators)
+            scan(part);
+        while (part.first == part.end && part.text.startsWith(u'(') && part.text.endsWith(u')')) {
+            part.text = part.text.sliced(1, part.text.size() - 2);
+            scan(part);
+        }
+        if (part.first == part.end) {
+            const QList<QStringView> arguments = ParseLeaf(part.text, *part.node);
+            for (qsizetype i = arguments.size() - 1; i >= 0; --i)  // the first argument on top
+                pending.push_back({arguments[i], part.node->Children[size_t(i)].get()});
+            continue;
+        }
+        const int split = part.operators->Split(part.first, part.end);
+        const qsizetype at = part.operators->At(split) - part.text.data();
+        if (at == part.text.size() - 1)
+            throw EInvalidExpressionError();
+        TParserNode& node = *part.node;
+        node.Op = part.text.at(at);
+        node.Children.push_back(std::make_unique<TParserNode>());
+        node.Children.push_back(std::make_unique<TParserNode>());
+        pending.push_back({part.text.sliced(at + 1), node.Children[1].get(), part.operators, split + 1, part.end});
+        // A leading sign reads as a subtraction from (or addition to) 0.
+        if (at == 0 && part.operators->Level(split) == 0)
+            pending.push_back({u"0", node.Children[0].get()});
+        else
+            pending.push_back({part.text.first(at), node.Children[0].get(), part.operators, part.first, split});
     }
-
-    qsizetype split = points.additive;
-    if (split < 0)
-        split = points.comparison;
-    if (split < 0)
-        split = points.multiplicative;
-    if (split < 0) {
-        ParseLeaf(text, node);
-        return;
-    }
-    if (split == text.size() - 1)
-        throw EInvalidExpressionError();
-    node.Op = text.at(split);
-    node.Children.push_back(std::make_unique<TParserNode>());
-    node.Children.push_back(std::make_unique<TParserNode>());
-    // A leading sign reads as a subtraction from (or addition to) 0.
-    const bool leadingSign = split == 0 && split == points.additive;
-    ParseNode(leadingSign ? QStringView(u"0") : text.first(split), *node.Children[0]);
-    ParseNode(text.sliced(split + 1), *node.Children[1]);
 }
 
-void TLineParser::ParseLeaf(QStringView text, TParserNode& node)
+QList<QStringView> TLineParser::ParseLeaf(QStringView text, TParserNode& node)
 {
     const QString leaf = text.toString();
     if (OnIsVariable && OnIsVariable(leaf)) {
-        node.Token = OnGetVariable ? OnGetVariable(leaf) : QString();
-        return;  // a variable's value is never split again
+        node.Token = leaf;
+        node.Variable = true;
+        return {};  // a variable's value is never split
     }
     if (text.isEmpty() || !IsNameStart(text.at(0))) {  // "()" leaves an empty text
         node.Token = leaf;
-        return;
+        return {};
     }
     const qsizetype bracket = text.indexOf(u'(');
     const QStringView name = bracket < 0 ? text : text.first(bracket);
@@ -115,15 +182,15 @@ void TLineParser::ParseLeaf(QStringView text, TParserNode& node)
     arguments.chop(std::min<qsizetype>(1, arguments.size()));  // the closing bracket
     if (arguments.isEmpty() && (name == FormulaValues::True || name == FormulaValues::False || name == FormulaValues::Inf)) {
         node.Token = name.toString();
-        return;
+        return {};
     }
     node.Func = FindFunction(name.toString());
     if (!node.Func)
         throw EUnknownFunctionError(name.toString());
-    for (const QStringView piece : FormulaText::SplitArguments(arguments)) {
+    QList<QStringView> pieces = FormulaText::SplitArguments(arguments);
+    for (qsizetype i = 0; i < pieces.size(); ++i)
         node.Children.push_back(std::make_unique<TParserNode>());
-        ParseNode(piece, *node.Children.back());
-    }
+    return pieces;
 }
 
 QString TLineParser::Evaluate() { return EvaluateNode(*m_root); }
@@ -133,7 +200,7 @@ QString TLineParser::EvaluateNode(const TParserNode& node)
     if (node.Func)
         return Call(*node.Func, node);
     if (node.Op.isNull())
-        return node.Token;
+        return node.Variable ? (OnGetVariable ? OnGetVariable(node.Token) : QString()) : node.Token;
     const QString right = EvaluateNode(*node.Children[1]);
     const QString left = EvaluateNode(*node.Children[0]);
     return ApplyOperator(node.Op, left, right, m_rs);
@@ -142,15 +209,19 @@ QString TLineParser::EvaluateNode(const TParserNode& node)
 QString TLineParser::Call(const TPFunction& function, const TParserNode& node)
 {
     // The argument values are joined and cut again: an empty value does not count, and a
-    // value holding a top-level ";" counts as several arguments.
-    QStringList values;
-    for (const auto& child : node.Children)
-        values << EvaluateNode(*child);
-    const QString joined = values.join(u';');
+    // value holding a top-level ";" counts as several arguments. Values that the cut would
+    // give back unchanged are taken as they are.
     QStringList arguments;
-    for (const QStringView piece : FormulaText::SplitArguments(joined))
-        if (!piece.isEmpty())
-            arguments << piece.toString();
+    arguments.reserve(qsizetype(node.Children.size()));
+    for (const auto& child : node.Children)
+        arguments << EvaluateNode(*child);
+    if (!std::all_of(arguments.cbegin(), arguments.cend(), FormulaText::IsWholeArgument)) {
+        const QString joined = arguments.join(u';');
+        arguments.clear();
+        for (const QStringView piece : FormulaText::SplitArguments(joined))
+            if (!piece.isEmpty())
+                arguments << piece.toString();
+    }
     if (!function.OnCall && !function.CallProc)
         throw ENoFuncError();
     if (arguments.size() != function.ParamCount)

@@ -23,12 +23,14 @@ struct TPFunction {
 };
 
 // A leaf (Token only), an operator node (Op, left and right child) or a call node (Func and
-// one child per written argument).
+// one child per written argument). A variable leaf holds the variable's name as Token; its
+// value is asked for at each evaluation, so one tree serves any values of the same names.
 struct TParserNode {
     std::vector<std::unique_ptr<TParserNode>> Children;
     QChar Op;
     QString Token;
     const TPFunction* Func = nullptr;
+    bool Variable = false;
 };
 
 class TLineParser {
@@ -46,8 +48,9 @@ public:
     // Names of the registered functions in their sorted order.
     QStringList FunctionNames() const;
 
-    // Replaces the tree; raises the formula errors of the text (characters, brackets,
-    // malformed operators, unknown names).
+    // Replaces the tree; raises the formula errors of the text (length, characters, brackets,
+    // depth, malformed operators, unknown names). Linear in the text's length for a given
+    // bracket depth, and without recursion, so the longest formula parses at once.
     void Parse(const QString& formula);
     // The value of the whole tree; raises the formula errors of evaluation.
     QString Evaluate();
@@ -56,15 +59,17 @@ public:
     const TParserNode* Root() const { return m_root.get(); }
     const RegionalSettings& Regional() const { return m_rs; }
 
-    // Asked at parse time for every leaf with its prepared text; while OnIsVariable is unset
-    // no leaf is a variable.
+    // OnIsVariable is asked at parse time for every leaf with its prepared text (while it is
+    // unset no leaf is a variable): the answer decides the tree. OnGetVariable is asked for a
+    // variable's value each time its leaf is evaluated; the value is never parsed.
     std::function<bool(const QString& name)> OnIsVariable;
     std::function<QString(const QString& name)> OnGetVariable;
 
 private:
     // Texts are views into PreparedText, which outlives the parse.
-    void ParseNode(QStringView text, TParserNode& node);
-    void ParseLeaf(QStringView text, TParserNode& node);
+    void BuildTree(QStringView text, TParserNode& root);
+    // Makes Node a leaf or a call; a call gets one empty child per argument text returned.
+    QList<QStringView> ParseLeaf(QStringView text, TParserNode& node);
     QString EvaluateNode(const TParserNode& node);
     QString Call(const TPFunction& function, const TParserNode& node);
 

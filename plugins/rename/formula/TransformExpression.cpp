@@ -1,6 +1,7 @@
 #include "plugins/rename/formula/TransformExpression.h"
 
 #include "platform/regional/Pictures.h"
+#include "plugins/rename/formula/FormulaCache.h"
 #include "plugins/rename/formula/FormulaErrors.h"
 #include "plugins/rename/formula/FormulaText.h"
 #include "plugins/rename/formula/FormulaValues.h"
@@ -35,14 +36,20 @@ TTransformExpression::TTransformExpression(const QString& targetFolder, const QS
 {
     m_variables = variables;
     RegisterFunctions();
-    // The parser asks whether a leaf is a variable and then for its value: the value found
-    // by the first question answers the second.
+    // Which leaves are variables depends on the names only; their values are looked up at
+    // each evaluation.
     m_parser.OnIsVariable = [this, strict](const QString& name) {
-        m_found = Variable(name);
-        return m_found.has_value() || (!strict && m_parser.FindFunction(name) != nullptr);
+        return Variable(name).has_value() || (!strict && m_parser.FindFunction(name) != nullptr);
     };
-    m_parser.OnGetVariable = [this](const QString&) { return Quoted(m_found.value_or(QString())); };
+    m_parser.OnGetVariable = [this](const QString& name) { return Quoted(Variable(name).value_or(QString())); };
     m_parser.Parse(formula);
+}
+
+void TTransformExpression::Rebind(const QString& targetFolder, const QStringList& variables, bool preview)
+{
+    m_targetFolder = targetFolder;
+    m_variables = variables;
+    m_preview = preview;
 }
 
 std::optional<QString> TTransformExpression::Variable(const QString& name) const
@@ -148,6 +155,7 @@ QString CleanFormulaValue(const QString& value, bool preview)
 QString EvaluateFormula(const QString& targetFolder, const QString& formula, const QStringList& variables,
                         bool preview, bool strict, const RegionalSettings& rs)
 {
-    TTransformExpression expression(targetFolder, formula, variables, preview, strict, rs);
-    return CleanFormulaValue(expression.Execute(), preview);
+    const std::shared_ptr<TTransformExpression> expression =
+        TFormulaCache::Expression(targetFolder, formula, variables, preview, strict, rs);
+    return CleanFormulaValue(expression->Execute(), preview);
 }

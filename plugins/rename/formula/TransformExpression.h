@@ -1,7 +1,8 @@
 #pragma once
-// TTransformExpression: one evaluation of one rename formula. It owns a parser with the six
+// TTransformExpression: one rename formula ready to evaluate. It owns a parser with the six
 // functions of the rename masks added, answers the parser's variable questions from its own
-// copy of the variable list, and parses the formula when it is created.
+// copy of the variable list, and parses the formula when it is created. EvaluateFormula keeps
+// the expressions it parses (FormulaCache) and evaluates them again with other values.
 
 #include "plugins/rename/formula/LineParser.h"
 
@@ -22,9 +23,14 @@ public:
     QString Execute();
 
     const QString& TargetFolder() const { return m_targetFolder; }
-    TLineParser& Parser() { return m_parser; }
+    const TLineParser& Parser() const { return m_parser; }
 
 private:
+    friend class TFormulaCache;
+    // Ready to evaluate the same tree with other values. Variables must carry the names of the
+    // list the formula was parsed with, line for line (which the cache checks).
+    void Rebind(const QString& targetFolder, const QStringList& variables, bool preview);
+
     void RegisterFunctions();
     void FormatDate(const QStringList& a, QString& result) const;
     void FormatFloat(const QStringList& a, QString& result) const;
@@ -37,7 +43,6 @@ private:
     std::optional<QString> Variable(const QString& name) const;
 
     QStringList m_variables;  // name=value lines; a short list, so a scan beats a hash
-    std::optional<QString> m_found;  // the last variable looked up
     QString m_targetFolder;
     bool m_preview;
     RegionalSettings m_rs;
@@ -46,7 +51,7 @@ private:
 
 // Evaluates Formula and cleans the value into a file name: the characters "/\:;|=^?>< and
 // the double quote are dropped, and the star too unless this is a preview. Formula errors
-// pass through.
+// pass through, parse errors on every call. The parsed formula is kept (FormulaCache).
 QString EvaluateFormula(const QString& targetFolder, const QString& formula, const QStringList& variables,
                         bool preview, bool strict, const RegionalSettings& rs);
 

@@ -50,35 +50,71 @@ QString Mutate(QString formula, QRandomGenerator& random)
     return formula;
 }
 
+// One case of the corpus: a formula and the flags it is evaluated with.
+struct FuzzCase {
+    QString formula;
+    const RegionalSettings* rs;
+    bool preview, strict;
+};
+
+const RegionalSettings Settings[] = {RegionalSettings::French(), RegionalSettings::English()};
+
+// Fixed seed, so a failure can be replayed; MBT_FORMULA_FUZZ_RUNS and _SEED allow long runs.
+std::vector<FuzzCase> Corpus()
+{
+    const int runs = qEnvironmentVariableIsSet("MBT_FORMULA_FUZZ_RUNS") ? qEnvironmentVariableIntValue("MBT_FORMULA_FUZZ_RUNS") : 6000;
+    QRandomGenerator random(qEnvironmentVariableIsSet("MBT_FORMULA_FUZZ_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("MBT_FORMULA_FUZZ_SEED")) : 20051225u);
+    std::vector<FuzzCase> corpus;
+    corpus.reserve(size_t(std::max(runs, 0)));
+    for (int i = 0; i < runs; ++i) {
+        QString formula = i % 2 ? RandomFormula(random)
+                                : Mutate(QString::fromUtf8(Seeds[random.bounded(int(std::size(Seeds)))]), random);
+        const bool preview = random.bounded(2) == 0;
+        const bool strict = random.bounded(2) == 0;
+        corpus.push_back({std::move(formula), &Settings[i % 2], preview, strict});
+    }
+    return corpus;
+}
+
+const QStringList Variables{u"A=x"_qs, u"D=25/12/2005 14:30:00"_qs, u"F=IMG_0001"_qs, u"CP_DIR=3"_qs};
+
 }  // namespace
 
 class FormulaFuzz : public TempDirTest {};
 
 TEST_F(FormulaFuzz, AnyTextGivesAValueOrAFormulaError)
 {
-    // Fixed seed, so a failure can be replayed; MBT_FORMULA_FUZZ_RUNS and _SEED allow long runs.
-    const int runs = qEnvironmentVariableIsSet("MBT_FORMULA_FUZZ_RUNS") ? qEnvironmentVariableIntValue("MBT_FORMULA_FUZZ_RUNS") : 6000;
-    QRandomGenerator random(qEnvironmentVariableIsSet("MBT_FORMULA_FUZZ_SEED")
-                                ? quint32(qEnvironmentVariableIntValue("MBT_FORMULA_FUZZ_SEED")) : 20051225u);
-    const RegionalSettings settings[] = {RegionalSettings::French(), RegionalSettings::English()};
-    const QStringList variables{u"A=x"_qs, u"D=25/12/2005 14:30:00"_qs, u"F=IMG_0001"_qs, u"CP_DIR=3"_qs};
+    const std::vector<FuzzCase> corpus = Corpus();
     int values = 0, errors = 0;
-    for (int i = 0; i < runs; ++i) {
-        const QString formula = i % 2 ? RandomFormula(random)
-                                      : Mutate(QString::fromUtf8(Seeds[random.bounded(int(std::size(Seeds)))]), random);
-        const RegionalSettings& rs = settings[i % 2];
-        const bool preview = random.bounded(2) == 0;
-        const bool strict = random.bounded(2) == 0;
+    for (const FuzzCase& c : corpus) {
         try {
-            EvaluateFormula(tempDir.path(), formula, variables, preview, strict, rs);
+            EvaluateFormula(tempDir.path(), c.formula, Variables, c.preview, c.strict, *c.rs);
             ++values;
         } catch (const ELineParserError&) {
             ++errors;
         } catch (const std::exception& e) {
-            ADD_FAILURE() << "not a formula error for " << formula.toStdString() << ": " << e.what();
+            ADD_FAILURE() << "not a formula error for " << c.formula.toStdString() << ": " << e.what();
         }
     }
     // Both outcomes must be common, or the generator is not exercising the evaluator.
-    EXPECT_GT(values, runs / 20);
-    EXPECT_GT(errors, runs / 20);
+    EXPECT_GT(values, int(corpus.size()) / 20);
+    EXPECT_GT(errors, int(corpus.size()) / 20);
+}
+
+TEST_F(FormulaFuzz, KeptTreesGiveWhatFreshParsesGive)
+{
+    // The same names as Variables with other values; RANDOM answers differently on every call,
+    // so formulas that may call it are left out.
+    const QStringList primer{u"A=y"_qs, u"D=01/01/2006 00:00:01"_qs, u"F=DSC;1"_qs, u"CP_DIR=*"_qs};
+    for (const FuzzCase& c : Corpus()) {
+        if (c.formula.contains(u"random", Qt::CaseInsensitive))
+            continue;
+        const auto outcome = EvaluateCachedAndUncached(
+            [&](const QStringList& variables) {
+                return EvaluateFormula(tempDir.path(), c.formula, variables, c.preview, c.strict, *c.rs);
+            },
+            primer, Variables);
+        ASSERT_EQ(outcome.cached, outcome.uncached) << c.formula.toStdString();
+    }
 }

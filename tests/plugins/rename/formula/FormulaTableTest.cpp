@@ -28,6 +28,15 @@ QStringList Variables(const RegionalSettings& rs)
             QStringLiteral("A=second line of A is never seen")};
 }
 
+// The same names with other values, the dates included.
+QStringList OtherValues(const RegionalSettings& rs)
+{
+    TDateTime newYear = 0;
+    TryEncodeDateTime(2006, 1, 1, 0, 0, 1, 0, newYear);
+    return {QStringLiteral("A=z"), QStringLiteral("B="), QStringLiteral("N=1+2"), QStringLiteral("d=") + DateTimeToStr(newYear, rs),
+            QStringLiteral("A=x")};
+}
+
 QString Outcome(const char* formula, const RegionalSettings& rs)
 {
     return FormulaOutcome([&] {
@@ -88,6 +97,22 @@ const Row Rows[] = {
      "StrIns(\"X\";\"ABCD\";2.5)", "EIntegerConversionError: Whole number expected: 2.5"},
     {"over-large count", "StrSubStr(\"ABC\";1;99999999999)", "EIntegerConversionError: Whole number expected: 99999999999"},
     {"text as a built-in position", "StrDel(\"ABCD\";\"2\";1)", "EIntegerConversionError: Whole number expected: \"2\""},
+    // Numbers at the edges of the ranges: refused or clamped, never converted out of range
+    {"huge day count after a date", "\"01/01/2000\"+1E300", "EIncompatibleTypesError: Incompatible types"},
+    {"huge day count before a date", "1E300+\"01/01/2000\"", "EIncompatibleTypesError: Incompatible types"},
+    {"huge day count from a date", "\"01/01/2000\"-1E300", "EIncompatibleTypesError: Incompatible types"},
+    {"overflowing product", "1E308*10", "INF"},
+    {"smallest position of strins", "StrIns(\"x\";\"abc\";-2147483648)", "xabc"},
+    {"position below the integers", "StrIns(\"x\";\"abc\";-2147483649)",
+     "EIntegerConversionError: Whole number expected: -2147483649"},
+    {"largest position of strins", "StrIns(\"x\";\"abc\";2147483647)", "abcx"},
+    {"strdel from the smallest position", "StrDel(\"abcd\";-2147483648;2147483647)", "abcd"},
+    {"strdel of the largest count", "StrDel(\"abcd\";2;2147483647)", "a"},
+    {"StrSubStr from the smallest position", "StrSubStr(\"abc\";-2147483648;2147483647)", "\"abc\""},
+    {"StrSubStr from the largest position", "StrSubStr(\"abc\";2147483647;2147483647)", "\"\""},
+    {"extreme StrUniqueNumber", "StrUniqueNumber(\"ab\";-2147483648;\"0\";-2147483648)", "\"*ab\""},
+    {"huge number in a picture", "FormatFloat(\"0.00E+00\";1E300)", "1,00E+300", nullptr,
+     "1.00E+300"},
     // Date-times
     {"date plus days", "\"25/12/2005\"+1", "26/12/2005 00:00:00", "\"12/25/2005\"+1", "12/26/2005 12:00:00 AM"},
     {"days plus date", "1+\"25/12/2005\"", "26/12/2005 00:00:00", "1+\"12/25/2005\"", "12/26/2005 12:00:00 AM"},
@@ -176,6 +201,20 @@ TEST_P(FormulaTable, GivesItsValueUnderFrenchAndEnglishSettings)
     const char* english = row.english ? row.english : row.french;
     EXPECT_EQ(Outcome(englishFormula, RegionalSettings::English()), QString::fromUtf8(english))
         << "English: " << englishFormula;
+}
+
+TEST_P(FormulaTable, KeptTreeGivesWhatAFreshParseGives)
+{
+    const Row& row = GetParam();
+    for (const RegionalSettings& rs : {RegionalSettings::French(), RegionalSettings::English()})
+        for (const bool strict : {true, false}) {
+            const QString formula = QString::fromUtf8(row.englishFormula && rs == RegionalSettings::English()
+                                                          ? row.englishFormula : row.formula);
+            const auto outcome = EvaluateCachedAndUncached(
+                [&](const QStringList& variables) { return EvaluateFormula(QString(), formula, variables, true, strict, rs); },
+                Variables(rs), OtherValues(rs));
+            EXPECT_EQ(outcome.cached, outcome.uncached) << formula.toStdString() << (strict ? " strict" : " lenient");
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, FormulaTable, ::testing::ValuesIn(Rows),

@@ -4,6 +4,7 @@
 
 #include "plugins/rename/formula/FormulaErrors.h"
 #include "platform/regional/Pictures.h"
+#include "plugins/rename/formula/FormulaCache.h"
 #include "plugins/rename/formula/TransformExpression.h"
 
 #include <functional>
@@ -22,6 +23,8 @@ inline QString FormulaErrorClass(const ELineParserError& e)
         {"EDuplicateFunctionError", [&] { return dynamic_cast<const EDuplicateFunctionError*>(&e) != nullptr; }},
         {"EDivisionByZeroError", [&] { return dynamic_cast<const EDivisionByZeroError*>(&e) != nullptr; }},
         {"EIntegerConversionError", [&] { return dynamic_cast<const EIntegerConversionError*>(&e) != nullptr; }},
+        {"EFormulaTooLongError", [&] { return dynamic_cast<const EFormulaTooLongError*>(&e) != nullptr; }},
+        {"EFormulaTooDeepError", [&] { return dynamic_cast<const EFormulaTooDeepError*>(&e) != nullptr; }},
     };
     for (const auto& [name, matches] : classes)
         if (matches())
@@ -38,4 +41,22 @@ QString FormulaOutcome(Run run)
     } catch (const ELineParserError& e) {
         return FormulaErrorClass(e) + QStringLiteral(": ") + e.Message();
     }
+}
+
+// The same name as EvaluateFormula gives it with the cache off (every call parses) and with a
+// cache primed by other values of the same names: the kept tree must look the variables up anew.
+struct CachedAndUncached {
+    QString uncached, cached;
+};
+template <typename Evaluate>
+CachedAndUncached EvaluateCachedAndUncached(Evaluate evaluate, const QStringList& primer, const QStringList& variables)
+{
+    CachedAndUncached outcome;
+    TFormulaCache::SetCapacity(0);
+    outcome.uncached = FormulaOutcome([&] { return evaluate(variables); });
+    TFormulaCache::SetCapacity(TFormulaCache::DefaultCapacity);
+    TFormulaCache::Clear();
+    FormulaOutcome([&] { return evaluate(primer); });
+    outcome.cached = FormulaOutcome([&] { return evaluate(variables); });
+    return outcome;
 }

@@ -200,7 +200,7 @@ TEST(LineParser, RightOperandIsEvaluatedFirstAndCallProcRunsAfterOnCall)
 TEST(LineParser, MessagesComeFromTheReplaceableTable)
 {
     const auto defaults = FormulaMessages::Defaults();
-    ASSERT_EQ(defaults.size(), 11);
+    ASSERT_EQ(defaults.size(), 13);
     EXPECT_EQ(defaults.front().first, QStringLiteral("ParserNumParameterError"));
 
     FormulaMessages::SetText(QStringLiteral("ParserUnknownFunctionError"), QStringLiteral("Fonction inconnue %s"));
@@ -216,4 +216,40 @@ TEST(LineParser, MessagesComeFromTheReplaceableTable)
     FormulaMessages::ResetToDefaults();
     EXPECT_EQ(FormulaMessages::Text(FormulaMessages::UnknownFunctionError), QStringLiteral("Unknown function %s"));
     EXPECT_EQ(FormulaMessages::Text("NoSuchKey"), QString());
+}
+
+TEST(LineParser, LongAndDeepFormulasStopAtTheirLimits)
+{
+    const QString tooLong = QStringLiteral("EFormulaTooLongError: Formule trop longue : 4096 caractères au plus");
+    const QString tooDeep = QStringLiteral("EFormulaTooDeepError: Formule trop imbriquée : 64 niveaux de parenthèses au plus");
+    auto nested = [](const QString& open, const QString& inner, int depth) {
+        return open.repeated(depth) + inner + QStringLiteral(")").repeated(depth);
+    };
+    struct Row { const char* name; QString formula; QString outcome; };
+    const Row rows[] = {
+        {"longest sum", QStringLiteral("1+").repeated(2047) + u"11"_qs, QStringLiteral("2058")},
+        {"sum one character too long", QStringLiteral("1+").repeated(2048) + u"1"_qs, tooLong},
+        {"longest product", QStringLiteral("1*").repeated(2047) + u"11"_qs, QStringLiteral("11")},
+        {"longest comparison chain", QStringLiteral("1=").repeated(2047) + u"11"_qs, QStringLiteral("FALSE")},
+        {"blanks count as written", QStringLiteral(" ").repeated(4096) + u"1"_qs, tooLong},
+        {"deepest brackets", nested(u"("_qs, u"-1"_qs, 64), QStringLiteral("-1")},
+        {"brackets one level too deep", nested(u"("_qs, u"-1"_qs, 65), tooDeep},
+        {"deepest calls", nested(u"ABS("_qs, u"-1"_qs, 64), QStringLiteral("1")},
+        {"calls one level too deep", nested(u"ABS("_qs, u"-1"_qs, 65), tooDeep},
+        {"brackets inside quotes do not nest", u'"' + QStringLiteral("(").repeated(100) + u'"', u'"' + QStringLiteral("(").repeated(100) + u'"'},
+        {"deep but closed again", QStringLiteral("(1)+").repeated(800) + u"1"_qs, QStringLiteral("801")},
+        // The shapes that used to exhaust the stack.
+        {"94 KB sum", QStringLiteral("1+").repeated(47000) + u"1"_qs, tooLong},
+        {"19,000 nested calls", nested(u"ABS("_qs, u"1"_qs, 19000), tooLong},
+        {"1,300 nested calls in a short line", nested(u"A("_qs, QString(), 1300), tooDeep},
+    };
+    for (const Row& r : rows) {
+        TLineParser parser(Fr);
+        EXPECT_EQ(FormulaOutcome([&] {
+                      parser.Parse(r.formula);
+                      return parser.Evaluate();
+                  }),
+                  r.outcome)
+            << r.name;
+    }
 }
