@@ -178,14 +178,16 @@ TEST_F(GenerateTest, CancellingTheReviewStartsNothing)
 
 namespace {
 
-// The project plug-in itself (PlgMBTRen once it offers the interface): while it runs the
-// base's placeholder run, the log shows every line of the project text and the run ends on
-// "Terminé". Its items replace nothing when it gives none back.
+// The project plug-in itself (PlgMBTRen): a rename in place without a mask keeps the photo's
+// name; the log shows the rename and the run ends on "Terminé". The items it gives back
+// rebuild the tree with the photo where it is.
 TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
 {
     StartWithNewProject();
+    window->CurrentPlugin()->SetProjectValues({}, {QStringLiteral("Rename=True")});
     const QString photo = Photo(QStringLiteral("seule.jpg"));
-    window->Project().AddPhotoNode(photo, Root(), TAttachMode::AddChildLast);
+    // Upright: the stand-in photo is no picture the rotating copy could read.
+    window->Project().AddPhotoNode(photo, Root(), TAttachMode::AddChildLast)->Data.Rotate = RotateNone;
     modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
     int logged = 0;
     modal.Then([&](QDialog& d) {
@@ -194,16 +196,17 @@ TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 10000));
         logged = run.LstComments->topLevelItemCount();
         if (logged > 0)
-            EXPECT_TRUE(run.LstComments->topLevelItem(0)->text(1).startsWith(QStringLiteral("0 ** <?xml")));
+            EXPECT_EQ(run.LstComments->topLevelItem(0)->text(1), photo + QStringLiteral(" renommé en seule.jpg"));
         EXPECT_EQ(run.PrgMain->value(), 100);
         EXPECT_EQ(run.LblStep->text(), QStringLiteral("Avancement de l'étape 1 / 1"));
         run.BtnEnd->click();
         return run.result();
     });
     Trigger(Act().ActGenerate);
-    EXPECT_GE(logged, 5);
+    EXPECT_EQ(logged, 1);
     ASSERT_NE(Root(), nullptr);
     ASSERT_EQ(Root()->ChildCount(), 1);
+    EXPECT_EQ(Root()->Child(0)->Data.FileName, photo);
     EXPECT_TRUE(dialogs.Asked.isEmpty());
 }
 
