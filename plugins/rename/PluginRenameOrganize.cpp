@@ -96,7 +96,7 @@ QWidget* TPluginRenameOrganize::GetProjectForm()
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), m_masks);
         connect(form, &TFrmRenameNewProject::MasksRefilled, this, &TPluginRenameOrganize::MasksRefilled);
         m_projectForm = form;
-        MasksRefilled();
+        m_masksPrint = MasksPrint();  // the first list: no caption was computed from another
     }
     m_projectForm->SetPlugin(this);
     return m_projectForm;
@@ -130,13 +130,19 @@ void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& l
 void TPluginRenameOrganize::MasksRefilled()
 {
     // The captions show names made by the masks: they change when a mask does.
-    QString print;
-    for (int i = TMaskList::FirstMaskIndex; i < m_masks->Count(); ++i)
-        print += m_masks->At(i).Name + QChar(0) + GetMaskFormula(m_masks->At(i).Name, *m_masks) + QChar(1);
+    const QString print = MasksPrint();
     if (print == m_masksPrint)
         return;
     m_masksPrint = print;
     SendCaptionsChanged();
+}
+
+QString TPluginRenameOrganize::MasksPrint() const
+{
+    QString print;
+    for (int i = TMaskList::FirstMaskIndex; i < m_masks->Count(); ++i)
+        print += m_masks->At(i).Name + QChar(0) + GetMaskFormula(m_masks->At(i).Name, *m_masks) + QChar(1);
+    return print;
 }
 
 void TPluginRenameOrganize::SendCaptionsChanged()
@@ -170,7 +176,7 @@ TRunSettings TPluginRenameOrganize::RunSettings()
                                                               : TConflictPolicy::Ignore;
     settings.TargetDir = form->EdtDirectory->text();
     settings.ConflictMask = form->CmbFormula->currentText();
-    settings.Override(m_overrides);
+    settings.Override(m_overrides, Variables());
     return settings;
 }
 
@@ -188,7 +194,7 @@ TRunEnvironment TPluginRenameOrganize::Environment(IRunOutput* output)
 void TPluginRenameOrganize::SetRunOverrides(const TRunOverrides& overrides)
 {
     TRunSettings check;
-    check.Override(overrides);  // refuses unknown words now, not at the run
+    check.Override(overrides, Variables());  // refuses unknown words now, not at the run
     m_overrides = overrides;
 }
 

@@ -51,6 +51,7 @@ private:
     TMaskFormula MaskFormula();
     TRunEnvironment Environment(IRunOutput* output);
     void MasksRefilled();
+    QString MasksPrint() const;  // the masks' names and formulas, to see whether they changed
     void SendCaptionsChanged();
     // The run's walk over the items: the same for a run and for a plan.
     void Walk(TXmlElement& items, TRenameRun& run);

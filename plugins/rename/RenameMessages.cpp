@@ -88,6 +88,8 @@ const TMessage Messages[] = {
     {"NameTooLong", "plus de %s octets"},
     {"WarningNotReplaced", "Le fichier %s vient de cette opération, il n'est pas remplacé"},
     {"TargetClash", "%s et %s donneraient le même fichier %s"},
+    {"ErrorUnknownAction", "Action inconnue : %s (copy, rename ou move)"},
+    {"ErrorUnknownPolicy", "Règle inconnue : %s (stop, new-mask, ignore ou replace)"},
 };
 
 } // namespace

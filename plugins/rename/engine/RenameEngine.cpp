@@ -48,7 +48,7 @@ QString Fill(QString text, const QStringList& args)
 
 } // namespace
 
-void TRunSettings::Override(const TRunOverrides& overrides)
+void TRunSettings::Override(const TRunOverrides& overrides, const TMessageRegistry& messages)
 {
     if (!overrides.TargetFolder.isEmpty())
         TargetDir = overrides.TargetFolder;
@@ -58,13 +58,13 @@ void TRunSettings::Override(const TRunOverrides& overrides)
     if (!overrides.Action.isEmpty()) {
         const qsizetype i = actions.indexOf(overrides.Action.toLower());
         if (i < 0)
-            throw EMarrowbyError(QStringLiteral("Action inconnue : %1").arg(overrides.Action));
+            throw EMarrowbyError(Fill(messages.Text(QStringLiteral("ErrorUnknownAction")), {overrides.Action}));
         Action = TRenameAction(i);
     }
     if (!overrides.Policy.isEmpty()) {
         const qsizetype i = policies.indexOf(overrides.Policy.toLower());
         if (i < 0)
-            throw EMarrowbyError(QStringLiteral("Règle inconnue : %1").arg(overrides.Policy));
+            throw EMarrowbyError(Fill(messages.Text(QStringLiteral("ErrorUnknownPolicy")), {overrides.Policy}));
         Policy = TConflictPolicy(i);
     }
 }
@@ -102,7 +102,9 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const QStr
     return name;
 }
 
-QString NameProblem(const QString& name, const QString& folder)
+QString NameProblem(const QString& name, const QString& folder) { return NameProblem(name, FileActions::NameMax(folder)); }
+
+QString NameProblem(const QString& name, qint64 nameMax)
 {
     if (name.isEmpty())
         return QStringLiteral("empty-name");
@@ -111,7 +113,7 @@ QString NameProblem(const QString& name, const QString& folder)
     for (const QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/'))
             return QStringLiteral("control");
-    if (name.toUtf8().size() > FileActions::NameMax(folder))
+    if (name.toUtf8().size() > nameMax)
         return QStringLiteral("too-long");
     return {};
 }
@@ -227,11 +229,15 @@ bool TRenameRun::TargetExists(const QString& target) const
 
 bool TRenameRun::CheckName(TDecision& d, QString& name, const QString& folder, const QString& ownName)
 {
-    const QString problem = NameProblem(name, folder);
+    // One question to the file system per folder, not per photo.
+    auto known = m_nameMax.constFind(folder);
+    if (known == m_nameMax.constEnd())
+        known = m_nameMax.insert(folder, FileActions::NameMax(folder));
+    const QString problem = NameProblem(name, *known);
     if (problem.isEmpty())
         return true;
     const QString reason = problem == QLatin1String("too-long")
-                               ? Text("NameTooLong", {QString::number(FileActions::NameMax(folder))})
+                               ? Text("NameTooLong", {QString::number(*known)})
                                : Text(problem == QLatin1String("control") ? "NameControlCharacter" : "NameReserved");
     if (m_info.ConflictPolicy == TConflictPolicy::Stop) {
         Note(problem, Text("ErrorNameNotValidStop", {name, reason}), {d.Source}, 2, true, true);
@@ -462,8 +468,11 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
             Note(QStringLiteral("formula"), Text("ErrorFormula", {folder, e.Message()}), {folder}, 2, true, true);
             return Planning();
         }
-        if (!CheckName(d, dirName, m_info.CurrentDir, FileNamePart(folder)) && !Planning())
-            return false;
+        if (!CheckName(d, dirName, m_info.CurrentDir, FileNamePart(folder))) {
+            if (!Planning())
+                return false;
+            dirName = FileNamePart(folder);  // the plan goes on as if the folder kept its name
+        }
     }
     if (!dirName.isEmpty())
         m_info.CurrentDir = Join(m_info.CurrentDir, dirName);

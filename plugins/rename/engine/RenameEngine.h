@@ -33,7 +33,7 @@ struct TRunSettings {
     QString ConflictMask;  // the mask of ApplyNewFormula
 
     // Takes the overrides' non-empty choices; unknown words throw EMarrowbyError.
-    void Override(const TRunOverrides& overrides);
+    void Override(const TRunOverrides& overrides, const TMessageRegistry& messages);
 };
 
 // The state of one run.
@@ -77,6 +77,7 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const QStr
 // Why Name cannot be given to a file in Folder: "" when it can, else "empty-name",
 // "dot-name" ("." or ".."), "control" (a control character or "/") or "too-long".
 QString NameProblem(const QString& name, const QString& folder);
+QString NameProblem(const QString& name, qint64 nameMax);
 
 // The tree's live preview: "name -> new" for a node with a mask, the parser's message in
 // place of the new name when the mask does not parse; just the name without a mask.
@@ -119,4 +120,5 @@ private:
     QList<TInfoItem> m_dirStack;            // the state of the enclosing levels
     QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
+    QHash<QString, qint64> m_nameMax;       // the longest name each target folder accepts
 };
