@@ -1,5 +1,5 @@
 #include "app/project/Project.h"
-#include "app/project/ProjectFile.h"
+#include "app/project/ProjectXml.h"
 #include "app/project/WaitCursor.h"
 #include "platform/regional/Pictures.h"
 
@@ -30,15 +30,22 @@ TPhotoNode* TProject::AddRootPhotoNode()
         root = m_tree.Insert(nullptr, TAttachMode::AddChildLast);
     root->Data.CachedBytes = -1;
     root->Data.IsFolder = true;
-    root->Data.Values = m_plugin->GetDefaultNodeValues(true, QString());
+    root->Data.Values = DefaultValues(true, QString());
     m_tree.NotifyChanged(root);
     return root;
+}
+
+QString TProject::DefaultValues(bool isFolder, const QString& path) const
+{
+    QString values = m_plugin->GetDefaultNodeValues(isFolder, path);
+    Xml::CheckValueNames(values);
+    return values;
 }
 
 TPhotoNode* TProject::NewNode(const QString& path, bool isFolder, TPhotoNode* reference, TAttachMode mode)
 {
     // The plug-in is asked first: a failure there leaves the tree as it was.
-    const QString values = m_plugin->GetDefaultNodeValues(isFolder, path);
+    const QString values = DefaultValues(isFolder, path);
     TPhotoNode* node = m_tree.Insert(reference, mode);
     node->Data.FileName = path;
     node->Data.Values = values;
@@ -90,10 +97,15 @@ void TProject::InvalidateAllSizes()
 
 void TProject::ClearCaptions(TPhotoNode* node)
 {
-    node->Data.CaptionCached = false;
-    node->Data.Caption.clear();
-    for (int i = 0; i < node->ChildCount(); ++i)
-        ClearCaptions(node->Child(i));
+    std::vector<TPhotoNode*> pending{node};  // no recursion: a tree may be deep
+    while (!pending.empty()) {
+        TPhotoNode* n = pending.back();
+        pending.pop_back();
+        n->Data.CaptionCached = false;
+        n->Data.Caption.clear();
+        for (int i = 0; i < n->ChildCount(); ++i)
+            pending.push_back(n->Child(i));
+    }
 }
 
 QString FileNamePart(const QString& path)
@@ -123,13 +135,12 @@ void TProject::SumNodeSizes(TPhotoNode* first, qint64& bytes, qint64& photos)
         return;
     TPhotoNode* container = first->Parent();
     const int count = container ? container->ChildCount() : m_tree.TopLevelCount();
-    const TProjectFile xml(*this, nullptr);
     for (int i = first->Index(); i < count; ++i) {
         TPhotoNode* node = container ? container->Child(i) : m_tree.TopLevel(i);
         TPhotoNodeData& d = node->Data;
         if (d.CachedBytes == -1 && m_plugin) {
             TNodeSize size;
-            m_plugin->GetNodeSize(d.FileName, d.Values, xml.BuildItemsXml(node, TItemsMode::Subtree), d.IsFolder, size);
+            m_plugin->GetNodeSize(d.FileName, d.Values, BuildItemsXml(node, TItemsMode::Subtree), d.IsFolder, size);
             d.CachedBytes = size.Bytes;
             d.CachedCount = size.Count;
         }

@@ -213,8 +213,8 @@ TEST_F(ProjectFileTest, ImportMergesWithThePluginsNames)
 TEST_F(ProjectFileTest, FragmentsForThePlugin)
 {
     BuildGoldenTree();
-    EXPECT_EQ(file.BuildItemsXml(first, TItemsMode::Children), QString());
-    EXPECT_EQ(file.BuildItemsXml(folder, TItemsMode::Subtree),
+    EXPECT_EQ(BuildItemsXml(first, TItemsMode::Children), QString());
+    EXPECT_EQ(BuildItemsXml(folder, TItemsMode::Subtree),
               QStringLiteral("<Items>\r\n  <Values File=\"Vacances\" Menu=\"-1\" Mask=\"Dossier\" Counter=\"1\">\r\n"
                              "    <Items>\r\n") +
                   "      <Values File=\"" + Xml::Escape(first->Data.FileName) +
@@ -222,12 +222,12 @@ TEST_F(ProjectFileTest, FragmentsForThePlugin)
                   "      <Values File=\"" + second->Data.FileName +
                   "\" Menu=\"0\" Rotate=\"3\" Mask=\"&quot;A&quot; &amp; B\" Counter=\"1\"/>\r\n"
                   "    </Items>\r\n  </Values>\r\n</Items>\r\n");
-    const QString children = file.BuildItemsXml(folder, TItemsMode::Children);
+    const QString children = BuildItemsXml(folder, TItemsMode::Children);
     EXPECT_TRUE(children.startsWith("<Items>\r\n  <Values File=\"" + Xml::Escape(first->Data.FileName)));
-    EXPECT_EQ(file.BuildAncestorsXml(second),
+    EXPECT_EQ(BuildAncestorsXml(second),
               QStringLiteral("<Properties Mask=\"Dossier\" Counter=\"1\" File=\"Vacances\"/>\r\n"
                              "<Properties Mask=\"Dossier\" Counter=\"1\" File=\"\"/>\r\n"));
-    EXPECT_EQ(file.BuildAncestorsXml(nullptr), QString());
+    EXPECT_EQ(BuildAncestorsXml(nullptr), QString());
 }
 
 namespace {
