@@ -32,18 +32,23 @@ QString ValueOf(const Xml::TXmlReader& reader, const QString& name)
     return a ? reader.Value(*a) : QString();
 }
 
-// Appends one name=value line per attribute except the reserved ones.
+// Hands over one name and value per attribute except the reserved ones; line breaks in a
+// value become blanks.
 template <class TAppend>
 void ForEachValueLine(const Xml::TXmlReader& reader, TAppend&& append)
 {
+    QString storage;
     for (const QXmlStreamAttribute& a : reader.Attributes()) {
         const QStringView name = a.qualifiedName();
         if (IsReserved(name))
             continue;
-        QString value = reader.Value(a);
+        QStringView value = reader.Value(a, storage);
         if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-            value.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
-            value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            QString flat = value.toString();
+            flat.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
+            flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            storage = flat;
+            value = storage;
         }
         append(name, value);
     }
@@ -66,7 +71,7 @@ TLevel ReadNode(const Xml::TXmlReader& reader, TPhotoNode* parent, const TProjec
     bool ok = false;
     const int rotate = ValueOf(reader, RotateAttr).trimmed().toInt(&ok);
     d.Rotate = ok ? quint8(rotate & 0xFF) : quint8(RotateNone);
-    ForEachValueLine(reader, [&](QStringView name, const QString& value) {
+    ForEachValueLine(reader, [&](QStringView name, QStringView value) {
         if (!d.Values.isEmpty())
             d.Values += QLatin1StringView("\r\n");
         d.Values += name;
@@ -106,8 +111,8 @@ void ReadProjectContent(Xml::TXmlReader& reader, const TProjectReadOptions& opti
             if (parent.role == TRole::Root) {
                 if (!propertiesSeen && IsNamed(name, PropertiesName)) {
                     propertiesSeen = true;
-                    ForEachValueLine(reader, [&](QStringView n, const QString& value) {
-                        content.Properties << n.toString() + QLatin1Char('=') + value;
+                    ForEachValueLine(reader, [&](QStringView n, QStringView value) {
+                        content.Properties << n.toString() + QLatin1Char('=') + value.toString();
                     });
                 } else if (!itemsSeen && IsNamed(name, ItemsName)) {
                     itemsSeen = true;

@@ -98,16 +98,19 @@ public:
     // The current element's attributes; Value gives one's text with its references decoded.
     const QXmlStreamAttributes& Attributes() const { return m_attributes; }
     QString Value(const QXmlStreamAttribute& attribute) const;
+    // The same without a copy where none is needed: a view valid until the next token, or
+    // into Storage.
+    QStringView Value(const QXmlStreamAttribute& attribute, QString& storage) const;
     QString Text() const;  // the current text (Next answered Text)
 
     [[noreturn]] void Fail(const QString& why) const;
 
 private:
-    QByteArray m_bytes;  // the source after the reference pre-pass; the reader reads from it
+    bool m_marked = false;  // the pre-pass carried references the reader would refuse (set first)
+    QByteArray m_bytes;     // the source after the reference pre-pass; the reader reads from it
     QString m_text;
     QXmlStreamReader m_reader;
     QXmlStreamAttributes m_attributes;
-    bool m_marked = false;  // the pre-pass carried references the reader would refuse
     int m_depth = 0;
     bool m_seenRoot = false;
 };

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 
 namespace Xml {
@@ -125,10 +126,33 @@ const QByteArrayView RawMarker("\xEF\xB7\x90");
 // the reader refuses are carried by the marker (above). CDATA sections and comments are
 // copied untouched but for doubled markers. Utf8 says whether the text is UTF-8 (a marker
 // cannot occur raw in a single-byte encoding). Marked tells whether any marker was written.
+// Whether the pre-pass has anything to change: a raw marker, or a "&" that does not start a
+// strict reference to a character the reader accepts. Files the program wrote have none, and
+// then the text is read as it is, without a copy.
+bool NeedsRewrite(const QByteArray& in, bool utf8)
+{
+    if (utf8 && in.contains(RawMarker))
+        return true;
+    static const QByteArrayView Strict[] = {"&quot;", "&amp;", "&apos;", "&lt;", "&gt;"};
+    for (qsizetype i = in.indexOf('&'); i >= 0; i = in.indexOf('&', i + 1)) {
+        if (i + 1 < in.size() && in.at(i + 1) == '#') {
+            char32_t code = 0;
+            qsizetype end = 0;
+            if (!ReadCharReference(in, i, code, end) || code == Marker || !IsXmlChar(code))
+                return true;
+            continue;
+        }
+        const QByteArrayView rest = QByteArrayView(in).sliced(i);
+        if (std::none_of(std::begin(Strict), std::end(Strict), [&](QByteArrayView e) { return rest.startsWith(e); }))
+            return true;
+    }
+    return false;
+}
+
 QByteArray NormaliseReferences(const QByteArray& in, bool utf8, bool& marked)
 {
     marked = false;
-    if (!in.contains('&') && !(utf8 && in.contains(RawMarker)))
+    if (!NeedsRewrite(in, utf8))
         return in;
     static const char* const Named[] = {"quot", "amp", "apos", "lt", "gt"};
     QByteArray out;
@@ -148,33 +172,40 @@ QByteArray NormaliseReferences(const QByteArray& in, bool utf8, bool& marked)
         out.append(in.constData() + from, to - from);
     };
     const qsizetype n = in.size();
+    // The next "&" and the next "<!" (a CDATA section or a comment may start there), each
+    // searched again only once passed, so the text is scanned in long runs.
+    qsizetype nextAmpersand = -2, nextBang = -2;
+    const auto next = [&](qsizetype& cached, auto needle, qsizetype from) {
+        if (cached != -1 && cached < from)
+            cached = in.indexOf(needle, from);
+        return cached < 0 ? n : cached;
+    };
     qsizetype i = 0;
     while (i < n) {
-        const char c = in.at(i);
-        // CDATA sections and comments are copied as they stand, up to their end.
-        static const std::pair<QByteArrayView, QByteArrayView> Verbatim[] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}};
-        bool copied = false;
-        for (const auto& [open, close] : Verbatim) {
-            if (c == '<' && QByteArrayView(in).sliced(i).startsWith(open)) {
-                const qsizetype end = in.indexOf(close, i);
-                const qsizetype stop = end < 0 ? n : end + close.size();
-                appendRaw(i, stop);
-                i = stop;
-                copied = true;
-                break;
+        const qsizetype ampersand = next(nextAmpersand, '&', i);
+        const qsizetype bang = next(nextBang, QByteArrayView("<!"), i);
+        const qsizetype stop = std::min(ampersand, bang);
+        if (stop > i) {
+            appendRaw(i, stop);
+            i = stop;
+            continue;
+        }
+        if (i == bang) {
+            // CDATA sections and comments are copied as they stand, up to their end.
+            static const std::pair<QByteArrayView, QByteArrayView> Verbatim[] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}};
+            qsizetype end = i + 2;  // any other "<!" is the reader's
+            for (const auto& [open, close] : Verbatim) {
+                if (QByteArrayView(in).sliced(i).startsWith(open)) {
+                    const qsizetype found = in.indexOf(close, i + open.size());
+                    end = found < 0 ? n : found + close.size();
+                    break;
+                }
             }
-        }
-        if (copied)
-            continue;
-        if (c != '&') {
-            // Copy up to the next place that may need attention in one go.
-            qsizetype j = i + 1;
-            while (j < n && in.at(j) != '&' && in.at(j) != '<')
-                ++j;
-            appendRaw(i, j);
-            i = j;
+            appendRaw(i, end);
+            i = end;
             continue;
         }
+        const char c = '&';
         qsizetype j = i + 1;
         if (j < n && in.at(j) == '#') {
             char32_t code = 0;
@@ -291,6 +322,14 @@ TXmlReader::TToken TXmlReader::Next()
 QString TXmlReader::Value(const QXmlStreamAttribute& attribute) const
 {
     return m_marked ? Unmark(attribute.value()) : attribute.value().toString();
+}
+
+QStringView TXmlReader::Value(const QXmlStreamAttribute& attribute, QString& storage) const
+{
+    if (!m_marked)
+        return attribute.value();
+    storage = Unmark(attribute.value());
+    return storage;
 }
 
 QString TXmlReader::Text() const { return m_marked ? Unmark(m_reader.text()) : m_reader.text().toString(); }
