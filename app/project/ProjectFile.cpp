@@ -78,6 +78,23 @@ void TProjectFile::CheckReadsBack(const QByteArray& bytes) const
 
 void TProjectFile::SaveToProjectFile(const QString& fileName)
 {
+    // A folder at level L nests 2L + 1 elements deep; deeper than a file may be is refused
+    // before the (quadratically indented) text is even built.
+    int deepest = 0;
+    std::vector<std::pair<const TPhotoNode*, int>> pending;
+    for (int i = 0; i < m_project.Tree().TopLevelCount(); ++i)
+        pending.push_back({m_project.Tree().TopLevel(i), 1});
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back({node->Child(i), level + 1});
+    }
+    if (2 * deepest + 1 > Xml::MaxDepth)
+        throw EMarrowbyError(QStringLiteral("Le projet n'a pas été enregistré : ses dossiers sont imbriqués sur plus "
+                                            "de %1 niveaux")
+                                 .arg((Xml::MaxDepth - 1) / 2));
     const QByteArray bytes = Xml::DocumentBytes(BuildProjectXml(false));
     CheckReadsBack(bytes);
     Xml::SaveBytes(fileName, bytes);

@@ -70,7 +70,7 @@ TLevel ReadNode(const Xml::TXmlReader& reader, TPhotoNode* parent, const TProjec
     d.CachedBytes = -1;
     bool ok = false;
     const int rotate = ValueOf(reader, RotateAttr).trimmed().toInt(&ok);
-    d.Rotate = ok ? quint8(rotate & 0xFF) : quint8(RotateNone);
+    d.Rotate = ok && !isFolder ? quint8(rotate & 0xFF) : quint8(RotateNone);  // folders have none, and none is written
     ForEachValueLine(reader, [&](QStringView name, QStringView value) {
         if (!d.Values.isEmpty())
             d.Values += QLatin1StringView("\r\n");
