@@ -1,5 +1,19 @@
 #include "app/project/PhotoTree.h"
 
+TPhotoTree::~TPhotoTree() { Free(std::move(m_root.m_children)); }
+
+void TPhotoTree::Free(std::vector<std::unique_ptr<TPhotoNode>> nodes)
+{
+    // A node is destroyed only once its children have been moved out.
+    while (!nodes.empty()) {
+        std::unique_ptr<TPhotoNode> node = std::move(nodes.back());
+        nodes.pop_back();
+        for (auto& child : node->m_children)
+            nodes.push_back(std::move(child));
+        node->m_children.clear();
+    }
+}
+
 void TPhotoTree::Renumber(TPhotoNode* container, int from)
 {
     for (int i = from; i < container->ChildCount(); ++i)
@@ -51,7 +65,12 @@ std::unique_ptr<TPhotoNode> TPhotoTree::Take(TPhotoNode* node)
     return taken;
 }
 
-void TPhotoTree::Delete(TPhotoNode* node) { Take(node); }
+void TPhotoTree::Delete(TPhotoNode* node)
+{
+    std::vector<std::unique_ptr<TPhotoNode>> taken;
+    taken.push_back(Take(node));
+    Free(std::move(taken));
+}
 
 bool TPhotoTree::Move(TPhotoNode* node, TPhotoNode* target, TAttachMode mode)
 {
@@ -66,9 +85,34 @@ void TPhotoTree::Clear()
 {
     if (Notifying())
         m_observer->AboutToReset();
+    Free(std::move(m_root.m_children));
     m_root.m_children.clear();
     if (Notifying())
         m_observer->ResetDone();
+}
+
+void TPhotoTree::TakeChildren(TPhotoTree& source, TPhotoNode* from, TPhotoNode* parent)
+{
+    TPhotoNode* origin = source.Container(from);
+    if (!origin->HasChildren())
+        return;
+    TPhotoNode* container = Container(parent);
+    const int first = container->ChildCount();
+    const int last = first + origin->ChildCount() - 1;
+    if (Notifying())
+        m_observer->NodesAboutToBeInserted(parent, first, last);
+    if (source.Notifying())
+        source.m_observer->AboutToReset();
+    for (auto& node : origin->m_children) {
+        node->m_parent = parent;
+        container->m_children.push_back(std::move(node));
+    }
+    origin->m_children.clear();
+    Renumber(container, first);
+    if (source.Notifying())
+        source.m_observer->ResetDone();
+    if (Notifying())
+        m_observer->NodesInserted();
 }
 
 TPhotoNode* TPhotoTree::Next(TPhotoNode* node) const

@@ -27,6 +27,7 @@ public:
 class TPhotoTree {
 public:
     TPhotoTree() = default;
+    ~TPhotoTree();
     TPhotoTree(const TPhotoTree&) = delete;
     TPhotoTree& operator=(const TPhotoTree&) = delete;
 
@@ -35,6 +36,9 @@ public:
     int TopLevelCount() const { return m_root.ChildCount(); }
     TPhotoNode* TopLevel(int index) const { return m_root.Child(index); }
     TPhotoNode* FirstTopLevel() const { return m_root.HasChildren() ? m_root.Child(0) : nullptr; }
+    // The node whose children Node is among: its parent, or the hidden root for the top level.
+    const TPhotoNode* ContainerOf(const TPhotoNode* node) const { return node->Parent() ? node->Parent() : &m_root; }
+    const TPhotoNode* TopLevelContainer() const { return &m_root; }
     bool IsEmpty() const { return !m_root.HasChildren(); }
 
     // A new node relative to Reference; a null reference adds at the end of the top level.
@@ -44,6 +48,9 @@ public:
     // Moves a node (with its subtree) relative to Target; moving into its own subtree is refused.
     bool Move(TPhotoNode* node, TPhotoNode* target, TAttachMode mode);
     void Clear();
+    // Moves the children of From (the top level when nullptr) out of Source, with their
+    // subtrees, to the end of Parent's children here (the top level when nullptr).
+    void TakeChildren(TPhotoTree& source, TPhotoNode* from, TPhotoNode* parent);
 
     // Nodes in tree order (each node before its children), stopping when Visit answers false.
     void ForEach(const std::function<bool(TPhotoNode*)>& visit) const;
@@ -59,6 +66,8 @@ private:
     TPhotoNode* Container(TPhotoNode* parent) const { return parent ? parent : const_cast<TPhotoNode*>(&m_root); }
     static void Renumber(TPhotoNode* container, int from);
     std::unique_ptr<TPhotoNode> Take(TPhotoNode* node);
+    // Frees nodes with their subtrees without recursion, so any depth can be freed.
+    static void Free(std::vector<std::unique_ptr<TPhotoNode>> nodes);
     void Place(std::unique_ptr<TPhotoNode> node, TPhotoNode* reference, TAttachMode mode);
     bool Notifying() const { return m_observer && m_updateCount == 0; }
 

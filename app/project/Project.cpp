@@ -1,5 +1,5 @@
 #include "app/project/Project.h"
-#include "app/project/ProjectFile.h"
+#include "app/project/ProjectXml.h"
 #include "app/project/WaitCursor.h"
 #include "platform/regional/Pictures.h"
 
@@ -31,15 +31,22 @@ TPhotoNode* TProject::AddRootPhotoNode()
         root = m_tree.Insert(nullptr, TAttachMode::AddChildLast);
     root->Data.CachedBytes = -1;
     root->Data.IsFolder = true;
-    root->Data.Values = m_plugin->GetDefaultNodeValues(true, QString());
+    root->Data.Values = DefaultValues(true, QString());
     m_tree.NotifyChanged(root);
     return root;
+}
+
+QString TProject::DefaultValues(bool isFolder, const QString& path) const
+{
+    QString values = m_plugin->GetDefaultNodeValues(isFolder, path);
+    Xml::CheckValueNames(values);
+    return values;
 }
 
 TPhotoNode* TProject::NewNode(const QString& path, bool isFolder, TPhotoNode* reference, TAttachMode mode)
 {
     // The plug-in is asked first: a failure there leaves the tree as it was.
-    const QString values = m_plugin->GetDefaultNodeValues(isFolder, path);
+    const QString values = DefaultValues(isFolder, path);
     TPhotoNode* node = m_tree.Insert(reference, mode);
     node->Data.FileName = path;
     node->Data.Values = values;
@@ -91,10 +98,15 @@ void TProject::InvalidateAllSizes()
 
 void TProject::ClearCaptions(TPhotoNode* node)
 {
-    node->Data.CaptionCached = false;
-    node->Data.Caption.clear();
-    for (int i = 0; i < node->ChildCount(); ++i)
-        ClearCaptions(node->Child(i));
+    std::vector<TPhotoNode*> pending{node};  // no recursion: a tree may be deep
+    while (!pending.empty()) {
+        TPhotoNode* n = pending.back();
+        pending.pop_back();
+        n->Data.CaptionCached = false;
+        n->Data.Caption.clear();
+        for (int i = 0; i < n->ChildCount(); ++i)
+            pending.push_back(n->Child(i));
+    }
 }
 
 QString FileNamePart(const QString& path)
@@ -152,13 +164,12 @@ void TProject::SumNodeSizes(qint64& bytes, qint64& photos)
     // Building a subtree's XML for every node costs more than the whole recount: only for a
     // plug-in that reads it.
     const bool childrenXml = m_recount && m_recount->SizeNeedsChildrenXml();
-    const TProjectFile xml(*this, nullptr);
     for (TPhotoNode* node = m_tree.FirstTopLevel(); node; node = m_tree.Next(node)) {
         TPhotoNodeData& d = node->Data;
         if (d.CachedBytes == -1 && m_plugin) {
             TNodeSize size;
             m_plugin->GetNodeSize(d.FileName, d.Values,
-                                  childrenXml ? xml.BuildItemsXml(node, TItemsMode::Subtree) : QString(), d.IsFolder,
+                                  childrenXml ? BuildItemsXml(node, TItemsMode::Subtree) : QString(), d.IsFolder,
                                   size);
             d.CachedBytes = size.Bytes;
             d.CachedCount = size.Count;

@@ -43,6 +43,10 @@ public:
     // Lines "fichiers %s absents" gathered by the last build or load.
     QStringList MissingFiles;
 
+    // The bound plug-in's default values for a new node. Names the project file cannot carry
+    // are refused here, where they enter the project (EMarrowbyError).
+    QString DefaultValues(bool isFolder, const QString& path) const;
+
     // Node creation (no-ops without a bound plug-in).
     TPhotoNode* ProjectRoot() const { return m_tree.FirstTopLevel(); }
     TPhotoNode* AddRootPhotoNode();

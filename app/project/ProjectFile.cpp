@@ -1,55 +1,12 @@
 #include "app/project/ProjectFile.h"
+#include "app/project/FileLookup.h"
 #include "app/project/WaitCursor.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/values/ValuesList.h"
-#include "platform/xml/Xml.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
-namespace {
-
-const QString RootName = QStringLiteral("MarrowbyTools");
-const QString FileAttr = QStringLiteral("File");
-const QString MenuAttr = QStringLiteral("Menu");
-const QString RotateAttr = QStringLiteral("Rotate");
-
-// The three names the project file keeps for itself (exact spelling).
-bool IsReserved(const QString& name) { return name == FileAttr || name == MenuAttr || name == RotateAttr; }
-
-bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
-
-} // namespace
-
-QStringList AttributesAsValues(const TXmlElement& element)
-{
-    QStringList lines;
-    for (const TXmlAttribute& a : element.Attributes())
-        if (!IsReserved(a.Name))
-            lines << a.Name + QLatin1Char('=') + a.Value;
-    return lines;
-}
-
-namespace {
-
-// The same lines joined as one values text, built in place: loading a large project makes
-// one of these per node.
-QString AttributesAsValuesText(const TXmlElement& element)
-{
-    QString text;
-    for (const TXmlAttribute& a : element.Attributes()) {
-        if (IsReserved(a.Name))
-            continue;
-        if (!text.isEmpty())
-            text += QLatin1StringView("\r\n");
-        text += a.Name;
-        text += QLatin1Char('=');
-        text += a.Value;
-    }
-    return text;
-}
-
-} // namespace
+using namespace ProjectXml;
 
 QString TProjectFile::MissingLine(const QString& path) const
 {
@@ -57,37 +14,6 @@ QString TProjectFile::MissingLine(const QString& path) const
 }
 
 // ---- writing -------------------------------------------------------------------------------
-
-void TProjectFile::WriteNodes(Xml::TXmlWriter& writer, TPhotoNode* node, bool checkMissing, bool withSiblings) const
-{
-    const TPhotoNode* container = node->Parent();
-    const int last = withSiblings ? (container ? container->ChildCount() : m_project.Tree().TopLevelCount()) - 1
-                                  : node->Index();
-    for (int i = node->Index(); i <= last; ++i) {
-        TPhotoNode* n = container ? container->Child(i) : m_project.Tree().TopLevel(i);
-        const TPhotoNodeData& d = n->Data;
-        if (checkMissing && !d.IsFolder && !FileExists(d.FileName)) {
-            m_project.MissingFiles << MissingLine(d.FileName);
-            continue;
-        }
-        writer.StartElement(QStringLiteral("Values"));
-        writer.Attribute(FileAttr, d.FileName);
-        writer.Attribute(MenuAttr, d.IsFolder ? QStringLiteral("-1") : QStringLiteral("0"));
-        if (!d.IsFolder)
-            writer.Attribute(RotateAttr, QString::number(d.Rotate));
-        for (QStringView line : ValuesList::LineViews(d.Values)) {
-            const QStringView name = ValuesList::NameOf(line);
-            if (!name.isEmpty())
-                writer.Attribute(name, ValuesList::ValueOf(line));
-        }
-        if (n->HasChildren()) {
-            writer.StartElement(QStringLiteral("Items"));
-            WriteNodes(writer, n->Child(0), checkMissing, true);
-            writer.EndElement();
-        }
-        writer.EndElement();
-    }
-}
 
 QString TProjectFile::BuildProjectXml(bool checkMissing)
 {
@@ -97,21 +23,26 @@ QString TProjectFile::BuildProjectXml(bool checkMissing)
     QString text;
     {
         TWaitCursor wait;
+        const QString settings = ValuesList::ToText(plugin->GetProjectValues());
+        Xml::CheckValueNames(settings);
         Xml::TXmlWriter writer(text);
         writer.StartDocument();
         writer.StartElement(RootName);
-        writer.Attribute(QStringLiteral("FileType"), plugin->GetFileType());
-        writer.StartElement(QStringLiteral("Properties"));
-        for (const QString& line : plugin->GetProjectValues()) {
-            const QString name = ValuesList::NameOf(line);
-            if (!name.isEmpty())
-                writer.Attribute(name, ValuesList::ValueOf(line));
-        }
+        writer.Attribute(FileTypeAttr, plugin->GetFileType());
+        writer.StartElement(PropertiesName);
+        ForEachStoredValue(settings, [&](QStringView name, QStringView value) { writer.Attribute(name, value); });
         writer.EndElement();
         m_project.MissingFiles.clear();
-        writer.StartElement(QStringLiteral("Items"));
-        if (TPhotoNode* first = m_project.Tree().FirstTopLevel())
-            WriteNodes(writer, first, checkMissing, true);
+        TFileLookup files;
+        const TSkipNode skipMissing = [&](const TPhotoNode& n) {
+            if (n.Data.IsFolder || files.IsFile(n.Data.FileName))
+                return false;
+            m_project.MissingFiles << MissingLine(n.Data.FileName);
+            return true;
+        };
+        writer.StartElement(ItemsName);
+        for (int i = 0; i < m_project.Tree().TopLevelCount(); ++i)
+            WriteSubtree(writer, m_project.Tree().TopLevel(i), checkMissing ? skipMissing : TSkipNode());
         writer.EndElement();
         writer.EndElement();
     }
@@ -121,9 +52,52 @@ QString TProjectFile::BuildProjectXml(bool checkMissing)
     return text;
 }
 
+void TProjectFile::CheckReadsBack(const QByteArray& bytes) const
+{
+    const QString refused = QStringLiteral("Le projet n'a pas été enregistré : ");
+    TProjectContent content;
+    try {
+        Xml::TXmlReader reader(bytes);
+        ReadProjectContent(reader, {}, content);
+    } catch (const EMarrowbyError& e) {
+        throw EMarrowbyError(refused + e.Message());
+    }
+    const TPhotoTree& tree = m_project.Tree();
+    TPhotoNode* a = tree.FirstTopLevel();
+    TPhotoNode* b = content.Items.FirstTopLevel();
+    for (; a && b; a = tree.Next(a), b = content.Items.Next(b)) {
+        const TPhotoNodeData &x = a->Data, &y = b->Data;
+        if (a->ChildCount() != b->ChildCount() || x.FileName != y.FileName || x.IsFolder != y.IsFolder
+            || (!x.IsFolder && x.Rotate != y.Rotate) || StoredValues(x.Values) != y.Values)
+            break;
+    }
+    if (a || b)
+        throw EMarrowbyError(refused + QStringLiteral("le texte écrit ne se relit pas à l'identique (%1)")
+                                           .arg(a ? a->Data.FileName : b->Data.FileName));
+}
+
 void TProjectFile::SaveToProjectFile(const QString& fileName)
 {
-    Xml::SaveText(fileName, BuildProjectXml(false));
+    // A folder at level L nests 2L + 1 elements deep; deeper than a file may be is refused
+    // before the (quadratically indented) text is even built.
+    int deepest = 0;
+    std::vector<std::pair<const TPhotoNode*, int>> pending;
+    for (int i = 0; i < m_project.Tree().TopLevelCount(); ++i)
+        pending.push_back({m_project.Tree().TopLevel(i), 1});
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back({node->Child(i), level + 1});
+    }
+    if (2 * deepest + 1 > Xml::MaxDepth)
+        throw EMarrowbyError(QStringLiteral("Le projet n'a pas été enregistré : ses dossiers sont imbriqués sur plus "
+                                            "de %1 niveaux")
+                                 .arg((Xml::MaxDepth - 1) / 2));
+    const QByteArray bytes = Xml::DocumentBytes(BuildProjectXml(false));
+    CheckReadsBack(bytes);
+    Xml::SaveBytes(fileName, bytes);
     CurrentFileName = fileName;
     AddRecentFile(fileName);
 }
@@ -135,35 +109,6 @@ void TProjectFile::AddRecentFile(const QString& fileName)
     RecentFiles.prepend(fileName);
     while (RecentFiles.size() > RecentFilesMaximum)
         RecentFiles.removeLast();
-}
-
-QString TProjectFile::BuildItemsXml(TPhotoNode* node, TItemsMode mode) const
-{
-    if (!node || !node->HasChildren())
-        return {};
-    QString text;
-    Xml::TXmlWriter writer(text);
-    writer.StartElement(QStringLiteral("Items"));
-    if (mode == TItemsMode::Children)
-        WriteNodes(writer, node->Child(0), false, true);
-    else
-        WriteNodes(writer, node, false, false);
-    writer.EndElement();
-    return text;
-}
-
-QString TProjectFile::BuildAncestorsXml(TPhotoNode* node) const
-{
-    QString text;
-    for (TPhotoNode* n = node; n; n = n->Parent()) {
-        if (!n->Data.IsFolder)
-            continue;
-        TXmlElement properties(QStringLiteral("Properties"));
-        Xml::WriteValuesAsAttributes(properties, n->Data.Values);
-        properties.AddAttribute(FileAttr, n->Data.FileName);
-        text += Xml::WriteElement(properties);
-    }
-    return text;
 }
 
 // ---- reading -------------------------------------------------------------------------------
@@ -178,98 +123,112 @@ ITesseraPlugIn* TProjectFile::FindPluginByFileType(const QString& fileType) cons
     return nullptr;
 }
 
-void TProjectFile::ReadProjectFile(const QString& fileName)
+void TProjectFile::ReadContent(const QString& fileName, const QByteArray& bytes, bool checkMissing,
+                               ITesseraPlugIn*& plugin, TProjectContent& content) const
 {
-    std::unique_ptr<TXmlElement> root;
-    ITesseraPlugIn* plugin = nullptr;
-    {
-        TWaitCursor wait;
-        root = Xml::LoadFile(fileName);
-        if (root->Name != RootName)
+    bool refused = false;
+    TProjectReadOptions options;
+    options.CheckMissing = checkMissing;
+    options.CheckRoot = [&](QStringView rootName, const QString& fileType) {
+        refused = true;
+        if (rootName != RootName)
             throw EMarrowbyError(m_project.Messages().FileNotAvailable);
-        plugin = FindPluginByFileType(root->Attribute(QStringLiteral("FileType")));
+        plugin = FindPluginByFileType(fileType);
         if (!plugin)
             throw EMarrowbyError(m_project.Messages().UnknwownPlugin);
-
-        m_host->BindPlugin(plugin);
-        const TXmlElement* properties = root->FindChild(QStringLiteral("Properties"));
-        plugin->SetProjectValues(QString(), properties ? AttributesAsValues(*properties) : QStringList());
-        const TXmlElement* items = root->FindChild(QStringLiteral("Items"));
-        const TTreeUpdate update(m_project.Tree());
-        LoadItems(items, nullptr, false, true);
+        refused = false;
+    };
+    try {
+        Xml::TXmlReader reader(bytes);
+        ReadProjectContent(reader, options, content);
+    } catch (const EMarrowbyError& e) {
+        if (refused)
+            throw;
+        throw EMarrowbyError(fileName + QStringLiteral(" : ") + e.Message());
     }
-    if (!m_project.MissingFiles.isEmpty()
-        && m_host->ShowMissingFiles(m_project.MissingFiles, TMissingFilesMode::CorrectOrIgnore) == mrAbort) {
+}
+
+void TProjectFile::ReadProjectFile(const QString& fileName)
+{
+    // Everything that can fail happens before the open project changes.
+    ITesseraPlugIn* plugin = nullptr;
+    auto content = std::make_unique<TProjectContent>();
+    QByteArray bytes;
+    {
+        TWaitCursor wait;
+        bytes = Xml::ReadFile(fileName);
+        ReadContent(fileName, bytes, true, plugin, *content);
+    }
+    QStringList missing;
+    for (const QString& path : content->MissingPaths)
+        missing << MissingLine(path);
+    if (!missing.isEmpty() && m_host->ShowMissingFiles(missing, TMissingFilesMode::CorrectOrIgnore) == mrAbort) {
         // "Ignore": keep the missing photos in the tree after all.
         TWaitCursor wait;
+        content = std::make_unique<TProjectContent>();
+        ReadContent(fileName, bytes, false, plugin, *content);
+        missing.clear();
+    }
+    {
+        TWaitCursor wait;
+        // The settings go first: a plug-in that refuses them leaves the open project bound,
+        // and when it is the bound one, it gets its own settings back.
+        const bool rebinding = plugin == m_project.Plugin();
+        const QStringList previous = rebinding ? plugin->GetProjectValues() : QStringList();
+        try {
+            plugin->SetProjectValues(QString(), content->Properties);
+        } catch (...) {
+            if (rebinding) {
+                try {
+                    plugin->SetProjectValues(QString(), previous);
+                } catch (...) {
+                    // The first failure is the one to report.
+                }
+            }
+            throw;
+        }
+        m_host->BindPlugin(plugin);
+        m_project.MissingFiles = missing;
         const TTreeUpdate update(m_project.Tree());
-        m_project.Tree().Clear();
-        LoadItems(root->FindChild(QStringLiteral("Items")), nullptr, false, false);
+        m_project.Tree().TakeChildren(content->Items, nullptr, nullptr);
     }
     CurrentFileName = fileName;
     QCoreApplication::processEvents();
     m_project.RecountProject();
 }
 
-void TProjectFile::LoadItems(const TXmlElement* items, TPhotoNode* parent, bool merge, bool checkMissing)
+QString TProjectFile::MergedValues(const TPhotoNodeData& item) const
 {
-    m_project.MissingFiles.clear();
-    LoadLevel(items, parent, merge, checkMissing);
-}
-
-QString TProjectFile::MergedValues(const TXmlElement& element, bool isFolder) const
-{
-    QStringList lines =
-        ValuesList::FromText(m_project.Plugin()->GetDefaultNodeValues(isFolder, element.Attribute(FileAttr)));
+    QStringList lines = ValuesList::FromText(m_project.DefaultValues(item.IsFolder, item.FileName));
+    const QStringList own = ValuesList::FromText(item.Values);
     for (QString& line : lines) {
         const QString name = ValuesList::NameOf(line);
         if (IsReserved(name))
             continue;
-        if (const TXmlAttribute* own = element.FindAttribute(name))
-            line = name + QLatin1Char('=') + own->Value;
+        const int found = ValuesList::IndexOfName(own, name);
+        if (found >= 0)
+            line = name + QLatin1Char('=') + ValuesList::ValueOf(own.at(found));
     }
     return ValuesList::ToText(lines);
 }
 
-void TProjectFile::LoadLevel(const TXmlElement* items, TPhotoNode* parent, bool merge, bool checkMissing)
-{
-    if (!items)
-        return;
-    TPhotoTree& tree = m_project.Tree();
-    for (int i = 0; i < items->ChildCount(); ++i) {
-        const TXmlElement& e = *items->Child(i);
-        const bool isFolder = ValuesList::ReadBoolean(e.Attribute(MenuAttr), false);
-        const QString file = e.Attribute(FileAttr);
-        if (!isFolder && checkMissing && !FileExists(file)) {
-            m_project.MissingFiles << MissingLine(file);
-            continue;
-        }
-        TPhotoNode* node = tree.Insert(parent, TAttachMode::AddChildLast);
-        TPhotoNodeData& d = node->Data;
-        d.FileName = file;
-        bool ok = false;
-        const int rotate = e.Attribute(RotateAttr).trimmed().toInt(&ok);
-        d.Rotate = ok ? quint8(rotate & 0xFF) : quint8(0);
-        d.CachedBytes = -1;
-        d.IsFolder = isFolder;
-        d.Values = merge ? MergedValues(e, isFolder) : AttributesAsValuesText(e);
-        if (const TXmlElement* children = e.FindChild(QStringLiteral("Items")))
-            LoadLevel(children, node, merge, checkMissing);
-    }
-}
-
 void TProjectFile::ImportItems(const QString& xmlText)
 {
-    if (!m_project.Plugin() || !m_project.ProjectRoot())
-        return;
-    const std::unique_ptr<TXmlElement> root = Xml::ParseText(xmlText);
-    const TXmlElement* items = root->FindChild(QStringLiteral("Items"));
-    const TXmlElement* first = items && items->HasChildren() ? items->Child(0) : nullptr;
-    const TXmlElement* content = first && first->HasChildren() ? first->Child(0) : nullptr;
-    if (!content)
-        return;
     TPhotoNode* projectRoot = m_project.ProjectRoot();
-    projectRoot->Data.Values = MergedValues(*first, ValuesList::ReadBoolean(first->Attribute(MenuAttr), false));
+    if (!m_project.Plugin() || !projectRoot)
+        return;
+    TProjectContent content;
+    Xml::TXmlReader reader(xmlText);
+    ReadProjectContent(reader, {}, content);
+    TPhotoNode* first = content.Items.FirstTopLevel();
+    if (!first || !content.FirstItemHasItems)
+        return;
+    // The plug-in is asked for every node before the project changes.
+    const QString rootValues = MergedValues(first->Data);
+    for (TPhotoNode* n = first->HasChildren() ? first->Child(0) : nullptr; n && n->Parent(); n = content.Items.Next(n))
+        n->Data.Values = MergedValues(n->Data);
+    m_project.MissingFiles.clear();
+    projectRoot->Data.Values = rootValues;
     const TTreeUpdate update(m_project.Tree());
-    LoadItems(content, projectRoot, true, false);
+    m_project.Tree().TakeChildren(content.Items, first, projectRoot);
 }

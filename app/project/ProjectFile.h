@@ -4,7 +4,8 @@
 // importing items.
 
 #include "app/project/Project.h"
-#include "platform/xml/Xml.h"
+#include "app/project/ProjectReader.h"
+#include "app/project/ProjectXml.h"
 
 #include <QList>
 
@@ -26,31 +27,31 @@ public:
     virtual int ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode) = 0;
 };
 
-enum class TItemsMode { Children, Subtree };
-
 class TProjectFile {
 public:
     TProjectFile(TProject& project, IProjectHost* host) : m_project(project), m_host(host) {}
 
     // The project as an XML document text (empty without a bound plug-in). With CheckMissing,
     // photos whose file does not exist are listed and left out, and the host may abort (EAbort).
+    // Project settings whose names the file cannot carry are refused (EMarrowbyError).
     QString BuildProjectXml(bool checkMissing);
 
-    // Writes the project (missing photos kept) safely: the old file is replaced only by a
-    // complete new one. Then FileName becomes the current file and enters the recent list.
-    // A failure throws and changes neither.
+    // Writes the project (missing photos kept) safely: the new text is read back first and
+    // must give the same tree, and the old file is replaced only by a complete new one. Then
+    // FileName becomes the current file and enters the recent list. A failure throws and
+    // changes neither.
     void SaveToProjectFile(const QString& fileName);
 
-    // Reads a project file, binds its plug-in and rebuilds the tree. A file that is not a
-    // project, or whose type no plug-in handles, is refused before anything changes.
+    // Reads a project file and its plug-in's settings completely before anything changes,
+    // then binds the plug-in and puts the read tree in place of the open one. A file that is
+    // not a project, whose type no plug-in handles, that does not parse, or whose settings
+    // the plug-in refuses leaves the open project as it was.
     void ReadProjectFile(const QString& fileName);
     ITesseraPlugIn* FindPluginByFileType(const QString& fileType) const;
 
-    void LoadItems(const TXmlElement* items, TPhotoNode* parent, bool merge, bool checkMissing);
+    // Adds the items of an XML text under the project root with the plug-in's current value
+    // names (its defaults for names an item lacks); all or nothing.
     void ImportItems(const QString& xmlText);
-
-    QString BuildItemsXml(TPhotoNode* node, TItemsMode mode) const;
-    QString BuildAncestorsXml(TPhotoNode* node) const;
 
     QString CurrentFileName;  // empty for a project never saved
     QStringList RecentFiles;  // newest first
@@ -58,14 +59,13 @@ public:
     void AddRecentFile(const QString& fileName);
 
 private:
-    void WriteNodes(Xml::TXmlWriter& writer, TPhotoNode* node, bool checkMissing, bool withSiblings) const;
-    void LoadLevel(const TXmlElement* items, TPhotoNode* parent, bool merge, bool checkMissing);
-    QString MergedValues(const TXmlElement& element, bool isFolder) const;
+    // Reads a project document for ReadProjectFile, finding its plug-in on the way.
+    void ReadContent(const QString& fileName, const QByteArray& bytes, bool checkMissing, ITesseraPlugIn*& plugin,
+                     TProjectContent& content) const;
+    void CheckReadsBack(const QByteArray& bytes) const;
+    QString MergedValues(const TPhotoNodeData& item) const;
     QString MissingLine(const QString& path) const;
 
     TProject& m_project;
     IProjectHost* m_host;
 };
-
-// Every attribute except File, Menu and Rotate, as name=value lines.
-QStringList AttributesAsValues(const TXmlElement& element);

@@ -97,6 +97,8 @@ void ApplyTreeItems(QTreeWidget* tree, const TXmlElement& element)
 
 void ApplyChild(QObject* target, const TXmlElement& child)
 {
+    // Each step down goes to a descendant object, so the recursion is as deep as the object
+    // tree at most, whatever the file's nesting.
     if (QObject* owned = FindOwned(target, child.Name)) {
         ApplyElement(owned, child);
         return;
@@ -146,12 +148,17 @@ void ApplyToObjects(const TXmlElement& element, const QList<QObject*>& objects)
 
 const TXmlElement* FindComponentElement(const TXmlElement& root, const QString& componentName)
 {
+    // Depth first with an explicit stack: a language file may nest as deep as the reader allows.
     const QString name = componentName.section(QLatin1Char('_'), 0, 0);
-    if (root.Name.compare(name, Qt::CaseInsensitive) == 0)
-        return &root;
-    for (int i = 0; i < root.ChildCount(); ++i)
-        if (const TXmlElement* found = FindComponentElement(*root.Child(i), componentName))
-            return found;
+    std::vector<const TXmlElement*> pending{&root};
+    while (!pending.empty()) {
+        const TXmlElement* e = pending.back();
+        pending.pop_back();
+        if (e->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+        for (int i = e->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(e->Child(i));
+    }
     return nullptr;
 }
 

@@ -1,6 +1,23 @@
 #include "platform/xml/Xml.h"
 #include "platform/values/ValuesList.h"
 
+TXmlElement::~TXmlElement() { ClearChildren(); }
+
+void TXmlElement::ClearChildren()
+{
+    // Each element is freed only once its children have been moved out, so no destructor
+    // ever recurses.
+    std::vector<std::unique_ptr<TXmlElement>> pending = std::move(m_children);
+    m_children.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<TXmlElement> element = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : element->m_children)
+            pending.push_back(std::move(child));
+        element->m_children.clear();
+    }
+}
+
 void TXmlElement::SetAttribute(const QString& name, const QString& value)
 {
     for (TXmlAttribute& a : m_attributes) {

@@ -14,6 +14,7 @@ struct TXmlAttribute {
 class TXmlElement {
 public:
     explicit TXmlElement(QString name = {}) : Name(std::move(name)) {}
+    ~TXmlElement();  // frees the subtree without recursion, however deep it is
     TXmlElement(const TXmlElement&) = delete;
     TXmlElement& operator=(const TXmlElement&) = delete;
 
@@ -37,7 +38,7 @@ public:
     TXmlElement* AddChild(std::unique_ptr<TXmlElement> child);
     // The first child of that name, letter case ignored; nullptr when none.
     TXmlElement* FindChild(const QString& name) const;
-    void ClearChildren() { m_children.clear(); }
+    void ClearChildren();
 
 private:
     std::vector<TXmlAttribute> m_attributes;

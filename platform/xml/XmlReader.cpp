@@ -2,7 +2,8 @@
 #include "platform/errors/Errors.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
+#include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 
 namespace Xml {
@@ -15,49 +16,214 @@ bool IsNameChar(char c)
         || c == '.' || c == ':';
 }
 
+// Characters that XML 1.0 refuses even as references, and that the writer nevertheless has
+// to write (they occur in file names): the controls other than tab, line feed and carriage
+// return, the surrogates and U+FFFE/U+FFFF. The pre-pass hands them to the reader as the
+// marker U+FDD0 followed by a stand-in from the private use area; a marker in the document
+// itself is doubled. U+FDD0 is a noncharacter that no name may hold, so markers occur only
+// in values and text, where the reader's Value and Text undo the mapping.
+constexpr char16_t Marker = 0xFDD0;
+constexpr char32_t StandInBase = 0xE000;
+
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The stand-in's offset for a refused character, -1 for one that cannot be carried.
+int StandInOffset(char32_t c)
+{
+    if (c < 0x20)
+        return int(c);
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return 0x100 + int(c - 0xD800);
+    if (c == 0xFFFE || c == 0xFFFF)
+        return 0x900 + int(c - 0xFFFE);
+    return -1;
+}
+
+// The character a stand-in stands for, -1 when it is none.
+int StoodFor(char16_t standIn)
+{
+    if (standIn < StandInBase)
+        return -1;
+    const int offset = int(standIn - StandInBase);
+    if (offset < 0x20)
+        return offset;
+    if (offset >= 0x100 && offset < 0x900)
+        return 0xD800 + offset - 0x100;
+    if (offset == 0x900 || offset == 0x901)
+        return 0xFFFE + offset - 0x900;
+    return -1;
+}
+
+QString Unmark(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == Marker && i + 1 < text.size()) {
+            const char16_t next = text[i + 1].unicode();
+            const int stood = next == Marker ? Marker : StoodFor(next);
+            if (stood >= 0) {
+                out += QChar(char16_t(stood));
+                ++i;
+                continue;
+            }
+        }
+        out += QChar(c);
+    }
+    return out;
+}
+
+// The character a reference at In[I] ("&#233;", "&#xE9;") stands for; End receives the
+// position after its ";". False when no well-formed reference starts there.
+bool ReadCharReference(const QByteArray& in, qsizetype i, char32_t& code, qsizetype& end)
+{
+    const qsizetype n = in.size();
+    qsizetype j = i + 2;
+    const bool hex = j < n && (in.at(j) == 'x' || in.at(j) == 'X');
+    if (hex)
+        ++j;
+    const qsizetype digits = j;
+    quint64 value = 0;
+    while (j < n && j - digits < 9) {
+        const char c = in.at(j);
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + quint64(digit);
+        ++j;
+    }
+    if (j == digits || j >= n || in.at(j) != ';' || value > 0x10FFFF)
+        return false;
+    code = char32_t(value);
+    end = j + 1;
+    return true;
+}
+
+void AppendReference(QByteArray& out, char32_t code)
+{
+    out += "&#x";
+    out += QByteArray::number(quint32(code), 16);
+    out += ';';
+}
+
+// The marker as raw UTF-8 bytes.
+const QByteArrayView RawMarker("\xEF\xB7\x90");
+
 // Our files have always been read leniently: the five named entities in any letter case, and
 // any other "&" that starts no known reference taken as it stands. A strict XML reader refuses
-// both, so such references are rewritten into strict form first. CDATA sections and comments
-// are copied untouched.
-QByteArray NormaliseReferences(const QByteArray& in)
+// both, so such references are rewritten into strict form first; references to characters
+// the reader refuses are carried by the marker (above). CDATA sections and comments are
+// copied untouched but for doubled markers. Utf8 says whether the text is UTF-8 (a marker
+// cannot occur raw in a single-byte encoding). Marked tells whether any marker was written.
+// Whether the pre-pass has anything to change: a raw marker, or a "&" that does not start a
+// strict reference to a character the reader accepts. Files the program wrote have none, and
+// then the text is read as it is, without a copy.
+bool NeedsRewrite(const QByteArray& in, bool utf8)
 {
-    if (!in.contains('&'))
+    if (utf8 && in.contains(RawMarker))
+        return true;
+    static const QByteArrayView Strict[] = {"&quot;", "&amp;", "&apos;", "&lt;", "&gt;"};
+    for (qsizetype i = in.indexOf('&'); i >= 0; i = in.indexOf('&', i + 1)) {
+        if (i + 1 < in.size() && in.at(i + 1) == '#') {
+            char32_t code = 0;
+            qsizetype end = 0;
+            if (!ReadCharReference(in, i, code, end) || code == Marker || !IsXmlChar(code))
+                return true;
+            continue;
+        }
+        const QByteArrayView rest = QByteArrayView(in).sliced(i);
+        if (std::none_of(std::begin(Strict), std::end(Strict), [&](QByteArrayView e) { return rest.startsWith(e); }))
+            return true;
+    }
+    return false;
+}
+
+QByteArray NormaliseReferences(const QByteArray& in, bool utf8, bool& marked)
+{
+    marked = false;
+    if (!NeedsRewrite(in, utf8))
         return in;
     static const char* const Named[] = {"quot", "amp", "apos", "lt", "gt"};
     QByteArray out;
     out.reserve(in.size() + 64);
+    // Copies raw bytes, doubling any marker among them.
+    const auto appendRaw = [&](qsizetype from, qsizetype to) {
+        while (utf8) {
+            const qsizetype at = QByteArrayView(in).sliced(from, to - from).indexOf(RawMarker);
+            if (at < 0)
+                break;
+            const qsizetype stop = from + at + RawMarker.size();
+            out.append(in.constData() + from, stop - from);
+            out.append(RawMarker);
+            marked = true;
+            from = stop;
+        }
+        out.append(in.constData() + from, to - from);
+    };
     const qsizetype n = in.size();
+    // The next "&" and the next "<!" (a CDATA section or a comment may start there), each
+    // searched again only once passed, so the text is scanned in long runs.
+    qsizetype nextAmpersand = -2, nextBang = -2;
+    const auto next = [&](qsizetype& cached, auto needle, qsizetype from) {
+        if (cached != -1 && cached < from)
+            cached = in.indexOf(needle, from);
+        return cached < 0 ? n : cached;
+    };
     qsizetype i = 0;
     while (i < n) {
-        const char c = in.at(i);
-        // CDATA sections and comments are copied as they stand, up to their end.
-        static const std::pair<QByteArrayView, QByteArrayView> Verbatim[] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}};
-        bool copied = false;
-        for (const auto& [open, close] : Verbatim) {
-            if (c == '<' && QByteArrayView(in).sliced(i).startsWith(open)) {
-                const qsizetype end = in.indexOf(close, i);
-                const qsizetype stop = end < 0 ? n : end + close.size();
-                out.append(in.constData() + i, stop - i);
-                i = stop;
-                copied = true;
-                break;
+        const qsizetype ampersand = next(nextAmpersand, '&', i);
+        const qsizetype bang = next(nextBang, QByteArrayView("<!"), i);
+        const qsizetype stop = std::min(ampersand, bang);
+        if (stop > i) {
+            appendRaw(i, stop);
+            i = stop;
+            continue;
+        }
+        if (i == bang) {
+            // CDATA sections and comments are copied as they stand, up to their end.
+            static const std::pair<QByteArrayView, QByteArrayView> Verbatim[] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}};
+            qsizetype end = i + 2;  // any other "<!" is the reader's
+            for (const auto& [open, close] : Verbatim) {
+                if (QByteArrayView(in).sliced(i).startsWith(open)) {
+                    const qsizetype found = in.indexOf(close, i + open.size());
+                    end = found < 0 ? n : found + close.size();
+                    break;
+                }
             }
-        }
-        if (copied)
-            continue;
-        if (c != '&') {
-            // Copy up to the next place that may need attention in one go.
-            qsizetype j = i + 1;
-            while (j < n && in.at(j) != '&' && in.at(j) != '<')
-                ++j;
-            out.append(in.constData() + i, j - i);
-            i = j;
+            appendRaw(i, end);
+            i = end;
             continue;
         }
+        const char c = '&';
         qsizetype j = i + 1;
         if (j < n && in.at(j) == '#') {
-            out.append(c);  // character references are the reader's business
-            ++i;
+            char32_t code = 0;
+            qsizetype end = 0;
+            if (!ReadCharReference(in, i, code, end)) {
+                out.append(c);  // a malformed reference is the reader's to report
+                ++i;
+                continue;
+            }
+            const int offset = StandInOffset(code);
+            if (code == Marker || (!IsXmlChar(code) && offset >= 0)) {
+                AppendReference(out, Marker);
+                AppendReference(out, code == Marker ? char32_t(Marker) : StandInBase + char32_t(offset));
+                marked = true;
+            } else {
+                out.append(in.constData() + i, end - i);
+            }
+            i = end;
             continue;
         }
         while (j < n && IsNameChar(in.at(j)))
@@ -82,17 +248,104 @@ QByteArray NormaliseReferences(const QByteArray& in)
     return out;
 }
 
-std::unique_ptr<TXmlElement> Parse(QXmlStreamReader& reader)
+// Whether the reader decodes these bytes as UTF-8: no other encoding declared, and no
+// UTF-16 or UTF-32 byte order mark.
+bool IsUtf8Document(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("\0\0", 2)))
+        return false;
+    static const QRegularExpression Declaration(QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([^"']*)["'])"));
+    const QRegularExpressionMatch m = Declaration.match(QString::fromLatin1(bytes.left(256)));
+    if (!m.hasMatch())
+        return true;
+    const QString encoding = m.captured(1).toLower();
+    return encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8");
+}
+
+} // namespace
+
+TXmlReader::TXmlReader(const QByteArray& bytes) : m_bytes(NormaliseReferences(bytes, IsUtf8Document(bytes), m_marked))
+{
+    m_reader.addData(m_bytes);
+    m_reader.setNamespaceProcessing(false);  // names are plain names; "a:b" and "xmlns" included
+}
+
+TXmlReader::TXmlReader(const QString& text)
+{
+    // Text in memory is already decoded: the reader must not decode it again by the
+    // declaration, so it is handed over as a string.
+    if (text.contains(QLatin1Char('&')) || text.contains(QChar(Marker)))
+        m_text = QString::fromUtf8(NormaliseReferences(text.toUtf8(), true, m_marked));
+    else
+        m_text = text;
+    m_reader.addData(m_text);
+    m_reader.setNamespaceProcessing(false);
+}
+
+void TXmlReader::Fail(const QString& why) const
+{
+    throw EMarrowbyError(QStringLiteral("XML invalide (ligne %1, colonne %2) : %3")
+                             .arg(m_reader.lineNumber())
+                             .arg(m_reader.columnNumber())
+                             .arg(why));
+}
+
+TXmlReader::TToken TXmlReader::Next()
+{
+    while (!m_reader.atEnd()) {
+        switch (m_reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++m_depth > MaxDepth)
+                Fail(QStringLiteral("éléments imbriqués sur plus de %1 niveaux").arg(MaxDepth));
+            m_seenRoot = true;
+            m_attributes = m_reader.attributes();
+            return TToken::StartElement;
+        case QXmlStreamReader::EndElement:
+            --m_depth;
+            return TToken::EndElement;
+        case QXmlStreamReader::Characters:
+            // Indentation between elements is not content; CDATA and real text are.
+            if (m_depth > 0 && (m_reader.isCDATA() || !m_reader.isWhitespace()))
+                return TToken::Text;
+            break;
+        default:
+            break;
+        }
+    }
+    if (m_reader.hasError())
+        Fail(m_reader.errorString());
+    if (!m_seenRoot)
+        Fail(QStringLiteral("document vide"));
+    return TToken::EndDocument;
+}
+
+QString TXmlReader::Value(const QXmlStreamAttribute& attribute) const
+{
+    return m_marked ? Unmark(attribute.value()) : attribute.value().toString();
+}
+
+QStringView TXmlReader::Value(const QXmlStreamAttribute& attribute, QString& storage) const
+{
+    if (!m_marked)
+        return attribute.value();
+    storage = Unmark(attribute.value());
+    return storage;
+}
+
+QString TXmlReader::Text() const { return m_marked ? Unmark(m_reader.text()) : m_reader.text().toString(); }
+
+namespace {
+
+std::unique_ptr<TXmlElement> Parse(TXmlReader& reader)
 {
     std::unique_ptr<TXmlElement> root;
     std::vector<TXmlElement*> open;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            auto element = std::make_unique<TXmlElement>(reader.name().toString());
-            const QXmlStreamAttributes attributes = reader.attributes();
-            for (const QXmlStreamAttribute& a : attributes)
-                element->AddAttribute(a.qualifiedName().toString(), a.value().toString());
+    for (;;) {
+        switch (reader.Next()) {
+        case TXmlReader::TToken::StartElement: {
+            auto element = std::make_unique<TXmlElement>(reader.Name().toString());
+            for (const QXmlStreamAttribute& a : reader.Attributes())
+                element->AddAttribute(a.qualifiedName().toString(), reader.Value(a));
             TXmlElement* raw = element.get();
             if (open.empty())
                 root = std::move(element);
@@ -101,53 +354,45 @@ std::unique_ptr<TXmlElement> Parse(QXmlStreamReader& reader)
             open.push_back(raw);
             break;
         }
-        case QXmlStreamReader::EndElement:
+        case TXmlReader::TToken::EndElement:
             open.pop_back();
             break;
-        case QXmlStreamReader::Characters:
-            // Indentation between elements is not content; CDATA and real text are.
-            if (!open.empty() && (reader.isCDATA() || !reader.isWhitespace()))
-                open.back()->Text += reader.text();
+        case TXmlReader::TToken::Text:
+            open.back()->Text += reader.Text();
             break;
-        default:
-            break;
+        case TXmlReader::TToken::EndDocument:
+            return root;
         }
     }
-    if (reader.hasError() || !root) {
-        const QString why = reader.hasError() ? reader.errorString() : QStringLiteral("document vide");
-        throw EMarrowbyError(QStringLiteral("XML invalide (ligne %1, colonne %2) : %3")
-                                 .arg(reader.lineNumber())
-                                 .arg(reader.columnNumber())
-                                 .arg(why));
-    }
-    return root;
 }
 
 } // namespace
 
 std::unique_ptr<TXmlElement> ParseBytes(const QByteArray& data)
 {
-    const QByteArray normalised = NormaliseReferences(data);
-    QXmlStreamReader reader(normalised);
+    TXmlReader reader(data);
     return Parse(reader);
 }
 
 std::unique_ptr<TXmlElement> ParseText(const QString& text)
 {
-    // Text in memory is already decoded: the reader must not decode it again by the
-    // declaration, so it is handed over as a string.
-    QXmlStreamReader reader(text.contains(QLatin1Char('&')) ? QString::fromUtf8(NormaliseReferences(text.toUtf8()))
-                                                            : text);
+    TXmlReader reader(text);
     return Parse(reader);
 }
 
-std::unique_ptr<TXmlElement> LoadFile(const QString& path)
+QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EMarrowbyError(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+std::unique_ptr<TXmlElement> LoadFile(const QString& path)
+{
+    const QByteArray bytes = ReadFile(path);
     try {
-        return ParseBytes(file.readAll());
+        return ParseBytes(bytes);
     } catch (const EMarrowbyError& e) {
         throw EMarrowbyError(path + QStringLiteral(" : ") + e.Message());
     }

@@ -2,6 +2,8 @@
 #include "platform/errors/Errors.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
 
 namespace Xml {
 
@@ -68,16 +70,42 @@ void AppendEscaped(QString& out, QStringView text)
     }
 }
 
-void AppendElement(TXmlWriter& writer, const TXmlElement& e)
+// Writes the element and its subtree; an explicit stack, so any depth is written.
+void AppendElement(TXmlWriter& writer, const TXmlElement& top)
 {
-    writer.StartElement(e.Name);
-    for (const TXmlAttribute& a : e.Attributes())
-        writer.Attribute(a.Name, a.Value);
-    if (!e.Text.isEmpty())
-        writer.Text(e.Text);
-    for (int i = 0; i < e.ChildCount(); ++i)
-        AppendElement(writer, *e.Child(i));
-    writer.EndElement();
+    struct Frame {
+        const TXmlElement* element;
+        int next;
+    };
+    std::vector<Frame> open;
+    const auto start = [&](const TXmlElement& e) {
+        writer.StartElement(e.Name);
+        for (const TXmlAttribute& a : e.Attributes())
+            writer.Attribute(a.Name, a.Value);
+        if (!e.Text.isEmpty())
+            writer.Text(e.Text);
+        open.push_back({&e, 0});
+    };
+    start(top);
+    while (!open.empty()) {
+        Frame& frame = open.back();
+        if (frame.next < frame.element->ChildCount()) {
+            const TXmlElement* child = frame.element->Child(frame.next++);
+            start(*child);
+        } else {
+            writer.EndElement();
+            open.pop_back();
+        }
+    }
+}
+
+[[noreturn]] void WriteFailed(const QString& path, const QFileDevice& file, int error)
+{
+    // A full disk shows as ENOSPC on the write, or as a resource error when the last buffer
+    // is flushed; Qt's own text for the first is "Unknown error".
+    const bool full = error == ENOSPC || error == EDQUOT || file.error() == QFileDevice::ResourceError;
+    throw EMarrowbyError(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                             .arg(path, full ? QStringLiteral("le disque est plein") : file.errorString()));
 }
 
 } // namespace
@@ -165,15 +193,33 @@ QString WriteDocument(const TXmlElement& root)
     return out;
 }
 
+QByteArray DocumentBytes(const QString& documentText)
+{
+    const bool latin1 = std::all_of(documentText.cbegin(), documentText.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (latin1)
+        return documentText.toLatin1();
+    QString text = documentText;
+    if (text.startsWith(Prolog))
+        text.replace(0, Prolog.size(), QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    return text.toUtf8();
+}
+
 void SaveFile(const QString& path, const TXmlElement& root) { SaveText(path, WriteDocument(root)); }
 
-void SaveText(const QString& path, const QString& documentText)
+void SaveText(const QString& path, const QString& documentText) { SaveBytes(path, DocumentBytes(documentText)); }
+
+void SaveBytes(const QString& path, const QByteArray& bytes)
 {
-    // The text is plain ASCII (everything else is escaped), so Latin-1 is byte for byte.
-    const QByteArray bytes = documentText.toLatin1();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EMarrowbyError(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        WriteFailed(path, file, errno);
+    errno = 0;
+    if (file.write(bytes) != bytes.size())
+        WriteFailed(path, file, errno);
+    errno = 0;
+    if (!file.commit())
+        WriteFailed(path, file, errno);
 }
 
 } // namespace Xml

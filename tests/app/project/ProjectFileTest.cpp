@@ -213,8 +213,8 @@ TEST_F(ProjectFileTest, ImportMergesWithThePluginsNames)
 TEST_F(ProjectFileTest, FragmentsForThePlugin)
 {
     BuildGoldenTree();
-    EXPECT_EQ(file.BuildItemsXml(first, TItemsMode::Children), QString());
-    EXPECT_EQ(file.BuildItemsXml(folder, TItemsMode::Subtree),
+    EXPECT_EQ(BuildItemsXml(first, TItemsMode::Children), QString());
+    EXPECT_EQ(BuildItemsXml(folder, TItemsMode::Subtree),
               QStringLiteral("<Items>\r\n  <Values File=\"Vacances\" Menu=\"-1\" Mask=\"Dossier\" Counter=\"1\">\r\n"
                              "    <Items>\r\n") +
                   "      <Values File=\"" + Xml::Escape(first->Data.FileName) +
@@ -222,12 +222,12 @@ TEST_F(ProjectFileTest, FragmentsForThePlugin)
                   "      <Values File=\"" + second->Data.FileName +
                   "\" Menu=\"0\" Rotate=\"3\" Mask=\"&quot;A&quot; &amp; B\" Counter=\"1\"/>\r\n"
                   "    </Items>\r\n  </Values>\r\n</Items>\r\n");
-    const QString children = file.BuildItemsXml(folder, TItemsMode::Children);
+    const QString children = BuildItemsXml(folder, TItemsMode::Children);
     EXPECT_TRUE(children.startsWith("<Items>\r\n  <Values File=\"" + Xml::Escape(first->Data.FileName)));
-    EXPECT_EQ(file.BuildAncestorsXml(second),
+    EXPECT_EQ(BuildAncestorsXml(second),
               QStringLiteral("<Properties Mask=\"Dossier\" Counter=\"1\" File=\"Vacances\"/>\r\n"
                              "<Properties Mask=\"Dossier\" Counter=\"1\" File=\"\"/>\r\n"));
-    EXPECT_EQ(file.BuildAncestorsXml(nullptr), QString());
+    EXPECT_EQ(BuildAncestorsXml(nullptr), QString());
 }
 
 namespace {
@@ -265,4 +265,170 @@ TEST_F(ProjectFileTest, AFailedImportLeavesNoUpdateOpen)
                  EMarrowbyError);
     EXPECT_EQ(observer.open, 0);
     project.Tree().SetObserver(nullptr);
+}
+
+namespace {
+
+// Refuses project settings holding "Bad=1", as a plug-in that validates what a file says.
+class RefusingPlugin : public FakePlugin {
+public:
+    RefusingPlugin() { FileType = QStringLiteral("Refusing-Type"); }
+    void SetProjectValues(const QString& path, const QStringList& values) override
+    {
+        if (values.contains(QStringLiteral("Bad=1")))
+            throw EMarrowbyError(QStringLiteral("réglages refusés"));
+        FakePlugin::SetProjectValues(path, values);
+    }
+};
+
+// Every node with its full path, folder flag, rotation and values, in tree order.
+QStringList Nodes(const TProject& project)
+{
+    QStringList out;
+    project.Tree().ForEach([&](TPhotoNode* n) {
+        out << QStringLiteral("%1|%2|%3|%4").arg(n->Data.FileName).arg(n->Data.IsFolder).arg(n->Data.Rotate).arg(n->Data.Values);
+        return true;
+    });
+    return out;
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, SettingsThePluginRefusesLeaveTheOpenProjectInPlace)
+{
+    RefusingPlugin refusing;
+    host.plugins << &refusing;
+    const QByteArray refused = "<MarrowbyTools FileType=\"Refusing-Type\"><Properties Bad=\"1\"/><Items>"
+                               "<Values File=\"\" Menu=\"-1\"/></Items></MarrowbyTools>";
+    // Another plug-in than the bound one refuses.
+    BuildGoldenTree();
+    file.SaveToProjectFile(TempPath("open.fak"));
+    const QStringList before = Nodes(project);
+    EXPECT_THROW(Open(refused), EMarrowbyError);
+    EXPECT_EQ(Nodes(project), before);
+    EXPECT_EQ(project.Plugin(), &plugin);
+    EXPECT_EQ(file.CurrentFileName, TempPath("open.fak"));
+
+    // The bound plug-in refuses: it keeps its own settings too.
+    host.BindPlugin(&refusing);
+    project.AddRootPhotoNode();
+    project.AddPhotoNode(Photo("kept.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+    refusing.ReceivedProjectValues.clear();
+    const QStringList bound = Nodes(project);
+    EXPECT_THROW(Open(refused), EMarrowbyError);
+    EXPECT_EQ(Nodes(project), bound);
+    EXPECT_EQ(project.Plugin(), &refusing);
+    EXPECT_EQ(refusing.ReceivedProjectValues, refusing.ProjectValues);
+}
+
+TEST_F(ProjectFileTest, EveryValueComesBackFromSaveAndOpen)
+{
+    // Line breaks cannot stand in a values line: they read as blanks, the same every time.
+    Open(QStringLiteral("<MarrowbyTools FileType=\"Fake-Type\"><Properties P=\"1&#10;2\"/><Items>"
+                        "<Values File=\"\" Menu=\"-1\" A=\"x&#10;y&#13;&#10;z&#13;\" B=\"&#x1B;&#xFFFE;\"/>"
+                        "</Items></MarrowbyTools>")
+             .toUtf8());
+    EXPECT_EQ(plugin.ReceivedProjectValues, QStringList{"P=1 2"});
+    EXPECT_EQ(project.ProjectRoot()->Data.Values,
+              QStringLiteral("A=x y z \r\nB=") + QChar(0x1B) + QChar(0xFFFE));
+    // Names beyond Latin-1, a reserved name and a repeated one in a node's values.
+    plugin.DefaultPhotoValues = QStringLiteral("Ω=1\r\nÉté=é\r\nFile=x\r\nΩ=2\r\nMenu=3");
+    project.AddPhotoNode(Photo("p.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+    const QString path = TempPath("values.fak");
+    file.SaveToProjectFile(path);
+    EXPECT_TRUE(ReadTestFile(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    QStringList expected = Nodes(project);
+    expected.last().replace(QStringLiteral("\r\nFile=x\r\nΩ=2\r\nMenu=3"), QString());
+    file.ReadProjectFile(path);
+    EXPECT_EQ(Nodes(project), expected);
+    EXPECT_EQ(plugin.ReceivedProjectValues, plugin.ProjectValues);
+}
+
+TEST_F(ProjectFileTest, NamesTheFileCannotCarryAreRefusedWhereTheyEnter)
+{
+    const QString path = TempPath("good.fak");
+    file.SaveToProjectFile(path);
+    const QByteArray saved = ReadTestFile(path);
+    const QStringList before = Nodes(project);
+    for (const QString& bad : {QStringLiteral("Mon masque"), QStringLiteral("‹"), QStringLiteral("=x"), QStringLiteral("1a")}) {
+        plugin.DefaultPhotoValues = QStringLiteral("Mask=1\r\n") + bad + QStringLiteral("=2");
+        try {
+            project.AddPhotoNode(Photo("p.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+            ADD_FAILURE() << bad.toStdString();
+        } catch (const EMarrowbyError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("nom de valeur"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Nodes(project), before);
+    }
+    // Project settings enter when they are written: the save is refused, the file stays.
+    plugin.ProjectValues = {QStringLiteral("Target=/tmp"), QStringLiteral("Bad name=1")};
+    EXPECT_THROW(file.SaveToProjectFile(path), EMarrowbyError);
+    EXPECT_EQ(ReadTestFile(path), saved);
+}
+
+TEST_F(ProjectFileTest, AnyFileNameSurvivesSaveAndOpen)
+{
+    const QString dir = tempDir.path() + QLatin1Char('/');
+    const QStringList names = {
+        QStringLiteral("escape\x1B.jpg"), QStringLiteral("\x01\x1F.jpg"), QStringLiteral("tab\tand\nline\r.jpg"),
+        QStringLiteral("non") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral(".jpg"),
+        QStringLiteral("lone") + QChar(0xD800) + QStringLiteral(".jpg"), QString(QChar(0xDC01)) + QStringLiteral(".jpg"),
+        QString(QChar(0xFDD0)) + QChar(0xE01B) + QStringLiteral(".jpg"), QStringLiteral("été € 😀.jpg"),
+        QStringLiteral("\"quotes\" & 'apostrophes' <a>.jpg"), QStringLiteral("]]> &amp; &#x41;.jpg"),
+        QStringLiteral("  blanks  .jpg"), QStringLiteral("\\back\\slash.jpg"),
+    };
+    for (const QString& name : names)
+        project.AddPhotoNode(dir + name, project.ProjectRoot(), TAttachMode::AddChildLast);
+    const QStringList expected = Nodes(project);
+    const QString path = TempPath("names.fak");
+    file.SaveToProjectFile(path);
+    host.missingAnswer = mrAbort;  // the files do not exist: keep them
+    file.ReadProjectFile(path);
+    EXPECT_EQ(Nodes(project), expected);
+}
+
+TEST_F(ProjectFileTest, DeepProjectsOpenOrAreRefusedCleanly)
+{
+    // Folders nested almost as deep as a file may nest are read, and freed again; no step
+    // recurses per level. (A file without indentation keeps the text small.)
+    const int levels = (Xml::MaxDepth - 3) / 2;
+    {
+        Xml::TXmlReader reader("<MarrowbyTools FileType=\"Fake-Type\"><Items>"
+                               + QByteArray("<Values Menu=\"-1\"><Items>").repeated(levels)
+                               + QByteArray("</Items></Values>").repeated(levels) + "</Items></MarrowbyTools>");
+        TProjectContent content;
+        ReadProjectContent(reader, {}, content);
+        int depth = 0;
+        for (TPhotoNode* n = content.Items.FirstTopLevel(); n; n = n->HasChildren() ? n->Child(0) : nullptr)
+            ++depth;
+        EXPECT_EQ(depth, levels);
+    }
+
+    // Deeper than a file may nest: the save is refused and the old file stays.
+    const QString path = TempPath("deep.fak");
+    file.SaveToProjectFile(path);
+    const QByteArray saved = ReadTestFile(path);
+    TPhotoNode* folder = project.ProjectRoot();
+    for (int i = 0; i < 20000; ++i) {
+        folder = project.Tree().Insert(folder, TAttachMode::AddChildLast);
+        folder->Data.IsFolder = true;
+    }
+    try {
+        file.SaveToProjectFile(path);
+        ADD_FAILURE() << "saved a file nested too deep to be read";
+    } catch (const EMarrowbyError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("niveaux"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadTestFile(path), saved);
+
+    // A file nested 400,000 deep is refused; the open project stays.
+    const QStringList before = Nodes(project);
+    try {
+        Open("<MarrowbyTools FileType=\"Fake-Type\"><Items>" + QByteArray("<Values Menu=\"-1\"><Items>").repeated(200000)
+             + QByteArray("</Items></Values>").repeated(200000) + "</Items></MarrowbyTools>");
+        ADD_FAILURE() << "opened a file nested too deep";
+    } catch (const EMarrowbyError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("niveaux"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Nodes(project), before);
 }

@@ -192,3 +192,18 @@ TEST_F(TranslatorFileTest, MissingOrMalformedFileChangesNothing)
     EXPECT_TRUE(Translator::ApplyFile(TempPath("good.lng"), &t.form));
     EXPECT_EQ(t.form.windowTitle(), "Trié");
 }
+
+TEST_F(TranslatorFileTest, DeepFilesApplyOrAreRefusedWithoutCrashing)
+{
+    TestForm t;
+    const QString path = TempPath(QStringLiteral("Deep.lng"));
+    // The form's element at the bottom of nearly as deep a file as may be read is found.
+    const int depth = Xml::MaxDepth - 2;
+    WriteTestFile(path, QByteArray("<x>").repeated(depth) + "<FrmSort Caption=\"Deep\"/>" + QByteArray("</x>").repeated(depth));
+    EXPECT_TRUE(Translator::ApplyFile(path, &t.form));
+    EXPECT_EQ(t.form.windowTitle(), "Deep");
+    // Deeper than that, the file is refused like any malformed one.
+    WriteTestFile(path, QByteArray("<x>").repeated(67000) + "<FrmSort Caption=\"Too deep\"/>" + QByteArray("</x>").repeated(67000));
+    EXPECT_FALSE(Translator::ApplyFile(path, &t.form));
+    EXPECT_EQ(t.form.windowTitle(), "Deep");
+}

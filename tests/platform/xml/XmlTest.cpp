@@ -1,8 +1,11 @@
+#include "platform/values/ValuesList.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <sys/mount.h>
 
 TEST(XmlWriter, LaysOutElementsExactly)
 {
@@ -100,4 +103,159 @@ TEST_F(XmlFileTest, SaveReplacesTheFileOnlyWhenComplete)
     // A folder that does not exist: the save fails and reports it.
     EXPECT_THROW(Xml::SaveFile(TempPath("missing/p.xml"), root), EMarrowbyError);
     EXPECT_THROW(Xml::LoadFile(TempPath("absent.xml")), EMarrowbyError);
+}
+
+namespace {
+
+QString Chars(std::initializer_list<char16_t> units)
+{
+    QString s;
+    for (char16_t u : units)
+        s += QChar(u);
+    return s;
+}
+
+} // namespace
+
+TEST(XmlReader, CarriesEveryCharacterTheWriterWrites)
+{
+    // Characters that XML 1.0 refuses even as references, the reader's own marker, and what
+    // the marker's stand-ins look like on their own.
+    struct Row { const char* name; QString value; };
+    const Row rows[] = {
+        {"controls", Chars({0x1, 0x8, 0xB, 0xC, 0xE, 0x1B, 0x1F})},
+        {"nul", Chars({'a', 0x0, 'b'})},
+        {"tab and line breaks", QStringLiteral("a\tb\nc\rd")},
+        {"noncharacters", Chars({0xFFFE, 'x', 0xFFFF})},
+        {"lone high surrogate", Chars({'a', 0xD800, 'b'})},
+        {"lone low surrogate", Chars({0xDFFF})},
+        {"reversed pair", Chars({0xDC00, 0xD800})},
+        {"marker", Chars({0xFDD0, 0xFDD0, 'm', 0xFDD0})},
+        {"marker then stand-in", Chars({0xFDD0, 0xE01B, 0xE000})},
+        {"private use", Chars({0xE01B, 0xE100, 0xE901})},
+        {"the differing mark", ValuesList::DifferingMarker},
+    };
+    for (const Row& r : rows) {
+        TXmlElement root(QStringLiteral("R"));
+        root.AddAttribute("V", r.value);
+        root.AddChild("T")->Text = QStringLiteral("t") + r.value;
+        const QString text = Xml::WriteDocument(root);
+        for (const auto& back : {Xml::ParseText(text), Xml::ParseBytes(Xml::DocumentBytes(text))}) {
+            EXPECT_EQ(back->Attribute("V"), r.value) << r.name;
+            EXPECT_EQ(back->FindChild("T")->Text, QStringLiteral("t") + r.value) << r.name;
+        }
+    }
+    // A UTF-8 file may hold the marker raw, in a value, in text and in a CDATA section.
+    const QByteArray raw = QStringLiteral("<R V=\"a%1b&#x1B;\"><T>%1</T><C><![CDATA[%1&#x1B;]]></C></R>")
+                               .arg(QChar(0xFDD0))
+                               .toUtf8();
+    const auto back = Xml::ParseBytes(raw);
+    EXPECT_EQ(back->Attribute("V"), Chars({'a', 0xFDD0, 'b', 0x1B}));
+    EXPECT_EQ(back->FindChild("T")->Text, Chars({0xFDD0}));
+    EXPECT_EQ(back->FindChild("C")->Text, Chars({0xFDD0, '&', '#', 'x', '1', 'B', ';'}));
+}
+
+TEST(XmlNames, TellWhatAnAttributeNameMayBe)
+{
+    for (const char* good : {"Mask", "_x", "a-b.c", "a:b", "xmlns", "Été", "Ω", "\xF0\x9F\x98\x80"})
+        EXPECT_TRUE(Xml::IsName(QString::fromUtf8(good))) << good;
+    for (const char* bad : {"", "a b", "1a", "-a", "\xE2\x80\xB9", "a=b", "a\"", "a\tb", "\xEF\xB7\x90"})
+        EXPECT_FALSE(Xml::IsName(QString::fromUtf8(bad))) << bad;
+    EXPECT_FALSE(Xml::IsName(Chars({'a', 0xD800})));
+    EXPECT_NO_THROW(Xml::CheckValueNames(QStringLiteral("A=1\r\n\r\nΩ=2\r\nB")));
+    try {
+        Xml::CheckValueNames(QStringLiteral("A=1\r\nMon masque=2"));
+        ADD_FAILURE() << "a blank in a name";
+    } catch (const EMarrowbyError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"Mon masque\""))) << e.Message().toStdString();
+    }
+}
+
+TEST(XmlWriter, NamesBeyondLatin1MakeAUtf8File)
+{
+    TXmlElement root(QStringLiteral("R"));
+    root.AddAttribute(QStringLiteral("Été"), QStringLiteral("é"));
+    EXPECT_EQ(Xml::DocumentBytes(Xml::WriteDocument(root)),
+              QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<R \xC9t\xE9=\"&#xE9;\"/>\r\n"));
+    root.AddAttribute(QStringLiteral("Ω"), QStringLiteral("€"));
+    const QByteArray bytes = Xml::DocumentBytes(Xml::WriteDocument(root));
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << bytes.constData();
+    const auto back = Xml::ParseBytes(bytes);
+    ASSERT_EQ(back->Attributes().size(), 2u);
+    EXPECT_EQ(back->Attributes()[0].Name, QStringLiteral("Été"));
+    EXPECT_EQ(back->Attributes()[1].Name, QStringLiteral("Ω"));
+    EXPECT_EQ(back->Attribute(QStringLiteral("Ω")), QStringLiteral("€"));
+}
+
+namespace {
+
+QByteArray Nested(int depth)
+{
+    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+} // namespace
+
+TEST(XmlReader, RefusesNestingBeyondTheLimitAndFreesDeepTrees)
+{
+    const auto deepest = Xml::ParseBytes(Nested(Xml::MaxDepth));
+    const TXmlElement* e = deepest.get();
+    int depth = 1;
+    while (e->HasChildren()) {
+        e = e->Child(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, Xml::MaxDepth);
+    EXPECT_EQ(Xml::WriteElement(*deepest).count(QStringLiteral("<a>")), Xml::MaxDepth - 1);  // the innermost is "<a/>"
+    for (int depth : {Xml::MaxDepth + 1, 400000}) {
+        try {
+            Xml::ParseBytes(Nested(depth));
+            ADD_FAILURE() << depth;
+        } catch (const EMarrowbyError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("10000 niveaux"))) << e.Message().toStdString();
+        }
+    }
+    // A tree built in memory deeper than any file may be is freed without recursion.
+    auto root = std::make_unique<TXmlElement>(QStringLiteral("a"));
+    TXmlElement* last = root.get();
+    for (int i = 0; i < 400000; ++i)
+        last = last->AddChild(QStringLiteral("a"));
+    root.reset();
+}
+
+// A 64 KiB file system: a save that does not fit says that the disk is full. Mounting needs
+// root; elsewhere the test is skipped.
+class XmlFullDiskTest : public TempDirTest {
+protected:
+    QString mountPoint = TempPath(QStringLiteral("small"));
+    bool mounted = false;
+    void SetUp() override
+    {
+        QDir().mkpath(mountPoint);
+        const QByteArray target = QFile::encodeName(mountPoint);
+        mounted = ::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted)
+            GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount(QFile::encodeName(mountPoint).constData());
+    }
+};
+
+TEST_F(XmlFullDiskTest, SaysTheDiskIsFullAndKeepsTheOldFile)
+{
+    const QString path = mountPoint + QStringLiteral("/p.xml");
+    Xml::SaveBytes(path, QByteArray(20000, 'o'));
+    // One write larger than the room left, and one that fails only when it is flushed.
+    for (int size : {200000, 50000}) {
+        try {
+            Xml::SaveBytes(path, QByteArray(size, 'x'));
+            ADD_FAILURE() << size;
+        } catch (const EMarrowbyError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("le disque est plein"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(ReadTestFile(path), QByteArray(20000, 'o')) << size;
+    }
 }

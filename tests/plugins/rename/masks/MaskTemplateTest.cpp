@@ -192,3 +192,18 @@ TEST_F(MaskTemplateTest, ShippedMasksAreInTheWritersLayout)
             << mask.Name.toStdString();
     }
 }
+
+TEST_F(MaskTemplateTest, ADeeplyNestedFileIsSkippedLikeAnyUnreadableOne)
+{
+    MaskTemplates::WriteMask(folder, DatedMask());
+    const QByteArray head = "<Formula FileType=\"MarrowbyTools-Rename-Template\"><Name>Deep</Name>";
+    WriteTestFile(folder + QStringLiteral("/deep.xml"),
+                  head + QByteArray("<a>").repeated(400000) + QByteArray("</a>").repeated(400000) + "</Formula>");
+    WriteTestFile(folder + QStringLiteral("/deepish.xml"),
+                  head + QByteArray("<a>").repeated(9000) + QByteArray("</a>").repeated(9000) + "</Formula>");
+    TMaskList list;
+    FillList(list);
+    QStringList names = list.Names().mid(TMaskList::FirstMaskIndex);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Deep"), QStringLiteral("Été <1>")}));
+}
