@@ -3,11 +3,13 @@
 // of the new-project dialog.
 
 #include "app/mainwindow/FrmPrincipal.h"
+#include "platform/picture/Allocator.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    TuneAllocatorForTurns();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationName(QStringLiteral("MarrowbyTools"));

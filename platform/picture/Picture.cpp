@@ -7,41 +7,44 @@
 #include <QFile>
 #include <QImageReader>
 
-namespace {
-
-bool CanRead(const QByteArray& data, const QByteArray& format)
-{
-    QByteArray shared = data;  // QBuffer wants a non-const array; this only shares it
-    QBuffer buffer(&shared);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    return reader.canRead() && reader.format() == format;
-}
-
-}  // namespace
-
 Picture::Picture(QString path, PictureKind kind, QByteArray format, QByteArray encoded)
     : m_path(std::move(path)), m_kind(kind), m_format(std::move(format)), m_encoded(std::move(encoded))
 {
 }
 
-std::optional<Picture> Picture::Load(const QString& path)
+std::optional<Picture> Picture::Load(const QString& path, PictureLoadError* error)
 {
+    const auto fail = [&](PictureLoadError::Reason reason, QSize size = {}) {
+        if (error)
+            *error = {reason, size};
+        return std::nullopt;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return fail(PictureLoadError::Unreadable);
     QByteArray data = file.readAll();
     const QByteArray format = PictureFormatOf(path);
+    PictureKind kind = PictureKind::Jpeg;
+    QSize size;
     if (IsJpegFormat(format)) {
         // The header is enough: a JPEG is turned without decoding its pixels.
-        if (!JpegSize(data))
-            return std::nullopt;
-        return Picture(path, PictureKind::Jpeg, format, std::move(data));
+        const std::optional<QSize> jpegSize = JpegSize(data);
+        if (!jpegSize)
+            return fail(PictureLoadError::Unreadable);
+        size = *jpegSize;
+    } else {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setDecideFormatFromContent(false);
+        if (!reader.canRead() || reader.format() != format)
+            return fail(PictureLoadError::Unreadable);
+        size = reader.size();  // invalid when the format's header tells none
+        kind = IsGifFormat(format) ? PictureKind::Gif : PictureKind::Bitmap;
     }
-    if (!CanRead(data, format))
-        return std::nullopt;
-    return Picture(path, IsGifFormat(format) ? PictureKind::Gif : PictureKind::Bitmap, format, std::move(data));
+    if (size.isValid() && !IsWithinPictureLimits(size))
+        return fail(PictureLoadError::TooLarge, size);
+    return Picture(path, kind, format, std::move(data));
 }
 
 QImage Picture::Image() const

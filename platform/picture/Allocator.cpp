@@ -1,0 +1,13 @@
+#include "platform/picture/Allocator.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void TuneAllocatorForTurns()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
