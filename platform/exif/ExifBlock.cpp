@@ -176,14 +176,21 @@ QList<ExifTag> ExifBlock::Tags() const
     return tags;
 }
 
-bool ExifBlock::Has(const QString& name) const { return HasExif() && d->Find(name) != d->exif.end(); }
+bool ExifBlock::Has(const QString& name) const
+{
+    if (!HasExif())
+        return false;
+    const Exiv2::ExifData& exif = d->Exif();
+    return d->Find(name) != exif.end();
+}
 
 QString ExifBlock::Value(const QString& name) const
 {
     if (!HasExif())
         return {};
+    const Exiv2::ExifData& exif = d->Exif();
     const auto it = d->Find(name);
-    return it == d->exif.end() ? QString() : TextOf(it->toString());
+    return it == exif.end() ? QString() : TextOf(it->toString());
 }
 
 int ExifBlock::Orientation() const
