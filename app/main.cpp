@@ -5,12 +5,14 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/HeadlessRun.h"
 #include "app/mainwindow/FrmPrincipal.h"
+#include "platform/picture/Allocator.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
+    TuneAllocatorForTurns();
     // A run without a window works where no display is: the offscreen platform, unless the
     // user chose one.
     if (WantsNoWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

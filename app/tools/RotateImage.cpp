@@ -1,6 +1,7 @@
 #include "app/tools/RotateImage.h"
 
 #include "platform/exif/ExifBlock.h"
+#include "platform/exif/PictureMetadata.h"
 #include "platform/picture/GifTurn.h"
 #include "platform/picture/JpegTransform.h"
 #include "platform/picture/PictureFormats.h"
@@ -8,10 +9,16 @@
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImageWriter>
 
 namespace {
+
+// Thumbnails larger than this are kept as they are: one must fit a 64 KB segment, so a header
+// claiming more is damaged or crafted, and turning it would allocate for the size it claims.
+constexpr int MaxThumbnailSide = 1024;
 
 [[noreturn]] void ThrowUnreadable(const QString& path)
 {
@@ -23,24 +30,46 @@ namespace {
     throw EMarrowbyError(QCoreApplication::translate("RotateImage", "Impossible d'écrire le fichier %1").arg(path));
 }
 
-void WriteWhole(const QString& path, const QByteArray& data)
+[[noreturn]] void ThrowTooLarge(const QString& path, QSize size)
 {
-    if (!WriteWholeFile(path, data))
-        ThrowUnwritable(path);
+    throw EMarrowbyError(QCoreApplication::translate("RotateImage",
+                                                     "L'image %1 est trop grande pour être tournée (%2 × %3 pixels ; "
+                                                     "au plus %4 pixels de côté et %5 mégapixels)")
+                             .arg(path)
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(MaxPictureSide)
+                             .arg(MaxPicturePixels / 1'000'000));
 }
 
-// The EXIF block of a turned JPEG: upright, with the turned picture's dimensions and a
-// thumbnail turned the same way.
-void FollowTurn(ExifBlock& exif, const QByteArray& turnedJpeg, PictureTurn turn)
+// Writes the turned file with the source's permission bits, as a plain copy would; a
+// read-only destination is refused before anything is written.
+void WriteTurned(const Picture& source, const QString& dest, const QByteArray& data)
+{
+    if (IsReadOnlyFile(dest))
+        throw EMarrowbyError(
+            QCoreApplication::translate("RotateImage", "Le fichier %1 est en lecture seule : il n'est pas remplacé")
+                .arg(dest));
+    std::optional<QFileDevice::Permissions> permissions;
+    if (QFileInfo::exists(source.Path()))
+        permissions = QFile::permissions(source.Path());
+    if (!WriteWholeFile(dest, data, permissions))
+        ThrowUnwritable(dest);
+}
+
+// The EXIF block of a turned JPEG, changed in place: upright, with the turned picture's
+// dimensions, and a thumbnail turned the same way where it ends the block.
+void FollowTurn(ExifBlock& exif, QSize turnedSize, PictureTurn turn)
 {
     exif.SetOrientation(1);
-    if (const std::optional<QSize> size = JpegSize(turnedJpeg))
-        exif.SetPixelDimensions(size->width(), size->height());
+    exif.SetPixelDimensions(turnedSize.width(), turnedSize.height());
     const QByteArray thumbnail = exif.JpegThumbnail();
-    if (thumbnail.isEmpty())
+    const std::optional<QSize> size = JpegSize(thumbnail);
+    if (!size || size->width() > MaxThumbnailSide || size->height() > MaxThumbnailSide)
         return;
-    if (const std::optional<QByteArray> turned = TurnJpeg(thumbnail, turn))
-        exif.SetJpegThumbnail(*turned);
+    const std::optional<QByteArray> turned = TurnJpeg(thumbnail, turn);
+    if (turned && exif.SetJpegThumbnail(*turned))
+        exif.SetThumbnailOrientation(1);
 }
 
 // Whether Code can turn a file of Format at all: a JPEG by a turning code or its EXIF
@@ -80,7 +109,10 @@ bool RotateFile(const QString& source, const QString& dest, quint8 code)
     // loader cannot read (PSD, PCX ...) as it is when nothing asks for a turn.
     if (!MayTurn(PictureFormatOf(source), code))
         return false;
-    std::optional<Picture> picture = Picture::Load(source);
+    PictureLoadError error;
+    std::optional<Picture> picture = Picture::Load(source, &error);
+    if (!picture && error.reason == PictureLoadError::TooLarge)
+        ThrowTooLarge(source, error.size);
     if (!picture)
         ThrowUnreadable(source);
     return RotatePicture(*picture, dest, code);
@@ -108,15 +140,15 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code)
     if (!turned)
         ThrowUnreadable(picture.Path());
     if (!dest.isEmpty()) {
+        std::optional<QByteArray> output = turned;
         if (exif.HasExif()) {
-            FollowTurn(exif, *turned, turn);
-            const std::optional<QByteArray> withExif = JpegWithExif(*turned, exif);
-            if (!withExif)
-                ThrowUnwritable(dest);
-            WriteWhole(dest, *withExif);
-        } else {
-            WriteWhole(dest, *turned);
+            if (const std::optional<QSize> size = JpegSize(*turned))
+                FollowTurn(exif, *size, turn);
+            output = JpegWithExif(*turned, exif);
         }
+        if (!output)
+            ThrowUnwritable(dest);
+        WriteTurned(picture, dest, *output);
     }
     picture.SetEncoded(*turned);
     return true;
@@ -131,7 +163,7 @@ bool RotateGif(Picture& picture, const QString& dest, quint8 code)
     if (!turned)
         ThrowUnreadable(picture.Path());
     if (!dest.isEmpty())
-        WriteWhole(dest, *turned);
+        WriteTurned(picture, dest, *turned);
     picture.SetEncoded(*turned);
     return true;
 }
@@ -147,9 +179,17 @@ bool RotateBitmap(Picture& picture, const QString& dest, quint8 code)
         ThrowUnreadable(picture.Path());
     const QImage turned = TurnImage(image, turn);
     if (!dest.isEmpty()) {
-        const QByteArray format = picture.Format();
-        if (!WriteWholeFile(dest, [&](QIODevice& device) { return QImageWriter(&device, format).write(turned); }))
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        std::optional<QByteArray> output;
+        if (QImageWriter(&buffer, picture.Format()).write(turned))
+            output = encoded;
+        if (output && KeepsMetadataOnTurn(picture.Format()))
+            output = WithMetadataOf(picture.Encoded(), *output, turned.size());
+        if (!output)
             ThrowUnwritable(dest);
+        WriteTurned(picture, dest, *output);
     }
     picture.SetImage(turned);
     return true;

@@ -8,6 +8,7 @@
 #include "app/tools/PhotoFacts.h"
 #include "app/tools/RotateImage.h"
 #include "bench/photofacts/PhotoSet.h"
+#include "platform/picture/Allocator.h"
 #include "pluginapi/PhotoNode.h"
 
 #include <QDir>
@@ -124,6 +125,7 @@ BENCHMARK(RotateFileVsJpegtran)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
+    TuneAllocatorForTurns();  // as the program does
     QGuiApplication app(argc, argv);  // picture plug-ins need the application object
     benchmark::Initialize(&argc, argv);
     Photos();  // generated before any timing

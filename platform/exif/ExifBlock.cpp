@@ -3,6 +3,7 @@
 #include "platform/exif/Exiv2Compat.h"
 #include "platform/exif/ExifTagNames.h"
 #include "platform/exif/JpegSegments.h"
+#include "platform/exif/TiffStructure.h"
 #include "platform/picture/WholeFile.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 namespace {
 
 const char* const OrientationKey = "Exif.Image.Orientation";
-const char* const ThumbnailOrientationKey = "Exif.Thumbnail.Orientation";
 // Largest TIFF structure that fits an APP1 segment after its "Exif\0\0" header.
 constexpr size_t MaxExifPayload = 0xFFFF - 2 - 6;
 
@@ -33,41 +33,58 @@ QString TextOf(std::string text)
     return QString::fromStdString(text);
 }
 
-// Sets a present tag from text, so it keeps its type (SHORT or LONG).
-void SetNumber(Exiv2::ExifData& exif, const char* key, int value, bool addWhenAbsent)
-{
-    const auto it = exif.findKey(Exiv2::ExifKey(key));
-    if (it != exif.end())
-        it->setValue(std::to_string(value));
-    else if (addWhenAbsent)
-        exif[key] = uint32_t(value);
-}
-
-// A file Exiv2 cannot read just has no block: its complaints would only be noise on stderr.
-void SilenceExiv2()
-{
-    static const bool silenced = [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        return true;
-    }();
-    Q_UNUSED(silenced);
-}
-
 }  // namespace
 
+// A JPEG's block keeps the bytes it was read from: they are what is written back, changed only in
+// place, and the tags are decoded again from them after a change.
 struct ExifBlock::Data {
     bool present = false;
-    Exiv2::ExifData exif;
-    // The block as read, so unchanged parts are written back in place.
-    QByteArray tiff;
-    Exiv2::ByteOrder byteOrder = Exiv2::littleEndian;
+    QByteArray tiff;  // empty for a block read from a TIFF file
+    mutable Exiv2::ExifData exif;
+    mutable bool stale = false;
     // Each datum's name and group rank, worked out once per block for the lookups.
     struct Entry { QString name; int rank; };
     mutable std::vector<Entry> entries;
 
+    static std::optional<Exiv2::ExifData> Parse(QByteArrayView tiffData)
+    {
+        if (tiffData.isEmpty())
+            return std::nullopt;
+        exivcompat::SilenceExiv2();
+        Exiv2::ExifData parsed;
+        try {
+            if (Exiv2::ExifParser::decode(parsed, reinterpret_cast<const Exiv2::byte*>(tiffData.data()),
+                                          uint32_t(tiffData.size()))
+                != Exiv2::invalidByteOrder)
+                return parsed;
+        } catch (const std::exception&) {  // exivcompat::Error and allocation failures alike
+        }
+        return std::nullopt;
+    }
+
+    void Decode(QByteArrayView tiffData)
+    {
+        std::optional<Exiv2::ExifData> parsed = Parse(tiffData);
+        if (!parsed)
+            return;
+        present = true;
+        exif = std::move(*parsed);
+        tiff = tiffData.toByteArray();
+    }
+
+    const Exiv2::ExifData& Exif() const
+    {
+        if (stale) {
+            exif = Parse(tiff).value_or(Exiv2::ExifData());
+            entries.clear();
+            stale = false;
+        }
+        return exif;
+    }
+
     const std::vector<Entry>& Entries() const
     {
-        if (entries.empty() && !exif.empty()) {
+        if (entries.empty() && !Exif().empty()) {
             entries.reserve(size_t(exif.count()));
             for (const Exiv2::Exifdatum& datum : exif)
                 entries.push_back({NameOf(datum), ExifGroupRank(datum.groupName())});
@@ -75,15 +92,14 @@ struct ExifBlock::Data {
         return entries;
     }
 
-    void Changed() { entries.clear(); }
-
     // The datum named Name that comes first in the tag list.
     Exiv2::ExifData::const_iterator Find(const QString& name) const
     {
+        const std::vector<Entry>& names = Entries();
         auto best = exif.end();
         int bestRank = 0;
         auto it = exif.begin();
-        for (const Entry& entry : Entries()) {
+        for (const Entry& entry : names) {
             if (entry.name == name && (best == exif.end() || entry.rank < bestRank)) {
                 best = it;
                 bestRank = entry.rank;
@@ -93,23 +109,31 @@ struct ExifBlock::Data {
         return best;
     }
 
-    void Decode(QByteArrayView tiffData)
+    void Edit(const std::vector<TiffEdit>& edits)
     {
-        if (tiffData.isEmpty())
-            return;
-        SilenceExiv2();
-        try {
-            byteOrder = Exiv2::ExifParser::decode(
-                exif, reinterpret_cast<const Exiv2::byte*>(tiffData.data()), tiffData.size());
-        } catch (const std::exception&) {  // exivcompat::Error and allocation failures alike
-            byteOrder = Exiv2::invalidByteOrder;
+        ApplyTiffEdits(tiff, edits);
+        stale = true;
+    }
+
+    // Writes each value over its tag in Directory where the tag is present; nothing is
+    // written when a present tag's type cannot hold its value.
+    bool SetNumbers(TiffDirectory directory, std::initializer_list<std::pair<quint16, quint32>> values)
+    {
+        const TiffStructure structure(tiff);
+        std::vector<TiffEdit> edits;
+        for (const auto& [tag, value] : values) {
+            const std::optional<qsizetype> entry = structure.Entry(directory, tag);
+            if (!entry)
+                continue;
+            const std::optional<TiffEdit> edit = structure.NumberEdit(*entry, value);
+            if (!edit)
+                return false;
+            edits.push_back(*edit);
         }
-        if (byteOrder == Exiv2::invalidByteOrder) {
-            *this = Data();
-            return;
-        }
-        present = true;
-        tiff = tiffData.toByteArray();
+        if (edits.empty())
+            return false;
+        Edit(edits);
+        return true;
     }
 };
 
@@ -134,7 +158,8 @@ QList<ExifTag> ExifBlock::Tags() const
     struct Entry { int rank; quint16 tag; const Exiv2::Exifdatum* datum; QString name; };
     std::vector<Entry> entries;
     auto names = d->Entries().cbegin();
-    for (const Exiv2::Exifdatum& datum : d->exif)
+    const Exiv2::ExifData& exif = d->Exif();
+    for (const Exiv2::Exifdatum& datum : exif)
         entries.push_back({names->rank, datum.tag(), &datum, names++->name});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.tag < b.tag;
@@ -142,7 +167,7 @@ QList<ExifTag> ExifBlock::Tags() const
     for (const Entry& e : entries) {
         QString text;
         try {
-            text = TextOf(e.datum->print(&d->exif));
+            text = TextOf(e.datum->print(&exif));
         } catch (const std::exception&) {
             text = TextOf(e.datum->toString());
         }
@@ -151,40 +176,51 @@ QList<ExifTag> ExifBlock::Tags() const
     return tags;
 }
 
-bool ExifBlock::Has(const QString& name) const { return HasExif() && d->Find(name) != d->exif.end(); }
+bool ExifBlock::Has(const QString& name) const
+{
+    if (!HasExif())
+        return false;
+    const Exiv2::ExifData& exif = d->Exif();
+    return d->Find(name) != exif.end();
+}
 
 QString ExifBlock::Value(const QString& name) const
 {
     if (!HasExif())
         return {};
+    const Exiv2::ExifData& exif = d->Exif();
     const auto it = d->Find(name);
-    return it == d->exif.end() ? QString() : TextOf(it->toString());
+    return it == exif.end() ? QString() : TextOf(it->toString());
 }
 
 int ExifBlock::Orientation() const
 {
     if (!HasExif())
         return 0;
-    const auto it = d->exif.findKey(Exiv2::ExifKey(OrientationKey));
-    return it == d->exif.end() || it->count() == 0 ? 0 : int(exivcompat::ToInteger(*it));
+    const Exiv2::ExifData& exif = d->Exif();
+    const auto it = exif.findKey(Exiv2::ExifKey(OrientationKey));
+    return it == exif.end() || it->count() == 0 ? 0 : int(exivcompat::ToInteger(*it));
 }
 
-void ExifBlock::SetOrientation(int orientation)
+bool ExifBlock::SetOrientation(int orientation)
 {
-    d->Changed();
-    SetNumber(d->exif, OrientationKey, orientation, true);
-    SetNumber(d->exif, ThumbnailOrientationKey, orientation, false);
-    d->present = true;
+    return HasExif() && d->SetNumbers(TiffDirectory::Image, {{TiffTag::Orientation, quint32(orientation)}});
 }
 
-void ExifBlock::SetPixelDimensions(int width, int height)
+bool ExifBlock::SetThumbnailOrientation(int orientation)
 {
-    d->Changed();
-    SetNumber(d->exif, "Exif.Photo.PixelXDimension", width, true);
-    SetNumber(d->exif, "Exif.Photo.PixelYDimension", height, true);
-    SetNumber(d->exif, "Exif.Image.ImageWidth", width, false);
-    SetNumber(d->exif, "Exif.Image.ImageLength", height, false);
-    d->present = true;
+    return HasExif() && d->SetNumbers(TiffDirectory::Thumbnail, {{TiffTag::Orientation, quint32(orientation)}});
+}
+
+bool ExifBlock::SetPixelDimensions(int width, int height)
+{
+    if (!HasExif())
+        return false;
+    const bool photo = d->SetNumbers(TiffDirectory::Photo, {{TiffTag::PixelXDimension, quint32(width)},
+                                                            {TiffTag::PixelYDimension, quint32(height)}});
+    const bool image = d->SetNumbers(TiffDirectory::Image, {{TiffTag::ImageWidth, quint32(width)},
+                                                            {TiffTag::ImageLength, quint32(height)}});
+    return photo || image;
 }
 
 QByteArray ExifBlock::JpegThumbnail() const
@@ -192,23 +228,38 @@ QByteArray ExifBlock::JpegThumbnail() const
     if (!HasExif())
         return {};
     try {
-        Exiv2::ExifThumbC thumb(d->exif);
+        Exiv2::ExifThumbC thumb(d->Exif());
         if (thumb.mimeType() != std::string("image/jpeg"))
             return {};
-        const Exiv2::DataBuf data = thumb.copy();
-        return QByteArray(reinterpret_cast<const char*>(exivcompat::BufferData(data)),
-                          qsizetype(exivcompat::BufferSize(data)));
+        return exivcompat::ToByteArray(thumb.copy());
     } catch (const std::exception&) {
         return {};
     }
 }
 
-void ExifBlock::SetJpegThumbnail(const QByteArray& jpeg)
+bool ExifBlock::SetJpegThumbnail(const QByteArray& jpeg)
 {
-    d->Changed();
-    Exiv2::ExifThumb(d->exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()),
-                                                jpeg.size());
-    d->present = true;
+    if (!HasExif() || !jpeg.startsWith("\xFF\xD8"))
+        return false;
+    const TiffStructure structure(d->tiff);
+    const std::optional<qsizetype> directoryEnd = structure.DirectoryEnd(TiffDirectory::Thumbnail);
+    const std::optional<qsizetype> offsetEntry = structure.Entry(TiffDirectory::Thumbnail, TiffTag::JpegOffset);
+    const std::optional<qsizetype> lengthEntry = structure.Entry(TiffDirectory::Thumbnail, TiffTag::JpegLength);
+    if (!directoryEnd || !offsetEntry || !lengthEntry)
+        return false;
+    const std::optional<quint32> offset = structure.Number(*offsetEntry);
+    const std::optional<quint32> length = structure.Number(*lengthEntry);
+    // Only a thumbnail that ends the block is replaced: a longer or shorter one moves nothing.
+    if (!offset || !length || *offset < *directoryEnd || qsizetype(*offset) + *length != d->tiff.size()
+        || size_t(*offset) + size_t(jpeg.size()) > MaxExifPayload)
+        return false;
+    const std::optional<TiffEdit> edit = structure.NumberEdit(*lengthEntry, quint32(jpeg.size()));
+    if (!edit)
+        return false;
+    d->Edit({*edit});
+    d->tiff.truncate(*offset);
+    d->tiff.append(jpeg);
+    return true;
 }
 
 bool HasJpegExifName(const QString& path)
@@ -230,12 +281,11 @@ ExifBlock ReadExif(const QString& path)
         if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             block.d->Decode(ExifPayload(ReadJpegHead(file)));
     } else if (IsTiffName(QFileInfo(path).suffix().toLower())) {
-        SilenceExiv2();
+        exivcompat::SilenceExiv2();
         try {
             exivcompat::ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
             image->readMetadata();
             block.d->exif = image->exifData();
-            block.d->byteOrder = image->byteOrder();
             block.d->present = !block.d->exif.empty();
         } catch (const std::exception&) {
             block = ExifBlock();
@@ -253,24 +303,9 @@ ExifBlock ReadJpegExif(const QByteArray& jpeg)
 
 std::optional<QByteArray> JpegWithExif(const QByteArray& jpeg, const ExifBlock& exif)
 {
-    if (!exif.HasExif())
+    if (!exif.HasExif() || exif.d->tiff.isEmpty())
         return std::nullopt;
-    const ExifBlock::Data& d = *exif.d;
-    QByteArray tiff = d.tiff;  // encode may rewrite its base in place
-    Exiv2::ExifData tags = d.exif;  // and may drop tags that do not fit
-    try {
-        Exiv2::Blob blob;
-        const auto method = Exiv2::ExifParser::encode(
-            blob, reinterpret_cast<Exiv2::byte*>(tiff.isEmpty() ? nullptr : tiff.data()),
-            uint32_t(tiff.size()), d.byteOrder, tags);
-        if (method == Exiv2::wmIntrusive)
-            tiff = QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (tiff.isEmpty() || size_t(tiff.size()) > MaxExifPayload)
-        return std::nullopt;
-    return ReplaceExifPayload(jpeg, tiff);
+    return ReplaceExifPayload(jpeg, exif.d->tiff);
 }
 
 bool WriteJpegWithExif(const QString& path, const QByteArray& jpeg, const ExifBlock& exif)

@@ -33,13 +33,20 @@ public:
 
     // The Orientation tag of the main image; 0 when it is absent.
     int Orientation() const;
-    // Sets the Orientation of the main image and of the thumbnail where it has one.
-    void SetOrientation(int orientation);
-    // Sets the EXIF pixel dimensions, and the image width and length tags where present.
-    void SetPixelDimensions(int width, int height);
+    // Changes are made in place in the bytes read from a JPEG: same sizes, same offsets, every
+    // other byte kept (a maker note holds offsets counted from the block's start, so nothing
+    // may move). A tag that is absent stays absent. Each answers whether it changed the block.
+    // The Orientation of the main image.
+    bool SetOrientation(int orientation);
+    // The Orientation of the thumbnail, where it has one.
+    bool SetThumbnailOrientation(int orientation);
+    // The EXIF pixel dimensions and the main image's width and length tags, where present.
+    bool SetPixelDimensions(int width, int height);
     // The embedded JPEG thumbnail; empty when there is none.
     QByteArray JpegThumbnail() const;
-    void SetJpegThumbnail(const QByteArray& jpeg);
+    // Replaces the thumbnail only when its data ends the block (its length tag and the block's
+    // size change, nothing moves) and the block still fits one JPEG segment.
+    bool SetJpegThumbnail(const QByteArray& jpeg);
 
 private:
     struct Data;
@@ -59,8 +66,9 @@ bool HasJpegExifName(const QString& path);
 ExifBlock ReadExif(const QString& path);
 // The EXIF block of JPEG data in memory.
 ExifBlock ReadJpegExif(const QByteArray& jpeg);
-// Jpeg with Exif's block in place of its own, every other segment kept byte for byte.
-// Nothing when Jpeg is no JPEG or the block cannot be written.
+// Jpeg with Exif's block, as read from a JPEG and changed in place, in place of its own; every
+// other segment kept byte for byte. Nothing when Jpeg is no JPEG or the block was not read from
+// a JPEG.
 std::optional<QByteArray> JpegWithExif(const QByteArray& jpeg, const ExifBlock& exif);
 // Writes JpegWithExif to Path whole or not at all (see WriteWholeFile).
 bool WriteJpegWithExif(const QString& path, const QByteArray& jpeg, const ExifBlock& exif);

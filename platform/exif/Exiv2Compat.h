@@ -1,9 +1,11 @@
 #pragma once
 // The one place that knows which Exiv2 it is built against: 0.28 renamed the image pointer
-// and the error base, dropped toLong() and hid DataBuf's members. Both error bases derive from
+// and the error base, dropped toLong(), hid DataBuf's members and changed the ICC accessors. Both error bases derive from
 // std::exception, which is what the reader catches.
 
 #include <exiv2/exiv2.hpp>
+
+#include <QByteArray>
 
 #include <type_traits>
 
@@ -16,6 +18,8 @@ static_assert(std::is_base_of_v<std::exception, Error>);
 inline long long ToInteger(const Exiv2::Exifdatum& datum) { return datum.toInt64(); }
 inline const Exiv2::byte* BufferData(const Exiv2::DataBuf& buffer) { return buffer.c_data(); }
 inline size_t BufferSize(const Exiv2::DataBuf& buffer) { return buffer.size(); }
+inline const Exiv2::DataBuf& IccProfile(const Exiv2::Image& image) { return image.iccProfile(); }
+inline void SetIccProfile(Exiv2::Image& image, Exiv2::DataBuf icc) { image.setIccProfile(std::move(icc), false); }
 #else
 using ImagePtr = Exiv2::Image::AutoPtr;
 using Error = Exiv2::AnyError;
@@ -23,6 +27,26 @@ static_assert(std::is_base_of_v<std::exception, Error>);
 inline long long ToInteger(const Exiv2::Exifdatum& datum) { return datum.toLong(); }
 inline const Exiv2::byte* BufferData(const Exiv2::DataBuf& buffer) { return buffer.pData_; }
 inline size_t BufferSize(const Exiv2::DataBuf& buffer) { return size_t(buffer.size_); }
+inline const Exiv2::DataBuf& IccProfile(const Exiv2::Image& image)
+{
+    return *const_cast<Exiv2::Image&>(image).iccProfile();
+}
+inline void SetIccProfile(Exiv2::Image& image, Exiv2::DataBuf icc) { image.setIccProfile(icc, false); }
 #endif
+
+// A file Exiv2 cannot read just has no block: its complaints would only be noise on stderr.
+inline void SilenceExiv2()
+{
+    static const bool silenced = [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        return true;
+    }();
+    (void)silenced;
+}
+
+inline QByteArray ToByteArray(const Exiv2::DataBuf& buffer)
+{
+    return QByteArray(reinterpret_cast<const char*>(BufferData(buffer)), qsizetype(BufferSize(buffer)));
+}
 
 }  // namespace exivcompat

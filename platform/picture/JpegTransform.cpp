@@ -1,29 +1,13 @@
 #include "platform/picture/JpegTransform.h"
 
+#include "platform/picture/PictureFormats.h"
+
 #include <QtGlobal>
 #include <turbojpeg.h>
 
 #include <memory>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
-
-// libjpeg allocates a turn's coefficient arrays (megabytes for a camera picture) anew for every
-// picture. glibc maps such blocks fresh and unmaps them on release, so each turn paid for
-// faulting in zeroed pages, more than the turn itself; kept in the heap they are reused.
-void KeepLargeBlocksInHeap()
-{
-#if defined(__GLIBC__)
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
-        return true;
-    }();
-    Q_UNUSED(kept);
-#endif
-}
 
 struct HandleDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
@@ -50,9 +34,12 @@ const unsigned char* Bytes(const QByteArray& data)
 
 std::optional<QByteArray> TurnJpeg(const QByteArray& jpeg, PictureTurn turn)
 {
-    KeepLargeBlocksInHeap();
+    // libjpeg sizes its buffers from the header alone, however little data follows it.
+    const std::optional<QSize> size = JpegSize(jpeg);
+    if (!size || !IsWithinPictureLimits(*size))
+        return std::nullopt;
     const Handle handle(tjInitTransform());
-    if (!handle || jpeg.isEmpty())
+    if (!handle)
         return std::nullopt;
     tjtransform transform{};
     transform.op = TransformOf(turn);

@@ -25,15 +25,6 @@ bool CanRead(QImageReader& reader, const QByteArray& format)
     return reader.canRead() && reader.format() == format;
 }
 
-bool CanRead(const QByteArray& data, const QByteArray& format)
-{
-    QByteArray shared = data;  // QBuffer wants a non-const array; this only shares it
-    QBuffer buffer(&shared);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    return CanRead(reader, format);
-}
-
 PictureKind KindOf(const QByteArray& format)
 {
     if (IsJpegFormat(format))
@@ -48,22 +39,38 @@ Picture::Picture(QString path, PictureKind kind, QByteArray format, QByteArray e
 {
 }
 
-std::optional<Picture> Picture::Load(const QString& path)
+std::optional<Picture> Picture::Load(const QString& path, PictureLoadError* error)
 {
+    const auto fail = [&](PictureLoadError::Reason reason, QSize size = {}) {
+        if (error)
+            *error = {reason, size};
+        return std::nullopt;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return fail(PictureLoadError::Unreadable);
     QByteArray data = file.readAll();
     const QByteArray format = PictureFormatOf(path);
+    PictureKind kind = PictureKind::Jpeg;
+    QSize size;
     if (IsJpegFormat(format)) {
         // The header is enough: a JPEG is turned without decoding its pixels.
-        if (!JpegSize(data))
-            return std::nullopt;
-        return Picture(path, PictureKind::Jpeg, format, std::move(data));
+        const std::optional<QSize> jpegSize = JpegSize(data);
+        if (!jpegSize)
+            return fail(PictureLoadError::Unreadable);
+        size = *jpegSize;
+    } else {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        if (!CanRead(reader, format))
+            return fail(PictureLoadError::Unreadable);
+        size = reader.size();  // invalid when the format's header tells none
+        kind = KindOf(format);
     }
-    if (!CanRead(data, format))
-        return std::nullopt;
-    return Picture(path, KindOf(format), format, std::move(data));
+    if (size.isValid() && !IsWithinPictureLimits(size))
+        return fail(PictureLoadError::TooLarge, size);
+    return Picture(path, kind, format, std::move(data));
 }
 
 std::optional<PictureHeader> ReadPictureHeader(const QString& path)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include <QSize>
+
 enum class PictureKind { Jpeg, Gif, Bitmap };
 
 // What a picture's header tells without decoding its pixels.
@@ -24,11 +26,19 @@ struct PictureHeader {
 // header gives no size. No pixel is decoded: a JPEG with damaged scan data still answers.
 std::optional<PictureHeader> ReadPictureHeader(const QString& path);
 
+// Why a picture did not load.
+struct PictureLoadError {
+    enum Reason { Unreadable, TooLarge } reason = Unreadable;
+    QSize size;  // the size its header claims, for TooLarge
+};
+
 class Picture {
 public:
     // The picture at Path, its format taken from the extension; nothing when the file is
-    // missing or the format's reader cannot read it.
-    static std::optional<Picture> Load(const QString& path);
+    // missing, the format's reader cannot read it, or its header claims a size beyond the
+    // picture limits (PictureFormats.h; formats whose header tells no size are left to Qt's
+    // own allocation limit). Error, when given, says which.
+    static std::optional<Picture> Load(const QString& path, PictureLoadError* error = nullptr);
 
     // The file it was loaded from.
     const QString& Path() const { return m_path; }

@@ -24,6 +24,12 @@ bool CanWriteFormat(const QByteArray& format)
     return QImageWriter::supportedImageFormats().contains(format);
 }
 
+bool IsWithinPictureLimits(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= MaxPictureSide
+        && size.height() <= MaxPictureSide && qint64(size.width()) * size.height() <= MaxPicturePixels;
+}
+
 QSize ReadPictureSize(const QString& path)
 {
     const std::optional<PictureHeader> header = ReadPictureHeader(path);

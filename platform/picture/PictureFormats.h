@@ -15,6 +15,14 @@ bool IsGifFormat(const QByteArray& format);
 // True when Qt has a writer for the format.
 bool CanWriteFormat(const QByteArray& format);
 
+// The largest picture that is turned or decoded: 30,000 pixels a side and 200 megapixels,
+// above any camera's, panoramas included. A header is all it takes to claim more (a few
+// hundred bytes claiming 65,000 x 65,000 would have the JPEG library allocate gigabytes), so
+// sizes are checked from the header before anything is allocated.
+constexpr int MaxPictureSide = 30000;
+constexpr qint64 MaxPicturePixels = 200'000'000;
+bool IsWithinPictureLimits(QSize size);
+
 // Width and height from the picture's header alone; an invalid size when it does not open.
 QSize ReadPictureSize(const QString& path);
 

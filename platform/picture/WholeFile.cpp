@@ -27,14 +27,31 @@ bool OpenTemporary(const QString& path, QFile& file)
 
 }  // namespace
 
-bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write)
+bool IsReadOnlyFile(const QString& path)
 {
+    const QFileInfo info(path);
+    return info.exists() && (!info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner));
+}
+
+bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write,
+                    std::optional<QFileDevice::Permissions> permissions)
+{
+    if (IsReadOnlyFile(path))
+        return false;
+    if (!permissions && QFileInfo::exists(path))
+        permissions = QFile::permissions(path);
     QFile file;
     if (!OpenTemporary(path, file))
         return false;
     bool ok = write(file);
     file.close();
     ok = ok && file.error() == QFileDevice::NoError;
+    if (ok && permissions) {
+        // The owner, group and other bits; the "user" flags only describe this process's rights.
+        constexpr QFileDevice::Permissions userFlags =
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        ok = file.setPermissions(*permissions & ~userFlags);
+    }
     if (ok) {
         // Replaces an existing destination in one step (std::rename and MoveFileEx alike).
         std::error_code error;
@@ -47,7 +64,8 @@ bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
     return ok;
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& data)
+bool WriteWholeFile(const QString& path, const QByteArray& data, std::optional<QFileDevice::Permissions> permissions)
 {
-    return WriteWholeFile(path, [&](QIODevice& device) { return device.write(data) == data.size(); });
+    return WriteWholeFile(
+        path, [&](QIODevice& device) { return device.write(data) == data.size(); }, permissions);
 }

@@ -1,5 +1,6 @@
 #include "app/tools/RotateImage.h"
 #include "platform/exif/ExifBlock.h"
+#include "platform/exif/JpegSegments.h"
 #include "platform/picture/JpegTransform.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
@@ -9,6 +10,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -297,4 +301,190 @@ TEST_F(RotateImageTest, ExistingDestinationIsReplacedWhole)
     ASSERT_TRUE(RotateFile(source, dest, RotateAuto));
     EXPECT_EQ(QImage(dest, "jpeg").size(), QSize(64, 48));
     EXPECT_EQ(Files(), QStringList({"dest.jpg", "photo.jpg"}));
+}
+
+TEST_F(RotateImageTest, CameraPhotosKeepEveryByteOfTheirExifSegment)
+{
+    struct Row {
+        const char* name;
+        MakerNoteStyle makerNote;
+        bool bigEndian, dimensionsAsLong, imageSizeInMainIfd, thumbnail, thumbnailLast;
+        const char* makerNoteKey;  // a maker-note tag that must read back as it was
+    };
+    const Row rows[] = {
+        {"Canon", MakerNoteStyle::Canon, false, false, false, true, true, "Exif.Canon.LensModel"},
+        {"Nikon", MakerNoteStyle::Nikon, true, false, false, true, true, "Exif.Nikon3.Lens"},
+        {"Canon, big-endian, LONG sizes in IFD0 too", MakerNoteStyle::Canon, true, true, true, true, true,
+         "Exif.Canon.LensModel"},
+        {"Nikon, thumbnail not last", MakerNoteStyle::Nikon, false, false, false, true, false, "Exif.Nikon3.Quality"},
+        {"Canon, no thumbnail", MakerNoteStyle::Canon, false, false, true, false, true, "Exif.Canon.FirmwareVersion"},
+    };
+    const QByteArray thumbnail = MakeJpeg(QuadrantImage(32, 16));
+    // The tags a turn rewrites; every other one must read back unchanged.
+    const std::set<std::string> rewritten = {"Exif.Image.Orientation", "Exif.Image.ImageWidth",
+                                             "Exif.Image.ImageLength", "Exif.Photo.PixelXDimension",
+                                             "Exif.Photo.PixelYDimension", "Exif.Thumbnail.JPEGInterchangeFormatLength"};
+    int n = 0;
+    for (const Row& row : rows) {
+        CameraExifOptions options;
+        options.makerNote = row.makerNote;
+        options.bigEndian = row.bigEndian;
+        options.dimensionsAsLong = row.dimensionsAsLong;
+        options.imageSizeInMainIfd = row.imageSizeInMainIfd;
+        options.thumbnail = row.thumbnail ? thumbnail : QByteArray();
+        options.thumbnailLast = row.thumbnailLast;
+        const CameraExif camera = MakeCameraExif(options);
+        const QString source = TempPath(QStringLiteral("camera%1.jpg").arg(n));
+        const QString dest = TempPath(QStringLiteral("turned%1.jpg").arg(n++));
+        WriteTestFile(source, WithCameraExif(MakeJpeg(QuadrantImage(64, 48)), camera.tiff));
+        const ReadBack before = ReadPhotoMetadata(source);
+        std::map<std::string, std::string> beforeTags(before.exif.begin(), before.exif.end());
+        ASSERT_FALSE(beforeTags[row.makerNoteKey].empty()) << row.name << ": the fixture's maker note is read";
+        ASSERT_EQ(beforeTags["Exif.Image.0xfe55"], "private vendor text") << row.name;
+
+        ASSERT_TRUE(RotateFile(source, dest, RotateAuto)) << row.name;
+        EXPECT_EQ(QImageReader(dest).size(), QSize(48, 64)) << row.name;
+
+        // Byte for byte: the segment outside the rewritten values and the thumbnail.
+        const QByteArray turnedFile = ReadTestFile(dest);
+        const QByteArrayView turned = ExifPayload(turnedFile);
+        const bool replacesThumbnail = row.thumbnail && row.thumbnailLast;
+        const qsizetype kept = replacesThumbnail ? camera.thumbnailOffset : camera.tiff.size();
+        ASSERT_GE(turned.size(), kept) << row.name;
+        if (!replacesThumbnail) {
+            EXPECT_EQ(turned.size(), camera.tiff.size()) << row.name;
+        }
+        QByteArray masked = camera.tiff.left(kept), maskedTurned = turned.first(kept).toByteArray();
+        for (const auto& [at, length] : camera.patchable) {
+            masked.replace(at, length, QByteArray(length, '\0'));
+            maskedTurned.replace(at, length, QByteArray(length, '\0'));
+        }
+        EXPECT_EQ(maskedTurned, masked) << row.name;
+
+        // Exiv2 reads every tag back, maker notes included, with its old value.
+        const ReadBack after = ReadPhotoMetadata(dest);
+        std::map<std::string, std::string> afterTags(after.exif.begin(), after.exif.end());
+        for (const auto& [key, value] : beforeTags) {
+            if (!rewritten.count(key)) {
+                EXPECT_EQ(afterTags[key], value) << row.name << ": " << key;
+            }
+        }
+        EXPECT_EQ(afterTags.size(), beforeTags.size()) << row.name;
+        const ExifBlock exif = ReadExif(dest);
+        EXPECT_EQ(exif.Orientation(), 1) << row.name;
+        EXPECT_EQ(exif.Value("ExifImageWidth"), "48") << row.name;
+        EXPECT_EQ(exif.Value("ExifImageLength"), "64") << row.name;
+        EXPECT_EQ(exif.Has("ImageWidth"), row.imageSizeInMainIfd) << row.name;
+        if (row.imageSizeInMainIfd) {
+            EXPECT_EQ(exif.Value("ImageLength"), "64") << row.name;
+        }
+        if (replacesThumbnail) {
+            EXPECT_EQ(Corners(QImage::fromData(exif.JpegThumbnail(), "jpeg")), TurnedCorners(RotateRight)) << row.name;
+        } else if (row.thumbnail) {
+            EXPECT_EQ(exif.JpegThumbnail(), thumbnail) << row.name;
+        }
+    }
+}
+
+TEST_F(RotateImageTest, TiffKeepsItsMetadata)
+{
+    const QString source = TempPath("scan.tif");
+    ASSERT_TRUE(QuadrantImage(64, 48).save(source, "tiff"));
+    PhotoMetadata metadata;
+    metadata.exif = {{"Exif.Image.Make", "Marrowby"},
+                     {"Exif.Image.Artist", "Noel"},
+                     {"Exif.Image.Orientation", "6"},
+                     {"Exif.Photo.DateTimeOriginal", "2004:05:01 10:00:00"},
+                     {"Exif.Photo.PixelXDimension", "64"},
+                     {"Exif.Photo.PixelYDimension", "48"},
+                     {"Exif.GPSInfo.GPSLatitudeRef", "N"}};
+    metadata.iptc = {{"Iptc.Application2.Caption", "Noel 2005"}, {"Iptc.Application2.City", "Paris"}};
+    metadata.xmpPacket = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/"
+                         "1999/02/22-rdf-syntax-ns#\"><rdf:Description xmlns:dc=\"http://purl.org/dc/"
+                         "elements/1.1/\" dc:format=\"image/tiff\"/></rdf:RDF></x:xmpmeta>";
+    metadata.iccProfile = SampleIccProfile();
+    WritePhoto(source, ReadTestFile(source), metadata);
+    const ReadBack before = ReadPhotoMetadata(source);
+    ASSERT_EQ(before.iptc.size(), 2u);
+
+    const QString dest = TempPath("turned.tif");
+    ASSERT_TRUE(RotateFile(source, dest, RotateRight));
+    // Pixels compared one by one: the images also carry colour spaces made from the profile.
+    const auto pixels = [](const QImage& image) {
+        std::vector<QRgb> all;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                all.push_back(image.pixel(x, y));
+        return all;
+    };
+    const QImage turned(dest);
+    EXPECT_EQ(turned.size(), QSize(48, 64));
+    EXPECT_EQ(pixels(turned), pixels(TurnImage(QImage(source), PictureTurn::Right)));
+
+    const ReadBack after = ReadPhotoMetadata(dest);
+    std::map<std::string, std::string> tags(after.exif.begin(), after.exif.end());
+    EXPECT_EQ(tags["Exif.Image.Make"], "Marrowby");
+    EXPECT_EQ(tags["Exif.Image.Artist"], "Noel");
+    EXPECT_EQ(tags["Exif.Image.Orientation"], "1");
+    EXPECT_EQ(tags["Exif.Photo.DateTimeOriginal"], "2004:05:01 10:00:00");
+    EXPECT_EQ(tags["Exif.Photo.PixelXDimension"], "48");
+    EXPECT_EQ(tags["Exif.Photo.PixelYDimension"], "64");
+    EXPECT_EQ(tags["Exif.GPSInfo.GPSLatitudeRef"], "N");
+    EXPECT_EQ(tags["Exif.Image.ImageWidth"], "48") << "the layout is the written picture's";
+    EXPECT_EQ(after.iptc, before.iptc);
+    EXPECT_EQ(after.xmpPacket, before.xmpPacket);
+    EXPECT_EQ(after.iccProfile, SampleIccProfile());
+}
+
+TEST_F(RotateImageTest, ReadOnlyDestinationIsRefusedAndPermissionsFollowTheSource)
+{
+    using P = QFileDevice;
+    const QString source = PlainPhoto("photo.jpg");
+    const QString locked = TempPath("locked.jpg");
+    WriteTestFile(locked, "keep me");
+    ASSERT_TRUE(QFile::setPermissions(locked, P::ReadOwner | P::ReadGroup));
+    EXPECT_THROW(RotateFile(source, locked, RotateRight), EMarrowbyError);
+    EXPECT_EQ(ReadTestFile(locked), "keep me");
+
+    // A turn in place of a read-only photo is refused the same way.
+    const QString lockedPhoto = PlainPhoto("locked-photo.jpg");
+    const QByteArray lockedBytes = ReadTestFile(lockedPhoto);
+    ASSERT_TRUE(QFile::setPermissions(lockedPhoto, P::ReadOwner));
+    EXPECT_THROW(RotateFile(lockedPhoto, lockedPhoto, RotateRight), EMarrowbyError);
+    EXPECT_EQ(ReadTestFile(lockedPhoto), lockedBytes);
+
+    // A new file, a replaced one and a photo turned in place get the source's permission bits.
+    const P::Permissions bits = P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(source, bits));
+    const QString replaced = TempPath("replaced.jpg");
+    WriteTestFile(replaced, "old");
+    ASSERT_TRUE(QFile::setPermissions(replaced, P::ReadOwner | P::WriteOwner | P::WriteGroup));
+    const QString inPlace = PlainPhoto("in-place.jpg");
+    ASSERT_TRUE(QFile::setPermissions(inPlace, P::ReadOwner | P::WriteOwner | P::ExeOther));
+    const QStringList files = Files();
+    for (const QString& dest : {TempPath("new.jpg"), replaced}) {
+        ASSERT_TRUE(RotateFile(source, dest, RotateRight));
+        EXPECT_EQ(QFile::permissions(dest) & ~(P::ReadUser | P::WriteUser | P::ExeUser), bits) << dest.toStdString();
+    }
+    ASSERT_TRUE(RotateFile(inPlace, inPlace, RotateRight));
+    EXPECT_EQ(QFile::permissions(inPlace) & ~(P::ReadUser | P::WriteUser | P::ExeUser),
+              P::ReadOwner | P::WriteOwner | P::ExeOther);
+    EXPECT_EQ(QImageReader(inPlace).size(), QSize(48, 64));
+    QStringList expected = files + QStringList{"new.jpg"};
+    expected.sort();
+    EXPECT_EQ(Files(), expected) << "no temporary file left behind";
+}
+
+TEST_F(RotateImageTest, PictureClaimingAHugeSizeIsRefusedFromItsHeader)
+{
+    // A few hundred bytes whose frame header claims 65,000 x 65,000 pixels.
+    const QString source = TempPath("huge.jpg");
+    WriteTestFile(source, JpegClaimingSize(65000, 65000));
+    try {
+        RotateFile(source, TempPath("out.jpg"), RotateRight);
+        ADD_FAILURE() << "no error";
+    } catch (const EMarrowbyError& error) {
+        EXPECT_TRUE(QString(error.Message()).contains(QStringLiteral("65000 × 65000"))) << error.what();
+    }
+    EXPECT_FALSE(QFile::exists(TempPath("out.jpg")));
 }

@@ -131,7 +131,7 @@ TEST_F(ExifBlockTest, TiffStructuredFilesAreReadWhole)
     EXPECT_EQ(ReadExif(TempPath("raw.NEF")).Value("DateTime"), "2005:12:25 14:30:00");
 }
 
-TEST_F(ExifBlockTest, ChangedBlockReplacesOnlyTheExifSegment)
+TEST_F(ExifBlockTest, ChangesAreMadeInPlaceAndReplaceOnlyTheExifSegment)
 {
     PhotoMetadata metadata = Tagged;
     metadata.thumbnail = MakeJpeg(QuadrantImage(16, 8));
@@ -140,63 +140,96 @@ TEST_F(ExifBlockTest, ChangedBlockReplacesOnlyTheExifSegment)
     const QByteArray original = ReadTestFile(path);
 
     ExifBlock exif = ReadJpegExif(original);
-    exif.SetOrientation(1);
-    exif.SetPixelDimensions(640, 480);
+    EXPECT_TRUE(exif.SetOrientation(1));
+    EXPECT_TRUE(exif.SetPixelDimensions(640, 480));
+    EXPECT_EQ(exif.Orientation(), 1) << "read back from the changed bytes";
     const std::optional<QByteArray> changed = JpegWithExif(original, exif);
     ASSERT_TRUE(changed);
 
-    // Everything after the EXIF segment is byte for byte the same.
-    auto afterExif = [](const QByteArray& jpeg) {
-        qsizetype end = -1;
-        EXPECT_EQ(WalkJpegHeader(jpeg, [&](const JpegSegment& s) {
-            if (s.marker == 0xE1 && jpeg.mid(s.payloadStart, 4) == "Exif")
-                end = s.End();
-            return end < 0;
-        }), JpegWalk::Done);
-        return jpeg.mid(end);
-    };
-    EXPECT_EQ(afterExif(*changed), afterExif(original));
+    // The segment keeps its size and every byte but the changed values; all after it is the same.
+    const QByteArrayView before = ExifPayload(original), after = ExifPayload(*changed);
+    ASSERT_EQ(after.size(), before.size());
+    qsizetype differing = 0;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        differing += before[i] != after[i];
+    EXPECT_GT(differing, 0);
+    EXPECT_LE(differing, 4) << "Orientation 6 -> 1, width 32 -> 640 (two bytes)";
+    EXPECT_EQ(changed->mid(after.data() - changed->constData() + after.size()),
+              original.mid(before.data() - original.constData() + before.size()));
 
     ASSERT_TRUE(WriteJpegWithExif(TempPath("out.jpg"), original, exif));
     const ExifBlock back = ReadExif(TempPath("out.jpg"));
     EXPECT_EQ(back.Orientation(), 1);
     EXPECT_EQ(back.Value("ExifImageWidth"), "640");
-    EXPECT_EQ(back.Value("ExifImageLength"), "480");
-    EXPECT_FALSE(back.Has("ImageWidth"));  // only set where present
+    EXPECT_FALSE(back.Has("ExifImageLength")) << "an absent tag stays absent";
+    EXPECT_FALSE(back.Has("ImageWidth"));
     EXPECT_EQ(back.Value("Make"), "Marrowby");
     EXPECT_EQ(back.JpegThumbnail(), metadata.thumbnail);
     EXPECT_EQ(ReadPhotoMetadata(TempPath("out.jpg")).comment, "kept as it was");
 }
 
-TEST_F(ExifBlockTest, BlockIsAddedToAJpegWithoutOne)
+TEST_F(ExifBlockTest, ValuesTheirFieldCannotHoldAreRefused)
 {
-    const QByteArray plain = MakeJpeg(QuadrantImage(16, 16));
-    ExifBlock exif;
-    EXPECT_FALSE(JpegWithExif(plain, exif)) << "an empty block is no block";
-    exif.SetOrientation(8);
-    const std::optional<QByteArray> tagged = JpegWithExif(plain, exif);
-    ASSERT_TRUE(tagged);
-    EXPECT_EQ(ReadJpegExif(*tagged).Orientation(), 8);
-    // Put after the JFIF segment (SOI + 18 bytes), everything else untouched.
-    ASSERT_EQ(quint8(plain[3]), 0xE0);
-    EXPECT_TRUE(tagged->startsWith(plain.left(20)));
-    EXPECT_TRUE(tagged->endsWith(plain.mid(20)));
-    EXPECT_FALSE(JpegWithExif("no jpeg", exif));
+    CameraExifOptions options;  // SHORT dimensions
+    const QByteArray jpeg = WithCameraExif(MakeJpeg(QuadrantImage(16, 16)), MakeCameraExif(options).tiff);
+    ExifBlock exif = ReadJpegExif(jpeg);
+    ASSERT_EQ(exif.Value("ExifImageWidth"), "64");
+    EXPECT_FALSE(exif.SetPixelDimensions(70000, 48));
+    EXPECT_EQ(exif.Value("ExifImageWidth"), "64");
+    EXPECT_EQ(exif.Value("ExifImageLength"), "48") << "nothing written when one value does not fit";
+    EXPECT_EQ(*JpegWithExif(jpeg, exif), jpeg);
+    EXPECT_FALSE(exif.SetThumbnailOrientation(1)) << "no thumbnail directory";
+    EXPECT_FALSE(exif.SetJpegThumbnail(MakeJpeg(QuadrantImage(8, 8))));
 }
 
-TEST_F(ExifBlockTest, ThumbnailIsReadAndReplaced)
+TEST_F(ExifBlockTest, BlockReadFromOneJpegGoesIntoAnother)
+{
+    const QByteArray plain = MakeJpeg(QuadrantImage(16, 16));
+    ExifBlock empty;
+    EXPECT_FALSE(empty.SetOrientation(8)) << "an empty block gains no tags";
+    EXPECT_FALSE(JpegWithExif(plain, empty)) << "an empty block is no block";
+
+    const QByteArray tagged = ReadTestFile(Photo("tagged.jpg", Tagged));
+    const std::optional<QByteArray> moved = JpegWithExif(plain, ReadJpegExif(tagged));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(ExifPayload(*moved), ExifPayload(tagged));
+    // Put after the JFIF segment (SOI + 18 bytes), everything else untouched.
+    ASSERT_EQ(quint8(plain[3]), 0xE0);
+    EXPECT_TRUE(moved->startsWith(plain.left(20)));
+    EXPECT_TRUE(moved->endsWith(plain.mid(20)));
+    EXPECT_FALSE(JpegWithExif("no jpeg", ReadJpegExif(tagged)));
+}
+
+TEST_F(ExifBlockTest, ThumbnailIsReplacedOnlyWhereItEndsTheBlock)
 {
     PhotoMetadata metadata = Tagged;
     metadata.thumbnail = MakeJpeg(QuadrantImage(16, 8));
-    const ExifBlock exif = ReadExif(Photo("thumb.jpg", metadata));
-    EXPECT_EQ(exif.JpegThumbnail(), metadata.thumbnail);
+    EXPECT_EQ(ReadExif(Photo("thumb.jpg", metadata)).JpegThumbnail(), metadata.thumbnail);
     EXPECT_TRUE(ReadExif(Photo("nothumb.jpg", Tagged)).JpegThumbnail().isEmpty());
 
-    ExifBlock changed = exif;
-    const QByteArray other = MakeJpeg(QuadrantImage(8, 16));
-    changed.SetJpegThumbnail(other);
-    EXPECT_EQ(changed.JpegThumbnail(), other);
-    EXPECT_EQ(exif.JpegThumbnail(), metadata.thumbnail) << "copies are independent";
+    const QByteArray old = MakeJpeg(QuadrantImage(16, 8)), other = MakeJpeg(QuadrantImage(8, 16));
+    for (bool last : {true, false}) {
+        CameraExifOptions options;
+        options.thumbnail = old;
+        options.thumbnailLast = last;
+        const CameraExif camera = MakeCameraExif(options);
+        const QByteArray jpeg = WithCameraExif(MakeJpeg(QuadrantImage(16, 16)), camera.tiff);
+        const ExifBlock exif = ReadJpegExif(jpeg);
+        ASSERT_EQ(exif.JpegThumbnail(), old) << last;
+
+        ExifBlock changed = exif;
+        EXPECT_EQ(changed.SetJpegThumbnail(other), last);
+        EXPECT_EQ(changed.JpegThumbnail(), last ? other : old);
+        EXPECT_EQ(exif.JpegThumbnail(), old) << "copies are independent";
+        const QByteArray written = *JpegWithExif(jpeg, changed);
+        const QByteArrayView tiff = ExifPayload(written);
+        if (last) {
+            EXPECT_EQ(tiff.size(), camera.thumbnailOffset + other.size());
+            EXPECT_EQ(tiff.sliced(camera.thumbnailOffset), other);
+        } else {
+            EXPECT_EQ(tiff, camera.tiff);
+        }
+    }
 }
 
 TEST(ExifDate, FieldsAreReadAtFixedPositions)

@@ -3,10 +3,13 @@
 #include "platform/exif/Exiv2Compat.h"
 
 #include <QFile>
+#include <QHash>
+#include <QtEndian>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -14,23 +17,6 @@ namespace {
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 using exivcompat::ImagePtr;
-
-// The ICC accessors changed form in 0.28 too; only the fixtures use them.
-#if EXIV2_TEST_VERSION(0, 28, 0)
-QByteArray IccProfileOf(const Exiv2::Image& image)
-{
-    const Exiv2::DataBuf& icc = image.iccProfile();
-    return QByteArray(reinterpret_cast<const char*>(icc.c_data()), qsizetype(icc.size()));
-}
-void SetIccProfile(Exiv2::Image& image, Exiv2::DataBuf icc) { image.setIccProfile(std::move(icc), false); }
-#else
-QByteArray IccProfileOf(const Exiv2::Image& image)
-{
-    const Exiv2::DataBuf* icc = const_cast<Exiv2::Image&>(image).iccProfile();
-    return QByteArray(reinterpret_cast<const char*>(icc->pData_), icc->size_);
-}
-void SetIccProfile(Exiv2::Image& image, Exiv2::DataBuf icc) { image.setIccProfile(icc, false); }
-#endif
 
 }  // namespace
 
@@ -66,6 +52,16 @@ QByteArray MakeJpeg(const QImage& source, JpegSampling sampling, int quality)
     return jpeg;
 }
 
+QByteArray JpegClaimingSize(int width, int height)
+{
+    QByteArray jpeg = MakeJpeg(QuadrantImage(16, 16));
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");  // TurboJPEG writes a baseline frame
+    EXPECT_GT(sof, 0);
+    qToBigEndian(quint16(height), jpeg.data() + sof + 5);
+    qToBigEndian(quint16(width), jpeg.data() + sof + 7);
+    return jpeg;
+}
+
 void WritePhoto(const QString& path, const QByteArray& jpeg, const PhotoMetadata& metadata)
 {
     QFile file(path);
@@ -73,7 +69,7 @@ void WritePhoto(const QString& path, const QByteArray& jpeg, const PhotoMetadata
     file.write(jpeg);
     file.close();
     if (metadata.exif.empty() && metadata.thumbnail.isEmpty() && metadata.xmpPacket.empty()
-        && metadata.iccProfile.isEmpty() && metadata.comment.empty())
+        && metadata.iccProfile.isEmpty() && metadata.comment.empty() && metadata.iptc.empty())
         return;
     ImagePtr image = Exiv2::ImageFactory::open(LocalPath(path));
     image->readMetadata();
@@ -91,11 +87,17 @@ void WritePhoto(const QString& path, const QByteArray& jpeg, const PhotoMetadata
         image->writeXmpFromPacket(true);
     }
     if (!metadata.iccProfile.isEmpty()) {
-        SetIccProfile(*image, Exiv2::DataBuf(reinterpret_cast<const Exiv2::byte*>(metadata.iccProfile.constData()),
+        exivcompat::SetIccProfile(*image, Exiv2::DataBuf(reinterpret_cast<const Exiv2::byte*>(metadata.iccProfile.constData()),
                                              metadata.iccProfile.size()));
     }
     if (!metadata.comment.empty())
         image->setComment(metadata.comment);
+    if (!metadata.iptc.empty()) {
+        Exiv2::IptcData iptc;
+        for (const auto& [key, value] : metadata.iptc)
+            iptc[key] = value;
+        image->setIptcData(iptc);
+    }
     image->writeMetadata();
 }
 
@@ -110,9 +112,196 @@ ReadBack ReadPhotoMetadata(const QString& path)
     back.exif.assign(sorted.begin(), sorted.end());
     back.xmpPacket = image->xmpPacket();
     if (image->iccProfileDefined())
-        back.iccProfile = IccProfileOf(*image);
+        back.iccProfile = exivcompat::ToByteArray(exivcompat::IccProfile(*image));
     back.comment = image->comment();
+    for (const Exiv2::Iptcdatum& datum : image->iptcData())
+        back.iptc.emplace_back(datum.key(), datum.toString());
     return back;
+}
+
+namespace {
+
+// One directory entry: its value already in the block's byte order.
+struct Field {
+    quint16 tag;
+    quint16 type;
+    quint32 count;
+    QByteArray value;
+};
+
+class TiffWriter {
+public:
+    explicit TiffWriter(bool bigEndian) : m_big(bigEndian) {}
+
+    QByteArray U16(quint16 v) const { return m_big ? Bytes(qToBigEndian(v)) : Bytes(qToLittleEndian(v)); }
+    QByteArray U32(quint32 v) const { return m_big ? Bytes(qToBigEndian(v)) : Bytes(qToLittleEndian(v)); }
+    QByteArray Header(quint32 firstDirectory) const
+    {
+        return QByteArray(m_big ? "MM" : "II") + U16(42) + U32(firstDirectory);
+    }
+
+    Field Short(quint16 tag, std::initializer_list<quint16> values, bool asLong = false) const
+    {
+        QByteArray bytes;
+        for (quint16 v : values)
+            bytes += asLong ? U32(v) : U16(v);
+        return {tag, quint16(asLong ? 4 : 3), quint32(values.size()), bytes};
+    }
+    Field Long(quint16 tag, quint32 value) const { return {tag, 4, 1, U32(value)}; }
+    Field Ascii(quint16 tag, const QByteArray& text) const
+    {
+        return {tag, 2, quint32(text.size() + 1), text + '\0'};
+    }
+    Field Rational(quint16 tag, std::initializer_list<std::pair<quint32, quint32>> values) const
+    {
+        QByteArray bytes;
+        for (const auto& [n, d] : values)
+            bytes += U32(n) + U32(d);
+        return {tag, 5, quint32(values.size()), bytes};
+    }
+    static Field Undefined(quint16 tag, const QByteArray& bytes) { return {tag, 7, quint32(bytes.size()), bytes}; }
+
+    static qsizetype Size(const QList<Field>& fields)
+    {
+        qsizetype size = 2 + 12 * fields.size() + 4;
+        for (const Field& f : fields)
+            if (f.value.size() > 4)
+                size += f.value.size() + f.value.size() % 2;
+        return size;
+    }
+
+    // The directory placed at At (offsets count from where At counts from), with its values
+    // after it; Positions receives where each tag's value lies.
+    QByteArray Directory(QList<Field> fields, quint32 at, quint32 next, QHash<quint16, qsizetype>* positions = nullptr) const
+    {
+        std::sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.tag < b.tag; });
+        QByteArray entries = U16(quint16(fields.size())), values;
+        qsizetype valuesAt = at + 2 + 12 * fields.size() + 4;
+        for (const Field& f : fields) {
+            entries += U16(f.tag) + U16(f.type) + U32(f.count);
+            qsizetype position = at + entries.size();
+            if (f.value.size() <= 4) {
+                entries += f.value + QByteArray(4 - f.value.size(), '\0');
+            } else {
+                position = valuesAt + values.size();
+                entries += U32(quint32(position));
+                values += f.value;
+                if (values.size() % 2)
+                    values += '\0';
+            }
+            if (positions)
+                positions->insert(f.tag, position);
+        }
+        return entries + U32(next) + values;
+    }
+
+private:
+    template <typename T> static QByteArray Bytes(T v) { return QByteArray(reinterpret_cast<const char*>(&v), sizeof v); }
+    bool m_big;
+};
+
+QByteArray MakerNote(const TiffWriter& w, MakerNoteStyle style, quint32 at)
+{
+    if (style == MakerNoteStyle::Canon)
+        return w.Directory({w.Short(0x0001, {92, 2, 0, 4, 0, 0, 0, 3, 1, 0}),
+                            w.Ascii(0x0006, "Canon EOS 5D JPEG"), w.Ascii(0x0007, "Firmware 1.1.1"),
+                            w.Long(0x000C, 1234567), w.Ascii(0x0095, "EF24-105mm f/4L IS USM")},
+                           at, 0);
+    const QByteArray header = QByteArray("Nikon\0\x02\x10\0\0", 10) + w.Header(8);
+    return header
+        + w.Directory({TiffWriter::Undefined(0x0001, "0210"), w.Short(0x0002, {0, 200}), w.Ascii(0x0004, "FINE  "),
+                       w.Ascii(0x0005, "AUTO        "), {0x0083, 1, 1, QByteArray(1, '\x06')},
+                       w.Rational(0x0084, {{180, 10}, {700, 10}, {35, 10}, {45, 10}})},
+                      8, 0);
+}
+
+}  // namespace
+
+CameraExif MakeCameraExif(const CameraExifOptions& o)
+{
+    const TiffWriter w(o.bigEndian);
+    const bool canon = o.makerNote == MakerNoteStyle::Canon;
+    const bool hasThumbnail = !o.thumbnail.isEmpty();
+    auto mainFields = [&](quint32 exifAt) {
+        QList<Field> fields = {
+            w.Ascii(0x010F, canon ? "Canon" : "NIKON CORPORATION"), w.Ascii(0x0110, canon ? "Canon EOS 5D" : "NIKON D70"),
+            w.Short(0x0112, {quint16(o.orientation)}), w.Rational(0x011A, {{180, 1}}), w.Rational(0x011B, {{180, 1}}),
+            w.Short(0x0128, {2}), w.Ascii(0x0132, "2005:12:25 14:30:00"), w.Short(0x0213, {2}),
+            w.Ascii(0x8298, "Marrowby"), w.Long(0x8769, exifAt),
+            // Uncommon ones: a rating, PrintIM data, a vendor's private tag.
+            w.Short(0x4746, {4}), TiffWriter::Undefined(0xC4A5, QByteArray("PrintIM\x00" "0300\0\0\0\0", 16)),
+            w.Ascii(0xFE55, "private vendor text")};
+        if (o.imageSizeInMainIfd)
+            fields += {w.Short(0x0100, {quint16(o.width)}, o.dimensionsAsLong),
+                       w.Short(0x0101, {quint16(o.height)}, o.dimensionsAsLong)};
+        return fields;
+    };
+    auto exifFields = [&](const QByteArray& makerNote) {
+        return QList<Field>{w.Rational(0x829A, {{1, 125}}), w.Rational(0x829D, {{56, 10}}),
+                            TiffWriter::Undefined(0x9000, "0221"), w.Ascii(0x9003, "2005:12:25 14:30:00"),
+                            w.Ascii(0x9004, "2005:12:25 14:30:00"), TiffWriter::Undefined(0x927C, makerNote),
+                            w.Short(0xA001, {1}), w.Short(0xA002, {quint16(o.width)}, o.dimensionsAsLong),
+                            w.Short(0xA003, {quint16(o.height)}, o.dimensionsAsLong)};
+    };
+    auto thumbnailFields = [&](quint32 thumbnailAt) {
+        return QList<Field>{w.Short(0x0103, {6}), w.Rational(0x011A, {{72, 1}}), w.Rational(0x011B, {{72, 1}}),
+                            w.Short(0x0128, {2}), w.Long(0x0201, thumbnailAt), w.Long(0x0202, quint32(o.thumbnail.size()))};
+    };
+
+    // Sizes first (they do not depend on offsets), then the places, then the bytes.
+    const qsizetype mainAt = 8, mainSize = TiffWriter::Size(mainFields(0));
+    const qsizetype exifSize = TiffWriter::Size(exifFields(MakerNote(w, o.makerNote, 0)));
+    const qsizetype ifd1Size = hasThumbnail ? TiffWriter::Size(thumbnailFields(0)) : 0;
+    qsizetype exifAt, ifd1At, thumbnailAt;
+    if (o.thumbnailLast || !hasThumbnail) {
+        exifAt = mainAt + mainSize;
+        ifd1At = exifAt + exifSize;
+        thumbnailAt = ifd1At + ifd1Size;
+    } else {
+        ifd1At = mainAt + mainSize;
+        thumbnailAt = ifd1At + ifd1Size;
+        exifAt = thumbnailAt + o.thumbnail.size() + o.thumbnail.size() % 2;
+    }
+    // The maker note's place, from a first layout of the EXIF IFD.
+    QHash<quint16, qsizetype> exifPositions;
+    w.Directory(exifFields(MakerNote(w, o.makerNote, 0)), quint32(exifAt), 0, &exifPositions);
+    const QByteArray makerNote = MakerNote(w, o.makerNote, quint32(exifPositions[0x927C]));
+
+    QHash<quint16, qsizetype> mainPositions, ifd1Positions;
+    const QByteArray main = w.Directory(mainFields(quint32(exifAt)), mainAt, hasThumbnail ? quint32(ifd1At) : 0,
+                                        &mainPositions);
+    const QByteArray exif = w.Directory(exifFields(makerNote), quint32(exifAt), 0, &exifPositions);
+    const QByteArray ifd1 =
+        hasThumbnail ? w.Directory(thumbnailFields(quint32(thumbnailAt)), quint32(ifd1At), 0, &ifd1Positions) : QByteArray();
+    QByteArray thumbnail = o.thumbnail;
+    if (!o.thumbnailLast && thumbnail.size() % 2)
+        thumbnail += '\0';
+
+    CameraExif result;
+    result.tiff = w.Header(quint32(mainAt)) + main;
+    result.tiff += o.thumbnailLast || !hasThumbnail ? exif + ifd1 + thumbnail : ifd1 + thumbnail + exif;
+    const qsizetype dimensionSize = o.dimensionsAsLong ? 4 : 2;
+    result.patchable = {{mainPositions[0x0112], 2}, {exifPositions[0xA002], dimensionSize},
+                        {exifPositions[0xA003], dimensionSize}};
+    if (o.imageSizeInMainIfd)
+        result.patchable.append({{mainPositions[0x0100], dimensionSize}, {mainPositions[0x0101], dimensionSize}});
+    if (hasThumbnail) {
+        result.patchable.append({ifd1Positions[0x0202], 4});
+        result.thumbnailOffset = thumbnailAt;
+    }
+    return result;
+}
+
+QByteArray WithCameraExif(const QByteArray& jpeg, const QByteArray& tiff)
+{
+    const qsizetype length = 2 + 6 + tiff.size();
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += QByteArray("Exif\0\0", 6) + tiff;
+    const bool jfif = jpeg.size() > 4 && quint8(jpeg[3]) == 0xE0;
+    const qsizetype rest = jfif ? 4 + (quint8(jpeg[4]) << 8 | quint8(jpeg[5])) : 2;
+    return jpeg.left(2) + segment + jpeg.mid(rest);
 }
 
 QByteArray SampleIccProfile()

@@ -19,6 +19,8 @@ enum class JpegSampling { S444, S420 };
 QImage QuadrantImage(int width, int height);
 // A JPEG of Image through TurboJPEG, so the sampling is known.
 QByteArray MakeJpeg(const QImage& image, JpegSampling sampling = JpegSampling::S420, int quality = 90);
+// A small JPEG whose frame header claims Width x Height pixels (at most 65,535 a side).
+QByteArray JpegClaimingSize(int width, int height);
 
 struct PhotoMetadata {
     std::vector<std::pair<std::string, std::string>> exif;  // full Exiv2 key, value as text
@@ -27,6 +29,7 @@ struct PhotoMetadata {
     QByteArray iccProfile;
     std::string comment;
     bool bigEndian = false;  // the EXIF block's byte order
+    std::vector<std::pair<std::string, std::string>> iptc = {};  // full Exiv2 key, value as text
 };
 
 // Writes Jpeg to Path and adds Metadata with Exiv2 (nothing is added when it is empty).
@@ -38,8 +41,37 @@ struct ReadBack {
     std::string xmpPacket;
     QByteArray iccProfile;
     std::string comment;
+    std::vector<std::pair<std::string, std::string>> iptc;
 };
 ReadBack ReadPhotoMetadata(const QString& path);
+
+// An EXIF block laid out the way cameras write it, built byte by byte (Exiv2 would lay it out
+// its own way): IFD0 with common and uncommon tags, the EXIF IFD holding the maker note, and
+// IFD1 with a JPEG thumbnail.
+enum class MakerNoteStyle {
+    Canon,  // a bare IFD whose value offsets count from the block's TIFF header
+    Nikon,  // "Nikon\0", a version, then a TIFF header of its own that its offsets count from
+};
+struct CameraExifOptions {
+    MakerNoteStyle makerNote = MakerNoteStyle::Canon;
+    bool bigEndian = false;
+    int orientation = 6;
+    int width = 64, height = 48;      // the EXIF pixel dimensions
+    bool dimensionsAsLong = false;    // SHORT values otherwise
+    bool imageSizeInMainIfd = false;  // ImageWidth and ImageLength in IFD0 too
+    QByteArray thumbnail;             // none: no IFD1
+    bool thumbnailLast = true;        // false: the EXIF IFD and the maker note come after it
+};
+struct CameraExif {
+    QByteArray tiff;
+    // The value fields a turn writes over (Orientation, pixel dimensions, the thumbnail's
+    // length), as (offset, length) in Tiff.
+    QList<QPair<qsizetype, qsizetype>> patchable;
+    qsizetype thumbnailOffset = -1;
+};
+CameraExif MakeCameraExif(const CameraExifOptions& options);
+// Jpeg with Tiff in an EXIF segment right after SOI, in place of its JFIF segment.
+QByteArray WithCameraExif(const QByteArray& jpeg, const QByteArray& tiff);
 
 // A minimal ICC-like profile block (Exiv2 only checks it is there, the tests compare bytes).
 QByteArray SampleIccProfile();

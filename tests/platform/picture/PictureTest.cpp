@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace {
 
@@ -85,8 +86,9 @@ TEST_F(PictureTest, LoadOpensByExtensionAndRefusesWhatItCannotRead)
     for (const Row& row : rows) {
         const std::optional<Picture> picture = Picture::Load(TempPath(row.name));
         ASSERT_EQ(picture.has_value(), row.kind.has_value()) << row.name;
-        if (picture)
+        if (picture) {
             EXPECT_EQ(picture->Kind(), *row.kind) << row.name;
+        }
     }
     const std::optional<Picture> png = Picture::Load(TempPath("c.png"));
     EXPECT_EQ(png->Image().size(), QSize(8, 8));
@@ -133,6 +135,56 @@ TEST(JpegTransform, RefusesDataThatIsNoJpeg)
 {
     EXPECT_FALSE(TurnJpeg("not a jpeg", PictureTurn::Right));
     EXPECT_FALSE(TurnJpeg(QByteArray(), PictureTurn::Right));
+}
+
+TEST(PictureLimits, SidesAndPixelCount)
+{
+    struct Row { QSize size; bool within; };
+    const Row rows[] = {
+        {{30000, 6666}, true},  {{6666, 30000}, true}, {{20000, 10000}, true}, {{1, 1}, true},
+        {{30001, 1}, false},    {{1, 30001}, false},   {{20000, 10001}, false}, {{65000, 65000}, false},
+        {{0, 10}, false},       {{10, -1}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(IsWithinPictureLimits(row.size), row.within) << row.size.width() << " x " << row.size.height();
+}
+
+TEST_F(PictureTest, HeadersClaimingHugePicturesAreRefusedBeforeDecoding)
+{
+    // A JPEG whose frame header claims 65,000 x 65,000 pixels, and a PNG claiming 40,000 x 40,000.
+    const QByteArray jpeg = JpegClaimingSize(65000, 65000);
+    EXPECT_EQ(JpegSize(jpeg), QSize(65000, 65000));
+    EXPECT_FALSE(TurnJpeg(jpeg, PictureTurn::Right));
+    WriteTestFile(TempPath("huge.jpg"), jpeg);
+
+    // PNG chunks carry check sums, so the reader believes them.
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        const QByteArray body = type + data;
+        quint32 crc = 0xFFFFFFFF;
+        for (char c : body) {
+            crc ^= quint8(c);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+        }
+        QByteArray bytes(4, '\0');
+        qToBigEndian(quint32(data.size()), bytes.data());
+        bytes += body + QByteArray(4, '\0');
+        qToBigEndian(~crc, bytes.data() + bytes.size() - 4);
+        return bytes;
+    };
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8)
+        + chunk("IHDR", QByteArray("\x00\x00\x9C\x40\x00\x00\x9C\x40\x08\x02\x00\x00\x00", 13))
+        + chunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", {});
+    WriteTestFile(TempPath("huge.png"), png);
+    for (const char* name : {"huge.jpg", "huge.png"}) {
+        PictureLoadError error;
+        EXPECT_FALSE(Picture::Load(TempPath(name), &error)) << name;
+        EXPECT_EQ(error.reason, PictureLoadError::TooLarge) << name;
+        EXPECT_EQ(error.size.width(), name[5] == 'j' ? 65000 : 40000) << name;
+    }
+    PictureLoadError error;
+    EXPECT_FALSE(Picture::Load(TempPath("missing.jpg"), &error));
+    EXPECT_EQ(error.reason, PictureLoadError::Unreadable);
 }
 
 TEST_F(PictureTest, GifTurnKeepsFramesDelaysAndLoop)
@@ -208,4 +260,31 @@ TEST_F(PictureTest, FilesAreWrittenWholeOrNotAtAll)
     EXPECT_TRUE(WriteWholeFile(longName, QByteArray("long")));
     EXPECT_EQ(ReadTestFile(longName), "long");
     EXPECT_FALSE(WriteWholeFile(TempPath("missing/folder/x.jpg"), QByteArray("lost")));
+}
+
+TEST_F(PictureTest, WholeFilesKeepPermissionsAndNeverReplaceAReadOnlyFile)
+{
+    using P = QFileDevice;
+    const auto bits = [](const QString& path) {
+        return QFile::permissions(path) & ~(P::ReadUser | P::WriteUser | P::ExeUser);
+    };
+    const QString locked = TempPath("locked.jpg");
+    WriteTestFile(locked, "keep me");
+    ASSERT_TRUE(QFile::setPermissions(locked, P::ReadOwner | P::ReadGroup));
+    EXPECT_TRUE(IsReadOnlyFile(locked));
+    EXPECT_FALSE(IsReadOnlyFile(TempPath("missing.jpg")));
+    EXPECT_FALSE(WriteWholeFile(locked, QByteArray("replaced")));
+    EXPECT_EQ(ReadTestFile(locked), "keep me");
+
+    // A replaced file keeps its own bits unless others are asked for.
+    const QString shared = TempPath("shared.jpg");
+    WriteTestFile(shared, "old");
+    ASSERT_TRUE(QFile::setPermissions(shared, P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup));
+    ASSERT_TRUE(WriteWholeFile(shared, QByteArray("new")));
+    EXPECT_EQ(bits(shared), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup);
+    ASSERT_TRUE(WriteWholeFile(shared, QByteArray("newer"), P::ReadOwner | P::WriteOwner));
+    EXPECT_EQ(bits(shared), P::ReadOwner | P::WriteOwner);
+    ASSERT_TRUE(WriteWholeFile(TempPath("private.jpg"), QByteArray("x"), P::ReadOwner | P::WriteOwner));
+    EXPECT_EQ(bits(TempPath("private.jpg")), P::ReadOwner | P::WriteOwner);
+    EXPECT_EQ(QDir(tempDir.path()).entryList(QDir::Files).size(), 3) << "no temporary file left behind";
 }
