@@ -33,6 +33,7 @@ struct TMainMessages {
     QString NbFiles = QStringLiteral("(%d fichiers)");
     QString OneFile = QStringLiteral("(%d fichier)");
     QString HourTimeUnit = QStringLiteral("Hours");
+    QString GenerateProject = QStringLiteral("Générer le projet");  // the new-project dialog's title before a run
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

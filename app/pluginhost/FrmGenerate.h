@@ -26,6 +26,8 @@ public:
     // One progress report of the plug-in (valid during the call only).
     void Information(const TInformationGenerate& info);
     bool Running() const { return m_running; }
+    // The run is waiting for the window's timer (shown, not yet started).
+    bool RunPending() const { return m_timer.isActive(); }
 
     QLabel* LblInformation;
     QTreeWidget* LstComments;

@@ -64,7 +64,6 @@ TFrmNewProject::TFrmNewProject(THost host, QWidget* parent) : QDialog(parent), m
     BtnGenerate = MakeButton(this, "BtnGenerate", QStringLiteral("Execute"));
     BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Annuler"));
     BtnOpen = MakeButton(this, "BtnOpen", QStringLiteral("&Ouvrir..."));
-    BtnNew->setDefault(true);
     connect(BtnNew, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnGenerate, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -82,8 +81,14 @@ TFrmNewProject::TFrmNewProject(THost host, QWidget* parent) : QDialog(parent), m
     layout->addLayout(buttons);
 }
 
-void TFrmNewProject::SetGenerateMode(bool generateMode, ITesseraPlugIn* current)
+void TFrmNewProject::SetGenerateMode(bool generateMode, ITesseraPlugIn* current, const QString& generateTitle)
 {
+    if (generateMode && !m_generateMode)
+        m_newTitle = windowTitle();
+    if (generateMode && !generateTitle.isEmpty())
+        setWindowTitle(generateTitle);
+    else if (!generateMode && m_generateMode)
+        setWindowTitle(m_newTitle);
     m_generateMode = generateMode;
     m_current = current;
 }
@@ -118,8 +123,11 @@ void TFrmNewProject::FillList()
     BtnNew->setVisible(!m_generateMode);
     BtnOpen->setVisible(!m_generateMode);
     BtnNew->setEnabled(false);
+    // Return presses the visible one of the two buttons that share a place.
+    (m_generateMode ? BtnGenerate : BtnNew)->setDefault(true);
     if (LstProjets->count() > 0)
         LstProjets->setCurrentRow(0);  // runs the selection handler
+    LstProjets->setFocus();  // not a button: Return goes to the default one
 }
 
 void TFrmNewProject::SelectionChanged()
