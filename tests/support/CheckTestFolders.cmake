@@ -1,6 +1,7 @@
 # Fails when a folder under tests/ holds a CMakeLists.txt that tests/CMakeLists.txt does not
 # list (its tests would silently never run).
 #   cmake -D TESTS_DIR=<tests folder> -D LISTED=<folder,folder,...> -P CheckTestFolders.cmake
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" listed "${LISTED}")
 file(GLOB_RECURSE lists RELATIVE ${TESTS_DIR} ${TESTS_DIR}/*/CMakeLists.txt)
 set(missing "")

@@ -15,6 +15,7 @@ struct LanguageCase {
     const char* languageName;
     QLocale::Language expected;
 };
+void PrintTo(const LanguageCase& row, std::ostream* os) { *os << row.name; }
 
 class LocaleOfLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
 

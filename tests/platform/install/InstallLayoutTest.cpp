@@ -15,6 +15,7 @@ struct LayoutCase {
     const char* plugins;    // expected
     const char* data;       // expected
 };
+void PrintTo(const LayoutCase& row, std::ostream* os) { *os << row.name; }
 
 class InstallLayoutTest : public TempDirTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -84,8 +84,9 @@ TEST_F(PictureTest, LoadOpensByExtensionAndRefusesWhatItCannotRead)
     for (const Row& row : rows) {
         const std::optional<Picture> picture = Picture::Load(TempPath(row.name));
         ASSERT_EQ(picture.has_value(), row.kind.has_value()) << row.name;
-        if (picture)
+        if (picture) {
             EXPECT_EQ(picture->Kind(), *row.kind) << row.name;
+        }
     }
     const std::optional<Picture> png = Picture::Load(TempPath("c.png"));
     EXPECT_EQ(png->Image().size(), QSize(8, 8));
