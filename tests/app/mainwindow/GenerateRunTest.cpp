@@ -193,8 +193,9 @@ TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
         run.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 30000));
         logged = run.LstComments->topLevelItemCount();
-        if (logged > 0)
+        if (logged > 0) {
             EXPECT_TRUE(run.LstComments->topLevelItem(0)->text(1).startsWith(QStringLiteral("0 ** <?xml")));
+        }
         EXPECT_EQ(run.PrgMain->value(), 100);
         EXPECT_EQ(run.LblStep->text(), QStringLiteral("Avancement de l'étape 1 / 1"));
         run.BtnEnd->click();

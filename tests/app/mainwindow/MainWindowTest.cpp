@@ -360,8 +360,9 @@ TEST_P(CarryFilesTest, ANewProjectOfAnotherTypeOffersThePreviousFiles)
     EXPECT_EQ(dialogs.AskedTexts(), expected);
     ASSERT_NE(Root(), nullptr);
     EXPECT_EQ(Root()->ChildCount(), c.carried);
-    if (c.carried)  // with the new plug-in's value names
+    if (c.carried) {  // with the new plug-in's value names
         EXPECT_EQ(Root()->Child(0)->Data.Values, QStringLiteral("Mask=Dossier"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CarryFilesTest,
