@@ -29,7 +29,11 @@ const QStringList& Photos()
     return photos;
 }
 
-int TurnCount() { return qMin(PhotoCount, qEnvironmentVariableIntValue("MBT_BENCH_TURNS") ?: 300); }
+int TurnCount()
+{
+    const int asked = qEnvironmentVariableIntValue("MBT_BENCH_TURNS");
+    return qMin(PhotoCount, asked > 0 ? asked : 300);
+}
 
 QString OutputFolder()
 {
