@@ -2,25 +2,35 @@
 // on the command line, as a file manager passes it, is opened at start) or a run without a
 // window (--generate, see app/cli).
 
+#include "app/CheckOpen.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/HeadlessRun.h"
+#include "app/i18n/QtTranslations.h"
 #include "app/mainwindow/FrmPrincipal.h"
+#include "platform/install/InstallLayout.h"
 #include "platform/picture/Allocator.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     TuneAllocatorForTurns();
     // A run without a window works where no display is: the offscreen platform, unless the
-    // user chose one.
-    if (WantsNoWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // user chose one. An install check (see CheckOpen.h) is such a run too.
+    const bool checkOpen = argc == 3 && qstrcmp(argv[1], "--check-open") == 0;
+    if ((checkOpen || WantsNoWindow(argc, argv)) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MBT_VERSION));
+
+    // Qt's own dialogs and buttons in the program's language.
+    InstallQtTranslations(app, QSettings().value(QStringLiteral("language")).toString());
+    if (checkOpen)
+        return CheckOpen(app, QString::fromLocal8Bit(argv[2]));
 
     int error = 0;
     const TCommandLine line = ParseCommandLine(QCoreApplication::arguments(), &error);
@@ -29,7 +39,7 @@ int main(int argc, char** argv)
     if (line.Headless()) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        THeadlessRun run(line, QCoreApplication::applicationDirPath(), out, err);
+        THeadlessRun run(line, InstallLayout::PluginFolder(), out, err);
         return run.Exec();
     }
 

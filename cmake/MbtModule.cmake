@@ -33,4 +33,14 @@ function(mbt_add_gtest name)
     MBT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(MBT_SANITIZER_ENVIRONMENT)
+    # The sanitizers' options go on every case once discovery has named them (${name}_TESTS):
+    # a list value would not survive the discovery's own PROPERTIES handling.
+    list(TRANSFORM MBT_SANITIZER_ENVIRONMENT REPLACE "^([A-Z_]+)=" "\\1=set:" OUTPUT_VARIABLE modification)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_sanitizers.cmake)
+    file(WRITE ${script} "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT_MODIFICATION \"${modification}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()

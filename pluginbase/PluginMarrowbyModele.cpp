@@ -1,6 +1,7 @@
 #include "pluginbase/PluginMarrowbyModele.h"
 #include "pluginbase/PluginUtils.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/install/InstallLayout.h"
 #include "platform/translator/MessageRegistry.h"
 #include "platform/translator/Translator.h"
 #include "platform/values/ValuesList.h"
@@ -213,5 +214,5 @@ void TPluginMarrowbyModele::SetEditText(QString& filePath, bool, QString&, const
 
 QString TPluginMarrowbyModele::DataFolder() const
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+    return InstallLayout::DataFolder();
 }

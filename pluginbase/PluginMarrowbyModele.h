@@ -106,8 +106,8 @@ public:
     void LoadAuxiliaryPlugins() override {}
 
 protected:
-    // The data tree beside the host program (data/ in the program's folder): the language
-    // folders and the plug-in's own data folder Plugins/<code> lie under it.
+    // The host program's data tree (InstallLayout::DataFolder): the language folders and the
+    // plug-in's own data folder Plugins/<code> lie under it.
     virtual QString DataFolder() const;
     TFormValue* ValueForm() { return qobject_cast<TFormValue*>(GetValueForm()); }
     TFormValue* ProjectForm() { return qobject_cast<TFormValue*>(GetProjectForm()); }

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Builds the program and starts it from the build's output folder. Without a display it
-# starts it under a virtual X display (Xvfb) and says so.
+# Builds the program, its plug-in and its data (not the tests) and starts the program from the
+# build's output folder, passing it the arguments (a project file to open).
+#   tools/run.sh --demo   the program's main job without a window (tools/demo.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MBT_BUILD_DIR:-$root/build}"
-# --demo, and any start where no display is found: the main job without a window (demo.sh).
-if [ "${1:-}" = "--demo" ] || { [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }; then
-  [ "${1:-}" = "--demo" ] || echo "No display found: running the demo without a window (tools/demo.sh)."
+if [ "${1:-}" = "--demo" ]; then
   exec bash "$root/tools/demo.sh"
 fi
-bash "$root/tools/build.sh"
-program="$build/bin/MarrowbyTools"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: starting MarrowbyTools under a virtual display (xvfb-run)."
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$@"
+  cat >&2 <<MESSAGE
+tools/run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the program's window
+could not be seen. Start it from a desktop session (or over ssh -X), or run it headless:
+  tools/run.sh --demo                                 a demonstration project, generated headless
+  $build/bin/MarrowbyTools --generate PROJECT.mrn     runs a saved project headless
+Running the demonstration now.
+MESSAGE
+  exec bash "$root/tools/demo.sh"
 fi
-exec "$program" "$@"
+
+bash "$root/tools/build.sh" MarrowbyTools PlgMBTRen mbt_data
+exec "$build/bin/MarrowbyTools" "$@"

@@ -31,6 +31,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("PlanNoProblem"), &PlanNoProblem},
         {QStringLiteral("PlanProblems"), &PlanProblems},
         {QStringLiteral("PlanStops"), &PlanStops},
+        {QStringLiteral("GenerateProject"), &GenerateProject},
     };
 }
 

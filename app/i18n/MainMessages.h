@@ -37,6 +37,7 @@ struct TMainMessages {
     QString PlanNoProblem = QStringLiteral("Aucun problème : la génération peut commencer.");
     QString PlanProblems = QStringLiteral("La génération rencontrera ces problèmes :");
     QString PlanStops = QStringLiteral("arrête la génération");
+    QString GenerateProject = QStringLiteral("Générer le projet");  // the new-project dialog's title before a run
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

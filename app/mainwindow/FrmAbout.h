@@ -1,7 +1,7 @@
 #pragma once
-// The about box. From the "A propos de..." command it is modal with a close button; as the
-// start-up splash it has no border and no button and closes itself after a delay. A click on
-// the picture closes it in both forms.
+// The about box. From the "A propos de..." command it is modal with a close button (the
+// default one); as the start-up splash it is a framed tile in the program's own colours, with
+// no button, and closes itself after a delay. A click on the picture closes it in both forms.
 
 #include <QDialog>
 
@@ -19,6 +19,7 @@ public:
     QLabel* LblVersion;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "app/pluginhost/OpenFilter.h"
 #include "app/pluginhost/PlanReport.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/install/InstallLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +68,7 @@ class TFirstSizeOnLayout : public QObject {
 public:
     TFirstSizeOnLayout(QSplitter* splitter, int size) : QObject(splitter), m_splitter(splitter), m_size(size)
     {
+        setObjectName(QStringLiteral("FirstSizePending"));  // tests wait for it to be gone
         splitter->installEventFilter(this);
     }
 
@@ -388,7 +390,7 @@ void TFrmPrincipal::showEvent(QShowEvent* event)
 void TFrmPrincipal::LoadPlugins()
 {
     const QString folder =
-        m_options.PluginFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_options.PluginFolder;
+        m_options.PluginFolder.isEmpty() ? InstallLayout::PluginFolder() : m_options.PluginFolder;
     m_plugins.LoadPlugins(folder, this);
     RunGuarded([this] { m_openFilter = BuildOpenFilter(m_messages, m_plugins.Plugins()); });
 }
@@ -547,7 +549,7 @@ void TFrmPrincipal::Generate()
     if (!plugin)
         return;
     TFrmNewProject& review = NewProjectWindow();
-    review.SetGenerateMode(true, plugin);
+    review.SetGenerateMode(true, plugin, m_messages.GenerateProject);
     const int reviewed = m_options.ShowModal(review);
     review.LstProjets->clear();  // the next New lists every plug-in again
     if (reviewed == QDialog::Accepted) {

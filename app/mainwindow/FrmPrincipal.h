@@ -23,7 +23,7 @@ class TFrmNewProject;
 class TPhotoTreeModel;
 
 struct TMainWindowOptions {
-    QString PluginFolder;             // empty: the program's folder
+    QString PluginFolder;             // empty: InstallLayout::PluginFolder()
     int SplashMilliseconds = 3000;    // 0: no splash
     QString StartFile;                // opened at start instead of asking for a new project
     TShowModal ShowModal = ExecModal; // how modal windows are shown

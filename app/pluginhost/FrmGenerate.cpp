@@ -17,13 +17,18 @@ namespace {
 
 const QString SettingsGroup = QStringLiteral("Generate");
 
+// The fill colour goes through the palette, not a style sheet: the style then draws the
+// percentage in the light text colour where it lies over the fill, and stays readable.
 QProgressBar* MakeBar(QWidget* parent, const char* name, const QColor& fill)
 {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QLatin1String(name));
     bar->setRange(0, 100);
     bar->setValue(0);
-    bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(fill.name()));
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Highlight, fill);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    bar->setPalette(palette);
     return bar;
 }
 
@@ -51,7 +56,8 @@ TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin
     LstComments->setColumnCount(2);
     LstComments->setHeaderHidden(true);
     LstComments->setRootIsDecorated(false);
-    LstComments->header()->resizeSection(0, 70);
+    // The time column fits its icon and "hh:mm:ss" in the window's font.
+    LstComments->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     LstComments->header()->setStretchLastSection(true);
     LblStep = MakeLabel(this, "LblStep", QStringLiteral("Avancement de l'étape"));
     PrgStep = MakeBar(this, "PrgStep", Qt::gray);
@@ -64,6 +70,7 @@ TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin
     BtnEnd->setObjectName(QStringLiteral("BtnEnd"));
     BtnEnd->setDefault(true);
     BtnEnd->hide();
+    BtnCancel->setAutoDefault(false);  // Return never cancels a run: "Abandon" takes a click or Escape
     connect(BtnCancel, &QPushButton::clicked, this, &TFrmGenerate::Cancel);
     connect(BtnEnd, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -168,6 +175,7 @@ void TFrmGenerate::Information(const TInformationGenerate& info)
     if (update.Finished) {
         BtnCancel->hide();
         BtnEnd->show();
+        BtnEnd->setFocus();
     }
     if (update.LabelCount)
         LblStep->setText(FormatMessage(m_messages.RunStep + QStringLiteral(" %d / %d"),

@@ -28,6 +28,8 @@ public:
     bool Running() const { return m_running; }
     // True once Generate was called: the run may have changed files, however it ended.
     bool GenerateCalled() const { return m_generateCalled; }
+    // The run is waiting for the window's timer (shown, not yet started).
+    bool RunPending() const { return m_timer.isActive(); }
 
     QLabel* LblInformation;
     QTreeWidget* LstComments;

@@ -51,6 +51,7 @@ TFrmLogError::TFrmLogError(const QStringList& lines, TLogErrorButtons buttons, Q
     BtnIgnore->setVisible(correct);
     BtnContinue->setVisible(!correct);
     BtnAbort->setVisible(!correct);
+    (correct ? BtnCorrect : BtnContinue)->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LblErrorTitle);

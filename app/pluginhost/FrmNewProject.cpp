@@ -67,7 +67,6 @@ TFrmNewProject::TFrmNewProject(THost host, QWidget* parent) : QDialog(parent), m
     BtnCheck = MakeButton(this, "BtnCheck", QStringLiteral("Vérifier"));
     BtnCheck->setAutoDefault(false);
     BtnCheck->hide();
-    BtnNew->setDefault(true);
     connect(BtnNew, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnGenerate, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -90,8 +89,14 @@ TFrmNewProject::TFrmNewProject(THost host, QWidget* parent) : QDialog(parent), m
     layout->addLayout(buttons);
 }
 
-void TFrmNewProject::SetGenerateMode(bool generateMode, ITesseraPlugIn* current)
+void TFrmNewProject::SetGenerateMode(bool generateMode, ITesseraPlugIn* current, const QString& generateTitle)
 {
+    if (generateMode && !m_generateMode)
+        m_newTitle = windowTitle();
+    if (generateMode && !generateTitle.isEmpty())
+        setWindowTitle(generateTitle);
+    else if (!generateMode && m_generateMode)
+        setWindowTitle(m_newTitle);
     m_generateMode = generateMode;
     m_current = current;
 }
@@ -128,8 +133,11 @@ void TFrmNewProject::FillList()
     BtnCheck->setVisible(m_generateMode && m_current && m_host.CanCheckRun && m_host.CheckRun
                          && m_host.CanCheckRun(m_current));
     BtnNew->setEnabled(false);
+    // Return presses the visible one of the two buttons that share a place.
+    (m_generateMode ? BtnGenerate : BtnNew)->setDefault(true);
     if (LstProjets->count() > 0)
         LstProjets->setCurrentRow(0);  // runs the selection handler
+    LstProjets->setFocus();  // not a button: Return goes to the default one
 }
 
 void TFrmNewProject::SelectionChanged()

@@ -25,8 +25,9 @@ public:
     };
     explicit TFrmNewProject(THost host, QWidget* parent = nullptr);
 
-    // Generate mode lists Current only and keeps its settings; New mode lists every plug-in.
-    void SetGenerateMode(bool generateMode, ITesseraPlugIn* current);
+    // Generate mode lists Current only and keeps its settings, under GenerateTitle; New mode
+    // lists every plug-in under the dialog's own title.
+    void SetGenerateMode(bool generateMode, ITesseraPlugIn* current, const QString& generateTitle = {});
     bool GenerateMode() const { return m_generateMode; }
     ITesseraPlugIn* SelectedPlugin() const;
     // Embeds the plug-in's project form unless it is the one shown already.
@@ -55,4 +56,5 @@ private:
     bool m_generateMode = false;
     ITesseraPlugIn* m_current = nullptr;
     ITesseraPlugIn* m_shownPlugin = nullptr;
+    QString m_newTitle;  // the title of New mode (a language file may have replaced it)
 };

@@ -23,7 +23,11 @@ namespace {
 
 const QStringList& Photos() { return BenchPhotos(); }
 
-int TurnCount() { return qMin(BenchPhotoCount, qEnvironmentVariableIntValue("MBT_BENCH_TURNS") ?: 300); }
+int TurnCount()
+{
+    const int asked = qEnvironmentVariableIntValue("MBT_BENCH_TURNS");
+    return qMin(BenchPhotoCount, asked > 0 ? asked : 300);
+}
 
 QString OutputFolder()
 {

@@ -5,14 +5,26 @@
 //       then quits;
 //   mbt_window_probe screenshot <out.png> [pluginFolder]
 //       creates a project of the first type with a folder and a few photos and saves a
-//       picture of the window.
+//       picture of the window;
+//   mbt_window_probe windows <outFolder> [pluginFolder]
+//       the same project, then a picture of each other window as a user meets it: the
+//       new-project dialog, the review before a run, the generation window at its end, the
+//       about box, the splash over the main window (the whole screen), a file dialog.
 
+#include "app/i18n/QtTranslations.h"
+#include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/FrmPrincipal.h"
+#include "app/pluginhost/FrmGenerate.h"
 #include "app/pluginhost/FrmNewProject.h"
 #include "pluginapi/PluginEvents.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QImage>
 #include <QListWidget>
 #include <QSettings>
@@ -44,6 +56,28 @@ int Startup(QApplication& app, const QString& pluginFolder)
     return app.exec();
 }
 
+// A folder and three small photos in the window's new project.
+void FillProject(TFrmPrincipal& window, const QTemporaryDir& photos)
+{
+    TProject& project = window.Project();
+    TPhotoNode* root = project.ProjectRoot();
+    if (!root)
+        return;
+    TPhotoNode* folder = project.AddFolderNode(QStringLiteral("Vacances"), root, TAttachMode::AddChildLast);
+    for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"}) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString path = photos.filePath(QLatin1String(name));
+        picture.save(path);
+        project.AddPhotoNode(path, folder, TAttachMode::AddChildLast);
+    }
+    TPluginEvent recount(WM_PLUGINLIMITSCHANGED);  // sizes measured again, gauge shown
+    QCoreApplication::sendEvent(&window, &recount);
+    auto* tree = window.findChild<QTreeView*>(QStringLiteral("LstPhotos"));
+    tree->expandAll();
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+}
+
 int Screenshot(QApplication& app, const QString& out, const QString& pluginFolder)
 {
     QTemporaryDir photos;
@@ -62,22 +96,7 @@ int Screenshot(QApplication& app, const QString& out, const QString& pluginFolde
     window.resize(1000, 680);
     window.show();
     QTimer::singleShot(400, &app, [&] {
-        TProject& project = window.Project();
-        if (TPhotoNode* root = project.ProjectRoot()) {
-            TPhotoNode* folder = project.AddFolderNode(QStringLiteral("Vacances"), root, TAttachMode::AddChildLast);
-            for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"}) {
-                QImage picture(64, 48, QImage::Format_RGB32);
-                picture.fill(Qt::darkGreen);
-                const QString path = photos.filePath(QLatin1String(name));
-                picture.save(path);
-                project.AddPhotoNode(path, folder, TAttachMode::AddChildLast);
-            }
-            TPluginEvent recount(WM_PLUGINLIMITSCHANGED);  // sizes measured again, gauge shown
-            QCoreApplication::sendEvent(&window, &recount);
-            auto* tree = window.findChild<QTreeView*>(QStringLiteral("LstPhotos"));
-            tree->expandAll();
-            tree->setCurrentIndex(tree->model()->index(0, 0));
-        }
+        FillProject(window, photos);
         QTimer::singleShot(300, &app, [&] {
             const bool saved = window.grab().save(out);
             std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(out));
@@ -85,6 +104,69 @@ int Screenshot(QApplication& app, const QString& out, const QString& pluginFolde
             app.exit(saved ? 0 : 1);
         });
     });
+    return app.exec();
+}
+
+// Shows a window as a user meets it and saves its picture as <folder>/<name>.png.
+void Picture(QWidget& window, const QString& folder, const char* name)
+{
+    window.show();
+    window.raise();
+    QTest::qWait(200);  // painted, also by the window system
+    const QString path = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s (%dx%d, \"%s\")\n", saved ? "saved" : "could not save", qPrintable(path), window.width(),
+                window.height(), qPrintable(window.windowTitle()));
+    std::fflush(stdout);
+}
+
+int Windows(QApplication& app, const QString& folder, const QString& pluginFolder)
+{
+    QDir().mkpath(folder);
+    QTemporaryDir photos;
+    TMainWindowOptions options;
+    options.PluginFolder = pluginFolder;
+    options.SplashMilliseconds = 0;
+    options.ShowModal = [&folder](QDialog& dialog) {
+        if (auto* choose = qobject_cast<TFrmNewProject*>(&dialog)) {
+            Picture(*choose, folder, choose->GenerateMode() ? "review" : "newproject");
+            choose->LstProjets->setCurrentRow(0);
+            choose->hide();
+            return int(choose->LstProjets->count() > 0 ? QDialog::Accepted : QDialog::Rejected);
+        }
+        if (auto* run = qobject_cast<TFrmGenerate*>(&dialog)) {
+            run->show();
+            if (QTest::qWaitFor([run] { return run->isHidden() || (run->BtnEnd->isVisible() && !run->Running()); }, 60000))
+                Picture(*run, folder, "generate");
+            run->hide();
+            return int(QDialog::Rejected);
+        }
+        Picture(dialog, folder, qPrintable(dialog.objectName()));
+        dialog.hide();
+        return int(QDialog::Accepted);
+    };
+    TFrmPrincipal window(options);
+    window.resize(1000, 680);
+    window.show();
+    if (!QTest::qWaitFor([&window] { return window.SplashDone(); }, 60000))
+        return 1;
+    FillProject(window, photos);
+    window.Actions().ActGenerate->trigger();
+    window.Actions().ActAbout->trigger();
+
+    TFrmAbout splash(600000, &window);
+    splash.show();
+    QTest::qWait(300);
+    const QString screen = QDir(folder).filePath(QStringLiteral("splash.png"));
+    std::printf("%s %s\n", QGuiApplication::primaryScreen()->grabWindow(0).save(screen) ? "saved" : "could not save",
+                qPrintable(screen));
+    splash.hide();
+
+    QFileDialog files(&window, QStringLiteral("Ouvrir"), QDir::homePath());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    Picture(files, folder, "filedialog");
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }
 
@@ -100,12 +182,16 @@ int main(int argc, char** argv)
     // stay untouched.
     QTemporaryDir settingsHome;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+    InstallQtTranslations(app, {});  // as the program does
     const QStringList args = QCoreApplication::arguments();
     const QString mode = args.value(1);
     if (mode == QLatin1String("startup"))
         return Startup(app, args.value(2, QStringLiteral(MBT_OUTPUT_DIR)));
     if (mode == QLatin1String("screenshot") && args.size() > 2)
         return Screenshot(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)));
-    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder]\n", argv[0]);
+    if (mode == QLatin1String("windows") && args.size() > 2)
+        return Windows(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)));
+    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder]"
+                 " | windows <outFolder> [pluginFolder]\n", argv[0]);
     return 2;
 }

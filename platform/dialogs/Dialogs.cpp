@@ -57,9 +57,15 @@ TModalResult TQtDialogs::MessageDlg(const QString& text, TMsgDlgType type, int b
     }
     box.setText(text);
     QHash<QAbstractButton*, TModalResult> results;
-    for (const ButtonInfo& b : Buttons)
-        if (buttons & b.button)
-            results.insert(box.addButton(Captions.value(QString::fromLatin1(b.key)), b.role), b.result);
+    for (const ButtonInfo& b : Buttons) {
+        if (!(buttons & b.button))
+            continue;
+        QPushButton* added = box.addButton(Captions.value(QString::fromLatin1(b.key)), b.role);
+        results.insert(added, b.result);
+        // Return answers with the first button that goes ahead (Oui, OK, ...).
+        if (!box.defaultButton() && (b.role == QMessageBox::YesRole || b.role == QMessageBox::AcceptRole))
+            box.setDefaultButton(added);
+    }
     box.exec();
     return results.value(box.clickedButton(), mrNone);
 }

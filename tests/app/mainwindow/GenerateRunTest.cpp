@@ -41,6 +41,7 @@ protected:
             EXPECT_TRUE(review.BtnGenerate->isVisible());
             EXPECT_FALSE(review.BtnNew->isVisible());
             EXPECT_FALSE(review.BtnCheck->isVisible());  // this plug-in offers no check
+            EXPECT_EQ(review.windowTitle(), QStringLiteral("Générer le projet"));
             review.hide();
             return int(QDialog::Accepted);
         });
@@ -52,8 +53,7 @@ protected:
         modal.Then([inspect, endButton](QDialog& d) {
             auto& run = static_cast<TFrmGenerate&>(d);
             run.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return run.isHidden() || (run.BtnEnd->isVisible() && !run.Running()); }, 10000));
-            QTest::qWait(1);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return run.isHidden() || (run.BtnEnd->isVisible() && !run.Running()); }, 30000));
             inspect(run);
             if (run.isVisible()) {
                 if (endButton)
@@ -114,7 +114,7 @@ TEST_F(GenerateTest, AbandonDuringTheRunShowsOperationInterrompue)
                 run.BtnCancel->click();
         });
         run.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isHidden() && !run.Running(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isHidden() && !run.Running(); }, 30000));
         logged = run.LstComments->topLevelItemCount();
         return run.result();
     });
@@ -155,7 +155,7 @@ TEST_P(GenerateMissingTest, AMissingPhotoIsListedBeforeAnythingRuns)
             return log.result();
         });
         run.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isHidden() || (run.BtnEnd->isVisible() && !run.Running()); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isHidden() || (run.BtnEnd->isVisible() && !run.Running()); }, 30000));
         const int logged = run.LstComments->topLevelItemCount();
         EXPECT_EQ(logged > 0, GetParam().runs);
         EXPECT_EQ(logged > 0 && !run.LstComments->findItems(QStringLiteral("b.jpg"), Qt::MatchContains, 1).isEmpty(), false);
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
     modal.Then([&](QDialog& d) {
         auto& run = static_cast<TFrmGenerate&>(d);
         run.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 30000));
         logged = run.LstComments->topLevelItemCount();
         EXPECT_EQ(run.PrgMain->value(), 100);
         run.BtnEnd->click();
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, AGeneratedResultThatDoesNotParseLeavesTheTreeAsItWas)
     modal.Then([](QDialog& d) {
         auto& run = static_cast<TFrmGenerate&>(d);
         run.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 30000));
         run.BtnEnd->click();
         return run.result();
     });

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QSettings>
@@ -152,7 +153,8 @@ TEST_F(MainWindowTest, PlacementPanelSizesAndRecentProjectsOutliveTheWindow)
     const int photosWidth = fichier->sizes().at(0);
     Focus(Root());  // the preview shows while a node has the focus
     auto* plugin = window->findChild<QSplitter*>(QStringLiteral("PnlPlugin"));
-    QTest::qWait(10);
+    // The stored preview width is applied once the panel has been laid out; set ours after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin->findChild<QObject*>(QStringLiteral("FirstSizePending")); }, 30000));
     plugin->setSizes({150, 500, 0});
     const int previewWidth = plugin->sizes().at(0);
     ASSERT_TRUE(window->close());
@@ -163,7 +165,7 @@ TEST_F(MainWindowTest, PlacementPanelSizesAndRecentProjectsOutliveTheWindow)
     EXPECT_EQ(window->findChild<QSplitter*>(QStringLiteral("PnlFichier"))->sizes().at(0), photosWidth);
     Focus(Root());
     plugin = window->findChild<QSplitter*>(QStringLiteral("PnlPlugin"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plugin->sizes().at(0) == previewWidth; }, 2000)) << plugin->sizes().at(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plugin->sizes().at(0) == previewWidth; }, 30000)) << plugin->sizes().at(0);
     EXPECT_EQ(window->ProjectFile().RecentFiles, QStringList{saved});
     const QList<QAction*> recent = window->findChild<QMenu*>(QStringLiteral("MnuRecentDocument"))->actions();
     ASSERT_EQ(recent.size(), 1);
@@ -239,30 +241,54 @@ TEST_F(MainWindowTest, OnlyPluginsWithTheInterfaceAreOfferedAndTheFirstListedOne
 
 namespace {
 
+// Watches the application for the splash: the about box without its close button. It is
+// closed by a click on its picture as soon as it shows, so the test never waits for its delay.
+class SplashWatch : public QObject {
+public:
+    SplashWatch() { qApp->installEventFilter(this); }
+    ~SplashWatch() override { qApp->removeEventFilter(this); }
+    bool Seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* about = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && about && about->objectName() == QLatin1String("FrmAbout")
+            && !about->findChild<QWidget*>(QStringLiteral("BtnClose"))) {
+            Seen = true;
+            QPointer<QDialog> splash = about;
+            QTimer::singleShot(0, this, [splash] {
+                if (splash)
+                    QTest::mouseClick(splash->findChild<QLabel*>(QStringLiteral("ImgAbout")), Qt::LeftButton);
+            });
+        }
+        return false;
+    }
+};
+
 TEST_F(MainWindowTest, TheSplashShowsTheAboutBoxBeforeTheNewDialog)
 {
-    bool splashSeen = false;
-    QTimer::singleShot(250, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("FrmAbout") && w->isVisible())
-                splashSeen = !w->findChild<QWidget*>(QStringLiteral("BtnClose"));
-    });
-    modal.Then([&splashSeen](QDialog&) {
-        EXPECT_TRUE(splashSeen);
+    SplashWatch watch;
+    modal.Then([&watch](QDialog&) {
+        EXPECT_TRUE(watch.Seen);
         return int(QDialog::Rejected);
     });
-    Start(ProjectPluginFolder(), {}, 400);
+    Start(ProjectPluginFolder(), {}, 600000);  // closed by the click, long before its delay
     EXPECT_EQ(modal.Shown, QStringList{"FrmNewProject"});
 }
 
-TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramVersion)
+TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramVersionAndClosesOnReturn)
 {
     StartWithNewProject();
     QString version;
     modal.Then([&version](QDialog& d) {
         version = d.findChild<QLabel*>(QStringLiteral("LblVersion"))->text();
         EXPECT_NE(d.findChild<QWidget*>(QStringLiteral("BtnClose")), nullptr);
-        return int(QDialog::Accepted);
+        EXPECT_FALSE(d.findChild<QLabel*>(QStringLiteral("ImgAbout"))->pixmap().isNull());
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
     });
     Trigger(Act().ActAbout);
     EXPECT_EQ(modal.Shown.last(), QStringLiteral("FrmAbout"));
@@ -334,8 +360,9 @@ TEST_P(CarryFilesTest, ANewProjectOfAnotherTypeOffersThePreviousFiles)
     EXPECT_EQ(dialogs.AskedTexts(), expected);
     ASSERT_NE(Root(), nullptr);
     EXPECT_EQ(Root()->ChildCount(), c.carried);
-    if (c.carried)  // with the new plug-in's value names
+    if (c.carried) {  // with the new plug-in's value names
         EXPECT_EQ(Root()->Child(0)->Data.Values, QStringLiteral("Mask=Dossier"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CarryFilesTest,

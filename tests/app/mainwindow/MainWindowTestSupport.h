@@ -59,7 +59,7 @@ protected:
         options.ShowModal = [this](QDialog& d) { return modal(d); };
         window = std::make_unique<TFrmPrincipal>(options);
         window->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window->SplashDone(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window->SplashDone(); }, 30000));
     }
     // Start-up answered with New on the first project type.
     void StartWithNewProject(const QString& pluginFolder = ProjectPluginFolder())

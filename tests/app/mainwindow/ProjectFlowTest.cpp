@@ -69,8 +69,9 @@ TEST_P(SaveBeforeQuitTest, YesClosesOnlyAfterASuccessfulSave)
     dialogs.FileNames = {target.isEmpty() || target.startsWith(QLatin1Char('/')) ? target : TempPath(target)};
     EXPECT_EQ(window->close(), c.closes);
     EXPECT_EQ(dialogs.Asked.size(), c.errorShown ? 2 : 1);
-    if (c.errorShown)
+    if (c.errorShown) {
         EXPECT_EQ(dialogs.Asked.last().Type, TMsgDlgType::Error);
+    }
     // Whatever happened, the project is intact.
     ASSERT_NE(Root(), nullptr);
     EXPECT_EQ(Root()->ChildCount(), 1);

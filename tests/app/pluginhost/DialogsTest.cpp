@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -112,6 +113,20 @@ TEST_F(NewProjectTest, GenerateModeShowsTheBoundPluginWithItsSettingsKept)
     EXPECT_FALSE(dialog->BtnOpen->isVisible());
 }
 
+// Return goes to the button of the mode (the two share one place), from the list as from the
+// embedded settings form; the title says what the dialog is for.
+TEST_F(NewProjectTest, ReturnPressesTheButtonOfTheModeAndTheTitleFollowsTheMode)
+{
+    for (const bool generate : {true, false}) {
+        dialog->SetGenerateMode(generate, generate ? &second : nullptr, QStringLiteral("Générer le projet"));
+        dialog->show();
+        EXPECT_EQ(dialog->windowTitle(), generate ? QStringLiteral("Générer le projet") : QStringLiteral("Nouveau Projet"));
+        QTest::keyClick(dialog->LstProjets, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << (generate ? "generate" : "new");
+        EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+    }
+}
+
 TEST_F(NewProjectTest, OpenButtonClosesOnlyWhenAFileWasPicked)
 {
     dialog->show();
@@ -151,6 +166,16 @@ TEST_P(LogErrorTest, ShowsTheLinesAndThePairOfItsUse)
     EXPECT_EQ(log.BtnAbort->isVisible(), !correct);
     (log.*c.clicked)->click();
     EXPECT_EQ(log.result(), c.result);
+}
+
+TEST(LogError, ReturnPressesTheFirstButtonOfThePair)
+{
+    for (const TLogErrorButtons buttons : {TLogErrorButtons::CorrectOrIgnore, TLogErrorButtons::ContinueOrAbort}) {
+        TFrmLogError log({QStringLiteral("fichiers /a.jpg absents")}, buttons);
+        log.show();
+        QTest::keyClick(log.LstErrors, Qt::Key_Return);
+        EXPECT_EQ(log.result(), int(mrIgnore));  // "Corriger" or "Continuer"
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,9 +4,11 @@
 #include "tests/app/project/FakePlugin.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -68,6 +70,26 @@ TEST(GenerateWindow, TextLinesGoToTheLogWithTimeAndText)
     ASSERT_EQ(window.LstComments->topLevelItemCount(), 1);
     EXPECT_EQ(window.LstComments->topLevelItem(0)->text(1), QStringLiteral("première ligne"));
     EXPECT_EQ(window.LstComments->topLevelItem(0)->text(0).size(), 8);  // hh:mm:ss
+    // The time column shows the whole time beside the icon.
+    const QFontMetrics metrics(window.LstComments->font());
+    EXPECT_GE(window.LstComments->columnWidth(0),
+              metrics.horizontalAdvance(QStringLiteral("00:00:00")) + window.style()->pixelMetric(QStyle::PM_SmallIconSize));
+}
+
+// The percentage over the navy fill of the main bar is drawn light, not black.
+TEST(GenerateWindow, ThePercentageStaysReadableOverTheFill)
+{
+    const TMainMessages messages;
+    FakePlugin plugin;
+    TFrmGenerate window(messages, &plugin, [] { return QString(); });
+    window.PrgMain->resize(240, 24);
+    window.PrgMain->setValue(100);
+    const QImage picture = window.PrgMain->grab().toImage();
+    int light = 0;
+    for (int y = 4; y < picture.height() - 4; ++y)
+        for (int x = picture.width() / 3; x < picture.width() * 2 / 3; ++x)
+            light += qGray(picture.pixel(x, y)) > 200;
+    EXPECT_GT(light, 5);
 }
 
 // ---- the run -------------------------------------------------------------------------------
@@ -99,8 +121,8 @@ protected:
     {
         window = std::make_unique<TFrmGenerate>(messages, &plugin, [this] { return build(); });
         window->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !plugin.Received.isEmpty() || window->isHidden(); }, 5000));
-        QTest::qWait(1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return (!plugin.Received.isEmpty() || window->isHidden()) && !window->Running(); }, 30000));
     }
 };
 
@@ -117,8 +139,27 @@ TEST_F(GenerateRunTest, ShowingTheWindowAgainDoesNotRunAgain)
     ShowAndRun();
     window->hide();  // as when minimised and restored
     window->show();
-    QTest::qWait(300);
+    EXPECT_FALSE(window->RunPending());
+    QCoreApplication::processEvents();
     EXPECT_EQ(plugin.Received.size(), 1);
+}
+
+// Return never cancels a run by accident; once the run is over it presses "Terminé".
+TEST_F(GenerateRunTest, ReturnPressesTermineOnlyOnceTheRunIsOver)
+{
+    ShowAndRun();
+    window->BtnCancel->setFocus();
+    QTest::keyClick(window->BtnCancel, Qt::Key_Return);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(plugin.Cancelled);
+    TInformationGenerate last;
+    last.Step = 1;
+    last.StepCount = 1;
+    last.Percent = 100;
+    window->Information(last);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), int(QDialog::Accepted));
 }
 
 TEST_F(GenerateRunTest, AbortWhileBuildingClosesTheWindowWithoutRunning)

@@ -106,12 +106,14 @@ TEST(RegionalPictures, TextToNumberFollowsTheDecimalSeparator)
     for (const Row& r : rows) {
         double v = -1;
         EXPECT_EQ(TryStrToFloat(QString::fromUtf8(r.text), v, Fr), r.french) << r.text;
-        if (r.french)
+        if (r.french) {
             EXPECT_DOUBLE_EQ(v, r.value) << r.text;
+        }
         v = -1;
         EXPECT_EQ(TryStrToFloat(QString::fromUtf8(r.text), v, En), r.english) << r.text;
-        if (r.english)
+        if (r.english) {
             EXPECT_DOUBLE_EQ(v, r.value) << r.text;
+        }
     }
 }
 
@@ -192,8 +194,9 @@ TEST(RegionalPictures, TextToDateTimeUnderBothSets)
     for (const Row& r : rows) {
         TDateTime v = 0;
         EXPECT_EQ(TryStrToDateTime(QString::fromUtf8(r.text), v, *r.rs), r.ok) << r.text;
-        if (r.ok)
+        if (r.ok) {
             EXPECT_EQ(ValueToDateTime(v), r.expected) << r.text;
+        }
     }
 }
 
