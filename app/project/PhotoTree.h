@@ -44,6 +44,8 @@ public:
     // Moves a node (with its subtree) relative to Target; moving into its own subtree is refused.
     bool Move(TPhotoNode* node, TPhotoNode* target, TAttachMode mode);
     void Clear();
+    // Puts Parent's children in the given order (a permutation of them). True when it changed.
+    bool Reorder(TPhotoNode* parent, const std::vector<TPhotoNode*>& order);
 
     // Nodes in tree order (each node before its children), stopping when Visit answers false.
     void ForEach(const std::function<bool(TPhotoNode*)>& visit) const;
