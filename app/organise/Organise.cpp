@@ -3,6 +3,20 @@
 #include "app/project/Project.h"
 #include "app/project/WaitCursor.h"
 
+#include <QSet>
+
+QList<TPhotoNode*> InTreeOrder(const TPhotoTree& tree, const QList<TPhotoNode*>& nodes)
+{
+    QSet<TPhotoNode*> wanted(nodes.cbegin(), nodes.cend());
+    QList<TPhotoNode*> ordered;
+    tree.ForEach([&](TPhotoNode* node) {
+        if (wanted.contains(node))
+            ordered << node;
+        return ordered.size() < wanted.size();
+    });
+    return ordered;
+}
+
 bool SortProject(TProject& project, const QList<TPhotoNode*>& selected, const TSortOptions& options,
                  const TPhotoFactReader& reader)
 {

@@ -7,6 +7,9 @@
 
 class TProject;
 
+// Nodes in tree order (each node before its children and its later siblings).
+QList<TPhotoNode*> InTreeOrder(const TPhotoTree& tree, const QList<TPhotoNode*>& nodes);
+
 // Sorts the folders of the selected nodes. True when any order changed.
 bool SortProject(TProject& project, const QList<TPhotoNode*>& selected, const TSortOptions& options,
                  const TPhotoFactReader& reader = {});
