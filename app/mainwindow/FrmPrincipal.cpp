@@ -2,6 +2,9 @@
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/PhotoTreeModel.h"
 #include "app/mainwindow/WindowSettings.h"
+#include "app/organise/FrmClassify.h"
+#include "app/organise/FrmSort.h"
+#include "app/organise/Organise.h"
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/FrmGenerate.h"
 #include "app/pluginhost/FrmLogError.h"
@@ -290,6 +293,8 @@ void TFrmPrincipal::ConnectActions()
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);
     Command(a.ActGenerate, &TFrmPrincipal::Generate);
     Command(a.ActCancelPhotoValue, &TFrmPrincipal::CancelPhotoValue);
+    Command(a.ActSortDirectory, &TFrmPrincipal::SortDirectory);
+    Command(a.ActClassify, &TFrmPrincipal::Classify);
     Command(a.ActAbout, &TFrmPrincipal::About);
 }
 
@@ -301,9 +306,11 @@ void TFrmPrincipal::UpdateActions()
         action->setEnabled(bound);
     TPhotoNode* focused = FocusedNode();
     a.ActDeleteItem->setEnabled(focused && focused != Project().ProjectRoot());
-    // Applying the values form's edits, sorting, classifying and rotating arrive with the
-    // photo panel and the organising tools.
-    for (QAction* action : {a.ActApplyPhotoValue, a.ActSortDirectory, a.ActClassify, a.ActRotate, a.ActRotateAuto,
+    a.ActSortDirectory->setEnabled(focused != nullptr);
+    a.ActClassify->setEnabled(focused != nullptr);
+    // Applying the values form's edits and rotating arrive with the photo panel and the
+    // rotation tools.
+    for (QAction* action : {a.ActApplyPhotoValue, a.ActRotate, a.ActRotateAuto,
                             a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight, a.ActRotateBottom})
         action->setEnabled(false);
 }
@@ -519,6 +526,24 @@ void TFrmPrincipal::DeleteItems()
     }
     project.RecountProject();
     UpdateGauge();
+}
+
+void TFrmPrincipal::SortDirectory()
+{
+    if (!m_sort)
+        m_sort = new TFrmSort(this);
+    m_sort->RestoreSettings();
+    if (m_options.ShowModal(*m_sort) == QDialog::Accepted)
+        SortProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_sort->Options());
+}
+
+void TFrmPrincipal::Classify()
+{
+    if (!m_classify)
+        m_classify = new TFrmClassify(m_messages.HourTimeUnit, this);
+    m_classify->RestoreSettings();
+    if (m_options.ShowModal(*m_classify) == QDialog::Accepted)
+        ClassifyProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_classify->Options());
 }
 
 void TFrmPrincipal::CancelPhotoValue()

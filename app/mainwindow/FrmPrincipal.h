@@ -19,7 +19,9 @@ class QSplitter;
 class QToolBar;
 class QTreeView;
 class TFrmGenerate;
+class TFrmClassify;
 class TFrmNewProject;
+class TFrmSort;
 class TPhotoTreeModel;
 
 struct TMainWindowOptions {
@@ -82,6 +84,8 @@ private:
     void Generate();
     void CheckRun();
     void CancelPhotoValue();
+    void SortDirectory();
+    void Classify();
     void About();
 
     // IPluginView: the window's part in binding and in the plug-in's messages.
@@ -125,6 +129,8 @@ private:
     QString m_languageName;        // the applied language; empty until languages are chosen
 
     TFrmNewProject* m_newProject = nullptr;
+    TFrmSort* m_sort = nullptr;          // created on first use and kept
+    TFrmClassify* m_classify = nullptr;  // created on first use and kept
     QPointer<TFrmGenerate> m_generate;
 
     // Widgets named as the language files address them.

@@ -115,6 +115,28 @@ void TPhotoTree::TakeChildren(TPhotoTree& source, TPhotoNode* from, TPhotoNode* 
         m_observer->NodesInserted();
 }
 
+bool TPhotoTree::Reorder(TPhotoNode* parent, const std::vector<TPhotoNode*>& order)
+{
+    TPhotoNode* container = Container(parent);
+    if (order.size() != container->m_children.size())
+        return false;
+    bool changed = false;
+    for (size_t i = 0; i < order.size() && !changed; ++i)
+        changed = container->m_children[i].get() != order[i];
+    if (!changed)
+        return false;
+    if (Notifying())
+        m_observer->AboutToReset();
+    std::vector<std::unique_ptr<TPhotoNode>> reordered(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        reordered[i] = std::move(container->m_children[size_t(order[i]->m_index)]);
+    container->m_children = std::move(reordered);
+    Renumber(container, 0);
+    if (Notifying())
+        m_observer->ResetDone();
+    return true;
+}
+
 TPhotoNode* TPhotoTree::Next(TPhotoNode* node) const
 {
     if (node->HasChildren())

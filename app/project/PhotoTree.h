@@ -51,6 +51,8 @@ public:
     // Moves the children of From (the top level when nullptr) out of Source, with their
     // subtrees, to the end of Parent's children here (the top level when nullptr).
     void TakeChildren(TPhotoTree& source, TPhotoNode* from, TPhotoNode* parent);
+    // Puts Parent's children in the given order (a permutation of them). True when it changed.
+    bool Reorder(TPhotoNode* parent, const std::vector<TPhotoNode*>& order);
 
     // Nodes in tree order (each node before its children), stopping when Visit answers false.
     void ForEach(const std::function<bool(TPhotoNode*)>& visit) const;

@@ -56,13 +56,21 @@ TPhotoNode* TProject::NewNode(const QString& path, bool isFolder, TPhotoNode* re
     return node;
 }
 
-TPhotoNode* TProject::AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode)
+TPhotoNode* TProject::CreateFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode)
 {
     if (!m_plugin)
         return nullptr;
     TPhotoNode* node = NewNode(name, true, reference, mode);
     if (reference)
         InvalidateNodeSize(reference);
+    return node;
+}
+
+TPhotoNode* TProject::AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode)
+{
+    TPhotoNode* node = CreateFolderNode(name, reference, mode);
+    if (!node)
+        return nullptr;
     RecountProject();
     m_tree.RequestExpand(reference);
     return node;

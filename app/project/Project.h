@@ -51,6 +51,9 @@ public:
     TPhotoNode* ProjectRoot() const { return m_tree.FirstTopLevel(); }
     TPhotoNode* AddRootPhotoNode();
     TPhotoNode* AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode);
+    // A folder node without the recount and expansion, for callers that create many and
+    // recount once.
+    TPhotoNode* CreateFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode);
     TPhotoNode* AddPhotoNode(const QString& path, TPhotoNode* reference, TAttachMode mode);
 
     // Caches.
