@@ -98,6 +98,8 @@ void TFormValue::ValueChanged(QObject* sender)
     SetStatus(name, Modified);
 }
 
+void TFormValue::MarkModified(const QString& name) { SetStatus(name, Modified); }
+
 void TFormValue::FitToPanel(int, int) {}
 
 void TFormValue::LoadValues(const QStringList& values) { PropertyStorage::Load(this, m_mapping, values, m_regional); }

@@ -58,6 +58,9 @@ public:
 
 protected:
     QStringList& MutableMapping() { return m_mapping; }
+    // Marks Name changed by the user, so that it is applied with the value it goes with.
+    void MarkModified(const QString& name);
+    const RegionalSettings& Regional() const { return m_regional; }
     // Routes the user's changes of Control to ValueChanged; a refused change ends there.
     // A group box stands for the radio buttons it holds.
     void WatchControl(QWidget* control);
