@@ -79,10 +79,6 @@ void TFormValue::ValueChanged(QObject* sender)
 {
     if (m_loading)
         return;
-    if (QObject* host = HostWindow()) {
-        TPluginEvent event(WM_PLUGINVALUECHANGED);
-        QCoreApplication::sendEvent(host, &event);
-    }
     const QString pattern = QLatin1Char('=') + (sender ? sender->objectName() : QString()).toUpper() + QLatin1Char('.');
     QString name;
     for (const QString& line : std::as_const(m_mapping)) {
@@ -90,6 +86,17 @@ void TFormValue::ValueChanged(QObject* sender)
             name = ValuesList::NameOf(line);
             break;
         }
+    }
+    ValueChangedFor(name);
+}
+
+void TFormValue::ValueChangedFor(const QString& name)
+{
+    if (m_loading)
+        return;
+    if (QObject* host = HostWindow()) {
+        TPluginEvent event(WM_PLUGINVALUECHANGED);
+        QCoreApplication::sendEvent(host, &event);
     }
     if (Status(name) == Differs &&
         Dialogs().MessageDlg(QStringLiteral("Tous les fichiers sélectionnés auront cette nouvelle valeur"),

@@ -31,6 +31,8 @@ public:
     // differed across the selection asks whether every selected file takes the new value;
     // a No throws EAbort and the value stays out of GetValues.
     void ValueChanged(QObject* sender);
+    // The same for a value that no mapping line binds, named directly.
+    void ValueChangedFor(const QString& name);
 
     void SetChildrenXml(const QString& text) { m_childrenXml = text; }
     void SetAncestorsXml(const QString& text) { m_ancestorsXml = text; }

@@ -205,6 +205,12 @@ void TFrmPictureParameter::LoadValues(const QStringList& values)
     SelectEntry(Image, values);
     if (IsFolder())
         SelectEntry(Dir, values);
+    // The variable edits are built now, not only at the preview: values taken from the form
+    // before any preview must still hold the node's variables.
+    SetSamplePaths(FilePath(), IsFolder());
+    RefreshPage(Image);
+    if (IsFolder())
+        RefreshPage(Dir);
     PnlMenuInfoImage->setVisible(IsFolder());
     Tabs->setTabVisible(1, IsFolder());
     if (!IsFolder())
@@ -231,10 +237,8 @@ void TFrmPictureParameter::FillDefaults(QStringList& values, bool isFolder, cons
     TFormValue::FillDefaults(values, isFolder, filePath);
 }
 
-bool TFrmPictureParameter::RenderPreview(QImage& bitmap, const QString& filePath, bool isFolder, bool flag,
-                                         const TPhotoNode* node, quint8 rotation)
+void TFrmPictureParameter::SetSamplePaths(const QString& filePath, bool isFolder)
 {
-    m_node = node;
     Dir.SamplePath.clear();
     if (isFolder) {
         Image.SamplePath.clear();
@@ -252,6 +256,13 @@ bool TFrmPictureParameter::RenderPreview(QImage& bitmap, const QString& filePath
         Image.SamplePath = m_samplePhoto;
     if (Dir.SamplePath.isEmpty())
         Dir.SamplePath = m_samplePhoto;
+}
+
+bool TFrmPictureParameter::RenderPreview(QImage& bitmap, const QString& filePath, bool isFolder, bool flag,
+                                         const TPhotoNode* node, quint8 rotation)
+{
+    m_node = node;
+    SetSamplePaths(filePath, isFolder);
     RefreshPage(Image);
     if (isFolder)
         RefreshPage(Dir);
@@ -299,8 +310,10 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
                 ++rows;
                 connect(edit, &QLineEdit::textEdited, this, [this, edit] {
                     ComputeResult(PageOf(edit));
+                    // The edits have no binding: they are named directly, so a differing value
+                        // the user retypes is applied to the whole selection.
                     try {
-                        ValueChanged(edit);
+                        ValueChangedFor(edit->objectName());
                     } catch (const EAbort&) {
                     }
                 });

@@ -70,6 +70,7 @@ private:
     // Selects the entry a type code and a formula name stand for.
     void SelectEntry(TPage& page, const QStringList& values);
     QString TypeCode(const TPage& page) const;
+    void SetSamplePaths(const QString& filePath, bool isFolder);
     void RefreshPage(TPage& page);
     void ComputeResult(TPage& page);
     QString PageFormula(const TPage& page) const;
