@@ -32,6 +32,12 @@ protected:
         AddMask(QStringLiteral("Brut"), QStringLiteral("\"brut\""), {});
         photo = TempPath(QStringLiteral("album/photo.jpg"));
         WriteTestFile(photo, QByteArray("not a real picture"));
+        NewPlugin();
+    }
+    // A plug-in that reads the templates folder as it is now.
+    void NewPlugin()
+    {
+        plugin.reset();
         plugin = std::make_unique<TTestRenamePlugin>(tempDir.path());
         plugin->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
         form = static_cast<TFrmPictureParameter*>(plugin->GetValueForm());
@@ -135,10 +141,7 @@ TEST_F(FrmPictureParameterTest, MaskShowsCommentFormulaVariablesAndResult)
 TEST_F(FrmPictureParameterTest, FormulaErrorIsShownAsTheResult)
 {
     AddMask(QStringLiteral("Cassé"), QStringLiteral("(VAR1"), {});
-    plugin.reset();
-    plugin = std::make_unique<TTestRenamePlugin>(tempDir.path());
-    plugin->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
-    form = static_cast<TFrmPictureParameter*>(plugin->GetValueForm());
+    NewPlugin();
     Show(photo, false, {"TypeFormula=F", "Formula=Cassé"});
     EXPECT_FALSE(form->Image.EdtResult->text().isEmpty());
     EXPECT_NE(form->Image.EdtResult->text(), "photo.jpg");
@@ -229,10 +232,7 @@ TEST_F(FrmPictureParameterTest, RepeatedVariableCodeKeepsTheFirstAndSaysSo)
         var->AddAttribute(QStringLiteral("DefaultValue"), QString::fromLatin1(name));
     }
     Xml::SaveFile(MaskTemplates::MaskFilePath(MaskTemplates::TemplatesFolder(tempDir.path()), "Double"), *root);
-    plugin.reset();
-    plugin = std::make_unique<TTestRenamePlugin>(tempDir.path());
-    plugin->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
-    form = static_cast<TFrmPictureParameter*>(plugin->GetValueForm());
+    NewPlugin();
 
     Show(photo, false, {"TypeFormula=F", "Formula=Double"});
     EXPECT_EQ(form->Image.PnlVar->findChildren<QLineEdit*>().size(), 2) << "the page is whole";
@@ -265,4 +265,14 @@ TEST_F(FrmPictureParameterTest, WizardButtonsWaitForTheWizard)
     EXPECT_EQ(form->Image.CmbFormula->count(), 4) << "(Défaut), (Aucun) and the two masks";
     EXPECT_EQ(form->Image.CmbFormula->itemText(0), "(Défaut)");
     EXPECT_EQ(form->Image.CmbFormula->itemText(1), "(Aucun)");
+}
+
+TEST_F(FrmPictureParameterTest, TheSamplePhotoGivesItsExifToTheFormula)
+{
+    const QString sample = QStringLiteral("/Plugins/REN/MarrowbyToolsSampleEXIF.jpg");
+    WriteTestFile(tempDir.path() + sample, ReadTestFile(SourceDir() + QStringLiteral("/data") + sample));
+    AddMask(QStringLiteral("Appareil"), QStringLiteral("MAKE+\"_\"+F"), {});
+    NewPlugin();
+    Show(TempPath("album"), true, {"TypeFormula=F", "Formula=Appareil", "TypeFormulaDir=N"});
+    EXPECT_EQ(form->Image.EdtResult->text(), "MarrowbyTools_MarrowbyToolsSampleEXIF.jpg");
 }
