@@ -10,6 +10,7 @@
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
 #include "pluginapi/PluginEvents.h"
+#include "pluginapi/RecountControl.h"
 
 #include <QImage>
 #include <QStringList>
@@ -18,9 +19,10 @@
 class QWidget;
 class QObject;
 
-// Identity of the interface; bump the version whenever an operation changes.
+// Identity of the interface; bump the version whenever an operation or a layout that crosses
+// the boundary changes (2: the extension queries of IPlugInObject).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 1;
+inline constexpr int TesseraPlugInVersion = 2;
 
 // Result of GetNodeSize.
 struct TNodeSize {
@@ -90,8 +92,17 @@ public:
     virtual ITesseraPlugIn* QueryTesseraPlugIn() = 0;
     // The run-control extension (overrides, dry-run plan), or nullptr when not offered.
     virtual IGenerationControl* QueryGenerationControl() { return nullptr; }
+    // The recount extension (recount bracket, whether sizes need the children's XML), or
+    // nullptr when not offered.
+    virtual IRecountControl* QueryRecountControl() { return nullptr; }
 };
 
-// The one export of a plug-in library: a new plug-in object.
+// The two exports of a plug-in library. RegisterPlugin makes a new plug-in object; the host
+// calls it only when GetTesseraPlugInVersion answers the TesseraPlugInVersion the host was
+// built with (a library without it is of version 1), since the slots of an older contract
+// differ. A plug-in library defines both, e.g.
+//   extern "C" Q_DECL_EXPORT int GetTesseraPlugInVersion() { return TesseraPlugInVersion; }
 using TRegisterPluginFunc = IPlugInObject* (*)();
 #define MBT_REGISTER_PLUGIN_SYMBOL "RegisterPlugin"
+using TPlugInVersionFunc = int (*)();
+#define MBT_PLUGIN_VERSION_SYMBOL "GetTesseraPlugInVersion"

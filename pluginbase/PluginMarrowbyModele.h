@@ -11,6 +11,7 @@
 
 #include "pluginapi/PlugInInterface.h"
 #include "pluginbase/FormValue.h"
+#include "pluginbase/SizeOnDisk.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,7 @@
 class TMessageRegistry;
 class TXmlElement;
 
-class TPluginMarrowbyModele : public QObject, public IPlugInObject, public ITesseraPlugIn {
+class TPluginMarrowbyModele : public QObject, public IPlugInObject, public ITesseraPlugIn, public IRecountControl {
     Q_OBJECT
 public:
     explicit TPluginMarrowbyModele(const QString& componentName, QObject* parent = nullptr);
@@ -29,6 +30,13 @@ public:
     // takes up the host's dialogs seam, so scripted answers reach the plug-in too.
     void Initialize(QObject* manager, QWidget* hostMainWindow, const QString& name) override;
     ITesseraPlugIn* QueryTesseraPlugIn() override { return this; }
+    IRecountControl* QueryRecountControl() override { return this; }
+
+    // IRecountControl: no size reads the children's XML; a recount asks each volume for its
+    // block size once (SizeOnDisk).
+    bool SizeNeedsChildrenXml() override { return false; }
+    void BeginRecount() override { m_sizeOnDisk.BeginRecount(); }
+    void EndRecount() override { m_sizeOnDisk.EndRecount(); }
 
     QWidget* HostMainWindow() const { return m_hostMainWindow; }
     TMessageRegistry& Variables() const { return *m_variables; }
@@ -103,6 +111,8 @@ protected:
     virtual QString DataFolder() const;
     TFormValue* ValueForm() { return qobject_cast<TFormValue*>(GetValueForm()); }
     TFormValue* ProjectForm() { return qobject_cast<TFormValue*>(GetProjectForm()); }
+    // The space a file takes on its volume (whole blocks; 0 when there is no such file).
+    qint64 SizeOnDisk(const QString& filePath) { return m_sizeOnDisk.Of(filePath); }
 
     QPointer<TFormValue> m_projectForm;
     QPointer<TFormValue> m_valueForm;
@@ -114,4 +124,5 @@ private:
     QPointer<QWidget> m_hostMainWindow;
     TMessageRegistry* m_variables;
     QString m_languageFile;
+    TSizeOnDisk m_sizeOnDisk;
 };

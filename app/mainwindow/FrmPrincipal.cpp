@@ -691,7 +691,7 @@ void TFrmPrincipal::BindPlugin(ITesseraPlugIn* plugin)
         old->ReleaseValueForm();
     }
     m_valueFormAttached = false;
-    m_project.AttachPlugin(plugin);  // also clears the tree
+    m_project.AttachPlugin(plugin, m_plugins.RecountControlOf(plugin));  // also clears the tree
     PnlPictureOption->EmbedForm(plugin->GetValueForm());
     plugin->FitValueForm(PnlPictureOption->width(), PnlPictureOption->height());
     NewProjectWindow().ShowProjectForm(plugin);  // the settings read from a file show before a run

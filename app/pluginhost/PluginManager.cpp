@@ -1,5 +1,6 @@
 #include "app/pluginhost/PluginManager.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QObject>
 
@@ -29,12 +30,15 @@ bool TPluginManager::LoadOne(const QString& path, QWidget* hostMainWindow)
         return false;
     TLoaded loaded;
     try {
+        // The version is checked before any call through the object: an older contract's
+        // slots would not be the ones this program calls.
         auto registerPlugin = reinterpret_cast<TRegisterPluginFunc>(library->resolve(MBT_REGISTER_PLUGIN_SYMBOL));
-        if (registerPlugin)
+        if (registerPlugin && HasOurContractVersion(*library))
             loaded.Object.reset(registerPlugin());
         if (loaded.Object) {
             loaded.Object->Initialize(nullptr, hostMainWindow, QStringLiteral("CustomPlugin"));
             loaded.Interface = loaded.Object->QueryTesseraPlugIn();
+            loaded.Recount = loaded.Object->QueryRecountControl();
         }
     } catch (...) {
         loaded.Object.reset();
@@ -46,6 +50,18 @@ bool TPluginManager::LoadOne(const QString& path, QWidget* hostMainWindow)
     loaded.Library = std::move(library);
     m_loaded.push_back(std::move(loaded));
     return true;
+}
+
+bool TPluginManager::HasOurContractVersion(QLibrary& library)
+{
+    // Libraries from before the version export are of the first contract.
+    const auto versionOf = reinterpret_cast<TPlugInVersionFunc>(library.resolve(MBT_PLUGIN_VERSION_SYMBOL));
+    const int version = versionOf ? versionOf() : 1;
+    if (version == TesseraPlugInVersion)
+        return true;
+    qWarning("%s: plug-in contract version %d, this program needs version %d; not loaded",
+             qUtf8Printable(QDir::toNativeSeparators(library.fileName())), version, TesseraPlugInVersion);
+    return false;
 }
 
 void TPluginManager::UnloadAll()
@@ -68,10 +84,22 @@ QList<ITesseraPlugIn*> TPluginManager::Plugins() const
     return plugins;
 }
 
-QString TPluginManager::FileOf(const ITesseraPlugIn* plugin) const
+const TPluginManager::TLoaded* TPluginManager::Find(const ITesseraPlugIn* plugin) const
 {
     for (const TLoaded& loaded : m_loaded)
-        if (loaded.Interface == plugin)
-            return loaded.Library->fileName();
-    return {};
+        if (plugin && loaded.Interface == plugin)
+            return &loaded;
+    return nullptr;
+}
+
+QString TPluginManager::FileOf(const ITesseraPlugIn* plugin) const
+{
+    const TLoaded* loaded = Find(plugin);
+    return loaded ? loaded->Library->fileName() : QString();
+}
+
+IRecountControl* TPluginManager::RecountControlOf(const ITesseraPlugIn* plugin) const
+{
+    const TLoaded* loaded = Find(plugin);
+    return loaded ? loaded->Recount : nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Loads every plug-in library of one folder, in the order the folder lists them, and owns the
 // plug-in objects until it unloads them. A file that is not a usable plug-in library is
-// skipped without a word; objects without the project-type interface are kept but offered
-// nowhere.
+// skipped without a word; a plug-in library built for another contract version is skipped
+// with one line on standard error; objects without the project-type interface are kept but
+// offered nowhere.
 
 #include "pluginapi/PlugInInterface.h"
 
@@ -32,14 +33,19 @@ public:
     QList<ITesseraPlugIn*> Plugins() const;
     // The file a plug-in came from (empty when unknown).
     QString FileOf(const ITesseraPlugIn* plugin) const;
+    // The plug-in's recount extension (nullptr when it offers none or is unknown).
+    IRecountControl* RecountControlOf(const ITesseraPlugIn* plugin) const;
 
 private:
     struct TLoaded {
         std::unique_ptr<QLibrary> Library;
         std::unique_ptr<IPlugInObject> Object;
         ITesseraPlugIn* Interface = nullptr;
+        IRecountControl* Recount = nullptr;
     };
     bool LoadOne(const QString& path, QWidget* hostMainWindow);
+    static bool HasOurContractVersion(QLibrary& library);
+    const TLoaded* Find(const ITesseraPlugIn* plugin) const;
 
     std::vector<TLoaded> m_loaded;
 };

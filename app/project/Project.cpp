@@ -8,10 +8,11 @@ TProject::TProject(const TMainMessages& messages, RegionalSettings regional)
 {
 }
 
-void TProject::AttachPlugin(ITesseraPlugIn* plugin)
+void TProject::AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount)
 {
     m_tree.Clear();
     m_plugin = plugin;
+    m_recount = plugin ? recount : nullptr;
     FixedSize = WarningSize = MaximumSize = 0;
 }
 
@@ -117,19 +118,48 @@ QString TProject::NodeCaption(TPhotoNode* node)
     return text.isEmpty() ? FileNamePart(node->Data.FileName) : text;
 }
 
-void TProject::SumNodeSizes(TPhotoNode* first, qint64& bytes, qint64& photos)
+namespace {
+
+// The plug-in's recount bracket for the length of a scope: EndRecount on every exit.
+class TRecountBracket {
+public:
+    explicit TRecountBracket(IRecountControl* control) : m_control(control)
+    {
+        if (m_control)
+            m_control->BeginRecount();
+    }
+    ~TRecountBracket()
+    {
+        try {
+            if (m_control)
+                m_control->EndRecount();
+        } catch (...) {
+            // Must not throw; a faulty plug-in must not end the program either.
+        }
+    }
+    TRecountBracket(const TRecountBracket&) = delete;
+    TRecountBracket& operator=(const TRecountBracket&) = delete;
+
+private:
+    IRecountControl* m_control;
+};
+
+} // namespace
+
+void TProject::SumNodeSizes(qint64& bytes, qint64& photos)
 {
-    if (!first)
-        return;
-    TPhotoNode* container = first->Parent();
-    const int count = container ? container->ChildCount() : m_tree.TopLevelCount();
+    const TRecountBracket bracket(m_recount);
+    // Building a subtree's XML for every node costs more than the whole recount: only for a
+    // plug-in that reads it.
+    const bool childrenXml = m_recount && m_recount->SizeNeedsChildrenXml();
     const TProjectFile xml(*this, nullptr);
-    for (int i = first->Index(); i < count; ++i) {
-        TPhotoNode* node = container ? container->Child(i) : m_tree.TopLevel(i);
+    for (TPhotoNode* node = m_tree.FirstTopLevel(); node; node = m_tree.Next(node)) {
         TPhotoNodeData& d = node->Data;
         if (d.CachedBytes == -1 && m_plugin) {
             TNodeSize size;
-            m_plugin->GetNodeSize(d.FileName, d.Values, xml.BuildItemsXml(node, TItemsMode::Subtree), d.IsFolder, size);
+            m_plugin->GetNodeSize(d.FileName, d.Values,
+                                  childrenXml ? xml.BuildItemsXml(node, TItemsMode::Subtree) : QString(), d.IsFolder,
+                                  size);
             d.CachedBytes = size.Bytes;
             d.CachedCount = size.Count;
         }
@@ -137,8 +167,6 @@ void TProject::SumNodeSizes(TPhotoNode* first, qint64& bytes, qint64& photos)
         if (d.CachedBytes > 0)
             bytes += d.CachedBytes;
         photos += d.CachedCount;
-        if (node->HasChildren())
-            SumNodeSizes(node->Child(0), bytes, photos);
     }
 }
 
@@ -172,7 +200,7 @@ const TGaugeState& TProject::RecountProject()
 {
     TWaitCursor wait;
     qint64 bytes = 0, photos = 0;
-    SumNodeSizes(m_tree.FirstTopLevel(), bytes, photos);
+    SumNodeSizes(bytes, photos);
     const qint64 total = bytes + FixedSize;
     m_gauge.Photos = photos;
     m_gauge.TotalBytes = total;

@@ -34,8 +34,9 @@ public:
     // The bound plug-in (nullptr when no project is open).
     ITesseraPlugIn* Plugin() const { return m_plugin; }
     // Binds a plug-in to the project: the tree is cleared first, so a project never mixes
-    // nodes of two plug-ins, and the limits are asked again.
-    void AttachPlugin(ITesseraPlugIn* plugin);
+    // nodes of two plug-ins, and the limits are asked again. Recount is the plug-in's recount
+    // extension (nullptr when it offers none).
+    void AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount = nullptr);
     void RefreshSpaceLimits();
     qint64 FixedSize = 0, WarningSize = 0, MaximumSize = 0;
 
@@ -55,6 +56,8 @@ public:
     QString NodeCaption(TPhotoNode* node);
 
     // Recounts photos and bytes (asking the plug-in for unknown sizes) into the gauge state.
+    // One pass over the tree, in tree order, without recursion; the sizes are asked inside the
+    // plug-in's recount bracket, with the children's XML only when the plug-in reads it.
     const TGaugeState& RecountProject();
     const TGaugeState& Gauge() const { return m_gauge; }
 
@@ -64,13 +67,14 @@ public:
     void ApplyLimits(TGaugeState& gauge, qint64 total) const;
 
 private:
-    void SumNodeSizes(TPhotoNode* first, qint64& bytes, qint64& photos);
+    void SumNodeSizes(qint64& bytes, qint64& photos);
     TPhotoNode* NewNode(const QString& path, bool isFolder, TPhotoNode* reference, TAttachMode mode);
 
     const TMainMessages& m_messages;
     RegionalSettings m_regional;
     TPhotoTree m_tree;
     ITesseraPlugIn* m_plugin = nullptr;
+    IRecountControl* m_recount = nullptr;
     TGaugeState m_gauge;
 };
 

@@ -1,13 +1,17 @@
-// Saves, reloads and recounts a generated project of 100,000 photos in 1,000 folders, and
-// prints the time of each step and the process's peak memory.
+// Saves, reloads and recounts generated projects and prints the time of each step and the
+// process's peak memory. Two plug-ins: the real PlgMBTRen loaded from the program's folder
+// (its sizes come from the disk) and a stand-in whose sizes come from the values. Two shapes:
+// photos spread over flat folders, and the same number of nodes in a chain of nested folders.
 //
-//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMBT_BUILD_BENCH=ON
-//   cmake --build build-bench --target project_bench && build-bench/bin/project_bench [photos] [folders]
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMBT_BUILD_BENCH=ON -DMBT_BUILD_TESTS=OFF
+//   cmake --build build-bench --target project_bench PlgMBTRen
+//   build-bench/bin/project_bench [photos] [folders] [deep nodes] [deep levels]
 
+#include "app/pluginhost/PluginManager.h"
 #include "app/project/ProjectFile.h"
 #include "tests/app/project/FakePlugin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,9 +22,9 @@
 namespace {
 
 // Answers like a plug-in whose sizes come from its values, not from the disk.
-class BenchPlugin : public FakePlugin {
+class StandInPlugin : public FakePlugin {
 public:
-    BenchPlugin()
+    StandInPlugin()
     {
         FileType = QStringLiteral("Bench");
         DefaultFolderValues = QStringLiteral("FolderMask=(Défaut)\r\nFolderVars=");
@@ -35,13 +39,20 @@ public:
     }
 };
 
+// The plug-in under test and its recount extension (nullptr for the stand-in).
+struct TBenchPlugin {
+    const char* Name;
+    ITesseraPlugIn* Plugin;
+    IRecountControl* Recount;
+};
+
 class BenchHost : public IProjectHost {
 public:
-    explicit BenchHost(TProject& project, BenchPlugin& plugin) : m_project(project), m_plugin(plugin) {}
-    QList<ITesseraPlugIn*> LoadedPlugins() const override { return {&m_plugin}; }
+    BenchHost(TProject& project, const TBenchPlugin& plugin) : m_project(project), m_plugin(plugin) {}
+    QList<ITesseraPlugIn*> LoadedPlugins() const override { return {m_plugin.Plugin}; }
     void BindPlugin(ITesseraPlugIn* plugin) override
     {
-        m_project.AttachPlugin(plugin);
+        m_project.AttachPlugin(plugin, m_plugin.Recount);
         m_project.RefreshSpaceLimits();
     }
     int ShowMissingFiles(const QStringList& lines, TMissingFilesMode) override
@@ -52,7 +63,7 @@ public:
 
 private:
     TProject& m_project;
-    BenchPlugin& m_plugin;
+    TBenchPlugin m_plugin;
 };
 
 long PeakMemoryKiB()
@@ -70,70 +81,125 @@ double CpuMs()
 }
 
 // Wall-clock and CPU time (the CPU figure is steadier on a busy machine).
-double Step(const char* name, const std::function<void()>& work)
+void Step(const char* name, const std::function<void()>& work)
 {
     QElapsedTimer timer;
     const double cpu0 = CpuMs();
     timer.start();
     work();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%-28s %9.1f ms (cpu %7.1f ms)   peak %7.1f MiB\n", name, ms, CpuMs() - cpu0,
+    std::printf("  %-26s %9.1f ms (cpu %7.1f ms)   peak %7.1f MiB\n", name, ms, CpuMs() - cpu0,
                 double(PeakMemoryKiB()) / 1024.0);
-    return ms;
+    std::fflush(stdout);
+}
+
+// Photo files, so the reload's missing-file check and the real plug-in's sizes have real work:
+// Count files of about 2 MB spread over Folders disk folders (sparse: they take no disk space).
+QStringList MakePhotoFiles(const QString& root, int count, int folders)
+{
+    QStringList paths;
+    paths.reserve(count);
+    for (int f = 0; f < folders; ++f) {
+        const QString folder = root + QStringLiteral("/src/%1").arg(f);
+        QDir().mkpath(folder);
+        for (int p = f; p < count; p += folders) {
+            const QString path = folder + QStringLiteral("/IMG_%1.jpg").arg(p, 6, 10, QLatin1Char('0'));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.resize(2000000 + p);
+            paths << path;
+        }
+    }
+    return paths;
+}
+
+// Folders nodes, each holding its share of the photos; Nested puts each folder inside the
+// previous one instead of side by side under the project root.
+struct TShape {
+    QString Name;
+    int Folders = 0;
+    bool Nested = false;
+};
+
+void BuildProject(TProject& project, const TShape& shape, const QStringList& photos)
+{
+    ITesseraPlugIn* plugin = project.Plugin();
+    project.AddRootPhotoNode();
+    TTreeUpdate update(project.Tree());
+    TPhotoNode* parent = project.ProjectRoot();
+    const int count = int(photos.size());
+    for (int f = 0; f < shape.Folders; ++f) {
+        TPhotoNode* folder = project.Tree().Insert(parent, TAttachMode::AddChildLast);
+        const QString name = QStringLiteral("Dossier %1").arg(f);
+        folder->Data.IsFolder = true;
+        folder->Data.FileName = name;
+        folder->Data.Values = plugin->GetDefaultNodeValues(true, name);
+        folder->Data.CachedBytes = -1;
+        for (int p = count * f / shape.Folders; p < count * (f + 1) / shape.Folders; ++p)
+            project.AddPhotoNode(photos.at(p), folder, TAttachMode::AddChildLast);
+        if (shape.Nested)
+            parent = folder;
+    }
+}
+
+void RunRow(const TBenchPlugin& plugin, const TShape& shape, const QStringList& photos, const QString& folder)
+{
+    std::printf("%s, %s\n", plugin.Name, qPrintable(shape.Name));
+    TMainMessages messages;
+    const QString path = folder + QStringLiteral("/bench.") + plugin.Plugin->GetFileExtension();
+    {
+        TProject project(messages, RegionalSettings::System());
+        BenchHost host(project, plugin);
+        TProjectFile file(project, &host);
+        host.BindPlugin(plugin.Plugin);
+        BuildProject(project, shape, photos);
+        Step("save", [&] { file.SaveToProjectFile(path); });
+    }
+    TProject reloaded(messages, RegionalSettings::System());
+    BenchHost host(reloaded, plugin);
+    TProjectFile file(reloaded, &host);
+    Step("reload (recount included)", [&] { file.ReadProjectFile(path); });
+    reloaded.InvalidateAllSizes();
+    Step("recount from scratch", [&] { reloaded.RecountProject(); });
+    std::printf("  gauge: %s\n", qPrintable(reloaded.Gauge().Caption));
+    reloaded.AttachPlugin(nullptr);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The real plug-in makes its forms as widgets; no screen is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int photos = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int folders = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const int deepNodes = argc > 3 ? std::atoi(argv[3]) : 100000;
+    const int deepLevels = argc > 4 ? std::atoi(argv[4]) : 1000;
+
     QTemporaryDir dir;
+    const QStringList paths = MakePhotoFiles(dir.path(), std::max(photos, deepNodes - deepLevels), folders);
+    const QList<TShape> shapes{
+        {QStringLiteral("%1 photos in %2 folders").arg(photos).arg(folders), folders, false},
+        {QStringLiteral("%1 nodes nested %2 deep").arg(deepNodes).arg(deepLevels), deepLevels, true}};
+    const QList<QStringList> shapePhotos{paths.mid(0, photos), paths.mid(0, deepNodes - deepLevels)};
 
-    // The photos exist (empty files), so the reload's missing-file check has real work.
-    QStringList paths;
-    for (int f = 0; f < folders; ++f) {
-        const QString folder = dir.filePath(QStringLiteral("src/%1").arg(f));
-        QDir().mkpath(folder);
-        for (int p = f; p < photos; p += folders) {
-            const QString path = folder + QStringLiteral("/IMG_%1.jpg").arg(p, 6, 10, QLatin1Char('0'));
-            QFile(path).open(QIODevice::WriteOnly);
-            paths << path;
-        }
-    }
+    TPluginManager manager;
+    manager.LoadPlugins(QCoreApplication::applicationDirPath(), nullptr);
+    StandInPlugin standIn;
+    QList<TBenchPlugin> plugins;
+    for (ITesseraPlugIn* plugin : manager.Plugins())
+        if (manager.FileOf(plugin).contains(QLatin1String("PlgMBTRen")))
+            plugins << TBenchPlugin{"PlgMBTRen", plugin, manager.RecountControlOf(plugin)};
+    if (plugins.isEmpty())
+        std::fprintf(stderr, "PlgMBTRen not found in %s: build it first\n",
+                     qPrintable(QCoreApplication::applicationDirPath()));
+    plugins << TBenchPlugin{"stand-in plug-in", &standIn, nullptr};
 
-    TMainMessages messages;
-    BenchPlugin plugin;
-    TProject project(messages, RegionalSettings::System());
-    BenchHost host(project, plugin);
-    TProjectFile file(project, &host);
-    host.BindPlugin(&plugin);
-    project.AddRootPhotoNode();
-    project.Tree().BeginUpdate();
-    int next = 0;
-    for (int f = 0; f < folders; ++f) {
-        TPhotoNode* folder = project.Tree().Insert(project.ProjectRoot(), TAttachMode::AddChildLast);
-        folder->Data.IsFolder = true;
-        folder->Data.FileName = QStringLiteral("Dossier %1").arg(f);
-        folder->Data.Values = plugin.GetDefaultNodeValues(true, {});
-        for (int p = f; p < photos; p += folders)
-            project.AddPhotoNode(paths.at(next++), folder, TAttachMode::AddChildLast);
-    }
-    project.Tree().EndUpdate();
-    std::printf("project: %d photos in %d folders\n", photos, folders);
-
-    const QString path = dir.filePath(QStringLiteral("bench.bch"));
-    double total = 0;
-    total += Step("save", [&] { file.SaveToProjectFile(path); });
-    std::printf("%-28s %9.1f MiB\n", "file size", double(QFileInfo(path).size()) / 1048576.0);
-    TProject reloaded(messages, RegionalSettings::System());
-    BenchHost host2(reloaded, plugin);
-    TProjectFile file2(reloaded, &host2);
-    total += Step("reload (recount included)", [&] { file2.ReadProjectFile(path); });
-    reloaded.InvalidateAllSizes();
-    total += Step("recount from scratch", [&] { reloaded.RecountProject(); });
-    std::printf("gauge: %s\n", qPrintable(reloaded.Gauge().Caption));
-    std::printf("%-28s %9.1f ms   peak %7.1f MiB\n", "total", total, double(PeakMemoryKiB()) / 1024.0);
+    for (int s = 0; s < shapes.size(); ++s)
+        for (const TBenchPlugin& plugin : plugins)
+            RunRow(plugin, shapes.at(s), shapePhotos.at(s), dir.path());
+    std::printf("peak memory %.1f MiB\n", double(PeakMemoryKiB()) / 1024.0);
     return 0;
 }

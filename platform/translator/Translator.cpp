@@ -2,7 +2,7 @@
 #include "platform/translator/MessageRegistry.h"
 #include "platform/translator/PropertyText.h"
 #include "platform/xml/Xml.h"
-#include "pluginapi/PluginErrors.h"
+#include "platform/errors/Errors.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

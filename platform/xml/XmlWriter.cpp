@@ -1,5 +1,5 @@
 #include "platform/xml/Xml.h"
-#include "pluginapi/PluginErrors.h"
+#include "platform/errors/Errors.h"
 
 #include <QSaveFile>
 

@@ -313,15 +313,5 @@ void TPluginRenameOrganize::GetNodeSize(const QString& filePath, const QString&,
 {
     // Only photos count as photos: the gauge under the tree says "3 Photos", not "5".
     size.Count = isFolder ? 0 : 1;
-    size.Bytes = 0;
-    const QFileInfo file(filePath);
-    if (!file.isFile())
-        return;
-    const QStorageInfo volume(file.absolutePath());
-    const qint64 block = volume.blockSize();
-    if (!volume.isValid() || block <= 0)
-        throw EMarrowbyError(QStringLiteral("GetDiskFreeSpace failed.  Error #%1: %2")
-                                 .arg(0)
-                                 .arg(QStringLiteral("taille de bloc inconnue pour %1").arg(file.absolutePath())));
-    size.Bytes = (file.size() + block - 1) / block * block;
+    size.Bytes = SizeOnDisk(filePath);
 }

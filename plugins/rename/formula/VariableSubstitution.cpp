@@ -235,9 +235,10 @@ QStringList NameVariables(const QString& fileName, const QStringList& userVars, 
     if (filter.Wants(u"F_CFT"_s))
         AddLine(lines, "F_CFT", conflictName.isEmpty() ? source.name : conflictName);
     const QFileInfo info(source.path);
-    if (info.exists()) {
+    const bool isFile = info.isFile();  // one status read for a file; exists() is a second
+    if (isFile || info.exists()) {
         AddFileLines(lines, FileFacts{source, info, rs}, filter);
-        if (info.isFile()) {
+        if (isFile) {
             AddExifLines(lines, source.path, rs, filter);
             AddPictureLines(lines, source.path, filter);
         }

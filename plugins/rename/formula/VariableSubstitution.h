@@ -12,12 +12,13 @@
 // FileName is the full path of the source file or folder; TargetFolder is where
 // StrUniqueNumber looks for taken names. UserVars are the caller's own name=value lines.
 // ConflictName is the value of F_CFT (empty: the source's name with its extension).
-// Formula errors pass through.
+// Formula errors pass through. Only the facts the formula names are read from the disk.
 QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
                        const RegionalSettings& rs);
 
-// The same, with the two counters added to UserVars first ("*" for both in a preview).
+// The same, with the two counters set in UserVars first as "CP_DIR=" and "CP_ALL=" lines ("*"
+// for both in a preview); counter lines an earlier file left in the list are replaced.
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
                               const QString& conflictName, const RegionalSettings& rs);

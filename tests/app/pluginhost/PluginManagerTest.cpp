@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace {
 
@@ -87,6 +89,67 @@ TEST_F(PluginManagerTest, UnloadingFreesEveryObjectAndAllowsALaterLoad)
     EXPECT_TRUE(manager.Plugins().isEmpty());
     manager.LoadPlugins(tempDir.path(), nullptr);
     EXPECT_EQ(manager.Plugins().size(), 2);
+}
+
+// Collects the warnings sent while it lives.
+class WarningLog {
+public:
+    WarningLog() { m_previous = qInstallMessageHandler(&Collect); }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        Lines().clear();
+    }
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            Lines() << text;
+    }
+    QtMessageHandler m_previous;
+};
+
+TEST(PluginManager, RefusesLibrariesOfAnotherContractVersionWithOneLineEach)
+{
+    const QString folder = QStringLiteral(MBT_TEST_PLUGINS_DIR "/versions");
+    WarningLog log;
+    TPluginManager manager;
+    manager.LoadPlugins(folder, nullptr);
+    EXPECT_EQ(manager.ObjectCount(), 0);
+    const QString wanted = QStringLiteral("this program needs version %1").arg(TesseraPlugInVersion);
+    const struct {
+        const char* file;
+        int version;
+    } rows[] = {{"PlgOlderContract.so", 1}, {"PlgNewerContract.so", TesseraPlugInVersion + 1}, {"PlgNoVersion.so", 1}};
+    ASSERT_EQ(WarningLog::Lines().size(), std::size(rows)) << WarningLog::Lines().join(u'\n').toStdString();
+    for (const auto& r : rows) {
+        const QString line = WarningLog::Lines().filter(QLatin1String(r.file)).value(0);
+        EXPECT_TRUE(line.startsWith(QDir::toNativeSeparators(folder + u'/' + QLatin1String(r.file)))) << r.file;
+        EXPECT_TRUE(line.contains(QStringLiteral("contract version %1,").arg(r.version))) << line.toStdString();
+        EXPECT_TRUE(line.contains(wanted)) << line.toStdString();
+    }
+}
+
+TEST(PluginManager, APluginsExceptionsAreOfTheProgramsOwnTypes)
+{
+    TPluginManager manager;
+    manager.LoadPlugins(QStringLiteral(MBT_TEST_PLUGINS_DIR "/rename"), nullptr);
+    ASSERT_EQ(manager.Plugins().size(), 1);
+    TNodeSize size;
+    try {
+        manager.Plugins().first()->GetNodeSize(QStringLiteral("/p/a.error"), {}, {}, false, size);
+        ADD_FAILURE() << "no exception";
+    } catch (const EMarrowbyError& error) {
+        EXPECT_EQ(error.Message(), "no size for /p/a.error");
+        // One type information for both sides: matched by identity, not by comparing names.
+        EXPECT_EQ(abi::__cxa_current_exception_type(), &typeid(EMarrowbyError));
+    }
 }
 
 TEST(PluginManager, AMissingFolderLoadsNothing)

@@ -19,6 +19,8 @@ public:
     qint64 BytesPerPhoto = 1000;
     QHash<QString, QString> Captions;  // by Values text; absent = empty caption
     QStringList Calls;
+    QHash<QString, QString> ReceivedChildrenXml;  // by file name, from GetNodeSize
+    QString FailingSize;                          // GetNodeSize of this file name throws
 
     QString GetFileType() override { return FileType; }
     QString GetPluginName() override { return QStringLiteral("Fake"); }
@@ -42,9 +44,14 @@ public:
     void Generate(const QString&) override {}
     QString GetGeneratedItems() override { return {}; }
     void GetSpaceLimits(qint64& f, qint64& w, qint64& m) override { f = Fixed; w = Warning; m = Maximum; }
-    void GetNodeSize(const QString& path, const QString&, const QString&, bool isFolder, TNodeSize& size) override
+    void GetNodeSize(const QString& path, const QString&, const QString& childrenXml, bool isFolder,
+                     TNodeSize& size) override
     {
-        Calls << "GetNodeSize " + QFileInfo(path).fileName();
+        const QString name = QFileInfo(path).fileName();
+        Calls << "GetNodeSize " + name;
+        ReceivedChildrenXml.insert(name, childrenXml);
+        if (!FailingSize.isEmpty() && name == FailingSize)
+            throw EMarrowbyError(QStringLiteral("no size"));
         size.Bytes = isFolder ? 0 : BytesPerPhoto;
         size.Count = isFolder ? 0 : 1;
     }

@@ -92,6 +92,71 @@ TEST_F(ProjectTest, RecountAsksOnlyForUnknownSizes)
     EXPECT_EQ(plugin.Calls, (QStringList{"GetNodeSize Menu", "GetNodeSize a.jpg"}));
 }
 
+// A recount extension that logs its bracket into the plug-in's call log.
+class FakeRecountControl : public IRecountControl {
+public:
+    explicit FakeRecountControl(FakePlugin& plugin) : m_plugin(plugin) {}
+    bool NeedsXml = false;
+    bool SizeNeedsChildrenXml() override { return NeedsXml; }
+    void BeginRecount() override { m_plugin.Calls << "BeginRecount"; }
+    void EndRecount() override { m_plugin.Calls << "EndRecount"; }
+
+private:
+    FakePlugin& m_plugin;
+};
+
+TEST_F(ProjectTest, SizesGetTheChildrenXmlOnlyWhenThePluginReadsIt)
+{
+    FakeRecountControl recount(plugin);
+    const struct {
+        const char* name;
+        bool extension;
+        bool needsXml;
+    } rows[] = {{"no extension", false, false}, {"extension without XML", true, false}, {"XML asked", true, true}};
+    for (const auto& r : rows) {
+        recount.NeedsXml = r.needsXml;
+        project.AttachPlugin(&plugin, r.extension ? &recount : nullptr);
+        project.AddRootPhotoNode();
+        TPhotoNode* folder = project.AddFolderNode("Menu", project.ProjectRoot(), TAttachMode::AddChildLast);
+        project.AddPhotoNode(Photo("a.jpg"), folder, TAttachMode::AddChildLast);
+        project.InvalidateAllSizes();
+        plugin.Calls.clear();
+        plugin.ReceivedChildrenXml.clear();
+        EXPECT_EQ(project.RecountProject().Photos, 1) << r.name;
+
+        QStringList calls{"GetNodeSize ", "GetNodeSize Menu", "GetNodeSize a.jpg"};
+        if (r.extension)
+            calls = QStringList{"BeginRecount"} + calls + QStringList{"EndRecount"};
+        EXPECT_EQ(plugin.Calls, calls) << r.name;
+        EXPECT_EQ(plugin.ReceivedChildrenXml.value("Menu"),
+                  r.needsXml ? file.BuildItemsXml(folder, TItemsMode::Subtree) : QString())
+            << r.name;
+        EXPECT_EQ(plugin.ReceivedChildrenXml.value("a.jpg"), QString()) << r.name << ": a photo has no children";
+    }
+    project.AttachPlugin(nullptr);
+}
+
+TEST_F(ProjectTest, AFailedSizeClosesTheRecountAndIsAskedAgain)
+{
+    FakeRecountControl recount(plugin);
+    project.AttachPlugin(&plugin, &recount);
+    project.AddRootPhotoNode();
+    TPhotoNode* a = project.AddPhotoNode(Photo("a.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+    TPhotoNode* b = project.AddPhotoNode(Photo("b.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+    plugin.FailingSize = "b.jpg";
+    plugin.Calls.clear();
+    EXPECT_THROW(project.RecountProject(), EMarrowbyError);
+    EXPECT_EQ(plugin.Calls.last(), "EndRecount");
+    EXPECT_EQ(a->Data.CachedBytes, plugin.BytesPerPhoto);
+    EXPECT_EQ(b->Data.CachedBytes, -1);
+
+    plugin.FailingSize.clear();
+    plugin.Calls.clear();
+    EXPECT_EQ(project.RecountProject().Photos, 2);
+    EXPECT_EQ(plugin.Calls, (QStringList{"BeginRecount", "GetNodeSize b.jpg", "EndRecount"}));
+    project.AttachPlugin(nullptr);
+}
+
 TEST_F(ProjectTest, NodeCaptionCachesEvenEmptyAnswers)
 {
     TPhotoNode* photo = project.AddPhotoNode("/photos/dsc001.jpg", project.ProjectRoot(), TAttachMode::AddChildLast);

@@ -48,6 +48,16 @@ TEST_F(PlgMBTRenTest, AnswersItsIdentity)
     EXPECT_EQ(bitmap.format(), QImage::Format_RGB888);
 }
 
+TEST_F(PlgMBTRenTest, ExportsItsContractVersionAndOffersTheRecountExtension)
+{
+    const auto versionOf = reinterpret_cast<TPlugInVersionFunc>(library.resolve(MBT_PLUGIN_VERSION_SYMBOL));
+    ASSERT_NE(versionOf, nullptr);
+    EXPECT_EQ(versionOf(), TesseraPlugInVersion);
+    IRecountControl* recount = object->QueryRecountControl();
+    ASSERT_NE(recount, nullptr);
+    EXPECT_FALSE(recount->SizeNeedsChildrenXml()) << "sizes come from the files alone";
+}
+
 TEST_F(PlgMBTRenTest, SupportedFilesByExtension)
 {
     const struct {

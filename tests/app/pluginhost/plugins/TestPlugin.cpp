@@ -1,7 +1,8 @@
 // A plug-in library implementing the contract the way the plug-in base does, for the host's
-// tests: the rename plug-in's names, two small forms, file sizes as node sizes, and the
-// placeholder run that reports each line of the project text. Like a real walk it pumps
-// events once per line, so the host's cancel button works during the run.
+// tests: the rename plug-in's names, two small forms, file sizes as node sizes (a throw for
+// files named *.error), and the placeholder run that reports each line of the project text.
+// Like a real walk it pumps events once per line, so the host's cancel button works during
+// the run.
 
 #include "pluginapi/PlugInInterface.h"
 
@@ -142,8 +143,11 @@ public:
         return m_lastRun.mid(from, to + 8 - from).replace(QLatin1String(".jpg\""), QLatin1String(".new.jpg\""));
     }
     void GetSpaceLimits(qint64& fixed, qint64& warning, qint64& maximum) override { fixed = warning = maximum = 0; }
+    // A file named *.error has no size: the plug-in throws.
     void GetNodeSize(const QString& path, const QString&, const QString&, bool isFolder, TNodeSize& size) override
     {
+        if (path.endsWith(QLatin1String(".error")))
+            throw EMarrowbyError(QStringLiteral("no size for ") + path);
         size.Bytes = isFolder ? 0 : (QFileInfo(path).isFile() ? QFileInfo(path).size() : -1);
         size.Count = isFolder ? 0 : 1;
     }
@@ -174,6 +178,16 @@ private:
 };
 
 } // namespace
+
+#ifndef TEST_PLUGIN_NO_VERSION
+#ifndef TEST_PLUGIN_VERSION
+#define TEST_PLUGIN_VERSION TesseraPlugInVersion
+#endif
+extern "C" Q_DECL_EXPORT int GetTesseraPlugInVersion()
+{
+    return TEST_PLUGIN_VERSION;
+}
+#endif
 
 #ifndef TEST_PLUGIN_NO_EXPORT
 extern "C" Q_DECL_EXPORT IPlugInObject* RegisterPlugin()

@@ -29,6 +29,9 @@ const PhotoMetadata Christmas = {
     },
     {}, {}, {}, {}};
 
+// Motorola byte order, and only the date of the last change.
+const PhotoMetadata Edited = {{{"Exif.Image.DateTime", "2006:01:02 03:04:05"}}, {}, {}, {}, {}, true};
+
 QDateTime Local(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
@@ -76,6 +79,8 @@ protected:
         WritePhoto(photo, MakeJpeg(QuadrantImage(40, 30)), Christmas);
         // Written at an odd second: the 2-second stamp shows 14:30:00.
         SetTimes(photo, Local(2005, 12, 25, 14, 30, 1, 500), Local(2005, 12, 24, 8, 0, 3));
+        edited = folder + QStringLiteral("/IMG_0003.jpg");
+        WritePhoto(edited, MakeJpeg(QuadrantImage(16, 16)), Edited);
         dotted = TempPath(QStringLiteral("Photos/Noel.2005"));
         ASSERT_TRUE(QDir().mkpath(dotted));
         kilo = TempPath(QStringLiteral("data.bin"));
@@ -84,7 +89,7 @@ protected:
         SetTimes(kilo, Local(2005, 12, 25, 14, 30, 1, 500), Local(2005, 12, 24, 8, 0, 3));
     }
 
-    QString folder, photo, dotted, kilo;
+    QString folder, photo, edited, dotted, kilo;
 };
 
 struct Row {
@@ -92,7 +97,7 @@ struct Row {
     const char* formula;
     const char* french;
     const char* english = nullptr;  // same outcome when null
-    const char* source = "photo";   // photo, dotted, kilo or missing
+    const char* source = "photo";   // photo, edited, dotted, kilo or missing
     QStringList vars = {};
     bool preview = false;
     bool strict = false;
@@ -106,7 +111,7 @@ TEST_F(VariableSubstitutionTest, NamesFromFormulas)
 {
     const QString missing = TempPath(QStringLiteral("gone/IMG_0002.JPG"));
     const QHash<QString, QString> sources = {
-        {"photo", photo}, {"dotted", dotted}, {"kilo", kilo}, {"missing", missing}};
+        {"photo", photo}, {"edited", edited}, {"dotted", dotted}, {"kilo", kilo}, {"missing", missing}};
     const Row rows[] = {
         {"empty formula keeps the name", "", "IMG_0001.jpg"},
         {"blank value keeps the name", "\"  \"", "IMG_0001.jpg"},
@@ -123,6 +128,9 @@ TEST_F(VariableSubstitutionTest, NamesFromFormulas)
         {"EXIF date converted", "FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)", "20051225.jpg"},
         {"EXIF DateTime converted", "DATETIME", "26122005 100001.jpg", "12262005 100001 AM.jpg"},
         {"impossible EXIF date stays text", "DATETIMEDIGITIZED", "00000000 000000.jpg"},
+        {"absent EXIF date", "DATETIMEORIGINAL", "EUnknownFunctionError: Unknown function DATETIMEORIGINAL", nullptr, "edited"},
+        {"EXIF date of the other byte order", "FormatDate(\"yyyymmdd_hhnnss\";DATETIME)", "20060102_030405.jpg", nullptr, "edited"},
+        {"EXIF date and another tag", "FormatDate(\"yyyy\";DATETIME)+\"_\"+MAKE", "2005_Marrowby.jpg"},
         {"EXIF text tag", "MAKE+\"_\"+F", "Marrowby_IMG_0001.jpg"},
         {"picture lines", "W+\"x\"+H+\"_\"+PF", "40x30_Device.jpg"},
         {"F_CFT without conflict", "\"c_\"+F_CFT", "c_IMG_0001.jpg"},
