@@ -79,10 +79,6 @@ void TFormValue::ValueChanged(QObject* sender)
 {
     if (m_loading)
         return;
-    if (QObject* host = HostWindow()) {
-        TPluginEvent event(WM_PLUGINVALUECHANGED);
-        QCoreApplication::sendEvent(host, &event);
-    }
     const QString pattern = QLatin1Char('=') + (sender ? sender->objectName() : QString()).toUpper() + QLatin1Char('.');
     QString name;
     for (const QString& line : std::as_const(m_mapping)) {
@@ -91,12 +87,25 @@ void TFormValue::ValueChanged(QObject* sender)
             break;
         }
     }
+    ValueChangedFor(name);
+}
+
+void TFormValue::ValueChangedFor(const QString& name)
+{
+    if (m_loading)
+        return;
+    if (QObject* host = HostWindow()) {
+        TPluginEvent event(WM_PLUGINVALUECHANGED);
+        QCoreApplication::sendEvent(host, &event);
+    }
     if (Status(name) == Differs &&
         Dialogs().MessageDlg(QStringLiteral("Tous les fichiers sélectionnés auront cette nouvelle valeur"),
                              TMsgDlgType::Warning, mbYes | mbNo) != mrYes)
         throw EAbort();
     SetStatus(name, Modified);
 }
+
+void TFormValue::MarkModified(const QString& name) { SetStatus(name, Modified); }
 
 void TFormValue::FitToPanel(int, int) {}
 

@@ -31,6 +31,8 @@ public:
     // differed across the selection asks whether every selected file takes the new value;
     // a No throws EAbort and the value stays out of GetValues.
     void ValueChanged(QObject* sender);
+    // The same for a value that no mapping line binds, named directly.
+    void ValueChangedFor(const QString& name);
 
     void SetChildrenXml(const QString& text) { m_childrenXml = text; }
     void SetAncestorsXml(const QString& text) { m_ancestorsXml = text; }
@@ -58,6 +60,9 @@ public:
 
 protected:
     QStringList& MutableMapping() { return m_mapping; }
+    // Marks Name changed by the user, so that it is applied with the value it goes with.
+    void MarkModified(const QString& name);
+    const RegionalSettings& Regional() const { return m_regional; }
     // Routes the user's changes of Control to ValueChanged; a refused change ends there.
     // A group box stands for the radio buttons it holds.
     void WatchControl(QWidget* control);

@@ -1,4 +1,5 @@
 #include "plugins/rename/PluginRenameOrganize.h"
+#include "plugins/rename/FrmPictureParameter.h"
 #include "plugins/rename/FrmRenameNewProject.h"
 #include "plugins/rename/RenameMessages.h"
 #include "plugins/rename/masks/MaskList.h"
@@ -104,14 +105,25 @@ QWidget* TPluginRenameOrganize::GetProjectForm()
 
 QWidget* TPluginRenameOrganize::GetValueForm()
 {
-    // Until the per-photo panel exists, a plain value form that maps no control: nodes get
-    // no values of their own and applying a selection changes nothing.
     if (!m_valueForm) {
-        m_valueForm = new TFormValue;
-        m_valueForm->setObjectName(QStringLiteral("FrmPictureParameter"));
+        auto* form = new TFrmPictureParameter(m_masks, TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+                                              Variables().Text(QStringLiteral("FormatNoneLabel")), SamplePhoto());
+        form->SetRegionalSettings(m_regional);
+        form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
+        m_valueForm = form;
     }
     m_valueForm->SetPlugin(this);
     return m_valueForm;
+}
+
+TFrmPictureParameter* TPluginRenameOrganize::PictureForm()
+{
+    return static_cast<TFrmPictureParameter*>(m_valueForm.data());
+}
+
+QString TPluginRenameOrganize::SamplePhoto() const
+{
+    return DataFolder() + QStringLiteral("/Plugins/REN/MarrowbyToolsSampleEXIF.jpg");
 }
 
 void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& language)
@@ -123,12 +135,19 @@ void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& l
     if (TFrmRenameNewProject* form = RenameProjectForm())
         form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")),
                             Variables().Text(QStringLiteral("FormatNoneLabel")));
+    if (TFrmPictureParameter* form = PictureForm()) {
+        form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")),
+                            Variables().Text(QStringLiteral("FormatNoneLabel")));
+        form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
+    }
     // The parser's messages shown in place of names may have changed language.
     SendCaptionsChanged();
 }
 
 void TPluginRenameOrganize::MasksRefilled()
 {
+    if (TFrmPictureParameter* form = PictureForm())
+        form->RefillCombos();
     // The captions show names made by the masks: they change when a mask does.
     const QString print = MasksPrint();
     if (print == m_masksPrint)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class TFrmPictureParameter;
 class TFrmRenameNewProject;
 class TMaskList;
 
@@ -41,11 +42,14 @@ public:
     TGenerationPlan PlanGeneration(const QString& projectXml) override;
 
     QString TemplatesFolder() const;
+    // The photo that previews a name when no photo of the project is at hand.
+    QString SamplePhoto() const;
     // The regional settings names are computed under (the system's unless set).
     void SetRegionalSettings(const RegionalSettings& rs) { m_regional = rs; }
 
 private:
     TFrmRenameNewProject* RenameProjectForm();
+    TFrmPictureParameter* PictureForm();
     // The project's choices for a run, with the overrides applied.
     TRunSettings RunSettings();
     TMaskFormula MaskFormula();

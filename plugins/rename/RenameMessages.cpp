@@ -40,6 +40,7 @@ const TMessage Messages[] = {
     {"FormatDefaultLabel", "(Défaut)"},
     {"DateOfTheDay", "Date et heure du jour"},
     {"FormatNoneLabel", "(Aucun)"},
+    {"DuplicateMaskVar", "La variable %s est en double dans le masque : seule la première est affichée"},
     {"FormatDateTime", "dd-mm-yyyy hh:nn:ss:zzz"},
     {"ErrorNewFormulaNameExists", "Le nom donné au masque existe déja!"},
     {"cslDirectory", "Chemin complet"},

@@ -81,7 +81,9 @@ TEST_F(PlgMBTRenTest, ProjectFormThroughTheContract)
     EXPECT_TRUE(form->findChild<QRadioButton*>("BtrRename")->isChecked());
     EXPECT_EQ(plugin->GetRootCaption(), "Renomme");
     EXPECT_EQ(plugin->GetProjectValues().first(), "Copy=False");
-    // The value form maps nothing yet: new nodes get no values.
+    // New nodes take the enclosing folders' mask.
     ASSERT_NE(plugin->GetValueForm(), nullptr);
-    EXPECT_EQ(plugin->GetDefaultNodeValues(false, QStringLiteral("/p/a.jpg")), "");
+    EXPECT_EQ(plugin->GetValueForm()->objectName(), "FrmPictureParameter");
+    EXPECT_EQ(plugin->GetDefaultNodeValues(false, QStringLiteral("/p/a.jpg")),
+              "TypeFormula=D\r\nTypeFormulaDir=D\r\nFormula=\r\nFormulaDir=");
 }
