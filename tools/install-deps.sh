@@ -10,7 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   libimage-exiftool-perl
-  libjpeg-turbo-progs
+  libjpeg-turbo-progs jhead
 )
 
 missing=()
