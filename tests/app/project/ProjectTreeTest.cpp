@@ -129,7 +129,7 @@ TEST_F(ProjectTest, SizesGetTheChildrenXmlOnlyWhenThePluginReadsIt)
             calls = QStringList{"BeginRecount"} + calls + QStringList{"EndRecount"};
         EXPECT_EQ(plugin.Calls, calls) << r.name;
         EXPECT_EQ(plugin.ReceivedChildrenXml.value("Menu"),
-                  r.needsXml ? file.BuildItemsXml(folder, TItemsMode::Subtree) : QString())
+                  r.needsXml ? BuildItemsXml(folder, TItemsMode::Subtree) : QString())
             << r.name;
         EXPECT_EQ(plugin.ReceivedChildrenXml.value("a.jpg"), QString()) << r.name << ": a photo has no children";
     }

@@ -197,9 +197,11 @@ TEST_F(VariableSubstitutionTest, TheListHoldsEveryLineInItsOrder)
     EXPECT_EQ(Names(lines), QStringLiteral("F F_CFT D_NOW D PATH EXT DRIVE L_PATH CD AD WD S SK SM ")
                                 + exifLines.join(u' ') + QStringLiteral(" W H PF VAR1 CP_DIR CP_ALL"));
     // Every EXIF line but the converted dates carries the reader's text.
-    for (const ExifTag& tag : ReadExif(photo).Tags())
-        if (!tag.name.startsWith(QStringLiteral("DateTime")))
+    for (const ExifTag& tag : ReadExif(photo).Tags()) {
+        if (!tag.name.startsWith(QStringLiteral("DateTime"))) {
             EXPECT_EQ(ValueOf(lines, tag.name.toUpper()), tag.text) << tag.name.toStdString();
+        }
+    }
     EXPECT_EQ(ValueOf(lines, QStringLiteral("DATETIMEORIGINAL")), QStringLiteral("25/12/2005 14:30:00"));
     EXPECT_EQ(ValueOf(lines, QStringLiteral("CP_DIR")), QStringLiteral("*"));
 
