@@ -53,7 +53,11 @@ double Seconds(const std::function<void()>& work)
 double Tool(const QString& program, const QStringList& args)
 {
     return Seconds([&] {
-        if (QProcess::execute(program, args) != 0)
+        // The tools' own listing of each file is not what is measured: it goes nowhere.
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, args);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
             std::fprintf(stderr, "%s failed\n", qPrintable(program));
     });
 }
