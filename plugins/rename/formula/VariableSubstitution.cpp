@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QStorageInfo>
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -272,6 +273,25 @@ QSet<QString> FormulaOperands(const QString& formula, const RegionalSettings& rs
     return operands;
 }
 
+namespace {
+
+// A run names every photo with the same few masks: each mask's operands are worked out once,
+// not once per photo (same thread rule as the formula cache).
+const QSet<QString>& OperandsOf(const QString& formula, const RegionalSettings& rs)
+{
+    thread_local QString lastFormula;
+    thread_local std::optional<RegionalSettings> lastRs;
+    thread_local QSet<QString> lastOperands;
+    if (!lastRs || formula != lastFormula || !(*lastRs == rs)) {
+        lastOperands = FormulaOperands(formula, rs);
+        lastFormula = formula;
+        lastRs = rs;
+    }
+    return lastOperands;
+}
+
+} // namespace
+
 QString FinishNewName(const QString& value, const QString& fileName)
 {
     const SourceName source = SplitSource(fileName);
@@ -285,7 +305,7 @@ QString ComputeNewName(const QString& targetFolder, const QString& formula, cons
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
                        const RegionalSettings& rs)
 {
-    const QSet<QString> operands = FormulaOperands(formula, rs);
+    const QSet<QString> operands = OperandsOf(formula, rs);
     const QStringList variables = NameVariables(fileName, userVars, conflictName, rs, &operands);
     return FinishNewName(EvaluateFormula(targetFolder, formula, variables, preview, strict, rs), fileName);
 }

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QSettings>
 #include <QSplitter>
 
@@ -257,10 +256,14 @@ protected:
             && !about->findChild<QWidget*>(QStringLiteral("BtnClose"))) {
             Seen = true;
             QPointer<QDialog> splash = about;
-            QTimer::singleShot(0, this, [splash] {
-                if (splash)
-                    QTest::mouseClick(splash->findChild<QLabel*>(QStringLiteral("ImgAbout")), Qt::LeftButton);
-            });
+            // Clicked once its show has been handled: queued, not timed.
+            QMetaObject::invokeMethod(
+                this,
+                [splash] {
+                    if (splash)
+                        QTest::mouseClick(splash->findChild<QLabel*>(QStringLiteral("ImgAbout")), Qt::LeftButton);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
