@@ -83,6 +83,7 @@ const TMessage Messages[] = {
     {"ErrorSourceNotRemoved", "Le fichier %s a été écrit tourné mais l'original n'a pas pu être supprimé"},
     {"ErrorFormula", "Erreur dans le masque de %s : %s"},
     {"WarningNameNotValid", "Le nom %s ne convient pas (%s), %s garde son nom"},
+    {"WarningNameEmpty", "Le masque donne un nom vide pour %s, le fichier garde son nom"},
     {"ErrorNameNotValidStop", "Le nom %s ne convient pas (%s), Abandon de l'opération"},
     {"NameReserved", "nom réservé"},
     {"NameControlCharacter", "caractère de contrôle ou séparateur"},

@@ -81,9 +81,12 @@ QString ResolveFormula(const TXmlElement& element, const QString& inherited, con
 }
 
 QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
-                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs)
+                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
+                bool* cleanedToNothing)
 {
     const QString source = element.Attribute(FileAttr);
+    if (cleanedToNothing)
+        *cleanedToNothing = false;
     // No mask: the element keeps its own name, and nothing needs to be read from the disk.
     if (formula.trimmed().isEmpty())
         return FileNamePart(source);
@@ -96,7 +99,7 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const QStr
     if (!ok)
         cpAll = -1;
     QString name = ComputeNewNameCounted(targetDir, formula, source, vars, cpAll, qint64(index) + 1, preview, false,
-                                         previousName, rs);
+                                         previousName, rs, cleanedToNothing);
     if (name.isEmpty())
         name = FileNamePart(source);
     return name;
@@ -263,12 +266,17 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     }
     const QString ownName = FileNamePart(d.Source);
     const auto computeName = [&](const QString& formula, const QString& previous) -> bool {
+        bool cleanedToNothing = false;
         try {
-            d.Name = NewName(d.TargetDir, element, formula, index, QStringLiteral("VAR"), previous, false, m_env.Regional);
+            d.Name = NewName(d.TargetDir, element, formula, index, QStringLiteral("VAR"), previous, false, m_env.Regional,
+                             &cleanedToNothing);
         } catch (const EMarrowbyError& e) {
             Note(QStringLiteral("formula"), Text("ErrorFormula", {d.Source, e.Message()}), {d.Source}, 2, true, true);
             return false;
         }
+        // The run keeps the own name quietly, as a mask may mean it; the plan says so.
+        if (cleanedToNothing && Planning())
+            Note(QStringLiteral("empty-name"), Text("WarningNameEmpty", {d.Source}), {d.Source}, 1, false, false);
         if (!CheckName(d, d.Name, d.TargetDir, ownName))
             return false;
         d.Target = Join(d.TargetDir, d.Name);

@@ -70,9 +70,11 @@ QString ResolveFormula(const TXmlElement& element, const QString& inherited, con
                        const QString& formulaAttr, const TMaskFormula& maskFormula);
 
 // The new name of a file (VarPrefix "VAR") or folder ("VARDIR") from Formula; the same code
-// serves the run, the plan and the tree captions. Formula errors pass through.
+// serves the run, the plan and the tree captions. Formula errors pass through. CleanedToNothing,
+// when given, tells whether the mask gave a name that cleaned to nothing (the own name is kept).
 QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
-                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs);
+                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
+                bool* cleanedToNothing = nullptr);
 
 // Why Name cannot be given to a file in Folder: "" when it can, else "empty-name",
 // "dot-name" ("." or ".."), "control" (a control character or "/") or "too-long".

@@ -292,10 +292,12 @@ const QSet<QString>& OperandsOf(const QString& formula, const RegionalSettings& 
 
 } // namespace
 
-QString FinishNewName(const QString& value, const QString& fileName)
+QString FinishNewName(const QString& value, const QString& fileName, bool* cleanedToNothing)
 {
     const SourceName source = SplitSource(fileName);
     const QString name = FormulaText::TrimControls(value);
+    if (cleanedToNothing)
+        *cleanedToNothing = name.isEmpty();
     if (name.isEmpty())
         return source.name;
     return name.contains(u'.') ? name : name + source.extension;
@@ -303,16 +305,17 @@ QString FinishNewName(const QString& value, const QString& fileName)
 
 QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
-                       const RegionalSettings& rs)
+                       const RegionalSettings& rs, bool* cleanedToNothing)
 {
     const QSet<QString> operands = OperandsOf(formula, rs);
     const QStringList variables = NameVariables(fileName, userVars, conflictName, rs, &operands);
-    return FinishNewName(EvaluateFormula(targetFolder, formula, variables, preview, strict, rs), fileName);
+    return FinishNewName(EvaluateFormula(targetFolder, formula, variables, preview, strict, rs), fileName,
+                         cleanedToNothing);
 }
 
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
-                              const QString& conflictName, const RegionalSettings& rs)
+                              const QString& conflictName, const RegionalSettings& rs, bool* cleanedToNothing)
 {
     // The first line of a name counts: counters left by an earlier file of a reused list
     // would win over the new ones.
@@ -321,5 +324,5 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
     });
     userVars.append(QStringLiteral("CP_DIR=") + (preview ? QStringLiteral("*") : QString::number(cpDir)));
     userVars.append(QStringLiteral("CP_ALL=") + (preview ? QStringLiteral("*") : QString::number(cpAll)));
-    return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs);
+    return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs, cleanedToNothing);
 }

@@ -15,13 +15,14 @@
 // Formula errors pass through. Only the facts the formula names are read from the disk.
 QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
-                       const RegionalSettings& rs);
+                       const RegionalSettings& rs, bool* cleanedToNothing = nullptr);
 
 // The same, with the two counters set in UserVars first as "CP_DIR=" and "CP_ALL=" lines ("*"
 // for both in a preview); counter lines an earlier file left in the list are replaced.
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
-                              const QString& conflictName, const RegionalSettings& rs);
+                              const QString& conflictName, const RegionalSettings& rs,
+                              bool* cleanedToNothing = nullptr);
 
 // The two halves of ComputeNewName, for a caller that evaluates a formula its own way.
 // The variable list of a source in its order: file lines, EXIF lines, picture lines,
@@ -31,8 +32,9 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
 QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
                           const RegionalSettings& rs, const QSet<QString>* operands = nullptr);
 // A cleaned formula value made a file name: trimmed; empty gives the source's name with its
-// extension; a value without "." gets the source's extension.
-QString FinishNewName(const QString& value, const QString& fileName);
+// extension; a value without "." gets the source's extension. CleanedToNothing, when given,
+// tells whether the value was empty once cleaned, so a caller can say why a name was kept.
+QString FinishNewName(const QString& value, const QString& fileName, bool* cleanedToNothing = nullptr);
 
 // The names a formula may look up as variables, in upper case: the whole operands of its
 // prepared text (outside quotes, between operators, brackets and ";", no call's name).

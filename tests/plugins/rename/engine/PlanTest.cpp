@@ -93,6 +93,28 @@ TEST_F(PlanTest, ProblemsTheRunWouldMeet)
     }
 }
 
+// A mask giving nothing leaves the photo its own name: the plan says so, and no policy stops on it.
+TEST_F(PlanTest, NameThatCleansToNothingIsReportedWithoutStopping)
+{
+    AddMask(QStringLiteral("Var"), QStringLiteral("VAR1"));
+    const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
+    for (const QString& value : {QString(), QStringLiteral("   ")}) {
+        Choose(QStringLiteral("copy"), QStringLiteral("stop"), Dst);
+        const TGenerationPlan plan =
+            Plan(ProjectXml({}, {Photo(b, QStringLiteral("TypeFormula=\"F\" Formula=\"Var\" VAR1=\"%1\"").arg(value))}));
+        const TPlanProblem* problem = Find(plan, QStringLiteral("empty-name"));
+        ASSERT_NE(problem, nullptr) << "value '" << value.toStdString() << "'";
+        EXPECT_EQ(problem->Paths, QStringList{b});
+        EXPECT_FALSE(problem->Stops);
+        EXPECT_FALSE(plan.WouldStop());
+        QStringList targets;
+        for (const TPlanEntry& e : plan.Entries)
+            if (!e.IsFolder)
+                targets << e.Target;
+        EXPECT_EQ(targets, QStringList{Dst + QStringLiteral("/b.jpg")});
+    }
+}
+
 TEST_F(PlanTest, UnknownOverridesAreRefused)
 {
     EXPECT_THROW(plugin->SetRunOverrides({{}, QStringLiteral("delete"), {}}), EMarrowbyError);
