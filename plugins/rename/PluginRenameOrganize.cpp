@@ -284,12 +284,14 @@ QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhot
 
 QString TPluginRenameOrganize::GetRootCaption()
 {
-    TFrmRenameNewProject* form = RenameProjectForm();
-    if (form && (form->BtrCopy->isChecked() || form->BtrMove->isChecked())) {
-        const QString key = form->BtrCopy->isChecked() ? QStringLiteral("RootNameCopy") : QStringLiteral("RootNameMove");
-        return Variables().Text(key).replace(QLatin1String("%s"), form->EdtDirectory->text());
-    }
-    return Variables().Text(QStringLiteral("RootNameRename"));
+    if (!RenameProjectForm())
+        return Variables().Text(QStringLiteral("RootNameRename"));
+    // The run's own choices, so a headless run's overrides show in its plan and log.
+    const TRunSettings settings = RunSettings();
+    if (settings.Action == TRenameAction::Rename)
+        return Variables().Text(QStringLiteral("RootNameRename"));
+    const QString key = settings.Action == TRenameAction::Copy ? QStringLiteral("RootNameCopy") : QStringLiteral("RootNameMove");
+    return Variables().Text(key).replace(QLatin1String("%s"), settings.TargetDir);
 }
 
 void TPluginRenameOrganize::GetSpaceLimits(qint64& fixedSize, qint64& warningSize, qint64& maximumSize)

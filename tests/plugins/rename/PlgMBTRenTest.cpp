@@ -80,6 +80,13 @@ TEST_F(PlgMBTRenTest, ProjectFormThroughTheContract)
     plugin->SetProjectValues({}, {"Rename=True"});
     EXPECT_TRUE(form->findChild<QRadioButton*>("BtrRename")->isChecked());
     EXPECT_EQ(plugin->GetRootCaption(), "Renomme");
+    // A headless run's choices name the root in its plan and log.
+    IGenerationControl* control = object->QueryGenerationControl();
+    ASSERT_NE(control, nullptr);
+    control->SetRunOverrides({QStringLiteral("/cli"), QStringLiteral("move"), {}});
+    EXPECT_EQ(plugin->GetRootCaption(), "Deplace vers /cli");
+    control->SetRunOverrides({});
+    EXPECT_EQ(plugin->GetRootCaption(), "Renomme");
     EXPECT_EQ(plugin->GetProjectValues().first(), "Copy=False");
     // New nodes take the enclosing folders' mask.
     ASSERT_NE(plugin->GetValueForm(), nullptr);
