@@ -393,7 +393,7 @@ bool TFrmRenameWizard::eventFilter(QObject* watched, QEvent* event)
             const QWidget* to = QApplication::focusWidget();
             const bool byButton = to && (to == button(QWizard::NextButton) || to == button(QWizard::BackButton) ||
                                          to == button(QWizard::CancelButton) || to == button(QWizard::FinishButton));
-            if (!byButton && WzpDefineMask->isVisible())
+            if (!byButton && currentId() == DefineMaskPage)
                 CheckName();
         }
     }

@@ -4,6 +4,12 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+TPropertyEditLink::TPropertyEditLink(QObject* parent) : QStyledItemDelegate(parent)
+{
+    // The view deletes a closed box later: it is no running edit from now on.
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this] { m_editor = nullptr; });
+}
+
 QWidget* TPropertyEditLink::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* editor = new QLineEdit(parent);

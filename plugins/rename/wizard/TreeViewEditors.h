@@ -14,10 +14,11 @@ class TPropertyEditLink : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int MaxLength = 1023;
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TPropertyEditLink(QObject* parent = nullptr);
 
     // Ends a running edit, keeping its text (nothing happens when none runs).
     void EndEdit();
+    // The box of the running edit; nullptr when none runs.
     QLineEdit* Editor() const { return m_editor; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
