@@ -83,7 +83,7 @@ TFrmRenameWizard::TFrmRenameWizard(const TRenameWizardInputs& inputs, QWidget* p
     setWindowTitle(QStringLiteral("Assistant de masque"));
     setWizardStyle(QWizard::ModernStyle);
     setOption(QWizard::NoBackButtonOnStartPage, false);
-    resize(780, 560);
+    resize(880, 600);
     setButtonText(QWizard::BackButton, QStringLiteral("< &Retour"));
     setButtonText(QWizard::NextButton, QStringLiteral("&Suivant >"));
     setButtonText(QWizard::CancelButton, QStringLiteral("&Annuler"));
@@ -189,6 +189,7 @@ void TFrmRenameWizard::BuildAddVarsPage()
                       QStringLiteral("A"));
     TrvVar = Tree(WzpAddVars, "TrvVar", {QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Valeur par défaut")});
     TrvVar->setRootIsDecorated(false);
+    TrvVar->setAlternatingRowColors(true);
     TrvVar->setEditTriggers(QAbstractItemView::NoEditTriggers);
     VarEditor = new TEditorVar(TrvVar);
     TrvVar->setItemDelegate(VarEditor);
@@ -214,7 +215,7 @@ void TFrmRenameWizard::BuildFormulaPage()
                       QStringLiteral("Construction du masque"));
     TrvCode = Tree(WzpFormula, "TrvCode", {QStringLiteral("Nom"), QStringLiteral("Exemple"), QStringLiteral("Code")});
     TrvCode->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TrvCode->setColumnWidth(0, 230);
+    TrvCode->setColumnWidth(0, 320);
     TrvCode->setColumnWidth(1, 190);
     LblFormula = Named(new QLabel(QStringLiteral("Formule"), WzpFormula), QStringLiteral("LblFormula"));
     EdtFormula = Named(new QLineEdit(WzpFormula), QStringLiteral("EdtFormula"));
