@@ -356,24 +356,28 @@ QList<TMaskVar> TFrmRenameWizard::Vars() const
     return vars;
 }
 
-bool TFrmRenameWizard::CheckName()
+TMaskNameFault TFrmRenameWizard::NameFault() const
 {
-    if (m_checkingName)
-        return true;
     TMaskNameRules rules;
     rules.CurrentName = m_currentName;
     rules.FixedLabels = {Messages().Text(QStringLiteral("FormatDefaultLabel")), Messages().Text(QStringLiteral("FormatNoneLabel"))};
     if (m_inputs.Masks && m_inputs.Masks->Count() >= TMaskList::FirstMaskIndex)
         rules.FixedLabels << m_inputs.Masks->At(TMaskList::DefaultIndex).Name << m_inputs.Masks->At(TMaskList::NoneIndex).Name;
     rules.TemplatesFolder = m_inputs.TemplatesFolder;
-    const QString name = EdtName->text();
-    const TMaskNameFault fault = CheckMaskName(name, rules);
+    return CheckMaskName(EdtName->text(), rules);
+}
+
+bool TFrmRenameWizard::CheckName()
+{
+    if (m_checkingName)
+        return true;
+    const TMaskNameFault fault = NameFault();
     if (fault == TMaskNameFault::None)
         return true;
     m_checkingName = true;  // the message box takes the focus: no second check meanwhile
     EdtName->setFocus();
     EdtName->selectAll();
-    Dialogs().MessageDlg(Text(MaskNameFaultKey(fault), name), TMsgDlgType::Error, mbOK);
+    Dialogs().MessageDlg(Text(MaskNameFaultKey(fault), EdtName->text()), TMsgDlgType::Error, mbOK);
     m_checkingName = false;
     return false;
 }
@@ -437,30 +441,36 @@ bool TFrmRenameWizard::validateCurrentPage()
     case DefineMaskPage:
         return CheckName();
     case FormulaPage:
-        try {
-            EdtResult->setPlainText(MaskEditing::ComputeResult(ResultContext(), EdtFormula->text(), Vars()));
-        } catch (const EMarrowbyError& error) {
-            EdtResult->setPlainText(error.Message());
-            Dialogs().MessageDlg(error.Message(), TMsgDlgType::Error, mbOK);
-            return false;
-        }
-        if (EdtName->text().trimmed().isEmpty()) {
-            while (currentId() > DefineMaskPage)
-                back();
-            EdtName->setFocus();
-            Dialogs().MessageDlg(Text("ErrorNewFormulaBlank"), TMsgDlgType::Error, mbOK);
-            return false;
-        }
-        if (!CheckName()) {
-            while (currentId() > DefineMaskPage)
-                back();
-            EdtName->setFocus();
-            return false;
-        }
-        return Finish();
+        return FinishFormula();
     default:
         return true;
     }
+}
+
+bool TFrmRenameWizard::FinishFormula()
+{
+    // The formula first: a fault shows now as an error, not only as the live result.
+    try {
+        EdtResult->setPlainText(MaskEditing::ComputeResult(ResultContext(), EdtFormula->text(), Vars()));
+    } catch (const EMarrowbyError& error) {
+        EdtResult->setPlainText(error.Message());
+        Dialogs().MessageDlg(error.Message(), TMsgDlgType::Error, mbOK);
+        return false;
+    }
+    const bool blank = EdtName->text().trimmed().isEmpty();
+    if (blank || NameFault() != TMaskNameFault::None) {
+        // Back to the name, which is what needs mending.
+        while (currentId() > DefineMaskPage)
+            back();
+        if (blank) {
+            EdtName->setFocus();
+            Dialogs().MessageDlg(Text("ErrorNewFormulaBlank"), TMsgDlgType::Error, mbOK);
+        } else {
+            CheckName();
+        }
+        return false;
+    }
+    return Finish();
 }
 
 bool TFrmRenameWizard::Finish()

@@ -8,6 +8,7 @@
 #include "platform/regional/RegionalSettings.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "plugins/rename/wizard/MaskEditing.h"
+#include "plugins/rename/wizard/MaskNameCheck.h"
 #include "plugins/rename/wizard/WizardRoute.h"
 
 #include <QWizard>
@@ -99,6 +100,9 @@ private:
     void EnterFormulaPage();
     void TemplateChosen(int index);
     void UpdateResult();
+    TMaskNameFault NameFault() const;
+    // The finish from the formula page: the formula, then the name, then the save.
+    bool FinishFormula();
     bool Finish();
     QList<TMaskVar> Vars() const;
     const TMessageRegistry& Messages() const { return *m_inputs.Messages; }
