@@ -1,4 +1,7 @@
 #include "plugins/rename/FrmPictureParameter.h"
+#include "platform/dialogs/Dialogs.h"
+#include "pluginbase/PluginMarrowbyModele.h"
+#include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "platform/values/ValuesList.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
@@ -49,13 +52,13 @@ bool IsPhotoFlag(const QString& menu) { return menu == QLatin1String("0") || men
 TFrmPictureParameter::TFrmPictureParameter(std::shared_ptr<TMaskList> masks, QString templatesFolder,
                                            QString defaultLabel, QString noneLabel, QString samplePhoto,
                                            QWidget* parent)
-    : TFormValue(parent), m_masks(std::move(masks)), m_defaultLabel(std::move(defaultLabel)),
+    : TFormValue(parent), m_masks(std::move(masks)), m_templatesFolder(std::move(templatesFolder)), m_defaultLabel(std::move(defaultLabel)),
       m_noneLabel(std::move(noneLabel)), m_samplePhoto(std::move(samplePhoto))
 {
     setObjectName(QStringLiteral("FrmPictureParameter"));
     resize(420, 360);
     if (m_masks->Count() == 0)
-        m_masks->Fill(templatesFolder, m_defaultLabel, m_noneLabel);
+        m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
 
     PnlBack = Named(new QWidget(this), QStringLiteral("PnlBack"));
     PnlBack->resize(size());
@@ -93,9 +96,6 @@ void TFrmPictureParameter::BuildPage(TPage& page, const QString& suffix)
     page.CmbFormula = Named(new QComboBox(page.Tab), name("CmbFormula"));
     page.BtnWizard = Named(new QToolButton(page.Tab), name("BtnWizard"));
     page.BtnWizard->setText(QStringLiteral("..."));
-    // The mask wizard is not part of this build yet.
-    page.BtnWizard->setEnabled(false);
-    page.BtnWizard->setToolTip(QStringLiteral("L'assistant de masques n'est pas encore disponible"));
     page.LblComment = Named(new QLabel(QStringLiteral("Commentaire"), page.Tab), name("LblComment"));
     page.EdtComment = ReadOnlyMemo(page.Tab, name("EdtComment"));
     page.LblFormula = Named(new QLabel(QStringLiteral("Formule"), page.Tab), name("LblFormula"));
@@ -133,6 +133,42 @@ void TFrmPictureParameter::BuildPage(TPage& page, const QString& suffix)
     grid->setColumnStretch(1, 1);
 
     connect(page.CmbFormula, &QComboBox::activated, this, [this, &page] { FormulaChanged(page); });
+    connect(page.BtnWizard, &QToolButton::clicked, this, [this, &page] {
+        try {
+            OpenWizard(page);
+        } catch (const EAbort&) {
+        } catch (const EMarrowbyError& error) {
+            Dialogs().MessageDlg(error.Message(), TMsgDlgType::Error, mbOK);
+        }
+    });
+}
+
+void TFrmPictureParameter::OpenWizard(TPage& page)
+{
+    if (!Plugin())
+        return;
+    TRenameWizardInputs inputs;
+    inputs.SourceFile = page.SamplePath.isEmpty() ? m_samplePhoto : page.SamplePath;
+    inputs.TemplatesFolder = m_templatesFolder;
+    inputs.Masks = m_masks.get();
+    inputs.SelectedIndex = page.CmbFormula->currentIndex();
+    inputs.Messages = &Plugin()->Variables();
+    inputs.Regional = Regional();
+    TFrmRenameWizard wizard(inputs, this);
+    Plugin()->TranslateForm(&wizard);
+    wizard.KeepButtonTexts();
+    if ((m_wizardRunner ? m_wizardRunner(wizard) : wizard.exec()) != QDialog::Accepted)
+        return;
+    m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+    RefillCombos();
+    Q_EMIT MasksChanged(wizard.WizardAction() == TWizardAction::Modify);
+    // A deleted mask is no longer there: the page falls back to its first entry.
+    int index = -1;
+    for (int i = TMaskList::FirstMaskIndex; i < page.CmbFormula->count() && index < 0; ++i)
+        if (page.CmbFormula->itemText(i) == wizard.ResultMaskName())
+            index = i;
+    page.CmbFormula->setCurrentIndex(index);
+    FormulaChanged(page);
 }
 
 void TFrmPictureParameter::FitToPanel(int width, int height)

@@ -8,6 +8,7 @@
 #include "pluginbase/FormValue.h"
 #include "plugins/rename/masks/MaskList.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+class TFrmRenameWizard;
 
 class TFrmPictureParameter : public TFormValue {
     Q_OBJECT
@@ -57,6 +59,18 @@ public:
     // The label shown for a duplicate variable left out of a page ("%s" is the code).
     void SetDuplicateVarText(const QString& text) { m_duplicateVarText = text; }
     const QString& SamplePhoto() const { return m_samplePhoto; }
+    // How the mask wizard is shown: modally unless a test drives it. Answers its result.
+    using TWizardRunner = std::function<int(TFrmRenameWizard& wizard)>;
+    void SetWizardRunner(TWizardRunner runner) { m_wizardRunner = std::move(runner); }
+    // Opens the mask wizard on Page's mask; after OK the lists are filled again and the
+    // mask the wizard names is chosen.
+    void OpenWizard(TPage& page);
+
+Q_SIGNALS:
+    // The mask wizard closed with OK; MaskModified when it changed an existing mask.
+    void MasksChanged(bool maskModified);
+
+public:
 
     QWidget* PnlBack;
     QTabWidget* Tabs;
@@ -79,6 +93,8 @@ private:
     TPage& PageOf(QObject* variableEdit);
 
     std::shared_ptr<TMaskList> m_masks;
+    QString m_templatesFolder;
+    TWizardRunner m_wizardRunner;
     QString m_defaultLabel, m_noneLabel, m_samplePhoto;
     QString m_duplicateVarText = QStringLiteral("Variable %s en double : ignorée");
     QStringList m_loadedValues;

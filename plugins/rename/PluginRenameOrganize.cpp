@@ -110,6 +110,7 @@ QWidget* TPluginRenameOrganize::GetValueForm()
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), SamplePhoto());
         form->SetRegionalSettings(m_regional);
         form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
+        connect(form, &TFrmPictureParameter::MasksChanged, this, &TPluginRenameOrganize::MasksChanged);
         m_valueForm = form;
     }
     m_valueForm->SetPlugin(this);
@@ -151,6 +152,17 @@ void TPluginRenameOrganize::MasksRefilled()
     // The captions show names made by the masks: they change when a mask does.
     const QString print = MasksPrint();
     if (print == m_masksPrint)
+        return;
+    m_masksPrint = print;
+    SendCaptionsChanged();
+}
+
+void TPluginRenameOrganize::MasksChanged(bool maskModified)
+{
+    // A changed mask may keep its name and formula (a new comment): the captions are asked
+    // for again all the same, as the user expects after a change.
+    const QString print = MasksPrint();
+    if (!maskModified && print == m_masksPrint)
         return;
     m_masksPrint = print;
     SendCaptionsChanged();

@@ -55,6 +55,8 @@ private:
     TMaskFormula MaskFormula();
     TRunEnvironment Environment(IRunOutput* output);
     void MasksRefilled();
+    // The mask wizard wrote or deleted a mask: the tree's captions follow.
+    void MasksChanged(bool maskModified);
     QString MasksPrint() const;  // the masks' names and formulas, to see whether they changed
     void SendCaptionsChanged();
     // The run's walk over the items: the same for a run and for a plan.

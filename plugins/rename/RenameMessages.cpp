@@ -91,6 +91,10 @@ const TMessage Messages[] = {
     {"WarningNotReplaced", "Le fichier %s vient de cette opération, il n'est pas remplacé"},
     {"TargetClash", "%s et %s donneraient le même fichier %s"},
     {"ErrorUnknownAction", "Action inconnue : %s (copy, rename ou move)"},
+    // Mask names that could not name a template file.
+    {"ErrorMaskNameSeparator", "Le nom du masque \"%s\" ne peut pas contenir de séparateur de chemin (/ ou \\)"},
+    {"ErrorMaskNameControl", "Le nom du masque \"%s\" ne peut pas contenir de caractère de contrôle"},
+    {"ErrorMaskNameDots", "Le nom du masque \"%s\" ne peut pas être fait que de points"},
     {"ErrorUnknownPolicy", "Règle inconnue : %s (stop, new-mask, ignore ou replace)"},
 };
 

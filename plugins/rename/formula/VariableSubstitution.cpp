@@ -163,15 +163,6 @@ bool IsDateTag(const QString& name)
     return std::any_of(std::begin(DateTags), std::end(DateTags), [&](const char* tag) { return name == QLatin1StringView(tag); });
 }
 
-// The tag's text; the three date tags as date-time text when they read as a moment.
-QString ExifText(const QString& name, const QString& text, const RegionalSettings& rs)
-{
-    if (IsDateTag(name))
-        if (const TDateTime date = ExifDateToValue(text); date != 0)
-            return DateTimeToStr(date, rs);
-    return text;
-}
-
 // A formula that reads no other tag than the dates of a JPEG is answered by the quick walk of
 // its EXIF directories; false when that walk cannot answer for sure.
 bool AddExifDateLines(QStringList& lines, const QString& path, const QSet<QString>& candidates, const RegionalSettings& rs)
@@ -186,7 +177,7 @@ bool AddExifDateLines(QStringList& lines, const QString& path, const QSet<QStrin
         const QString name = QLatin1StringView(tag);
         const QString upper = name.toUpper();
         if (dates->contains(name) && candidates.contains(upper))
-            lines.append(upper + u'=' + ExifText(name, dates->value(name), rs));
+            lines.append(upper + u'=' + ExifValueText(name, dates->value(name), rs));
     }
     return true;
 }
@@ -200,7 +191,7 @@ void AddExifLines(QStringList& lines, const QString& path, const RegionalSetting
     for (const ExifTag& tag : exif.Tags()) {
         const QString name = tag.name.toUpper();
         if (filter.Wants(name))
-            lines.append(name + u'=' + ExifText(tag.name, tag.text, rs));
+            lines.append(name + u'=' + ExifValueText(tag.name, tag.text, rs));
     }
 }
 
@@ -224,6 +215,14 @@ void AddPictureLines(QStringList& lines, const QString& path, const LineFilter& 
 }
 
 }  // namespace
+
+QString ExifValueText(const QString& tagName, const QString& text, const RegionalSettings& rs)
+{
+    if (IsDateTag(tagName))
+        if (const TDateTime date = ExifDateToValue(text); date != 0)
+            return DateTimeToStr(date, rs);
+    return text;
+}
 
 QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
                           const RegionalSettings& rs, const QSet<QString>* operands)

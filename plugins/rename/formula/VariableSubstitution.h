@@ -31,6 +31,9 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
 // formula sees the same values as with the whole list.
 QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
                           const RegionalSettings& rs, const QSet<QString>* operands = nullptr);
+// The value of an EXIF tag's line: the reader's text, the three date tags (DateTime,
+// DateTimeOriginal, DateTimeDigitized) as date-time text when they read as a moment.
+QString ExifValueText(const QString& tagName, const QString& text, const RegionalSettings& rs);
 // A cleaned formula value made a file name: trimmed; empty gives the source's name with its
 // extension; a value without "." gets the source's extension. CleanedToNothing, when given,
 // tells whether the value was empty once cleaned, so a caller can say why a name was kept.

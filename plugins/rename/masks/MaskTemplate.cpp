@@ -65,20 +65,25 @@ TMaskTemplate ReadDocument(const TXmlElement& root)
         for (int i = 0; i < comments->ChildCount(); ++i)
             mask.Comments.append(comments->Child(i)->Attribute(QStringLiteral("Line")));
     mask.Vars = EmptyVars();
-    if (const TXmlElement* vars = root.FindChild(QStringLiteral("Vars"))) {
-        int position = 0;
-        for (TMaskVar& row : mask.Vars) {
-            if (position >= vars->ChildCount())
-                break;
-            const TXmlElement* child = vars->Child(position);
-            if (child->Attribute(QStringLiteral("Code")) == row.Code) {
-                row.Name = child->Attribute(QStringLiteral("Name"));
-                row.DefaultValue = child->Attribute(QStringLiteral("DefaultValue"));
-                ++position;
-            }
+    if (const TXmlElement* vars = root.FindChild(QStringLiteral("Vars")))
+        MatchVars(*vars, mask.Vars);
+    return mask;
+}
+
+void MatchVars(const TXmlElement& vars, QList<TMaskVar>& rows)
+{
+    // A child whose code matches no later row stops all further matching.
+    int position = 0;
+    for (TMaskVar& row : rows) {
+        if (position >= vars.ChildCount())
+            break;
+        const TXmlElement* child = vars.Child(position);
+        if (child->Attribute(QStringLiteral("Code")) == row.Code) {
+            row.Name = child->Attribute(QStringLiteral("Name"));
+            row.DefaultValue = child->Attribute(QStringLiteral("DefaultValue"));
+            ++position;
         }
     }
-    return mask;
 }
 
 QString MaskFilePath(const QString& folder, const QString& name)

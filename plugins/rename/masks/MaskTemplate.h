@@ -45,6 +45,9 @@ bool IsMaskDocument(const TXmlElement& root, QString* error = nullptr);
 // variables are matched in order: a "Var" child fills the row of its code only while the
 // children come in the order of the codes.
 TMaskTemplate ReadDocument(const TXmlElement& root);
+// The matching rule of ReadDocument over rows already filled: a matched row takes the
+// child's caption and default, every other row keeps its texts.
+void MatchVars(const TXmlElement& vars, QList<TMaskVar>& rows);
 
 // The file of a mask: its name plus ".xml" in Folder. A name that is empty or holds a path
 // separator is refused with EMarrowbyError, so no file outside the folder is ever touched.

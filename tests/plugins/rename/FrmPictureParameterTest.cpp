@@ -256,12 +256,10 @@ TEST_F(FrmPictureParameterTest, FixedEntriesFollowTheTypeCodeInAnyLanguage)
               QStringList({"TypeFormula=D", "TypeFormulaDir=N", "Formula=(Défaut)", "FormulaDir=(Aucun)"}));
 }
 
-TEST_F(FrmPictureParameterTest, WizardButtonsWaitForTheWizard)
+TEST_F(FrmPictureParameterTest, WizardButtonsAndFixedEntries)
 {
-    for (const auto* page : {&form->Image, &form->Dir}) {
-        EXPECT_FALSE(page->BtnWizard->isEnabled());
-        EXPECT_FALSE(page->BtnWizard->toolTip().isEmpty());
-    }
+    for (const auto* page : {&form->Image, &form->Dir})
+        EXPECT_TRUE(page->BtnWizard->isEnabled());
     EXPECT_EQ(form->Image.CmbFormula->count(), 4) << "(Défaut), (Aucun) and the two masks";
     EXPECT_EQ(form->Image.CmbFormula->itemText(0), "(Défaut)");
     EXPECT_EQ(form->Image.CmbFormula->itemText(1), "(Aucun)");

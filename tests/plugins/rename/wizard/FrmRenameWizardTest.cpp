@@ -1,0 +1,284 @@
+// The wizard form offscreen: its start state, the name field, filling from a mask, the code
+// list and the formula box, the cell editor and the finish. Dialogs are scripted.
+#include "platform/xml/Xml.h"
+#include "plugins/rename/wizard/FrmRenameWizard.h"
+#include "plugins/rename/wizard/TreeViewEditors.h"
+#include "tests/plugins/rename/wizard/WizardTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+class FrmRenameWizardTest : public WizardFixture {
+protected:
+    std::unique_ptr<TFrmRenameWizard> wizard;
+
+    void SetUp() override
+    {
+        AddMask(QStringLiteral("Vacances"), QStringLiteral("F"), {QStringLiteral("Été")},
+                {{QStringLiteral("VAR1"), QStringLiteral("Lieu"), QStringLiteral("Paris")}});
+        AddMask(QStringLiteral("Autre"), QStringLiteral("EXT"));
+        FillMasks();
+    }
+    void Open(const QString& selected, const QString& source = {})
+    {
+        TRenameWizardInputs inputs;
+        inputs.SourceFile = source.isEmpty() ? SamplePhoto() : source;
+        inputs.TemplatesFolder = folder;
+        inputs.Masks = &masks;
+        inputs.SelectedIndex = IndexOf(selected);
+        inputs.Messages = &messages;
+        inputs.Regional = RegionalSettings::French();
+        wizard = std::make_unique<TFrmRenameWizard>(inputs);
+        wizard->show();
+    }
+    void GoTo(int page)
+    {
+        while (wizard->currentId() < page) {
+            const int from = wizard->currentId();
+            wizard->next();
+            ASSERT_NE(wizard->currentId(), from) << "stuck on page " << from;
+        }
+    }
+    static void Leave(QWidget* field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(field, &out);
+    }
+    QTreeWidgetItem* CodeRow(const QString& code) const
+    {
+        const auto found = wizard->TrvCode->findItems(code, Qt::MatchExactly | Qt::MatchRecursive, 2);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QStringList GroupKeys() const
+    {
+        QStringList keys;
+        for (int i = 0; i < wizard->TrvCode->topLevelItemCount(); ++i)
+            keys << wizard->TrvCode->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        return keys;
+    }
+    void DoubleClick(QTreeWidgetItem* item) { Q_EMIT wizard->TrvCode->itemDoubleClicked(item, 0); }
+};
+
+} // namespace
+
+TEST_F(FrmRenameWizardTest, StartStateFollowsTheOpenersSelection)
+{
+    const struct {
+        QString selected;
+        bool mask;
+    } rows[] = {{QStringLiteral("(Défaut)"), false}, {QStringLiteral("(Aucun)"), false}, {QStringLiteral("Vacances"), true}};
+    for (const auto& row : rows) {
+        Open(row.selected);
+        EXPECT_EQ(wizard->BtrAdd->isChecked(), !row.mask) << row.selected.toStdString();
+        EXPECT_EQ(wizard->BtrEdit->isChecked(), row.mask);
+        EXPECT_EQ(wizard->BtrEdit->isEnabled(), row.mask);
+        EXPECT_EQ(wizard->BtrDelete->isEnabled(), row.mask);
+        EXPECT_EQ(wizard->WizardAction(), row.mask ? TWizardAction::Modify : TWizardAction::Create);
+        EXPECT_EQ(wizard->CurrentMaskName(), row.selected);
+    }
+}
+
+TEST_F(FrmRenameWizardTest, NameFieldAcceptsTheOwnNameAndRefusesTakenAndBadNames)
+{
+    Open(QStringLiteral("Vacances"));
+    GoTo(DefineMaskPage);
+    EXPECT_EQ(wizard->EdtName->text(), "Vacances") << "filled from the mask being changed";
+    EXPECT_EQ(wizard->EdtComment->toPlainText(), "Été");
+    EXPECT_FALSE(wizard->ChkCreateWithExistingMask->isVisibleTo(wizard.get()));
+    Leave(wizard->EdtName);
+    EXPECT_TRUE(dialogs.Asked.isEmpty()) << "its own name is no other mask's";
+
+    const std::pair<QString, QString> refused[] = {
+        {QStringLiteral("(Aucun)"), QStringLiteral("Le nom donné au masque existe déja!")},
+        {QStringLiteral("Autre"), QStringLiteral("Le nom donné au masque existe déja!")},
+        {QStringLiteral("../x"), QStringLiteral("Le nom du masque \"../x\" ne peut pas contenir de séparateur de chemin (/ ou \\)")},
+        {QStringLiteral("a\tb"), QStringLiteral("Le nom du masque \"a\tb\" ne peut pas contenir de caractère de contrôle")},
+        {QStringLiteral(".."), QStringLiteral("Le nom du masque \"..\" ne peut pas être fait que de points")},
+    };
+    for (const auto& [name, message] : refused) {
+        dialogs.Asked.clear();
+        wizard->EdtName->setText(name);
+        Leave(wizard->EdtName);
+        EXPECT_EQ(dialogs.Asked, QStringList({message})) << name.toStdString();
+        dialogs.Asked.clear();
+        wizard->next();
+        EXPECT_EQ(wizard->currentId(), DefineMaskPage) << "the page is not left with " << name.toStdString();
+        EXPECT_EQ(dialogs.Asked, QStringList({message}));
+    }
+}
+
+TEST_F(FrmRenameWizardTest, FillingFromAMaskKeepsWhatIsTyped)
+{
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(DefineMaskPage);
+    EXPECT_FALSE(wizard->CmbMaskList->isEnabled());
+    wizard->EdtName->setText(QStringLiteral("Mien"));
+    wizard->EdtComment->setPlainText(QStringLiteral("tapé"));
+    wizard->ChkCreateWithExistingMask->setChecked(true);
+    ASSERT_TRUE(wizard->CmbMaskList->isEnabled());
+    dialogs.Answers = {mrYes};
+    wizard->CmbMaskList->setCurrentIndex(IndexOf(QStringLiteral("Vacances")));
+    Q_EMIT wizard->CmbMaskList->activated(IndexOf(QStringLiteral("Vacances")));
+    EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Voulez-vous utiliser le filtre 'Vacances' comme modèle?")}));
+    EXPECT_EQ(wizard->EdtName->text(), "Mien");
+    EXPECT_EQ(wizard->EdtComment->toPlainText(), "tapé");
+    EXPECT_EQ(wizard->Fields().Formula, "F");
+    EXPECT_EQ(wizard->Fields().Vars[0].Name, "Lieu");
+
+    // Cancel fills nothing; unchecking empties the list's choice.
+    dialogs.Answers = {mrCancel};
+    wizard->EdtFormula->clear();
+    Q_EMIT wizard->CmbMaskList->activated(IndexOf(QStringLiteral("Autre")));
+    EXPECT_EQ(wizard->Fields().Formula, "");
+    wizard->ChkCreateWithExistingMask->setChecked(false);
+    EXPECT_FALSE(wizard->CmbMaskList->isEnabled());
+    EXPECT_EQ(wizard->CmbMaskList->currentIndex(), -1);
+}
+
+TEST_F(FrmRenameWizardTest, CodesGoInAtTheRememberedSelection)
+{
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(FormulaPage);
+    ASSERT_TRUE(CodeRow(QStringLiteral("F")) && CodeRow(QStringLiteral("EXT")));
+    DoubleClick(CodeRow(QStringLiteral("F")));
+    DoubleClick(CodeRow(QStringLiteral("EXT")));
+    EXPECT_EQ(wizard->EdtFormula->text(), "EXTF") << "the box never had the focus: both go in at 0";
+    EXPECT_EQ(wizard->EdtResult->toPlainText(), "Unknown function EXTF") << "the live result follows";
+
+    wizard->EdtFormula->setText(QStringLiteral("ABCDEF"));
+    wizard->EdtFormula->setSelection(1, 3);
+    Leave(wizard->EdtFormula);
+    DoubleClick(wizard->TrvCode->topLevelItem(0));
+    EXPECT_EQ(wizard->EdtFormula->text(), "AEF") << "a group row has no code: the selection goes";
+}
+
+TEST_F(FrmRenameWizardTest, CodeListOfAFolderHasNoPhotoNorExifGroup)
+{
+    const QString album = TempPath(QStringLiteral("album"));
+    QDir().mkpath(album);
+    Open(QStringLiteral("(Défaut)"), album);
+    EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "FunctionInfos", "Vars"}));
+    Open(QStringLiteral("(Défaut)"));
+    EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "PhotoInfos", "EXIFInfos", "FunctionInfos", "Vars"}));
+}
+
+TEST_F(FrmRenameWizardTest, CellEditorMovesBetweenRowsAndDropsOnEscape)
+{
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(AddVarsPage);
+    QTreeWidget* table = wizard->TrvVar;
+    const auto edit = [&](int row, int column, const QString& text, int key) {
+        const QModelIndex index = table->model()->index(row, column);
+        Q_EMIT table->clicked(index);
+        QLineEdit* editor = wizard->VarEditor->Editor();
+        ASSERT_TRUE(editor) << "row " << row << " column " << column;
+        editor->setText(text);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &press);
+    };
+    edit(0, 1, QStringLiteral("Lieu"), Qt::Key_Return);
+    EXPECT_EQ(table->topLevelItem(0)->text(1), "Lieu");
+    EXPECT_EQ(table->currentIndex().row(), 1) << "Return goes to the next row";
+    edit(1, 2, QStringLiteral("ici"), Qt::Key_Up);
+    EXPECT_EQ(table->topLevelItem(1)->text(2), "ici");
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    edit(2, 1, QStringLiteral("perdu"), Qt::Key_Escape);
+    EXPECT_EQ(table->topLevelItem(2)->text(1), "");
+    Q_EMIT table->clicked(table->model()->index(3, 0));
+    EXPECT_FALSE(wizard->VarEditor->Editor()) << "the code is not edited";
+
+    // A running edit ends with its text when the formula page is entered.
+    Q_EMIT table->clicked(table->model()->index(3, 1));
+    ASSERT_TRUE(wizard->VarEditor->Editor());
+    wizard->VarEditor->Editor()->setText(QStringLiteral("Quatre"));
+    wizard->next();
+    EXPECT_EQ(table->topLevelItem(3)->text(1), "Quatre");
+    EXPECT_TRUE(CodeRow(QStringLiteral("VAR1")) && CodeRow(QStringLiteral("VAR4")));
+    EXPECT_FALSE(CodeRow(QStringLiteral("VAR2"))) << "no caption, no code";
+}
+
+TEST_F(FrmRenameWizardTest, FinishRefusesAFormulaErrorAndAnEmptyName)
+{
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(FormulaPage);
+    wizard->EdtFormula->setText(QStringLiteral("A+"));
+    EXPECT_EQ(wizard->EdtResult->toPlainText(), "Invalid expression");
+    wizard->accept();
+    EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Invalid expression")}));
+    EXPECT_EQ(wizard->currentId(), FormulaPage);
+    EXPECT_TRUE(wizard->isVisible());
+
+    dialogs.Asked.clear();
+    wizard->EdtFormula->setText(QStringLiteral("F"));
+    wizard->accept();
+    EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Le nom du masque ne peut pas être vide")}));
+    EXPECT_EQ(wizard->currentId(), DefineMaskPage);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "nothing written";
+}
+
+TEST_F(FrmRenameWizardTest, CreatingWritesTheMask)
+{
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(DefineMaskPage);
+    wizard->EdtName->setText(QStringLiteral("Neuf"));
+    wizard->EdtComment->setPlainText(QStringLiteral("un\ndeux"));
+    GoTo(AddVarsPage);
+    wizard->TrvVar->topLevelItem(1)->setText(1, QStringLiteral("Lieu"));
+    wizard->TrvVar->topLevelItem(1)->setText(2, QStringLiteral("Paris"));
+    GoTo(FormulaPage);
+    wizard->EdtFormula->setText(QStringLiteral("VAR2+\"_\"+F"));
+    EXPECT_EQ(wizard->EdtResult->toPlainText(), "Paris_photo.jpg");
+    wizard->accept();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(wizard->ResultMaskName(), "Neuf");
+    EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Le masque \"Neuf\" a été sauvé")}));
+    const TMaskTemplate written = MaskTemplates::ReadDocument(*Xml::LoadFile(MaskFile(QStringLiteral("Neuf"))));
+    EXPECT_EQ(written.Comments, QStringList({QStringLiteral("un"), QStringLiteral("deux")}));
+    EXPECT_EQ(written.Formula, "VAR2+\"_\"+F");
+    EXPECT_EQ(written.Vars[1].Name, "Lieu");
+    EXPECT_EQ(written.Vars[1].DefaultValue, "Paris");
+}
+
+TEST_F(FrmRenameWizardTest, ChangingUnderANewNameReplacesTheOldFile)
+{
+    Open(QStringLiteral("Vacances"));
+    GoTo(DefineMaskPage);
+    wizard->EdtName->setText(QStringLiteral("Voyages"));
+    GoTo(FormulaPage);
+    wizard->accept();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(wizard->WizardAction(), TWizardAction::Modify);
+    EXPECT_EQ(wizard->ResultMaskName(), "Voyages");
+    EXPECT_FALSE(QFileInfo::exists(MaskFile(QStringLiteral("Vacances"))));
+    EXPECT_EQ(MaskTemplates::ReadDocument(*Xml::LoadFile(MaskFile(QStringLiteral("Voyages")))).Vars[0].Name, "Lieu");
+}
+
+TEST_F(FrmRenameWizardTest, DeleteFinishesOnTheWelcomePageAfterAsking)
+{
+    Open(QStringLiteral("Vacances"));
+    wizard->BtrDelete->setChecked(true);
+    EXPECT_EQ(wizard->WizardAction(), TWizardAction::Delete);
+    EXPECT_EQ(wizard->nextId(), -1);
+    dialogs.Answers = {mrNo};
+    wizard->accept();
+    EXPECT_TRUE(wizard->isVisible()) << "No keeps the wizard open";
+    EXPECT_TRUE(QFileInfo(MaskFile(QStringLiteral("Vacances"))).isFile());
+    dialogs.Answers = {mrYes, mrOk};
+    wizard->accept();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_FALSE(QFileInfo::exists(MaskFile(QStringLiteral("Vacances"))));
+    EXPECT_EQ(dialogs.Asked.last(), "Le masque \"Vacances\" a été supprimé!");
+}
