@@ -216,6 +216,9 @@ void TFrmPrincipal::BuildLayout()
     PnlPlugin->addWidget(PnlPictureOption);
     PnlPlugin->addWidget(PnlButtonsPost);
     PnlPlugin->setStretchFactor(1, 1);
+    // The buttons appear only while values are edited: they must never come back zero wide.
+    PnlButtonsPost->setMinimumWidth(PnlButtonsPost->sizeHint().width());
+    PnlPlugin->setCollapsible(2, false);
 
     PnlMain = Named(new QSplitter(Qt::Vertical, this), "PnlMain");
     PnlMain->addWidget(PnlFichier);
@@ -594,6 +597,8 @@ void TFrmPrincipal::SetTreeLocked(bool locked)
     LstPhotos->setEnabled(!locked);
     QPalette palette = LstPhotos->palette();
     palette.setColor(QPalette::Base, locked ? QColor(Qt::lightGray) : QColor(Qt::white));
+    // The style's disabled text is about as light as that grey: captions stay readable.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::black));
     LstPhotos->setPalette(palette);
 }
 

@@ -42,12 +42,14 @@ protected:
         WritePhoto(path, MakeJpeg(QuadrantImage(size.width(), size.height())), metadata);
         TPhotoNode* node = window->Project().AddPhotoNode(path, parent ? parent : Root(), TAttachMode::AddChildLast);
         node->Data.Values = Lines(values);
+        TProject::ClearCaptions(node);  // computed with the default values on insertion
         return node;
     }
     TPhotoNode* AddFolder(const QString& name, const QString& values, TPhotoNode* parent = nullptr)
     {
         TPhotoNode* node = window->Project().AddFolderNode(name, parent ? parent : Root(), TAttachMode::AddChildLast);
         node->Data.Values = Lines(values);
+        TProject::ClearCaptions(node);  // computed with the default values on insertion
         return node;
     }
 
@@ -121,6 +123,7 @@ TEST_F(PhotoPanelTest, ValiderAsksEachNodeOnceAndKeepsAnEmptiedValueLast)
     // The form's change locks the tree until "Valider" or "Annuler".
     EXPECT_FALSE(Tree()->isEnabled());
     EXPECT_TRUE(Buttons()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(Buttons()->width() > 0, 30000);  // not squeezed away by the splitter
     ASSERT_TRUE(Act().ActApplyPhotoValue->isEnabled());
 
     Trigger(Act().ActApplyPhotoValue);
