@@ -692,6 +692,7 @@ int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode 
 
 void TFrmPrincipal::ScheduleSelectionChange()
 {
+    UpdateActions();  // the commands follow the focus at once
     // A click moves the focus and the selection, one signal each: the form is loaded once.
     if (m_selectionChangePending)
         return;

@@ -12,9 +12,9 @@
 // Size within Bounds with the proportions kept, never larger than Size itself.
 QSize PreviewSize(QSize size, QSize bounds);
 
-// The picture at Path turned in memory by the rotation code (RotatePicture without a
-// destination), no larger than Bounds with its proportions kept (never enlarged). Its full
-// size, turned, goes to FullSize when given. A null image when the file is missing, cannot be
+// The picture at Path turned in memory as RotatePicture turns it for the rotation code, no
+// larger than Bounds with its proportions kept (never enlarged). Its full size, turned, goes
+// to FullSize when given. A null image when the file is missing, cannot be
 // read or exceeds the picture limits.
 QImage LoadPreviewPicture(const QString& path, quint8 rotation, QSize bounds, QSize* fullSize = nullptr);
 

@@ -161,6 +161,23 @@ TEST_F(PhotoPanelTest, ValiderRefreshesCaptionsAndAnnulerBringsTheStoredValuesBa
     EXPECT_EQ(Caption(photo), QStringLiteral("a.jpg -> Vacances_2004-05-06.jpg"));
 }
 
+TEST_F(PhotoPanelTest, AFailingNodeKeepsTheNodesDoneAndTheTreeLocked)
+{
+    QList<TPhotoNode*> photos;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        photos << AddPhoto(QLatin1String(name), QStringLiteral("TypeFormula=D|Formula="));
+    Select(photos);
+    Pick("CmbFormula", EventMask);
+    recorder->RefuseValuesOf = photos[1]->Data.FileName;
+    dialogs.Answers.push_back(mrOk);
+    Trigger(Act().ActApplyPhotoValue);
+    EXPECT_EQ(dialogs.AskedTexts(), QStringList{QStringLiteral("valeurs illisibles")});
+    EXPECT_EQ(ValuesList::Value(ValuesList::FromText(photos[0]->Data.Values), QStringLiteral("Formula")), EventMask);
+    EXPECT_EQ(photos[2]->Data.Values, Lines(QStringLiteral("TypeFormula=D|Formula=")));
+    EXPECT_FALSE(Tree()->isEnabled());  // "Valider" or "Annuler" again
+    EXPECT_TRUE(Act().ActApplyPhotoValue->isEnabled());
+}
+
 TEST_F(PhotoPanelTest, PreviewReloadsWhenTheFocusMovesOrOnAClickOnly)
 {
     TPhotoNode* a = AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=D"));

@@ -2,6 +2,7 @@
 // A plug-in that hands every call to a real one and records the photo panel's calls: the
 // values handed to the form, the nodes asked for their values, the previews asked for.
 
+#include "platform/errors/Errors.h"
 #include "pluginapi/PlugInInterface.h"
 
 #include <QStringList>
@@ -19,6 +20,7 @@ public:
     QList<TSetNodeValuesCall> SetNodeValuesCalls;
     QStringList GetNodeValuesPaths;
     QStringList PreviewPaths;
+    QString RefuseValuesOf;  // GetNodeValues for this path throws, as a failing plug-in would
 
     void SetNodeValues(const QString& FilePath, bool IsFolder, const QStringList& Values, const QString& ChildrenXml,
                        const QString& AncestorsXml) override
@@ -29,6 +31,8 @@ public:
     QStringList GetNodeValues(const QString& FilePath, bool IsFolder) override
     {
         GetNodeValuesPaths << FilePath;
+        if (FilePath == RefuseValuesOf)
+            throw EMarrowbyError(QStringLiteral("valeurs illisibles"));
         return m_real.GetNodeValues(FilePath, IsFolder);
     }
     bool GetPreview(QImage& Bitmap, const QString& FilePath, bool IsFolder, quint8 Rotation,

@@ -2,6 +2,7 @@
 // beyond the picture limits; only the latest request is delivered.
 
 #include "app/photopanel/PreviewLoader.h"
+#include "pluginapi/PhotoNode.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -59,25 +60,36 @@ TEST_F(PreviewLoaderTest, DecodesAtTheShownSizeTheSamePictureAsTheFullDecode)
 struct TurnRow {
     std::string name;
     quint8 code;
+    const char* orientation;  // the EXIF Orientation written, or none
     QSize size;
     std::array<QRgb, 4> corners;
 };
 
 class PreviewTurnTest : public PreviewLoaderTest, public ::testing::WithParamInterface<TurnRow> {};
 
-TEST_P(PreviewTurnTest, TurnsByTheRotationCodeBeforeFitting)
+TEST_P(PreviewTurnTest, TurnsByTheRotationCodeAndFitsTheTurnedPicture)
 {
-    const QImage preview = LoadPreviewPicture(Jpeg(QStringLiteral("turn.jpg"), 640, 320), GetParam().code, QSize(100, 100));
+    const QString path = TempPath(QStringLiteral("turn.jpg"));
+    PhotoMetadata metadata;
+    if (GetParam().orientation)
+        metadata.exif = {{"Exif.Image.Orientation", GetParam().orientation}};
+    WritePhoto(path, MakeJpeg(QuadrantImage(640, 320)), metadata);
+    QSize full;
+    const QImage preview = LoadPreviewPicture(path, GetParam().code, QSize(100, 100), &full);
     EXPECT_EQ(preview.size(), GetParam().size);
+    EXPECT_EQ(full, GetParam().size * 6.4);
     EXPECT_EQ(Corners(preview), GetParam().corners);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PreviewTurnTest,
-                         ::testing::Values(TurnRow{"Upright", 0, {100, 50}, {Red, Green, Blue, White}},
-                                           TurnRow{"QuarterLeft", 2, {50, 100}, {Green, Blue, White, Red}},
-                                           TurnRow{"QuarterRight", 3, {50, 100}, {White, Red, Green, Blue}},
-                                           TurnRow{"Half", 4, {100, 50}, {Blue, White, Red, Green}}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PreviewTurnTest,
+    ::testing::Values(TurnRow{"Upright", RotateNone, "6", {100, 50}, {Red, Green, Blue, White}},
+                      TurnRow{"QuarterLeft", RotateLeft, nullptr, {50, 100}, {Green, Blue, White, Red}},
+                      TurnRow{"QuarterRight", RotateRight, nullptr, {50, 100}, {White, Red, Green, Blue}},
+                      TurnRow{"Half", RotateUpsideDown, nullptr, {100, 50}, {Blue, White, Red, Green}},
+                      TurnRow{"AutoFollowsTheExifOrientation", RotateAuto, "8", {50, 100}, {Green, Blue, White, Red}},
+                      TurnRow{"AutoWithoutExifStaysUpright", RotateAuto, nullptr, {100, 50}, {Red, Green, Blue, White}}),
+    RowName());
 
 TEST_F(PreviewLoaderTest, SmallPicturesAreNotEnlargedAndBadOnesGiveNothing)
 {
