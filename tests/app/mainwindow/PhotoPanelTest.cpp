@@ -114,6 +114,7 @@ TEST_F(PhotoPanelTest, ValiderAsksEachNodeOnceAndKeepsAnEmptiedValueLast)
         photos << AddPhoto(QLatin1String(name), values);
     EXPECT_EQ(Caption(photos[1]), QStringLiteral("b.jpg -> Noel_2004-05-06.jpg"));
     Select(photos);
+    QTRY_VERIFY_WITH_TIMEOUT(!Preview()->Image().isNull(), 30000);  // the panel is laid out
     auto* variable = Form<QLineEdit>("VAR1");
     ASSERT_NE(variable, nullptr);
     EXPECT_EQ(variable->text(), QStringLiteral("Noel"));
@@ -123,7 +124,9 @@ TEST_F(PhotoPanelTest, ValiderAsksEachNodeOnceAndKeepsAnEmptiedValueLast)
     // The form's change locks the tree until "Valider" or "Annuler".
     EXPECT_FALSE(Tree()->isEnabled());
     EXPECT_TRUE(Buttons()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(Buttons()->width() > 0, 30000);  // not squeezed away by the splitter
+    for (int round = 0; round < 3; ++round)  // the splitter lays the shown panel out
+        QCoreApplication::sendPostedEvents();
+    EXPECT_GT(Buttons()->width(), 0);  // not squeezed away beside the values form
     ASSERT_TRUE(Act().ActApplyPhotoValue->isEnabled());
 
     Trigger(Act().ActApplyPhotoValue);
