@@ -5,6 +5,8 @@
 #include "app/organise/FrmClassify.h"
 #include "app/organise/FrmSort.h"
 #include "app/organise/Organise.h"
+#include "app/photopanel/EditorMenu.h"
+#include "app/photopanel/PreviewImage.h"
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/FrmGenerate.h"
 #include "app/pluginhost/FrmLogError.h"
@@ -13,6 +15,7 @@
 #include "app/pluginhost/PlanReport.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/install/InstallLayout.h"
+#include "app/project/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -182,11 +185,14 @@ void TFrmPrincipal::BuildLayout()
     PnlFichier->setStretchFactor(1, 1);
 
     // The photo panel: preview, the plug-in's values form, the "Valider"/"Annuler" bar.
-    PnlPreview = Named(new QLabel(this), "PnlPreview");
-    PnlPreview->setAlignment(Qt::AlignCenter);
+    PnlPreview = Named(new QFrame(this), "PnlPreview");
     PnlPreview->setMinimumWidth(120);
     PnlPreview->setFrameShape(QFrame::StyledPanel);
-    PnlPreview->setToolTip(QStringLiteral("Rafraichir image"));
+    ImgPreview = new TPreviewImage(PnlPreview);
+    auto* previewLayout = new QVBoxLayout(PnlPreview);
+    previewLayout->setContentsMargins(2, 2, 2, 2);
+    previewLayout->addWidget(ImgPreview);
+    connect(ImgPreview, &TPreviewImage::Clicked, this, &TFrmPrincipal::RefreshPreview);
     PnlPictureOption = new TFormPanel(QStringLiteral("PnlPictureOption"), this);
     PnlPictureOption->OnFit = [this](int w, int h) {
         if (ITesseraPlugIn* plugin = CurrentPlugin(); plugin && m_document.Binding().ValueFormAttached())
@@ -210,6 +216,9 @@ void TFrmPrincipal::BuildLayout()
     PnlPlugin->addWidget(PnlPictureOption);
     PnlPlugin->addWidget(PnlButtonsPost);
     PnlPlugin->setStretchFactor(1, 1);
+    // The buttons appear only while values are edited: they must never come back zero wide.
+    PnlButtonsPost->setMinimumWidth(PnlButtonsPost->sizeHint().width());
+    PnlPlugin->setCollapsible(2, false);
 
     PnlMain = Named(new QSplitter(Qt::Vertical, this), "PnlMain");
     PnlMain->addWidget(PnlFichier);
@@ -224,8 +233,21 @@ void TFrmPrincipal::BuildLayout()
     connect(m_model, &TPhotoTreeModel::ExpandIndex, LstPhotos, &QTreeView::expand);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFrmPrincipal::UpdateActions);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFrmPrincipal::UpdateActions);
+    // The photo panel follows the selection and the focused node; captions are edited in place.
+    m_photoPanel.Plugin = [this] { return CurrentPlugin(); };
     connect(LstPhotos->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFrmPrincipal::NodeSelectionChanged);
+            &TFrmPrincipal::ScheduleSelectionChange);
+    connect(LstPhotos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFrmPrincipal::ScheduleSelectionChange);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_photoPanel.Forget(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_photoPanel.Forget(); });
+    auto* editor = new TEditorMenu(m_photoPanel, LstPhotos);
+    LstPhotos->setItemDelegate(editor);
+    LstPhotos->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(editor, &TEditorMenu::Edited, this, [this] {
+        NodeSelectionChanged();
+        LstPhotos->viewport()->update();
+    });
 }
 
 void TFrmPrincipal::BuildMenus()
@@ -292,6 +314,7 @@ void TFrmPrincipal::ConnectActions()
     Command(a.ActAddDirectory, &TFrmPrincipal::AddDirectory);
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);
     Command(a.ActGenerate, &TFrmPrincipal::Generate);
+    Command(a.ActApplyPhotoValue, &TFrmPrincipal::ApplyPhotoValue);
     Command(a.ActCancelPhotoValue, &TFrmPrincipal::CancelPhotoValue);
     Command(a.ActSortDirectory, &TFrmPrincipal::SortDirectory);
     Command(a.ActClassify, &TFrmPrincipal::Classify);
@@ -310,7 +333,8 @@ void TFrmPrincipal::UpdateActions()
     a.ActClassify->setEnabled(focused != nullptr);
     // Applying the values form's edits and rotating arrive with the photo panel and the
     // rotation tools.
-    for (QAction* action : {a.ActApplyPhotoValue, a.ActRotate, a.ActRotateAuto,
+    a.ActApplyPhotoValue->setEnabled(m_treeLocked);
+    for (QAction* action : {a.ActRotate, a.ActRotateAuto,
                             a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight, a.ActRotateBottom})
         action->setEnabled(false);
 }
@@ -546,10 +570,17 @@ void TFrmPrincipal::Classify()
         ClassifyProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_classify->Options());
 }
 
+void TFrmPrincipal::ApplyPhotoValue()
+{
+    m_photoPanel.Apply(InTreeOrder(Project().Tree(), SelectedNodes()));
+    SetTreeLocked(false);
+    LstPhotos->viewport()->update();  // the captions follow the new values
+}
+
 void TFrmPrincipal::CancelPhotoValue()
 {
     SetTreeLocked(false);
-    PnlButtonsPost->hide();
+    NodeSelectionChanged();  // the form gets the stored values back
 }
 
 void TFrmPrincipal::About()
@@ -560,9 +591,14 @@ void TFrmPrincipal::About()
 
 void TFrmPrincipal::SetTreeLocked(bool locked)
 {
+    m_treeLocked = locked;
+    PnlButtonsPost->setVisible(locked);
+    m_actions.ActApplyPhotoValue->setEnabled(locked);
     LstPhotos->setEnabled(!locked);
     QPalette palette = LstPhotos->palette();
     palette.setColor(QPalette::Base, locked ? QColor(Qt::lightGray) : QColor(Qt::white));
+    // The style's disabled text is about as light as that grey: captions stay readable.
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::black));
     LstPhotos->setPalette(palette);
 }
 
@@ -635,7 +671,7 @@ void TFrmPrincipal::ShowProjectForm(ITesseraPlugIn* plugin) { NewProjectWindow()
 void TFrmPrincipal::PluginBound()
 {
     SetTreeLocked(false);
-    PnlButtonsPost->hide();
+    m_photoPanel.Forget();
 }
 
 void TFrmPrincipal::LoadPluginLanguage(ITesseraPlugIn* plugin)
@@ -654,19 +690,37 @@ int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode 
     return m_options.ShowModal(log);
 }
 
+void TFrmPrincipal::ScheduleSelectionChange()
+{
+    UpdateActions();  // the commands follow the focus at once
+    // A click moves the focus and the selection, one signal each: the form is loaded once.
+    if (m_selectionChangePending)
+        return;
+    m_selectionChangePending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_selectionChangePending)
+            NodeSelectionChanged();
+    }, Qt::QueuedConnection);
+}
+
 void TFrmPrincipal::NodeSelectionChanged()
 {
-    // Preview and values show only while a node has the focus. Handing the selection's values
-    // to the plug-in's form comes with the photo panel.
-    const bool focused = FocusedNode() != nullptr;
-    PnlPreview->setVisible(focused);
-    PnlPictureOption->setVisible(focused);
+    m_selectionChangePending = false;
+    // Preview and values show only while a node has the focus.
+    TPhotoNode* focused = FocusedNode();
+    PnlPreview->setVisible(focused != nullptr);
+    PnlPictureOption->setVisible(focused != nullptr);
+    bool focusMoved = false;
+    RunGuarded([&] { focusMoved = m_photoPanel.SelectionChanged(InTreeOrder(Project().Tree(), SelectedNodes()), focused); });
+    if (focusMoved)
+        RefreshPreview();
     UpdateActions();
 }
 
 void TFrmPrincipal::RefreshPreview()
 {
-    // The preview arrives with the photo panel; its place (PnlPreview) is kept in the layout.
+    TWaitCursor wait;
+    ImgPreview->Show(m_photoPanel.Preview(FocusedNode(), true));
 }
 
 bool TFrmPrincipal::event(QEvent* event)
@@ -674,11 +728,7 @@ bool TFrmPrincipal::event(QEvent* event)
     return m_document.Binding().Dispatch(event) || QMainWindow::event(event);
 }
 
-void TFrmPrincipal::ValueChanged()
-{
-    SetTreeLocked(true);
-    PnlButtonsPost->show();
-}
+void TFrmPrincipal::ValueChanged() { SetTreeLocked(true); }
 
 void TFrmPrincipal::Information(const TInformationGenerate& info)
 {

@@ -6,12 +6,14 @@
 
 #include "app/document/Document.h"
 #include "app/mainwindow/MainActions.h"
+#include "app/photopanel/PhotoPanel.h"
 #include "app/pluginhost/FormPanel.h"
 #include "app/pluginhost/ModalRunner.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+class QFrame;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -23,6 +25,7 @@ class TFrmClassify;
 class TFrmNewProject;
 class TFrmSort;
 class TPhotoTreeModel;
+class TPreviewImage;
 
 struct TMainWindowOptions {
     QString PluginFolder;             // empty: InstallLayout::PluginFolder()
@@ -47,6 +50,7 @@ public:
     QString OpenFilter() const { return m_openFilter; }
     bool SplashDone() const { return m_splashDone; }
     TFrmNewProject* NewProjectDialog() const { return m_newProject; }
+    TPhotoPanel& PhotoPanel() { return m_photoPanel; }
 
     // Applies the catalogue's titles and button captions to the real message boxes.
     void ApplyDialogCaptions();
@@ -83,6 +87,7 @@ private:
     void DeleteItems();
     void Generate();
     void CheckRun();
+    void ApplyPhotoValue();
     void CancelPhotoValue();
     void SortDirectory();
     void Classify();
@@ -108,6 +113,7 @@ private:
     int ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode) override;
     void FileChanged() override;
 
+    void ScheduleSelectionChange();
     void NodeSelectionChanged();
     void SetTreeLocked(bool locked);
     TFrmNewProject& NewProjectWindow();
@@ -120,6 +126,9 @@ private:
     TDocument m_document{m_messages, m_plugins, *this, *this};
     TMainActions m_actions{this};
     TPhotoTreeModel* m_model = nullptr;
+    TPhotoPanel m_photoPanel{m_document.Project()};
+    bool m_selectionChangePending = false;
+    bool m_treeLocked = false;
 
     QString m_openFilter;          // "name|pattern" pairs, built once after loading
     bool m_pluginsLoaded = false;
@@ -140,7 +149,8 @@ private:
     QTreeView* LstPhotos;
     QProgressBar* LblTaille;
     QSplitter* PnlPlugin;
-    QLabel* PnlPreview;
+    QFrame* PnlPreview;
+    TPreviewImage* ImgPreview;
     TFormPanel* PnlPictureOption;
     QWidget* PnlButtonsPost;
     QMenu* MnuRecentDocument;

@@ -65,6 +65,11 @@ QVariant TPhotoTreeModel::data(const QModelIndex& index, int role) const
     }
 }
 
+Qt::ItemFlags TPhotoTreeModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? QAbstractItemModel::flags(index) | Qt::ItemIsEditable : Qt::NoItemFlags;
+}
+
 void TPhotoTreeModel::RefreshAll()
 {
     beginResetModel();

@@ -20,6 +20,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Every node offers editing; the plug-in decides when the editor is asked for.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Every caption is shown again (after the plug-in asked for new captions).
     void RefreshAll();
