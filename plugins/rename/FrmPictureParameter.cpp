@@ -406,6 +406,10 @@ void TFrmPictureParameter::ComputeResult(TPage& page)
     QStringList userVars;
     for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
         userVars << FormulaVarName(edit->objectName()) + QLatin1Char('=') + edit->text();
+    // As in the run, VAR1 to VAR9 always exist: an inherited mask's variables have no edits
+    // here and read empty (the first line of a name counts, so the edits above win).
+    for (int n = 1; n <= 9; ++n)
+        userVars << QStringLiteral("VAR%1=").arg(n);
     try {
         page.EdtResult->setText(
             ComputeNewName(QString(), formula, page.SamplePath, userVars, true, false, QString(), Regional()));

@@ -175,6 +175,11 @@ TEST_F(FrmPictureParameterTest, DefaultEntryTakesTheMaskOfTheEnclosingFolders)
                             Folder("TypeFormula=F\r\nFormula=Brut\r\nFile=" + tempDir.path());
     Show(photo, false, {"TypeFormula=D", "Formula=(Défaut)"}, {}, stopped);
     EXPECT_EQ(form->Image.EdtResult->text(), "photo.jpg") << "the nearer folder's \"(Aucun)\" wins";
+
+    // An inherited mask's variables have no edits on the page: they read empty, as in the run.
+    const QString withVars = Folder("TypeFormula=F\r\nFormula=Etiquette\r\nFile=" + tempDir.path());
+    Show(photo, false, {"TypeFormula=D", "Formula=(Défaut)"}, {}, withVars);
+    EXPECT_EQ(form->Image.EdtResult->text(), "_.jpg");
 }
 
 TEST_F(FrmPictureParameterTest, FolderWithoutPhotosPreviewsOnTheSamplePhoto)
