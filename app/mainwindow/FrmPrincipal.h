@@ -23,6 +23,11 @@ class TFrmClassify;
 class TFrmNewProject;
 class TFrmSort;
 class TPhotoTreeModel;
+class TFileListViews;
+class TFileStates;
+class TNodeLook;
+class TTreeDrop;
+class TViewKeeper;
 
 struct TMainWindowOptions {
     QString PluginFolder;             // empty: InstallLayout::PluginFolder()
@@ -47,6 +52,9 @@ public:
     QString OpenFilter() const { return m_openFilter; }
     bool SplashDone() const { return m_splashDone; }
     TFrmNewProject* NewProjectDialog() const { return m_newProject; }
+    TTreeDrop& TreeDrop() const { return *m_drop; }
+    TFileStates& FileStates() const { return *m_fileStates; }
+    TFileListViews& FileListViews() const { return *m_fileListViews; }
 
     // Applies the catalogue's titles and button captions to the real message boxes.
     void ApplyDialogCaptions();
@@ -81,6 +89,7 @@ private:
     void FileSaveAs();
     void AddDirectory();
     void DeleteItems();
+    void SetRotation(quint8 code);
     void Generate();
     void CheckRun();
     void CancelPhotoValue();
@@ -120,6 +129,12 @@ private:
     TDocument m_document{m_messages, m_plugins, *this, *this};
     TMainActions m_actions{this};
     TPhotoTreeModel* m_model = nullptr;
+    // The tree's drops, looks, missing-file states and view upkeep; the file list's views.
+    TFileStates* m_fileStates = nullptr;
+    std::unique_ptr<TNodeLook> m_look;
+    TTreeDrop* m_drop = nullptr;
+    TViewKeeper* m_viewKeeper = nullptr;
+    TFileListViews* m_fileListViews = nullptr;
 
     QString m_openFilter;          // "name|pattern" pairs, built once after loading
     bool m_pluginsLoaded = false;
