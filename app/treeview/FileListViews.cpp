@@ -61,9 +61,14 @@ int TFileListViews::ThumbnailSize(TFileListView view)
 
 void TFileListViews::Choose(TFileListView view)
 {
+    Show(view);
+    QSettings().setValue(ViewKey, Item(view)->objectName());
+}
+
+void TFileListViews::Show(TFileListView view)
+{
     m_current = view;
     Item(view)->setChecked(true);
-    QSettings().setValue(ViewKey, Item(view)->objectName());
     emit ViewChosen(view, ThumbnailSize(view));
 }
 
@@ -72,10 +77,10 @@ void TFileListViews::Restore()
     const QString stored = QSettings().value(ViewKey, Item(TFileListView::Thumbnails80)->objectName()).toString();
     for (const TViewItem& item : Items)
         if (stored == QLatin1String(item.Name)) {
-            Choose(item.View);
+            Show(item.View);
             return;
         }
-    Choose(TFileListView::Thumbnails80);
+    Show(TFileListView::Thumbnails80);
 }
 
 void ApplyFileListView(QListView* list, TFileListView view, int thumbnailSize)

@@ -33,6 +33,9 @@ signals:
     void ViewChosen(TFileListView view, int thumbnailSize);
 
 private:
+    // Checks the item and tells the file list; writes nothing (a replay is no new choice).
+    void Show(TFileListView view);
+
     QMenu* m_menu;
     QActionGroup* m_group;
     QList<QAction*> m_items;
