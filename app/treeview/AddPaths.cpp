@@ -30,6 +30,7 @@ TAddPathsJob::TAddPathsJob(TProject& project, const QStringList& paths, TPhotoNo
 void TAddPathsJob::Placed(TPhotoNode* node)
 {
     ++m_nodes;
+    m_made.push_back(node);
     // Inserting each path after the same node would reverse their order: the next one
     // follows the node just made.
     TFrame& frame = m_frames.back();
@@ -77,6 +78,9 @@ bool TAddPathsJob::Step(std::chrono::nanoseconds budget)
     QElapsedTimer clock;
     clock.start();
     const TTreeUpdate update(m_project.Tree());
+    // Making nodes takes most of a step; asking their sizes (a file-system query each) the rest.
+    const qint64 making = budget.count() * 3 / 4;
+    m_made.clear();
     do {
         TFrame& frame = m_frames.back();
         if (frame.Next >= frame.Paths.size()) {
@@ -86,7 +90,8 @@ bool TAddPathsJob::Step(std::chrono::nanoseconds budget)
         const QString path = frame.Paths.at(frame.Next++);
         ++m_entries;
         AddEntry(path);  // may push a frame: Frame is not used after this
-    } while (!Done() && clock.nsecsElapsed() < budget.count());
+    } while (!Done() && clock.nsecsElapsed() < making);
+    m_project.MeasureNodes(std::exchange(m_made, {}));
     return Done();
 }
 

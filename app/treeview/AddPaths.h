@@ -18,7 +18,8 @@ public:
     TAddPathsJob(TProject& project, const QStringList& paths, TPhotoNode* target, TAttachMode mode);
 
     // Lists folders and creates nodes until Budget has passed (at least one entry per call),
-    // inside one tree update. True once every path has been handled.
+    // inside one tree update, and has the new nodes measured by the plug-in. True once every
+    // path has been handled.
     bool Step(std::chrono::nanoseconds budget);
     bool Done() const { return m_frames.empty(); }
 
@@ -44,6 +45,7 @@ private:
     TPhotoNode* m_target;
     TAttachMode m_mode;
     std::vector<TFrame> m_frames;
+    std::vector<TPhotoNode*> m_made;  // this step's new nodes, measured at its end
     QSet<QByteArray> m_visited;  // folders entered, by device and inode: links never loop
     qint64 m_entries = 0;
     qint64 m_nodes = 0;

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
+#include <vector>
 
 namespace {
 
@@ -73,25 +74,35 @@ void TViewKeeper::Save()
 
 void TViewKeeper::Restore()
 {
-    if (m_expanded.isEmpty() && m_selected.isEmpty() && !m_current)
-        return;
-    // Only nodes still in the tree come back.
+    // Only nodes still in the tree come back, and only through folders that were open: the
+    // walk costs what the user had unfolded, not the whole tree.
     QItemSelection selection;
     QModelIndex current;
-    m_tree.ForEach([&](TPhotoNode* node) {
-        const bool expanded = m_expanded.contains(node), selected = m_selected.contains(node);
-        if (expanded || selected || node == m_current) {
-            const QModelIndex index = IndexOf(node);
-            if (expanded)
-                m_view->setExpanded(index, true);
-            if (selected)
-                selection.select(index, index);
-            if (node == m_current)
-                current = index;
+    std::vector<const TPhotoNode*> pending;
+    for (int i = m_tree.TopLevelCount() - 1; i >= 0; --i)
+        pending.push_back(m_tree.TopLevel(i));
+    while (!m_expanded.isEmpty() || !m_selected.isEmpty() || m_current) {
+        if (pending.empty())
+            break;
+        const TPhotoNode* node = pending.back();
+        pending.pop_back();
+        const bool expanded = m_expanded.remove(node), selected = m_selected.remove(node);
+        if (!expanded && !selected && node != m_current)
+            continue;
+        const QModelIndex index = IndexOf(node);
+        if (selected)
+            selection.select(index, index);
+        if (node == m_current) {
+            current = index;
+            m_current = nullptr;
         }
-        return true;
-    });
-    if (QItemSelectionModel* model = m_view->selectionModel()) {
+        if (expanded) {
+            m_view->setExpanded(index, true);
+            for (int i = node->ChildCount() - 1; i >= 0; --i)
+                pending.push_back(node->Child(i));
+        }
+    }
+    if (QItemSelectionModel* model = m_view->selectionModel(); model && (current.isValid() || !selection.isEmpty())) {
         if (current.isValid())
             model->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         model->select(selection, QItemSelectionModel::ClearAndSelect);

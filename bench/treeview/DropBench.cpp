@@ -1,7 +1,8 @@
 // Drops a folder of photos from another program onto a project shown in a tree view, with the
 // real PlgMBTRen bound, and prints the time until the tree has settled (nodes made, recounted,
 // drawn) and the longest time the event loop was held (the largest gap between the turns of a
-// 0 ms repeating timer).
+// 0 ms repeating timer). A second row binds a stand-in plug-in whose defaults and sizes cost
+// nothing, which leaves the host's own share.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMBT_BUILD_BENCH=ON -DMBT_BUILD_TESTS=OFF
 //   cmake --build build-bench --target drop_bench PlgMBTRen
@@ -13,6 +14,7 @@
 #include "app/treeview/NodeLook.h"
 #include "app/treeview/TreeDrop.h"
 #include "app/treeview/ViewKeeper.h"
+#include "tests/app/project/FakePlugin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,8 +42,16 @@ void MakePhotos(const QString& top, int photos, int folders)
     }
 }
 
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 struct TRun {
     double SettleMs = 0;
+    double CpuMs = 0;
     double LongestStallMs = 0;
     int Turns = 0;
     qint64 Photos = 0;
@@ -68,7 +79,9 @@ TRun DropOnce(TProject& project, ITesseraPlugIn* plugin, IRecountControl* recoun
     const QMetaObject::Connection done = QObject::connect(&drop, &TTreeDrop::Finished, [&] { settled = true; });
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(top)});
+    double cpuStart = 0;
     QTimer::singleShot(0, [&] {
+        cpuStart = CpuMs();
         clock.start();
         turn.start();
         beat.start();
@@ -78,6 +91,7 @@ TRun DropOnce(TProject& project, ITesseraPlugIn* plugin, IRecountControl* recoun
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     view.viewport()->repaint();  // the settled tree drawn once
     run.SettleMs = double(clock.nsecsElapsed()) / 1e6;
+    run.CpuMs = CpuMs() - cpuStart;
     // The turn that drew the tree counts too.
     QCoreApplication::processEvents();
     beat.stop();
@@ -104,6 +118,7 @@ int main(int argc, char** argv)
     for (ITesseraPlugIn* p : manager.Plugins())
         if (manager.FileOf(p).contains(QLatin1String("PlgMBTRen")))
             plugin = p;
+    FakePlugin standIn;
     if (!plugin) {
         std::fprintf(stderr, "PlgMBTRen not found in %s: build it first\n",
                      qPrintable(QCoreApplication::applicationDirPath()));
@@ -131,13 +146,17 @@ int main(int argc, char** argv)
     view->resize(400, 600);
     window.show();
 
-    std::printf("drop of %d photos in %d folders, real PlgMBTRen, slices of %lld ms\n", photos, folders,
+    std::printf("drop of %d photos in %d folders, slices of %lld ms\n", photos, folders,
                 qlonglong(drop.SliceBudget.count()));
-    for (int r = 0; r < runs; ++r) {
-        const TRun run = DropOnce(project, plugin, manager.RecountControlOf(plugin), *view, drop, top);
-        std::printf("run %d: settled in %.0f ms, longest stall %.1f ms, %d event-loop turns, %lld photos counted\n",
-                    r + 1, run.SettleMs, run.LongestStallMs, run.Turns, qlonglong(run.Photos));
-    }
+    for (auto [name, bound, recount] : {std::tuple{"PlgMBTRen", plugin, manager.RecountControlOf(plugin)},
+                                        std::tuple{"stand-in", static_cast<ITesseraPlugIn*>(&standIn),
+                                                   static_cast<IRecountControl*>(nullptr)}})
+        for (int r = 0; r < runs; ++r) {
+            const TRun run = DropOnce(project, bound, recount, *view, drop, top);
+            std::printf("%s run %d: settled in %.0f ms (%.0f ms CPU), longest stall %.1f ms, %d event-loop turns, "
+                        "%lld photos counted\n",
+                        name, r + 1, run.SettleMs, run.CpuMs, run.LongestStallMs, run.Turns, qlonglong(run.Photos));
+        }
     view->setModel(nullptr);
     delete model;
     project.AttachPlugin(nullptr);
