@@ -13,6 +13,13 @@
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/OpenFilter.h"
 #include "app/pluginhost/PlanReport.h"
+#include "app/treeview/FileListViews.h"
+#include "app/treeview/FileStates.h"
+#include "app/treeview/NodeLook.h"
+#include "app/treeview/RotationCommands.h"
+#include "app/treeview/TreeCommands.h"
+#include "app/treeview/TreeDrop.h"
+#include "app/treeview/ViewKeeper.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/install/InstallLayout.h"
 #include "app/project/WaitCursor.h"
@@ -149,6 +156,23 @@ void TFrmPrincipal::BuildLayout()
     LstPhotos->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_model = new TPhotoTreeModel(Project(), this);
     LstPhotos->setModel(m_model);
+    LstPhotos->setUniformRowHeights(true);  // every node is one line: no layout pass over the tree
+    LstPhotos->setMouseTracking(true);      // node hints in the status bar
+    LstPhotos->setDragDropMode(QAbstractItemView::DragDrop);
+    LstPhotos->setDefaultDropAction(Qt::MoveAction);
+    LstPhotos->setDropIndicatorShown(true);
+    m_fileStates = new TFileStates(this);
+    m_look = std::make_unique<TNodeLook>(Project(), *m_fileStates);
+    m_model->SetLook(m_look.get());
+    TTreeDrop::THost dropHost;
+    dropHost.Focused = [this] { return FocusedNode(); };
+    dropHost.Changed = [this](TPhotoNode*) {
+        NodeSelectionChanged();
+        UpdateGauge();
+    };
+    m_drop = new TTreeDrop(Project(), m_messages, this, std::move(dropHost));
+    m_model->SetDrop(m_drop);
+    m_viewKeeper = new TViewKeeper(LstPhotos, Project().Tree(), *m_fileStates);
     LblTaille = Named(new QProgressBar(treePane), "LblTaille");
     LblTaille->setRange(0, GaugeMaximum);
     LblTaille->setTextVisible(true);
@@ -168,9 +192,18 @@ void TFrmPrincipal::BuildLayout()
         Named(toolBar2->addAction(style()->standardIcon(icon), QLatin1String(name)), name)->setEnabled(false);
     auto* panes = Named(new QSplitter(Qt::Horizontal, explorer), "PnlExplorerPanes");
     Named(new QTreeView(panes), "LstRepertoire");
-    Named(new QListView(panes), "LstFichier");
+    auto* fileList = Named(new QListView(panes), "LstFichier");
+    // The file list's view menu drops down from BtnListViewDisplay.
+    m_fileListViews = new TFileListViews(this);
+    if (auto* viewButton = toolBar2->findChild<QAction*>(QStringLiteral("BtnListViewDisplay"))) {
+        viewButton->setMenu(m_fileListViews->Menu());
+        viewButton->setEnabled(true);
+    }
+    connect(m_fileListViews, &TFileListViews::ViewChosen, fileList,
+            [fileList](TFileListView view, int size) { ApplyFileListView(fileList, view, size); });
     for (QWidget* w : {static_cast<QWidget*>(pathBox), static_cast<QWidget*>(panes)})
         w->setEnabled(false);
+    toolBar2->setEnabled(true);
     auto* explorerLayout = new QVBoxLayout(explorer);
     explorerLayout->setContentsMargins(0, 0, 0, 0);
     auto* pathRow = new QHBoxLayout;
@@ -275,6 +308,7 @@ void TFrmPrincipal::BuildMenus()
     popup->addActions({a.ActAddDirectory, a.ActDeleteItem, a.ActSortDirectory, a.ActClassify});
     QMenu* rotation = Named(popup->addMenu(a.ActRotate->text()), "MnuRotation");
     rotation->addActions({a.ActRotateAuto, a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight, a.ActRotateBottom});
+    addActions(rotation->actions());  // their shortcuts work anywhere in the window
     LstPhotos->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LstPhotos, &QWidget::customContextMenuRequested, popup,
             [this, popup](const QPoint& at) { popup->popup(LstPhotos->viewport()->mapToGlobal(at)); });
@@ -313,6 +347,16 @@ void TFrmPrincipal::ConnectActions()
     connect(a.ActFileQuit, &QAction::triggered, this, &QWidget::close);
     Command(a.ActAddDirectory, &TFrmPrincipal::AddDirectory);
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);
+    const QList<QAction*> rotations{a.ActRotateAuto, a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight,
+                                    a.ActRotateBottom};
+    for (int i = 0; i < rotations.size(); ++i) {
+        rotations[i]->setCheckable(true);
+        const quint8 code = RotationCommandCodes[size_t(i)];
+        connect(rotations[i], &QAction::triggered, this, [this, code] {
+            RunGuarded([this, code] { SetRotation(code); });
+            UpdateActions();
+        });
+    }
     Command(a.ActGenerate, &TFrmPrincipal::Generate);
     Command(a.ActApplyPhotoValue, &TFrmPrincipal::ApplyPhotoValue);
     Command(a.ActCancelPhotoValue, &TFrmPrincipal::CancelPhotoValue);
@@ -328,15 +372,18 @@ void TFrmPrincipal::UpdateActions()
     for (QAction* action : {a.ActFileSave, a.ActFileSaveAs, a.ActAddDirectory, a.ActGenerate})
         action->setEnabled(bound);
     TPhotoNode* focused = FocusedNode();
-    a.ActDeleteItem->setEnabled(focused && focused != Project().ProjectRoot());
+    a.ActDeleteItem->setEnabled(CanDeleteNodes(Project(), focused));
     a.ActSortDirectory->setEnabled(focused != nullptr);
     a.ActClassify->setEnabled(focused != nullptr);
-    // Applying the values form's edits and rotating arrive with the photo panel and the
-    // rotation tools.
     a.ActApplyPhotoValue->setEnabled(m_treeLocked);
-    for (QAction* action : {a.ActRotate, a.ActRotateAuto,
-                            a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight, a.ActRotateBottom})
-        action->setEnabled(false);
+    a.ActRotate->setEnabled(bound);
+    const auto rotations = RotationStates(InTreeOrder(Project().Tree(), SelectedNodes()), focused, CurrentPlugin());
+    const QList<QAction*> rotationActions{a.ActRotateAuto, a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight,
+                                          a.ActRotateBottom};
+    for (int i = 0; i < rotationActions.size(); ++i) {
+        rotationActions[i]->setEnabled(rotations[size_t(i)].Enabled);
+        rotationActions[i]->setChecked(rotations[size_t(i)].Checked);
+    }
 }
 
 void TFrmPrincipal::UpdateGauge()
@@ -361,6 +408,7 @@ void TFrmPrincipal::RestoreSettings()
     new TFirstSizeOnLayout(PnlFichier, m_storedPanelSizes[1]);
     m_previewWidthPending = new TFirstSizeOnLayout(PnlPlugin, m_storedPanelSizes[2]);
     m_document.LoadRecentFiles();
+    m_fileListViews->Restore();
 }
 
 void TFrmPrincipal::SaveSettings() const
@@ -521,35 +569,21 @@ QList<TPhotoNode*> TFrmPrincipal::SelectedNodes() const
 
 void TFrmPrincipal::AddDirectory()
 {
-    TPhotoNode* reference = FocusedNode();
-    if (!reference)
-        reference = Project().ProjectRoot();
-    if (reference && !reference->Data.IsFolder)
-        reference = reference->Parent();
-    Project().AddFolderNode(QStringLiteral("Menu"), reference, TAttachMode::AddChildLast);
+    AddMenuFolder(Project(), FocusedNode());
     UpdateGauge();
 }
 
 void TFrmPrincipal::DeleteItems()
 {
-    TProject& project = Project();
-    const QList<TPhotoNode*> selected = SelectedNodes();
-    QList<TPhotoNode*> doomed;
-    for (TPhotoNode* node : selected) {
-        // The project root stays; a node inside another deleted folder goes with that folder.
-        bool insideSelected = false;
-        for (TPhotoNode* p = node->Parent(); p && p != project.ProjectRoot() && !insideSelected; p = p->Parent())
-            insideSelected = selected.contains(p);
-        if (node != project.ProjectRoot() && !insideSelected)
-            doomed << node;
-    }
-    for (TPhotoNode* node : doomed) {
-        if (TPhotoNode* parent = node->Parent())
-            TProject::InvalidateNodeSize(parent);
-        project.Tree().Delete(node);
-    }
-    project.RecountProject();
+    DeleteNodes(Project(), SelectedNodes());
     UpdateGauge();
+}
+
+void TFrmPrincipal::SetRotation(quint8 code)
+{
+    ::SetRotation(InTreeOrder(Project().Tree(), SelectedNodes()), code);
+    LstPhotos->viewport()->update();
+    RefreshPreview();  // forced: the focused photo may be the one just turned
 }
 
 void TFrmPrincipal::SortDirectory()

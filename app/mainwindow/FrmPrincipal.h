@@ -26,6 +26,11 @@ class TFrmNewProject;
 class TFrmSort;
 class TPhotoTreeModel;
 class TPreviewImage;
+class TFileListViews;
+class TFileStates;
+class TNodeLook;
+class TTreeDrop;
+class TViewKeeper;
 
 struct TMainWindowOptions {
     QString PluginFolder;             // empty: InstallLayout::PluginFolder()
@@ -51,6 +56,9 @@ public:
     bool SplashDone() const { return m_splashDone; }
     TFrmNewProject* NewProjectDialog() const { return m_newProject; }
     TPhotoPanel& PhotoPanel() { return m_photoPanel; }
+    TTreeDrop& TreeDrop() const { return *m_drop; }
+    TFileStates& FileStates() const { return *m_fileStates; }
+    TFileListViews& FileListViews() const { return *m_fileListViews; }
 
     // Applies the catalogue's titles and button captions to the real message boxes.
     void ApplyDialogCaptions();
@@ -85,6 +93,7 @@ private:
     void FileSaveAs();
     void AddDirectory();
     void DeleteItems();
+    void SetRotation(quint8 code);
     void Generate();
     void CheckRun();
     void ApplyPhotoValue();
@@ -129,6 +138,12 @@ private:
     TPhotoPanel m_photoPanel{m_document.Project()};
     bool m_selectionChangePending = false;
     bool m_treeLocked = false;
+    // The tree's drops, looks, missing-file states and view upkeep; the file list's views.
+    TFileStates* m_fileStates = nullptr;
+    std::unique_ptr<TNodeLook> m_look;
+    TTreeDrop* m_drop = nullptr;
+    TViewKeeper* m_viewKeeper = nullptr;
+    TFileListViews* m_fileListViews = nullptr;
 
     QString m_openFilter;          // "name|pattern" pairs, built once after loading
     bool m_pluginsLoaded = false;

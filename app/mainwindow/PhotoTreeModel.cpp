@@ -1,6 +1,7 @@
 #include "app/mainwindow/PhotoTreeModel.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QStyle>
 
 TPhotoTreeModel::TPhotoTreeModel(TProject& project, QObject* parent) : QAbstractItemModel(parent), m_project(project)
@@ -57,9 +58,17 @@ QVariant TPhotoTreeModel::data(const QModelIndex& index, int role) const
             return node->Data.FileName;  // painting must never throw; the caption comes back later
         }
     case Qt::DecorationRole:
+        if (m_look)
+            return m_look->Icon(node);
         return QApplication::style()->standardIcon(node->Data.IsFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    case Qt::ForegroundRole:
+        if (const QColor colour = m_look ? m_look->FontColour(node) : QColor(); colour.isValid())
+            return colour;
+        return {};
     case Qt::ToolTipRole:
-        return node->Data.FileName;
+        return m_look ? m_look->Hint(node) : node->Data.FileName;
+    case Qt::StatusTipRole:
+        return m_look ? m_look->StatusHint(node) : QString();
     default:
         return {};
     }
@@ -100,6 +109,70 @@ void TPhotoTreeModel::NodeChanged(TPhotoNode* node)
 
 void TPhotoTreeModel::ExpandRequested(TPhotoNode* node)
 {
-    if (node)
-        emit ExpandIndex(IndexOf(node));
+    // Its folders open too: a bulk update folds the whole view.
+    QList<TPhotoNode*> chain;
+    for (TPhotoNode* n = node; n; n = n->Parent())
+        chain.prepend(n);
+    for (TPhotoNode* n : chain)
+        emit ExpandIndex(IndexOf(n));
+}
+
+Qt::ItemFlags TPhotoTreeModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (m_drop && m_project.Plugin()) {
+        flags |= Qt::ItemIsDropEnabled;  // the empty space below the nodes takes drops too
+        if (index.isValid() && NodeOf(index) != m_project.ProjectRoot())
+            flags |= Qt::ItemIsDragEnabled;
+    }
+    return flags;
+}
+
+QStringList TPhotoTreeModel::mimeTypes() const
+{
+    return {TTreeDrop::NodesMimeType(), QStringLiteral("text/uri-list")};
+}
+
+QMimeData* TPhotoTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (!m_drop)
+        return nullptr;
+    // Dragged in tree order, whatever order the view gives.
+    QSet<TPhotoNode*> nodes;
+    for (const QModelIndex& index : indexes)
+        if (TPhotoNode* node = NodeOf(index))
+            nodes.insert(node);
+    QList<TPhotoNode*> ordered;
+    if (!nodes.isEmpty())
+        m_project.Tree().ForEach([&](TPhotoNode* node) {
+            if (nodes.contains(node))
+                ordered << node;
+            return ordered.size() < nodes.size();
+        });
+    return m_drop->DragNodes(ordered);
+}
+
+bool TPhotoTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const
+{
+    return m_drop && m_drop->CanDrop(data);
+}
+
+bool TPhotoTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent)
+{
+    if (!m_drop)
+        return false;
+    // The view names the place as a row under a parent; this gives back the node under the
+    // pointer and where the pointer was relative to it.
+    TPhotoNode* parentNode = NodeOf(parent);
+    TDropMode mode = parentNode ? TDropMode::OnNode : TDropMode::Nowhere;
+    TPhotoNode* target = parentNode;
+    const int count = rowCount(parent);
+    if (row >= 0 && row < count) {
+        mode = TDropMode::Above;
+        target = NodeOf(index(row, 0, parent));
+    } else if (row >= 0 && count > 0) {
+        mode = TDropMode::Below;
+        target = NodeOf(index(count - 1, 0, parent));
+    }
+    return m_drop->Drop(data, mode, target);
 }

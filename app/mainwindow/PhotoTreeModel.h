@@ -3,6 +3,8 @@
 // only maps nodes to indexes and relays the tree's change notices.
 
 #include "app/project/Project.h"
+#include "app/treeview/NodeLook.h"
+#include "app/treeview/TreeDrop.h"
 
 #include <QAbstractItemModel>
 
@@ -23,6 +25,19 @@ public:
     // Every node offers editing; the plug-in decides when the editor is asked for.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Images, colours and hints come from Look; drags and drops go to Drop (both optional).
+    void SetLook(TNodeLook* look) { m_look = look; }
+    void SetDrop(TTreeDrop* drop) { m_drop = drop; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
     // Every caption is shown again (after the plug-in asked for new captions).
     void RefreshAll();
 
@@ -40,4 +55,6 @@ private:
     void ExpandRequested(TPhotoNode* node) override;
 
     TProject& m_project;
+    TNodeLook* m_look = nullptr;
+    TTreeDrop* m_drop = nullptr;
 };

@@ -173,20 +173,35 @@ void TProject::SumNodeSizes(qint64& bytes, qint64& photos)
     // plug-in that reads it.
     const bool childrenXml = m_recount && m_recount->SizeNeedsChildrenXml();
     for (TPhotoNode* node = m_tree.FirstTopLevel(); node; node = m_tree.Next(node)) {
-        TPhotoNodeData& d = node->Data;
-        if (d.CachedBytes == -1 && m_plugin) {
-            TNodeSize size;
-            m_plugin->GetNodeSize(d.FileName, d.Values,
-                                  childrenXml ? BuildItemsXml(node, TItemsMode::Subtree) : QString(), d.IsFolder,
-                                  size);
-            d.CachedBytes = size.Bytes;
-            d.CachedCount = size.Count;
-        }
+        const TPhotoNodeData& d = node->Data;
+        MeasureNode(node, childrenXml);
         // An unknown size (-1, no such file) must not shrink the sum of the others.
         if (d.CachedBytes > 0)
             bytes += d.CachedBytes;
         photos += d.CachedCount;
     }
+}
+
+void TProject::MeasureNode(TPhotoNode* node, bool childrenXml)
+{
+    TPhotoNodeData& d = node->Data;
+    if (d.CachedBytes != -1 || !m_plugin)
+        return;
+    TNodeSize size;
+    m_plugin->GetNodeSize(d.FileName, d.Values, childrenXml ? BuildItemsXml(node, TItemsMode::Subtree) : QString(),
+                          d.IsFolder, size);
+    d.CachedBytes = size.Bytes;
+    d.CachedCount = size.Count;
+}
+
+void TProject::MeasureNodes(const std::vector<TPhotoNode*>& nodes)
+{
+    if (nodes.empty() || !m_plugin)
+        return;
+    const TRecountBracket bracket(m_recount);
+    const bool childrenXml = m_recount && m_recount->SizeNeedsChildrenXml();
+    for (TPhotoNode* node : nodes)
+        MeasureNode(node, childrenXml);
 }
 
 QString TProject::GaugeCaption(qint64 photos, qint64 totalBytes) const

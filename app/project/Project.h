@@ -66,6 +66,10 @@ public:
     // One pass over the tree, in tree order, without recursion; the sizes are asked inside the
     // plug-in's recount bracket, with the children's XML only when the plug-in reads it.
     const TGaugeState& RecountProject();
+    // Asks the plug-in now for the sizes of those of Nodes not measured yet (one recount
+    // bracket), so that work adding many nodes in steps spreads the questions over its steps
+    // and the recount that ends it only sums.
+    void MeasureNodes(const std::vector<TPhotoNode*>& nodes);
     const TGaugeState& Gauge() const { return m_gauge; }
 
     // The photo-count caption, e.g. "12 Photos - 3,50 Mo".
@@ -75,6 +79,7 @@ public:
 
 private:
     void SumNodeSizes(qint64& bytes, qint64& photos);
+    void MeasureNode(TPhotoNode* node, bool childrenXml);
     TPhotoNode* NewNode(const QString& path, bool isFolder, TPhotoNode* reference, TAttachMode mode);
 
     const TMainMessages& m_messages;

@@ -1,0 +1,108 @@
+#include "app/treeview/AddPaths.h"
+#include "app/tools/PhotoFacts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+QByteArray DirectoryIdentity(const QString& path) { return QFileInfo(path).canonicalFilePath().toUtf8(); }
+#else
+#include <sys/stat.h>
+
+QByteArray DirectoryIdentity(const QString& path)
+{
+    struct stat facts {};
+    if (::stat(QFile::encodeName(path).constData(), &facts) != 0)
+        return {};
+    return QByteArray::number(quint64(facts.st_dev)) + ':' + QByteArray::number(quint64(facts.st_ino));
+}
+#endif
+
+TAddPathsJob::TAddPathsJob(TProject& project, const QStringList& paths, TPhotoNode* target, TAttachMode mode)
+    : m_project(project), m_target(target), m_mode(mode)
+{
+    if (!paths.isEmpty())
+        m_frames.push_back({paths, 0, target, mode});
+}
+
+void TAddPathsJob::Placed(TPhotoNode* node)
+{
+    ++m_nodes;
+    m_made.push_back(node);
+    // Inserting each path after the same node would reverse their order: the next one
+    // follows the node just made.
+    TFrame& frame = m_frames.back();
+    if (frame.Mode == TAttachMode::InsertAfter)
+        frame.Reference = node;
+}
+
+void TAddPathsJob::AddEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        // A folder met again (a link to a parent, two links to one folder) is not followed.
+        const QByteArray identity = DirectoryIdentity(path);
+        if (!identity.isEmpty() && m_visited.contains(identity))
+            return;
+        m_visited.insert(identity);
+        const TFrame& frame = m_frames.back();
+        TPhotoNode* folder = m_project.CreateFolderNode(path, frame.Reference, frame.Mode);
+        if (!folder)
+            return;
+        Placed(folder);
+        // Every entry, hidden and system ones included, in the order the file system gives;
+        // an unreadable folder lists nothing and stays an empty folder node.
+        const QStringList names = QDir(path).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        if (names.isEmpty())
+            return;
+        const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        QStringList children;
+        children.reserve(names.size());
+        for (const QString& name : names)
+            children << prefix + name;
+        m_frames.push_back({std::move(children), 0, folder, TAttachMode::AddChildLast});
+    } else if (IsImageFile(path)) {
+        const TFrame& frame = m_frames.back();
+        if (TPhotoNode* photo = m_project.AddPhotoNode(path, frame.Reference, frame.Mode))
+            Placed(photo);
+    }
+}
+
+bool TAddPathsJob::Step(std::chrono::nanoseconds budget)
+{
+    if (Done())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    const TTreeUpdate update(m_project.Tree());
+    // Making nodes takes most of a step; asking their sizes (a file-system query each) the rest.
+    const qint64 making = budget.count() * 3 / 4;
+    m_made.clear();
+    do {
+        TFrame& frame = m_frames.back();
+        if (frame.Next >= frame.Paths.size()) {
+            m_frames.pop_back();
+            continue;
+        }
+        const QString path = frame.Paths.at(frame.Next++);
+        ++m_entries;
+        AddEntry(path);  // may push a frame: Frame is not used after this
+    } while (!Done() && clock.nsecsElapsed() < making);
+    m_project.MeasureNodes(std::exchange(m_made, {}));
+    return Done();
+}
+
+void AddPaths(TProject& project, const QStringList& paths, TAttachMode mode, TPhotoNode* target)
+{
+    TAddPathsJob job(project, paths, target, mode);
+    while (!job.Step(std::chrono::hours(1))) {
+    }
+}
+
+void AddDirectoryTree(TProject& project, const QString& directory, TAttachMode mode, TPhotoNode* target)
+{
+    AddPaths(project, {directory}, mode, target);
+}

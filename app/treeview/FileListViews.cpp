@@ -1,0 +1,100 @@
+#include "app/treeview/FileListViews.h"
+
+#include <QActionGroup>
+#include <QListView>
+#include <QMenu>
+#include <QSettings>
+
+namespace {
+
+struct TViewItem {
+    TFileListView View;
+    const char* Name;
+    const char* Caption;
+};
+
+const TViewItem Items[] = {
+    {TFileListView::Thumbnails60, "MnuThumbnails60x60", "Miniatures 60x60"},
+    {TFileListView::Thumbnails80, "MnuThumbnails80x80", "Miniatures 80x80"},
+    {TFileListView::Thumbnails120, "MnuThumbnails120x120", "Miniatures 120x120"},
+    {TFileListView::List, "MnuList", "Liste"},
+    {TFileListView::Details, "MnuDetails", "Détails"},
+};
+
+// The checked item's name, kept with the main window's settings.
+const QString ViewKey = QStringLiteral("FrmPrincipal/MnuThumbnails");
+
+} // namespace
+
+TFileListViews::TFileListViews(QWidget* owner)
+    : QObject(owner), m_menu(new QMenu(owner)), m_group(new QActionGroup(this))
+{
+    m_menu->setObjectName(QStringLiteral("MnuThumbnails"));
+    m_group->setExclusive(true);
+    for (const TViewItem& item : Items) {
+        QAction* action = m_menu->addAction(QString::fromUtf8(item.Caption));
+        action->setObjectName(QLatin1String(item.Name));
+        action->setCheckable(true);
+        m_group->addAction(action);
+        const TFileListView view = item.View;
+        connect(action, &QAction::triggered, this, [this, view] { Choose(view); });
+        m_items << action;
+    }
+    Item(m_current)->setChecked(true);
+}
+
+QAction* TFileListViews::Item(TFileListView view) const { return m_items.at(int(view)); }
+
+int TFileListViews::ThumbnailSize(TFileListView view)
+{
+    switch (view) {
+    case TFileListView::Thumbnails60:
+        return 60;
+    case TFileListView::Thumbnails80:
+        return 80;
+    case TFileListView::Thumbnails120:
+        return 120;
+    default:
+        return 0;
+    }
+}
+
+void TFileListViews::Choose(TFileListView view)
+{
+    Show(view);
+    QSettings().setValue(ViewKey, Item(view)->objectName());
+}
+
+void TFileListViews::Show(TFileListView view)
+{
+    m_current = view;
+    Item(view)->setChecked(true);
+    emit ViewChosen(view, ThumbnailSize(view));
+}
+
+void TFileListViews::Restore()
+{
+    const QString stored = QSettings().value(ViewKey, Item(TFileListView::Thumbnails80)->objectName()).toString();
+    for (const TViewItem& item : Items)
+        if (stored == QLatin1String(item.Name)) {
+            Show(item.View);
+            return;
+        }
+    Show(TFileListView::Thumbnails80);
+}
+
+void ApplyFileListView(QListView* list, TFileListView view, int thumbnailSize)
+{
+    if (thumbnailSize > 0) {
+        list->setViewMode(QListView::IconMode);
+        list->setIconSize(QSize(thumbnailSize, thumbnailSize));
+        list->setSpacing(10);  // 20 pixels between thumbnails
+        list->setResizeMode(QListView::Adjust);
+    } else {
+        list->setViewMode(QListView::ListMode);
+        list->setSpacing(0);
+        // A list runs down in columns; details are one row per file.
+        list->setFlow(QListView::TopToBottom);
+        list->setWrapping(view == TFileListView::List);
+    }
+}

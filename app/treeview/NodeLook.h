@@ -1,0 +1,35 @@
+#pragma once
+// How a node of the project tree looks: its image, its font colour and its hints. Pure
+// answers from the node; only the hint of a photo reads its file (the date taken), and the
+// missing-file colour comes from the kept answers of TFileStates.
+
+#include "app/project/Project.h"
+#include "app/treeview/FileStates.h"
+
+#include <QColor>
+#include <QIcon>
+
+class TNodeLook {
+public:
+    enum TImage { ImageProjectRoot = 0, ImageFolder = 1, ImagePhoto = 2 };
+
+    TNodeLook(TProject& project, TFileStates& states);
+
+    TImage ImageIndex(const TPhotoNode* node) const;
+    QIcon Icon(const TPhotoNode* node) const;
+    // Navy for folders, red for photos that are no pictures or whose file is missing; an
+    // invalid colour leaves the tree's own.
+    QColor FontColour(const TPhotoNode* node) const;
+    // The path, then the number of direct children of a folder, or the date taken of a photo.
+    QString Hint(const TPhotoNode* node) const;
+    // The hint's first line, for the status bar (no disk read).
+    QString StatusHint(const TPhotoNode* node) const;
+
+    static QColor Navy() { return QColor(0, 0, 128); }
+    static QColor Red() { return QColor(255, 0, 0); }
+
+private:
+    TProject& m_project;
+    TFileStates& m_states;
+    QIcon m_icons[3];
+};

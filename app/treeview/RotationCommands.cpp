@@ -1,0 +1,89 @@
+#include "app/treeview/RotationCommands.h"
+
+#include <vector>
+
+namespace {
+
+// Visits Node and everything below it in tree order until Visit answers false; answers false
+// when it was stopped.
+template <class TVisit>
+bool WalkSubtree(TPhotoNode* node, TVisit&& visit)
+{
+    std::vector<TPhotoNode*> pending{node};  // no recursion: a tree may be deep
+    while (!pending.empty()) {
+        TPhotoNode* n = pending.back();
+        pending.pop_back();
+        if (!visit(n))
+            return false;
+        for (int i = n->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(n->Child(i));
+    }
+    return true;
+}
+
+} // namespace
+
+void SetRotation(const QList<TPhotoNode*>& selected, quint8 code)
+{
+    for (TPhotoNode* node : selected)
+        WalkSubtree(node, [code](TPhotoNode* n) {
+            if (!n->Data.IsFolder)
+                n->Data.Rotate = code;
+            return true;
+        });
+}
+
+std::array<TRotationCommandState, 5> RotationStates(const QList<TPhotoNode*>& selected, const TPhotoNode* focused,
+                                                    ITesseraPlugIn* plugin)
+{
+    std::array<TRotationCommandState, 5> states{};
+    if (!plugin)
+        return states;
+    std::array<bool, 5> walking{};
+    for (size_t c = 0; c < states.size(); ++c) {
+        states[c] = {true, !selected.isEmpty()};
+        walking[c] = !selected.isEmpty();
+    }
+    auto anyWalking = [&] { return walking[0] || walking[1] || walking[2] || walking[3] || walking[4]; };
+    for (TPhotoNode* node : selected) {
+        const bool going = WalkSubtree(node, [&](TPhotoNode* n) {
+            if (n->Data.IsFolder) {
+                // A folder matches through its photos; an empty one unless it has the focus.
+                if (n->HasChildren() || n != focused)
+                    return true;
+                for (size_t c = 0; c < states.size(); ++c)
+                    if (walking[c])
+                        states[c].Checked = walking[c] = false;
+                return false;
+            }
+            bool supported = false;
+            try {
+                supported = plugin->IsSupportedFile(n->Data.FileName);
+            } catch (...) {
+                // A plug-in that fails on a file does not support it; states never throw.
+            }
+            for (size_t c = 0; c < states.size(); ++c) {
+                if (!walking[c])
+                    continue;
+                if (!supported)
+                    states[c].Enabled = false;
+                if (n->Data.Rotate != RotationCommandCodes[c])
+                    states[c].Checked = walking[c] = false;
+            }
+            return anyWalking();
+        });
+        if (!going)
+            break;
+    }
+    return states;
+}
+
+TRotationCommandState RotationState(quint8 code, const QList<TPhotoNode*>& selected, const TPhotoNode* focused,
+                                    ITesseraPlugIn* plugin)
+{
+    const auto states = RotationStates(selected, focused, plugin);
+    for (size_t c = 0; c < states.size(); ++c)
+        if (RotationCommandCodes[c] == code)
+            return states[c];
+    return {};
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The five rotation commands on the selection: setting a code, and each command's checked and
+// enabled state. Codes live in the tree only; no file is touched.
+
+#include "pluginapi/PlugInInterface.h"
+
+#include <QList>
+#include <array>
+
+struct TRotationCommandState {
+    bool Enabled = false;
+    bool Checked = false;
+};
+
+// The codes in the order of the commands: Auto, Top, Left, Right, Bottom.
+inline constexpr std::array<quint8, 5> RotationCommandCodes{RotateAuto, RotateNone, RotateLeft, RotateRight,
+                                                           RotateUpsideDown};
+
+// Gives Code to each selected photo and to every photo below each selected folder.
+void SetRotation(const QList<TPhotoNode*>& selected, quint8 code);
+
+// The state of the command for Code. Selected in tree order; Plugin nullptr: nothing bound.
+// Checked when every selected node matches (a photo of that code, a folder whose photos all
+// match, an empty folder other than the focused node), walking in tree order up to the first
+// node that does not; a photo that the walk reaches and the plug-in does not support disables.
+TRotationCommandState RotationState(quint8 code, const QList<TPhotoNode*>& selected, const TPhotoNode* focused,
+                                    ITesseraPlugIn* plugin);
+
+// The five states in one walk, each photo asked of the plug-in once.
+std::array<TRotationCommandState, 5> RotationStates(const QList<TPhotoNode*>& selected, const TPhotoNode* focused,
+                                                    ITesseraPlugIn* plugin);
