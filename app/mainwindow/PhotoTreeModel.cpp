@@ -74,11 +74,6 @@ QVariant TPhotoTreeModel::data(const QModelIndex& index, int role) const
     }
 }
 
-Qt::ItemFlags TPhotoTreeModel::flags(const QModelIndex& index) const
-{
-    return index.isValid() ? QAbstractItemModel::flags(index) | Qt::ItemIsEditable : Qt::NoItemFlags;
-}
-
 void TPhotoTreeModel::RefreshAll()
 {
     beginResetModel();
@@ -120,6 +115,9 @@ void TPhotoTreeModel::ExpandRequested(TPhotoNode* node)
 Qt::ItemFlags TPhotoTreeModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    // Every node offers editing; the plug-in decides when the editor is asked for.
+    if (index.isValid())
+        flags |= Qt::ItemIsEditable;
     if (m_drop && m_project.Plugin()) {
         flags |= Qt::ItemIsDropEnabled;  // the empty space below the nodes takes drops too
         if (index.isValid() && NodeOf(index) != m_project.ProjectRoot())

@@ -22,8 +22,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // Every node offers editing; the plug-in decides when the editor is asked for.
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Images, colours and hints come from Look; drags and drops go to Drop (both optional).
     void SetLook(TNodeLook* look) { m_look = look; }
