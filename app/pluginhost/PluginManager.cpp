@@ -26,6 +26,9 @@ void TPluginManager::LoadPlugins(const QString& folder, QWidget* hostMainWindow)
 bool TPluginManager::LoadOne(const QString& path, QWidget* hostMainWindow)
 {
     auto library = std::make_unique<QLibrary>(path);
+    // A plug-in's literal strings and meta-objects end up in Qt's process-wide caches (settings,
+    // the type registry): its code must stay mapped for the life of the process.
+    library->setLoadHints(QLibrary::PreventUnloadHint);
     if (!library->load())
         return false;
     TLoaded loaded;
@@ -71,7 +74,7 @@ void TPluginManager::UnloadAll()
         TLoaded first = std::move(m_loaded.front());
         m_loaded.erase(m_loaded.begin());
         first.Object.reset();
-        // Qt keeps a library that other objects still reference; unload only drops our count.
+        // Only drops our reference: the library stays mapped (see LoadOne).
         first.Library->unload();
     }
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <typeinfo>
 
 namespace {
@@ -89,6 +90,19 @@ TEST_F(PluginManagerTest, UnloadingFreesEveryObjectAndAllowsALaterLoad)
     EXPECT_TRUE(manager.Plugins().isEmpty());
     manager.LoadPlugins(tempDir.path(), nullptr);
     EXPECT_EQ(manager.Plugins().size(), 2);
+}
+
+// Qt's process-wide caches keep a plug-in's literal strings: its code must stay mapped.
+TEST_F(PluginManagerTest, UnloadingKeepsTheLibraryMapped)
+{
+    manager.LoadPlugins(tempDir.path(), nullptr);
+    ASSERT_FALSE(manager.Plugins().isEmpty());
+    const QString file = manager.FileOf(manager.Plugins().first());
+    manager.UnloadAll();
+    void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(handle, nullptr) << "unmapped: " << file.toStdString();
+    if (handle)
+        dlclose(handle);
 }
 
 // Collects the warnings sent while it lives.
