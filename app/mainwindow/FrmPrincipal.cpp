@@ -1,4 +1,5 @@
 #include "app/mainwindow/FrmPrincipal.h"
+#include "app/i18n/LanguageManager.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/PhotoTreeModel.h"
 #include "app/mainwindow/WindowSettings.h"
@@ -106,8 +107,6 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
         m_options.ShowModal = ExecModal;
     PublishDialogs(this);  // before any plug-in is initialised: they adopt this seam
     ApplyDialogCaptions();
-    // The message catalogue is registered with the translator here once it exists; until then
-    // the French defaults of TMainMessages stand and MnuLanguage stays empty.
     BuildLayout();
     BuildMenus();
     ConnectActions();
@@ -115,6 +114,10 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
     RebuildRecentMenu();
     UpdateGauge();
     UpdateActions();
+    const QString languages = m_options.LanguageFolder.isEmpty() ? InstallLayout::DataFolder() + QStringLiteral("/Languages")
+                                                                 : m_options.LanguageFolder;
+    m_language = new TLanguageManager(m_messages, languages, {[this] { return CurrentPlugin(); }}, this);
+    m_language->BuildLanguageMenu(MnuLanguage);
 }
 
 TFrmPrincipal::~TFrmPrincipal()
@@ -530,8 +533,10 @@ void TFrmPrincipal::DeleteItems()
 
 void TFrmPrincipal::SortDirectory()
 {
-    if (!m_sort)
+    if (!m_sort) {
         m_sort = new TFrmSort(this);
+        m_language->TranslateAll();
+    }
     m_sort->RestoreSettings();
     if (m_options.ShowModal(*m_sort) == QDialog::Accepted)
         SortProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_sort->Options());
@@ -539,8 +544,10 @@ void TFrmPrincipal::SortDirectory()
 
 void TFrmPrincipal::Classify()
 {
-    if (!m_classify)
+    if (!m_classify) {
         m_classify = new TFrmClassify(m_messages.HourTimeUnit, this);
+        m_language->TranslateAll();
+    }
     m_classify->RestoreSettings();
     if (m_options.ShowModal(*m_classify) == QDialog::Accepted)
         ClassifyProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_classify->Options());
@@ -555,6 +562,7 @@ void TFrmPrincipal::CancelPhotoValue()
 void TFrmPrincipal::About()
 {
     TFrmAbout about(0, this);
+    m_language->TranslateAll();
     m_options.ShowModal(about);
 }
 
@@ -580,6 +588,7 @@ void TFrmPrincipal::Generate()
     if (reviewed == QDialog::Accepted) {
         TFrmGenerate window(m_messages, plugin, [this]() -> QString { return ProjectFile().BuildProjectXml(true); }, this);
         m_generate = &window;
+        m_language->TranslateAll();
         m_options.ShowModal(window);
         m_generate = nullptr;
         // Whatever ended the run (Terminé, Abandon, the close box, an error), the project
@@ -607,6 +616,7 @@ TFrmNewProject& TFrmPrincipal::NewProjectWindow()
         host.CanCheckRun = [this](ITesseraPlugIn* plugin) { return m_plugins.ControlOf(plugin) != nullptr; };
         host.CheckRun = [this] { CheckRun(); };
         m_newProject = new TFrmNewProject(std::move(host), this);
+        m_language->TranslateAll();
     }
     return *m_newProject;
 }
@@ -638,12 +648,7 @@ void TFrmPrincipal::PluginBound()
     PnlButtonsPost->hide();
 }
 
-void TFrmPrincipal::LoadPluginLanguage(ITesseraPlugIn* plugin)
-{
-    // No language has been chosen until the language menu exists; the plug-in keeps its own texts.
-    if (plugin && !m_languageName.isEmpty())
-        plugin->LoadLanguage(QStringLiteral("Languages/"), m_languageName);
-}
+void TFrmPrincipal::LoadPluginLanguage(ITesseraPlugIn* plugin) { m_language->LoadPluginLanguage(plugin); }
 
 int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode)
 {
@@ -651,6 +656,7 @@ int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode 
                      mode == TMissingFilesMode::CorrectOrIgnore ? TLogErrorButtons::CorrectOrIgnore
                                                                 : TLogErrorButtons::ContinueOrAbort,
                      this);
+    m_language->TranslateAll();
     return m_options.ShowModal(log);
 }
 

@@ -56,6 +56,7 @@ protected:
         options.PluginFolder = pluginFolder;
         options.SplashMilliseconds = splash;
         options.StartFile = startFile;
+        options.LanguageFolder = TempPath(QStringLiteral("NoLanguages"));  // the built-in French texts
         options.ShowModal = [this](QDialog& d) { return modal(d); };
         window = std::make_unique<TFrmPrincipal>(options);
         window->show();
