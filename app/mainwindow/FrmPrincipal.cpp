@@ -118,6 +118,8 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
                                                                  : m_options.LanguageFolder;
     m_language = new TLanguageManager(m_messages, languages, {[this] { return CurrentPlugin(); }}, this);
     m_language->BuildLanguageMenu(MnuLanguage);
+    Project().RecountProject();  // the gauge's caption in the language just applied
+    UpdateGauge();
 }
 
 TFrmPrincipal::~TFrmPrincipal()
