@@ -31,10 +31,12 @@ def entries(path):
             if child.get("Name") is not None and child.get("Value") is not None:
                 found[(location + "/Variables", "Name=" + child.get("Name").lower())] = child.get("Value")
                 continue
-            if child.get("Index") is not None:
-                found[(location + "/Items", "Index=" + child.get("Index"))] = child.get("Value", "")
+            if child.get("Index") is not None:  # a list line or a collection item
+                for name, value in child.attrib.items():
+                    if name != "Index":
+                        found[(location, f"[{child.get('Index')}].{name}")] = value
                 continue
-            here = location + "/" + child.tag if child.tag not in ("Variables", "Items") else location
+            here = location + "/" + child.tag
             for name, value in child.attrib.items():
                 found[(here, name)] = value
             walk(child, here)
