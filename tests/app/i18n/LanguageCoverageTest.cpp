@@ -259,27 +259,46 @@ QString RegistryText(QObject* owner, const QString& key)
 
 class LanguageCoverageTest : public TempDirTest {
 protected:
-    void SetUp() override { QSettings().clear(); }
+    const QString languages = OutputDir() + QStringLiteral("/data/Languages");
+    QWidget pluginHost;
+    TPluginManager plugins;
+    ITesseraPlugIn* plugin = nullptr;
+
+    void SetUp() override
+    {
+        QSettings().clear();
+        plugins.LoadPlugins(OutputDir(), &pluginHost);
+        for (ITesseraPlugIn* p : plugins.Plugins())
+            if (p->GetPluginCode() == QLatin1String("REN"))
+                plugin = p;
+        ASSERT_NE(plugin, nullptr) << "PlgMBTRen not found in " << OutputDir().toStdString();
+    }
 };
+
+// The plug-in's messages come from its own data folder (the program's, not this test's):
+// FrmRenameNewProjectTest applies a plug-in file to them.
+TEST_F(LanguageCoverageTest, PluginFileTranslatesTheRenamePanel)
+{
+    QWidget* panel = plugin->GetValueForm();  // made at binding, before the language
+    TMainMessages messages;
+    QWidget window;
+    window.setObjectName(QStringLiteral("FrmPrincipal"));
+    TLanguageManager manager(messages, languages, {[this] { return plugin; }}, &window);
+    manager.BuildLanguageMenu(nullptr);
+    ASSERT_EQ(manager.CurrentLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("LblMaskRename"))->text(), QStringLiteral("Rename mask"));
+    EXPECT_EQ(manager.DialogCaptions().value(QStringLiteral("MsgDlgCancel")), QStringLiteral("Cancel"));
+}
 
 TEST_F(LanguageCoverageTest, EveryWindowIsTranslatedByEveryLanguageFile)
 {
-    const QString languages = OutputDir() + QStringLiteral("/data/Languages");
     const QStringList files = {QStringLiteral("English"), QStringLiteral("Français")};
 
     // Every window and form, with its built-in texts.
     TMainWindowOptions options;
     options.LanguageFolder = TempPath(QStringLiteral("NoLanguages"));
     options.PluginFolder = TempPath(QStringLiteral("NoPlugins"));
-    QWidget pluginHost;
-    TPluginManager plugins;
-    plugins.LoadPlugins(OutputDir(), &pluginHost);
     TFrmPrincipal window(options);
-    ITesseraPlugIn* plugin = nullptr;
-    for (ITesseraPlugIn* p : plugins.Plugins())
-        if (p->GetPluginCode() == QLatin1String("REN"))
-            plugin = p;
-    ASSERT_NE(plugin, nullptr) << "PlgMBTRen not found in " << OutputDir().toStdString();
     QList<QWidget*> forms = {&window,
                              new TFrmNewProject({}, &window),
                              new TFrmGenerate(window.Messages(), plugin, [] { return QString(); }, &window),
@@ -311,7 +330,7 @@ TEST_F(LanguageCoverageTest, EveryWindowIsTranslatedByEveryLanguageFile)
     for (const QString& key : pluginKeys)
         pluginDefaults[key] = RegistryText(module, key);
 
-    TLanguageManager manager(messages, languages, {[plugin] { return plugin; }}, &window);
+    TLanguageManager manager(messages, languages, {[this] { return plugin; }}, &window);
     manager.BuildLanguageMenu(nullptr);
     const QStringList hostKeys = manager.Variables().Keys();
     for (const QString& file : files) {
