@@ -5,6 +5,7 @@
 #include "app/CheckOpen.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/HeadlessRun.h"
+#include "app/i18n/LanguageManager.h"
 #include "app/i18n/QtTranslations.h"
 #include "app/mainwindow/FrmPrincipal.h"
 #include "platform/install/InstallLayout.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(MBT_VERSION));
 
     // Qt's own dialogs and buttons in the program's language.
-    InstallQtTranslations(app, QSettings().value(QStringLiteral("language")).toString());
+    const QString storedLanguage = QSettings().value(QStringLiteral("language")).toString();
+    InstallQtTranslations(app, storedLanguage);
     if (checkOpen)
         return CheckOpen(app, QString::fromLocal8Bit(argv[2]));
 
@@ -46,6 +48,9 @@ int main(int argc, char** argv)
     TMainWindowOptions options;
     options.StartFile = line.StartFile;
     TFrmPrincipal window(options);
+    // The window picks the language on a first start (or when the stored one is gone).
+    if (window.Language().CurrentLanguage() != storedLanguage)
+        InstallQtTranslations(app, window.Language().CurrentLanguage());
     window.show();
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "app/mainwindow/FrmPrincipal.h"
+#include "app/i18n/LanguageManager.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/PhotoTreeModel.h"
 #include "app/mainwindow/WindowSettings.h"
@@ -116,8 +117,6 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
         m_options.ShowModal = ExecModal;
     PublishDialogs(this);  // before any plug-in is initialised: they adopt this seam
     ApplyDialogCaptions();
-    // The message catalogue is registered with the translator here once it exists; until then
-    // the French defaults of TMainMessages stand and MnuLanguage stays empty.
     BuildLayout();
     BuildMenus();
     ConnectActions();
@@ -125,6 +124,12 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
     RebuildRecentMenu();
     UpdateGauge();
     UpdateActions();
+    const QString languages = m_options.LanguageFolder.isEmpty() ? InstallLayout::DataFolder() + QStringLiteral("/Languages")
+                                                                 : m_options.LanguageFolder;
+    m_language = new TLanguageManager(m_messages, languages, {[this] { return CurrentPlugin(); }}, this);
+    m_language->BuildLanguageMenu(MnuLanguage);
+    Project().RecountProject();  // the gauge's caption in the language just applied
+    UpdateGauge();
 }
 
 TFrmPrincipal::~TFrmPrincipal()
@@ -588,8 +593,10 @@ void TFrmPrincipal::SetRotation(quint8 code)
 
 void TFrmPrincipal::SortDirectory()
 {
-    if (!m_sort)
+    if (!m_sort) {
         m_sort = new TFrmSort(this);
+        m_language->TranslateAll();
+    }
     m_sort->RestoreSettings();
     if (m_options.ShowModal(*m_sort) == QDialog::Accepted)
         SortProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_sort->Options());
@@ -597,8 +604,10 @@ void TFrmPrincipal::SortDirectory()
 
 void TFrmPrincipal::Classify()
 {
-    if (!m_classify)
+    if (!m_classify) {
         m_classify = new TFrmClassify(m_messages.HourTimeUnit, this);
+        m_language->TranslateAll();
+    }
     m_classify->RestoreSettings();
     if (m_options.ShowModal(*m_classify) == QDialog::Accepted)
         ClassifyProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_classify->Options());
@@ -620,6 +629,7 @@ void TFrmPrincipal::CancelPhotoValue()
 void TFrmPrincipal::About()
 {
     TFrmAbout about(0, this);
+    m_language->TranslateAll();
     m_options.ShowModal(about);
 }
 
@@ -650,6 +660,7 @@ void TFrmPrincipal::Generate()
     if (reviewed == QDialog::Accepted) {
         TFrmGenerate window(m_messages, plugin, [this]() -> QString { return ProjectFile().BuildProjectXml(true); }, this);
         m_generate = &window;
+        m_language->TranslateAll();
         m_options.ShowModal(window);
         m_generate = nullptr;
         // Whatever ended the run (Terminé, Abandon, the close box, an error), the project
@@ -677,6 +688,7 @@ TFrmNewProject& TFrmPrincipal::NewProjectWindow()
         host.CanCheckRun = [this](ITesseraPlugIn* plugin) { return m_plugins.ControlOf(plugin) != nullptr; };
         host.CheckRun = [this] { CheckRun(); };
         m_newProject = new TFrmNewProject(std::move(host), this);
+        m_language->TranslateAll();
     }
     return *m_newProject;
 }
@@ -708,12 +720,7 @@ void TFrmPrincipal::PluginBound()
     m_photoPanel.Forget();
 }
 
-void TFrmPrincipal::LoadPluginLanguage(ITesseraPlugIn* plugin)
-{
-    // No language has been chosen until the language menu exists; the plug-in keeps its own texts.
-    if (plugin && !m_languageName.isEmpty())
-        plugin->LoadLanguage(QStringLiteral("Languages/"), m_languageName);
-}
+void TFrmPrincipal::LoadPluginLanguage(ITesseraPlugIn* plugin) { m_language->LoadPluginLanguage(plugin); }
 
 int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode)
 {
@@ -721,6 +728,7 @@ int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode 
                      mode == TMissingFilesMode::CorrectOrIgnore ? TLogErrorButtons::CorrectOrIgnore
                                                                 : TLogErrorButtons::ContinueOrAbort,
                      this);
+    m_language->TranslateAll();
     return m_options.ShowModal(log);
 }
 

@@ -24,6 +24,7 @@ class TFrmGenerate;
 class TFrmClassify;
 class TFrmNewProject;
 class TFrmSort;
+class TLanguageManager;
 class TPhotoTreeModel;
 class TPreviewImage;
 class TFileListViews;
@@ -37,6 +38,7 @@ struct TMainWindowOptions {
     int SplashMilliseconds = 3000;    // 0: no splash
     QString StartFile;                // opened at start instead of asking for a new project
     TShowModal ShowModal = ExecModal; // how modal windows are shown
+    QString LanguageFolder;           // empty: Languages in InstallLayout::DataFolder()
 };
 
 class TFrmPrincipal : public QMainWindow, private IPluginView, private IDocumentView {
@@ -53,6 +55,7 @@ public:
     const TMainActions& Actions() const { return m_actions; }
     const TMainMessages& Messages() const { return m_messages; }
     QString OpenFilter() const { return m_openFilter; }
+    TLanguageManager& Language() const { return *m_language; }
     bool SplashDone() const { return m_splashDone; }
     TFrmNewProject* NewProjectDialog() const { return m_newProject; }
     TPhotoPanel& PhotoPanel() { return m_photoPanel; }
@@ -150,7 +153,7 @@ private:
     bool m_splashDone = false;
     QPointer<QObject> m_previewWidthPending;  // the preview's stored width waits for its first showing
     QList<int> m_storedPanelSizes;  // PnlFichier height, LstPhotos width, PnlPreview width (-1: none)
-    QString m_languageName;        // the applied language; empty until languages are chosen
+    TLanguageManager* m_language = nullptr;
 
     TFrmNewProject* m_newProject = nullptr;
     TFrmSort* m_sort = nullptr;          // created on first use and kept

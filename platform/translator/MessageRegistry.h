@@ -24,10 +24,10 @@ public:
     void Register(const QString& key, QString* message);
     bool Contains(const QString& key) const;
     // The current text; empty for a key never registered.
-    QString Text(const QString& key) const;
+    Q_INVOKABLE QString Text(const QString& key) const;
     // False, and nothing changes, for a key never registered.
     bool SetText(const QString& key, const QString& text);
-    QStringList Keys() const;  // in registration order
+    Q_INVOKABLE QStringList Keys() const;  // in registration order; invokable from another library
 
     // A registry element of a language file: each child's Name attribute selects a message
     // and its Value attribute (with \n as CR LF) replaces the text. Unknown keys are ignored.

@@ -9,7 +9,9 @@
 //     whatever their content. Only a name (element or attribute) holding a character above
 //     U+00FF cannot be written in ISO-8859-1: such a document is saved in UTF-8 instead and
 //     its prolog says so.
-// Reading accepts any well-formed document, with three allowances the files have always had:
+// Reading decodes the encoding the XML declaration names (UTF-8 when none; Windows-1252 with a
+// table of our own, as Qt knows it only when built with ICU) and accepts any well-formed
+// document, with three allowances the files have always had:
 // the five named entities in any letter case, a "&" that starts no reference taken as it
 // stands, and character references to characters XML 1.0 refuses (&#x1B;, &#xFFFE;, a lone
 // surrogate &#xD800;), which the writer produces for such characters in file names and which

@@ -248,18 +248,45 @@ QByteArray NormaliseReferences(const QByteArray& in, bool utf8, bool& marked)
     return out;
 }
 
+// The encoding the XML declaration names, in lower case; empty when none is named.
+QString DeclaredEncoding(const QByteArray& bytes)
+{
+    static const QRegularExpression Declaration(QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([^"']*)["'])"));
+    return Declaration.match(QString::fromLatin1(bytes.left(256))).captured(1).trimmed().toLower();
+}
+
 // Whether the reader decodes these bytes as UTF-8: no other encoding declared, and no
 // UTF-16 or UTF-32 byte order mark.
 bool IsUtf8Document(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("\0\0", 2)))
         return false;
-    static const QRegularExpression Declaration(QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([^"']*)["'])"));
-    const QRegularExpressionMatch m = Declaration.match(QString::fromLatin1(bytes.left(256)));
-    if (!m.hasMatch())
-        return true;
-    const QString encoding = m.captured(1).toLower();
-    return encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8");
+    const QString encoding = DeclaredEncoding(bytes);
+    return encoding.isEmpty() || encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8");
+}
+
+bool IsWindows1252(const QString& encoding)
+{
+    return encoding == QLatin1String("windows-1252") || encoding == QLatin1String("cp1252")
+        || encoding == QLatin1String("x-cp1252");
+}
+
+// Windows-1252 is ISO-8859-1 but for 0x80-0x9F, where it has typographic characters. Qt
+// decodes it only when built with ICU, so the table is ours. Its five unused codes stay the
+// control characters of the same number, as Windows itself decodes them.
+QString DecodeWindows1252(const QByteArray& bytes)
+{
+    static const char16_t High[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char16_t(byte));
+    }
+    return text;
 }
 
 } // namespace
@@ -370,6 +397,8 @@ std::unique_ptr<TXmlElement> Parse(TXmlReader& reader)
 
 std::unique_ptr<TXmlElement> ParseBytes(const QByteArray& data)
 {
+    if (IsWindows1252(DeclaredEncoding(data)))
+        return ParseText(DecodeWindows1252(data));
     TXmlReader reader(data);
     return Parse(reader);
 }

@@ -131,6 +131,7 @@ void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& l
 {
     RegisterRenameMessages(Variables());
     TPluginMarrowbyModele::LoadLanguage(folder, language);
+    TakeFormulaMessages(Variables());
     // The project form is made before the host loads the language: its fixed mask entries
     // take the new texts now.
     if (TFrmRenameNewProject* form = RenameProjectForm())

@@ -1,5 +1,6 @@
 #include "plugins/rename/RenameMessages.h"
 #include "platform/translator/MessageRegistry.h"
+#include "plugins/rename/formula/FormulaMessages.h"
 
 namespace {
 
@@ -8,9 +9,8 @@ struct TMessage {
     const char* text;
 };
 
-// In registration order: identity and run, mask wizard captions, formula errors, generation
-// log and project captions.
-const TMessage Messages[] = {
+// Before the formula errors: identity and run, mask wizard captions.
+const TMessage IdentityMessages[] = {
     {"NomPlugin", "Rename and Organize"},
     {"VerifyData", "Vérifications"},
     {"CreateDirectoryError", "Erreur de création de \"%s\""},
@@ -50,15 +50,10 @@ const TMessage Messages[] = {
     {"ErrorNewFormulaBlank", "Le nom du masque ne peut pas être vide"},
     {"IsApplyMaskTemplate", "Voulez-vous utiliser le filtre '%s' comme modèle?"},
     {"FileNameConflict", "Nom de fichier renommé (pour traiter les conflits)"},
-    {"ParserNumParameterError", "Wrong number of parameters"},
-    {"ParserIncompatibleType", "Incompatible types"},
-    {"ParserInvalidFunctionNameError", "Invalid function name"},
-    {"ParserDuplicateFunctionError", "Function name already used"},
-    {"ParserUnknownFunctionError", "Unknown function %s"},
-    {"ParserEIllegalCharacterError", "Illegal charcter %s"},
-    {"ParserEBracketError", "Wrong number of brackets"},
-    {"ParserInvalidExpressionError", "Invalid expression"},
-    {"ParserNoFuncError", "No function assigned"},
+};
+
+// After the formula errors: the generation log and project captions, then the failures.
+const TMessage RunMessages[] = {
     {"WarningFilesExistsIgnored", "Le fichier %s existe déja, opération sur le fichier annulé"},
     {"ErrorFilesExistsStop", "Le fichier %s existe déja, Abandon de l'opération"},
     {"WarningFilesExistsNewFormula", "Le fichier %s existe déja, renommé en %s, continue"},
@@ -102,6 +97,19 @@ const TMessage Messages[] = {
 
 void RegisterRenameMessages(TMessageRegistry& registry)
 {
-    for (const TMessage& m : Messages)
-        registry.Register(QString::fromLatin1(m.key), QString::fromUtf8(m.text));
+    const auto add = [&registry](const auto& table) {
+        for (const TMessage& m : table)
+            registry.Register(QString::fromLatin1(m.key), QString::fromUtf8(m.text));
+    };
+    add(IdentityMessages);
+    for (const auto& [key, text] : FormulaMessages::Defaults())
+        registry.Register(key, text);
+    add(RunMessages);
+}
+
+void TakeFormulaMessages(const TMessageRegistry& registry)
+{
+    for (const auto& [key, text] : FormulaMessages::Defaults())
+        if (registry.Contains(key))
+            FormulaMessages::SetText(key, registry.Text(key));
 }

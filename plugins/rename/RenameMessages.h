@@ -5,3 +5,6 @@
 class TMessageRegistry;
 
 void RegisterRenameMessages(TMessageRegistry& registry);
+
+// The formula errors' texts as the registry holds them (after a language file was applied).
+void TakeFormulaMessages(const TMessageRegistry& registry);

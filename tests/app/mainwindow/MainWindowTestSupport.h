@@ -39,6 +39,7 @@ protected:
     TScriptedDialogs dialogs;
     TModalScript modal;
     std::unique_ptr<TFrmPrincipal> window;
+    QString languageFolder;  // empty: none, the built-in French texts
 
     void SetUp() override { QSettings().clear(); }
     void TearDown() override
@@ -56,6 +57,7 @@ protected:
         options.PluginFolder = pluginFolder;
         options.SplashMilliseconds = splash;
         options.StartFile = startFile;
+        options.LanguageFolder = languageFolder.isEmpty() ? TempPath(QStringLiteral("NoLanguages")) : languageFolder;
         options.ShowModal = [this](QDialog& d) { return modal(d); };
         window = std::make_unique<TFrmPrincipal>(options);
         window->show();

@@ -70,6 +70,30 @@ TEST(XmlReader, IsLenientWithReferences)
         EXPECT_EQ(Xml::ParseBytes(r.xml)->Attribute("V"), r.value) << r.name;
 }
 
+TEST(XmlReader, DecodesTheEncodingTheDeclarationNames)
+{
+    struct Row { const char* name; QByteArray xml; QString value; };
+    const Row rows[] = {
+        {"no declaration is UTF-8", "<R V=\"Fran\xC3\xA7" "ais\"/>", QStringLiteral("Français")},
+        {"declaration without encoding", "<?xml version=\"1.0\"?><R V=\"\xC3\xA9t\xC3\xA9\"/>", QStringLiteral("été")},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><R V=\"\xC3\xA0\"/>",
+         QStringLiteral("à")},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R V=\"\xE7\xE0\"/>", QStringLiteral("çà")},
+        {"Windows-1252 typographic range", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><R V=\"\x80 \x92\x9C\x85\"/>",
+         QStringLiteral("€ \u2019œ…")},
+        {"Windows-1252 in capitals, Latin-1 range and references",
+         "<?xml version='1.0' encoding='WINDOWS-1252'?><R V=\"\xC9t\xE9 &amp; &#x153;\"/>", QStringLiteral("Été & œ")},
+        {"cp1252 alias", "<?xml version=\"1.0\" encoding=\"cp1252\"?><R V=\"\x96\"/>", QStringLiteral("\u2013")},
+    };
+    for (const Row& r : rows) {
+        try {
+            EXPECT_EQ(Xml::ParseBytes(r.xml)->Attribute("V"), r.value) << r.name;
+        } catch (const EMarrowbyError& e) {
+            ADD_FAILURE() << r.name << ": " << e.Message().toStdString();
+        }
+    }
+}
+
 TEST(XmlReader, KeepsCdataAndDuplicateAttributes)
 {
     auto root = Xml::ParseBytes("<R><Items><![CDATA[a & <b>]]></Items></R>");

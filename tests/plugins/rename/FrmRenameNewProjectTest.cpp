@@ -1,4 +1,5 @@
 #include "plugins/rename/FrmRenameNewProject.h"
+#include "plugins/rename/formula/FormulaErrors.h"
 #include "plugins/rename/PluginRenameOrganize.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "tests/pluginbase/PluginTestSupport.h"
@@ -191,6 +192,23 @@ TEST_F(FrmRenameNewProjectTest, LanguageLoadedAfterTheFormRenamesTheFixedEntry)
     EXPECT_EQ(form->CmbFormula->count(), 3);
     EXPECT_EQ(form->CmbFormula->currentIndex(), 0) << "the fixed entry stays chosen";
     EXPECT_EQ(form->Masks().At(TMaskList::NoneIndex).Name, "(None)");
+}
+
+TEST_F(FrmRenameNewProjectTest, LanguageFileReachesTheFormulaErrors)
+{
+    WriteTestFile(TempPath(QStringLiteral("Languages/REN/English.lng")),
+                  "<Lang><PluginRenameOrganize><Variables>"
+                  "<Item Name=\"ParserDivisionByZeroError\" Value=\"Division by nought\"/>"
+                  "<Item Name=\"ParserIntegerConversionError\" Value=\"Not a whole number: %s\"/>"
+                  "</Variables></PluginRenameOrganize></Lang>");
+    plugin->LoadLanguage(QStringLiteral("Languages\\"), QStringLiteral("English"));
+    const QString divided = EDivisionByZeroError().Message();
+    const QString converted = EIntegerConversionError(QStringLiteral("1.5")).Message();
+    const QString untouched = EBracketError().Message();
+    FormulaMessages::ResetToDefaults();  // the texts are the process's own
+    EXPECT_EQ(divided, "Division by nought");
+    EXPECT_EQ(converted, "Not a whole number: 1.5");
+    EXPECT_EQ(untouched, "Wrong number of brackets");
 }
 
 TEST_F(FrmRenameNewProjectTest, SpaceLimitsFollowTheTargetVolume)
