@@ -47,7 +47,6 @@ void TFormValue::SetValues(const QString& filePath, const QStringList& values)
     m_loading = true;
     const auto done = qScopeGuard([this] { m_loading = false; });
     m_filePath = filePath.trimmed();
-    m_defaultsShown.clear();
     LoadValues(values);
     m_status.clear();
     for (const QString& line : values)
@@ -72,14 +71,8 @@ QString TFormValue::GetDefaultValues(bool isFolder, const QString& filePath)
     m_loading = true;
     const auto done = qScopeGuard([this] { m_loading = false; });
     FillDefaults(defaults, isFolder, filePath);
-    // A drop asks once per new node, mostly for the same defaults: loading them again into an
-    // untouched form changes nothing and costs the form's whole refresh.
-    QString text = ValuesList::ToText(defaults);
-    if (text != m_defaultsShown) {
-        LoadValues(defaults);
-        m_defaultsShown = text;
-    }
-    return text;
+    LoadValues(defaults);
+    return ValuesList::ToText(defaults);
 }
 
 void TFormValue::ValueChanged(QObject* sender)
@@ -101,7 +94,6 @@ void TFormValue::ValueChangedFor(const QString& name)
 {
     if (m_loading)
         return;
-    m_defaultsShown.clear();
     if (QObject* host = HostWindow()) {
         TPluginEvent event(WM_PLUGINVALUECHANGED);
         QCoreApplication::sendEvent(host, &event);

@@ -75,7 +75,6 @@ private:
     bool m_isFolder = false;
     QString m_filePath;
     bool m_loading = false;
-    QString m_defaultsShown;  // the defaults the form holds, untouched since; empty: none
     QStringList m_mapping;
     QString m_childrenXml;
     QPointer<TPluginMarrowbyModele> m_plugin;

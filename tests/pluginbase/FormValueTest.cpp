@@ -179,12 +179,4 @@ TEST_F(FormValueTest, DefaultsAreShownAndReturnedWithoutCountingAsChanges)
     EXPECT_EQ(form.SpnCount->value(), 7);
     EXPECT_FALSE(form.IsLoading());
     EXPECT_EQ(host.Messages.size(), 0);
-
-    // The same defaults again show again once the form was changed by the user or by values.
-    emit form.EdtName->textEdited(QStringLiteral("typed"));
-    form.GetDefaultValues(true, QStringLiteral("/x"));
-    EXPECT_EQ(form.EdtName->text(), "folder /x");
-    form.SetValues({}, {"Name=other"});
-    form.GetDefaultValues(true, QStringLiteral("/x"));
-    EXPECT_EQ(form.EdtName->text(), "folder /x");
 }
