@@ -1,5 +1,5 @@
 #include "plugins/rename/engine/RenameEngine.h"
-#include "plugins/rename/engine/FileActions.h"
+#include "platform/files/FileActions.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "platform/translator/MessageRegistry.h"
 #include "platform/values/ValuesList.h"
