@@ -7,6 +7,7 @@
 #include "app/organise/Organise.h"
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/FrmGenerate.h"
+#include "app/undo/RunUndo.h"
 #include "app/pluginhost/FrmLogError.h"
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/OpenFilter.h"
@@ -244,6 +245,7 @@ void TFrmPrincipal::BuildMenus()
     edit->addAction(a.ActDeleteItem);
     QMenu* execute = Named(menuBar()->addMenu(QStringLiteral("Exécution")), "MnuExecute");
     execute->addAction(a.ActGenerate);
+    execute->addAction(a.ActUndoGenerate);
     MnuLanguage = Named(menuBar()->addMenu(QStringLiteral("Langues")), "MnuLanguage");
     QMenu* about = Named(menuBar()->addMenu(QStringLiteral("?")), "MnuAbout");
     about->addAction(a.ActAbout);
@@ -292,6 +294,7 @@ void TFrmPrincipal::ConnectActions()
     Command(a.ActAddDirectory, &TFrmPrincipal::AddDirectory);
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);
     Command(a.ActGenerate, &TFrmPrincipal::Generate);
+    Command(a.ActUndoGenerate, &TFrmPrincipal::UndoGenerate);
     Command(a.ActCancelPhotoValue, &TFrmPrincipal::CancelPhotoValue);
     Command(a.ActSortDirectory, &TFrmPrincipal::SortDirectory);
     Command(a.ActClassify, &TFrmPrincipal::Classify);
@@ -578,7 +581,7 @@ void TFrmPrincipal::Generate()
     const int reviewed = m_options.ShowModal(review);
     review.LstProjets->clear();  // the next New lists every plug-in again
     if (reviewed == QDialog::Accepted) {
-        TFrmGenerate window(m_messages, plugin, [this]() -> QString { return ProjectFile().BuildProjectXml(true); }, this);
+        TFrmGenerate window(m_messages, plugin, [this]() -> QString { return m_document.RunProjectXml(); }, this);
         m_generate = &window;
         m_options.ShowModal(window);
         m_generate = nullptr;
@@ -590,6 +593,8 @@ void TFrmPrincipal::Generate()
     }
     NodeSelectionChanged();
 }
+
+void TFrmPrincipal::UndoGenerate() { UndoLastRun(m_messages, m_document); }
 
 // ---- plug-in host --------------------------------------------------------------------------
 

@@ -82,6 +82,7 @@ private:
     void AddDirectory();
     void DeleteItems();
     void Generate();
+    void UndoGenerate();
     void CheckRun();
     void CancelPhotoValue();
     void SortDirectory();

@@ -57,6 +57,19 @@ quint64 Hash(const char* bytes, qint64 size, quint64 seed)
     return Mix(h);
 }
 
+TFileFacts Times(const QString& path)
+{
+    TFileFacts facts;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return facts;
+    facts.Exists = true;
+    facts.Size = st.st_size;
+    facts.MTimeSec = st.st_mtim.tv_sec;
+    facts.MTimeNsec = st.st_mtim.tv_nsec;
+    return facts;
+}
+
 TFileFacts Read(const QString& path)
 {
     TFileFacts facts;

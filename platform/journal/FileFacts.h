@@ -26,6 +26,10 @@ inline constexpr qint64 HashedEnd = 64 * 1024;
 // The facts of the regular file at Path (symbolic links followed).
 TFileFacts Read(const QString& path);
 
+// The modification time of Path, a file or a folder, without reading it (Exists false when
+// there is nothing there).
+TFileFacts Times(const QString& path);
+
 // The hash of Bytes as Read computes it over a file's head and tail.
 quint64 Hash(const char* bytes, qint64 size, quint64 seed);
 

@@ -55,7 +55,7 @@ QString NamePart(const QString& project)
     for (QChar& c : name)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
             c = QLatin1Char('_');
-    return name.left(60);
+    return name.isEmpty() ? QStringLiteral("projet") : name.left(60);
 }
 
 bool WriteAll(int fd, const QByteArray& bytes)
@@ -192,9 +192,9 @@ bool Read(const QString& path, TJournal& journal, QString* reason)
         if (lines[i].isEmpty())
             continue;
         TJournalEntry entry;
-        // A line the run could not finish (killed while writing it) ends what is known.
+        // A line the run could not finish (killed while writing it) says nothing.
         if (!ParseLine(lines[i], entry))
-            break;
+            continue;
         if (entry.Op == TJournalOp::Undone)
             journal.Undone = true;
         else
@@ -215,7 +215,13 @@ void Prune(const QString& folder, int keep)
 QString MarkUndone(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(Line({TJournalOp::Undone, {}, {}, {}, {}, {}})) < 0)
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return file.errorString();
+    // After a line a kill cut short, the marker starts a line of its own.
+    QByteArray marker = Line({TJournalOp::Undone, {}, {}, {}, {}, {}});
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
+        marker.prepend('\n');
+    if (file.write(marker) < 0)
         return file.errorString();
     return {};
 }
@@ -240,11 +246,11 @@ QString TJournalWriter::Open()
     if (!QDir().mkpath(m_folder))
         return Reason(errno ? errno : EACCES);
     const QDateTime now = QDateTime::currentDateTime();
-    const QString stem = m_folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                         QLatin1Char('_') + NamePart(m_project);
+    // Names sort as the runs started: a name taken already gets the next millisecond.
     int code = EEXIST;
-    for (int n = 1; n < 100 && code == EEXIST; ++n) {
-        const QString path = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + Suffix;
+    for (int n = 0; n < 1000 && code == EEXIST; ++n) {
+        const QString path = m_folder + QLatin1Char('/') + now.addMSecs(n).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                             QLatin1Char('_') + NamePart(m_project) + Suffix;
         m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
             m_path = path;

@@ -61,7 +61,7 @@ QStringList List(const QString& folder);
 // The newest journal of Folder not yet taken back; empty when there is none.
 QString Last(const QString& folder);
 
-// Reads a journal; a last line cut short by a crash is left out. False when the file cannot
+// Reads a journal; a line cut short by a crash is left out. False when the file cannot
 // be read (the system's reason in Reason) or is no journal (Reason empty).
 bool Read(const QString& path, TJournal& journal, QString* reason);
 

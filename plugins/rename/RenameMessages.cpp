@@ -91,6 +91,8 @@ const TMessage Messages[] = {
     {"TargetClash", "%s et %s donneraient le même fichier %s"},
     {"ErrorUnknownAction", "Action inconnue : %s (copy, rename ou move)"},
     {"ErrorUnknownPolicy", "Règle inconnue : %s (stop, new-mask, ignore ou replace)"},
+    // The undo journal.
+    {"ErrorJournal", "Le journal d'annulation ne peut pas être écrit, Abandon de l'opération : %s"},
 };
 
 } // namespace
