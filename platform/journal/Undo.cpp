@@ -112,7 +112,12 @@ void TUndoRun::UndoMove(const TJournalEntry& e, const std::optional<TFileFacts>&
     TFileFacts source = FileFacts::Read(e.Source);
     const bool turned = !e.Kept.isEmpty();
     if (target.Exists && written && target.SameContent(*written)) {
-        // The turned photo the run wrote: the original comes back from the kept copy.
+        // The turned photo the run wrote: the original comes back from the kept copy, so the
+        // turned one goes only when that copy is there.
+        if (!source.Exists && !QFileInfo::exists(e.Kept)) {
+            LeftAlone(TUndoAction::RestoreOriginal, TUndoOutcome::Missing, e.Kept, e.Source);
+            return;
+        }
         if (!Step(TUndoAction::RemoveCopy, e.Target, {}, [&] { return Remove(e.Target); }))
             return;
     } else if (target.Exists && target.SameContent(e.Facts)) {

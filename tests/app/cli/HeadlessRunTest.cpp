@@ -414,8 +414,10 @@ TEST_F(HeadlessRunTest, KilledMoveIsTakenBackExactly)
     const QString project = Project();
     QMap<QString, QByteArray> bytes;
     QDirIterator files(work, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        bytes.insert(files.next(), ReadTestFile(files.filePath()));
+    while (files.hasNext()) {
+        const QString file = files.next();
+        bytes.insert(file, ReadTestFile(file));
+    }
     const QStringList before = Listing();
 
     const QString go = home + QStringLiteral("/go");
