@@ -138,7 +138,7 @@ TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
     EXPECT_EQ(r.code, 0) << r.Err().toStdString();
     const QString help = r.out.join(QLatin1Char('\n'));
     for (const char* option : {"--generate", "--dry-run", "--json", "--target", "--action", "--policy",
-                               "--update-project", "--no-save"})
+                               "--update-project", "--no-save", "--undo"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
@@ -177,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--generate", "{project}", "--force"}, 2, "force"},
         UsageCase{"MissingProject", {"--generate", "absent.mrn"}, 2, "error: "},
         UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Type de fichier Invalide"},
-        UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"}),
+        UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"},
+        UsageCase{"UndoWithRunOption", {"--undo", "--target", "ailleurs"}, 2, "--undo takes only --dry-run"},
+        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "ne peut pas être lu"}),
     RowName{});
 
 TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
