@@ -102,41 +102,79 @@ QString Last(const QString& folder)
     return {};
 }
 
+namespace {
+
+// A JSON line written by hand: QJsonDocument would cost a run more than the line's write.
+class TLineWriter {
+public:
+    explicit TLineWriter(TJournalOp op) { Text("op", OpName(op)); }
+    TLineWriter& Text(const char* name, const QString& value)
+    {
+        Name(name);
+        m_line += u'"';
+        for (const QChar c : value) {
+            if (c == u'"' || c == u'\\') {
+                m_line += u'\\';
+                m_line += c;
+            } else if (c.unicode() < 0x20) {
+                m_line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                m_line += c;
+            }
+        }
+        m_line += u'"';
+        return *this;
+    }
+    TLineWriter& Number(const char* name, qint64 value)
+    {
+        Name(name);
+        m_line += QString::number(value);
+        return *this;
+    }
+    QByteArray Line() const { return (m_line + QStringLiteral("}\n")).toUtf8(); }
+
+private:
+    void Name(const char* name)
+    {
+        m_line += m_line.isEmpty() ? u'{' : u',';
+        m_line += u'"';
+        m_line += QLatin1String(name);
+        m_line += QStringLiteral("\":");
+    }
+    QString m_line;
+};
+
+} // namespace
+
 QByteArray Line(const TJournalEntry& e)
 {
-    QJsonObject o{{QStringLiteral("op"), OpName(e.Op)}};
+    TLineWriter line(e.Op);
     switch (e.Op) {
     case TJournalOp::Copy:
     case TJournalOp::Move:
     case TJournalOp::Rename:
-        o.insert(QStringLiteral("source"), e.Source);
-        o.insert(QStringLiteral("target"), e.Target);
-        o.insert(QStringLiteral("size"), e.Facts.Size);
-        o.insert(QStringLiteral("mtime"), TimeText(e.Facts));
-        o.insert(QStringLiteral("hash"), QString::number(e.Facts.Hash, 16));
+        line.Text("source", e.Source).Text("target", e.Target).Number("size", e.Facts.Size);
+        line.Text("mtime", TimeText(e.Facts)).Text("hash", QString::number(e.Facts.Hash, 16));
         if (!e.Kept.isEmpty())
-            o.insert(QStringLiteral("kept"), e.Kept);
+            line.Text("kept", e.Kept);
         if (!e.Replaced.isEmpty())
-            o.insert(QStringLiteral("replaced"), e.Replaced);
+            line.Text("replaced", e.Replaced);
         break;
     case TJournalOp::Written:
-        o.insert(QStringLiteral("target"), e.Target);
-        o.insert(QStringLiteral("size"), e.Facts.Size);
-        o.insert(QStringLiteral("hash"), QString::number(e.Facts.Hash, 16));
+        line.Text("target", e.Target).Number("size", e.Facts.Size).Text("hash", QString::number(e.Facts.Hash, 16));
         break;
     case TJournalOp::MakeFolder:
-        o.insert(QStringLiteral("path"), e.Target);
+        line.Text("path", e.Target);
         break;
     case TJournalOp::RemoveFolder:
     case TJournalOp::FolderTime:
-        o.insert(QStringLiteral("path"), e.Target);
-        o.insert(QStringLiteral("mtime"), TimeText(e.Facts));
+        line.Text("path", e.Target).Text("mtime", TimeText(e.Facts));
         break;
     case TJournalOp::Undone:
-        o.insert(QStringLiteral("at"), QDateTime::currentDateTime().toString(Qt::ISODate));
+        line.Text("at", QDateTime::currentDateTime().toString(Qt::ISODate));
         break;
     }
-    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    return line.Line();
 }
 
 bool ParseLine(const QByteArray& line, TJournalEntry& e)

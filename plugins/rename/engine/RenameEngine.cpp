@@ -1,5 +1,6 @@
 #include "plugins/rename/engine/RenameEngine.h"
 #include "platform/files/FileActions.h"
+#include "platform/journal/FactsPrefetch.h"
 #include "platform/journal/Journal.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "platform/translator/MessageRegistry.h"
@@ -204,18 +205,25 @@ void TRenameRun::Note(const QString& code, const QString& text, const QStringLis
     }
 }
 
+TRenameRun::~TRenameRun() = default;
+
 bool TRenameRun::Start(const TXmlElement& items)
 {
+    // The photos in document order: near enough to the walk's order for reading ahead.
+    QStringList photos;
     std::vector<const TXmlElement*> pending{&items};
     while (!pending.empty()) {
         const TXmlElement* e = pending.back();
         pending.pop_back();
         if (e->Name == QLatin1String("Values") &&
             !ValuesList::ReadBoolean(e->Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true))
-            m_projectPhotos.insert(e->Attribute(FileAttr));
-        for (int i = 0; i < e->ChildCount(); ++i)
+            photos << e->Attribute(FileAttr);
+        for (int i = e->ChildCount(); i-- > 0;)
             pending.push_back(e->Child(i));
     }
+    m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
+    if (m_env.Journal && !Planning())
+        m_facts = std::make_unique<TFactsPrefetch>(photos);
     const QString target = m_settings.TargetDir.trimmed();
     if (m_info.Action != TRenameAction::Rename && target.isEmpty()) {
         Note(QStringLiteral("no-target"), Text("ErrorDestinationDirectoryEmpty"), {}, 2, true, true);
@@ -459,7 +467,8 @@ QString TRenameRun::JournalOperation(const QString& source, const QString& targe
     if (m_info.Action != TRenameAction::Copy)
         NoteFolderTime(FolderPart(source));
     NoteFolderTime(FolderPart(target));
-    TJournalEntry entry{Ops[int(m_info.Action)], source, target, FileFacts::Read(source), kept, {}};
+    TJournalEntry entry{Ops[int(m_info.Action)], source, target, m_facts ? m_facts->Take(source) : FileFacts::Read(source),
+                        kept, {}};
     QString error;
     if (replace && QFileInfo::exists(target)) {
         entry.Replaced = m_env.Journal->KeepPath(target, &error);

@@ -18,8 +18,10 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class TFactsPrefetch;
 class TJournalWriter;
 class TMessageRegistry;
 class TPhotoNode;
@@ -96,6 +98,7 @@ class TRenameRun {
 public:
     // Plan is nullptr for a real run; otherwise nothing is written and Plan is filled.
     TRenameRun(const TRunSettings& settings, TRunEnvironment environment, TGenerationPlan* plan = nullptr);
+    ~TRenameRun();
 
     // The checks before the walk; false: the run must not start. Items are the project's: a
     // photo of the project is never taken for another photo's companion.
@@ -153,4 +156,5 @@ private:
     QSet<QString> m_timedFolders;           // folders whose time the journal holds
     QSet<QString> m_madeFolders;            // folders this run made
     int m_begun = 0;                        // file operations begun
+    std::unique_ptr<TFactsPrefetch> m_facts;  // the photos' facts read ahead for the journal
 };
