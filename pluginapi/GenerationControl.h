@@ -15,11 +15,18 @@ struct TRunOverrides {
     QString Policy;        // when a target exists: "stop", "new-mask", "ignore" or "replace"
 };
 
+// A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).
+struct TPlanCompanion {
+    QString Source;
+    QString Target;
+};
+
 // One file or folder of a planned run.
 struct TPlanEntry {
     QString Source;         // the file or folder as the project names it
     QString Target;         // its full path after the run; equal to Source when it keeps its place
     bool IsFolder = false;
+    std::vector<TPlanCompanion> Companions;  // the photo's companions, which go where it goes
 };
 
 // Something the planned run would meet.
@@ -49,4 +56,6 @@ public:
     // Computes every new name and folder of a run over ProjectXml through the run's own name
     // code and reports the problems; reads the disk, writes nothing.
     virtual TGenerationPlan PlanGeneration(const QString& ProjectXml) = 0;
+    // The project file the next runs belong to (its journal is named after it).
+    virtual void SetProjectName(const QString& FileName) = 0;
 };

@@ -20,9 +20,10 @@ class QWidget;
 class QObject;
 
 // Identity of the interface; bump the version whenever an operation or a layout that crosses
-// the boundary changes (2: the extension queries of IPlugInObject).
+// the boundary changes (2: the extension queries of IPlugInObject; 3: the plan's companions
+// and the project name of a run).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 2;
+inline constexpr int TesseraPlugInVersion = 3;
 
 // Result of GetNodeSize.
 struct TNodeSize {

@@ -9,7 +9,7 @@ bool WantsNoWindow(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        for (const char* option : {"--generate", "--dry-run", "--help", "-h", "--help-all", "--version", "-v"}) {
+        for (const char* option : {"--generate", "--undo", "--dry-run", "--help", "-h", "--help-all", "--version", "-v"}) {
             const size_t n = std::strlen(option);
             if (std::strncmp(a, option, n) == 0 && (a[n] == '\0' || a[n] == '='))
                 return true;
@@ -70,7 +70,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                            QStringLiteral("yes|no"), QStringLiteral("yes"));
     const QCommandLineOption noSave(QStringLiteral("no-save"),
                                     QStringLiteral("Do not save the project with the paths that followed the files."));
-    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, noSave});
+    const QCommandLineOption undo(QStringLiteral("undo"),
+                                  QStringLiteral("Take the last run back (or the run of the journal given as "
+                                                 "argument), newest operation first; with --dry-run, only list what "
+                                                 "it would do. Files changed since the run are left alone."));
+    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, noSave, undo});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -93,11 +97,23 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     line.Save = !parser.isSet(noSave);
     const QString update = parser.value(updateProject);
     line.UpdateProject = update == QLatin1String("yes");
+    line.Undo = parser.isSet(undo);
 
     QString problem;
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(noSave);
-    if (parser.isSet(generate) && line.GenerateFile.isEmpty())
+    const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
+                                || parser.isSet(updateProject) || parser.isSet(noSave);
+    if (line.Undo) {
+        if (parser.isSet(generate) || generateOption)
+            problem = QStringLiteral("--undo takes only --dry-run and a journal.");
+        else if (positional.size() > 1)
+            problem = QStringLiteral("Only one journal can be taken back: %1").arg(positional.join(QLatin1Char(' ')));
+        if (problem.isEmpty()) {
+            line.UndoJournal = positional.value(0);
+            return line;
+        }
+    } else if (parser.isSet(generate) && line.GenerateFile.isEmpty())
         problem = QStringLiteral("--generate needs a project file.");
     else if (!line.Headless() && runOption)
         problem = QStringLiteral("The run options need --generate PROJECT.");

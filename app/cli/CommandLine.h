@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line: a project to open in the window, or a headless run
-// (--generate) with its options. Parsing checks every value, so a bad word never reaches a run.
+// (--generate) with its options, or the undo of a run (--undo). Parsing checks every value, so a bad word never reaches a run.
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,9 @@ struct TCommandLine {
     QString Policy;             // empty, "stop", "new-mask", "ignore" or "replace"
     bool UpdateProject = true;  // the answer to "follow the copies?"
     bool Save = true;
-    bool Headless() const { return !GenerateFile.isEmpty(); }
+    bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
+    QString UndoJournal;        // the run's journal; empty: the last run
+    bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 
 // True when the arguments ask for no window (a run, a dry run, the help or the version), so

@@ -1,5 +1,6 @@
 #include "app/cli/HeadlessRun.h"
 #include "app/pluginhost/PlanReport.h"
+#include "app/undo/RunUndo.h"
 #include "pluginapi/PluginErrors.h"
 
 #include <QFileInfo>
@@ -53,6 +54,8 @@ void THeadlessRun::Error(const QString& text) { m_err << "error: " << OneLine(te
 
 int THeadlessRun::Exec()
 {
+    if (m_options.Undo)
+        return Undo();
     if (const int code = Open())
         return code;
     IGenerationControl* control = m_plugins.ControlOf(m_document.Plugin());
@@ -146,7 +149,7 @@ int THeadlessRun::Generate()
     });
     watch.start();
     try {
-        plugin->Generate(m_document.File().BuildProjectXml(true));
+        plugin->Generate(m_document.RunProjectXml());
     } catch (const EAbort&) {
         Error(m_messages.JobCanceled);
         failed = true;
@@ -172,6 +175,23 @@ int THeadlessRun::Generate()
     }
     m_out.flush();
     return failed || m_errorLogged || m_dialogs.ErrorShown() ? ExitRunFailed : ExitSuccess;
+}
+
+int THeadlessRun::Undo()
+{
+    TRunUndo undo(m_messages);
+    QString error;
+    if (!undo.Load(m_options.UndoJournal, &error)) {
+        Error(error);
+        return m_options.UndoJournal.isEmpty() ? ExitRunFailed : ExitUsage;
+    }
+    m_err << "information: " << undo.Loaded().Path << Qt::endl;
+    const TUndoReport report = undo.Run(m_options.DryRun);
+    const QStringList lines = undo.Lines(report);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_out << (report.Steps[size_t(i)].LeftAlone() ? "warning" : "info") << '\t' << OneLine(lines[i]) << '\n';
+    m_out << "info\t" << undo.Summary(report) << Qt::endl;
+    return report.Count(true) ? ExitRunFailed : ExitSuccess;
 }
 
 void THeadlessRun::Information(const TInformationGenerate& info)

@@ -2,7 +2,8 @@
 // A run without a window: the document controller opens the project and binds its plug-in
 // exactly as the window does, then either the plug-in's Generate runs (log lines on standard
 // output, messages on standard error, the project saved with the paths that followed the
-// files) or, for a dry run, the plug-in's plan is printed. Answers the process exit code.
+// files) or, for a dry run, the plug-in's plan is printed. An undo needs neither project nor
+// plug-in: the run's journal says everything. Answers the process exit code.
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/ConsoleDialogs.h"
@@ -36,6 +37,7 @@ private:
     bool SetOverrides(IGenerationControl* control);
     int DryRun(IGenerationControl& control);
     int Generate();
+    int Undo();
     void Error(const QString& text);
 
     // IPluginView

@@ -139,6 +139,13 @@ void TDocument::LoadRecentFiles()
 
 void TDocument::StoreRecentFiles() const { QSettings().setValue(RecentProjectsKey, m_file.RecentFiles); }
 
+QString TDocument::RunProjectXml()
+{
+    if (IGenerationControl* control = m_plugins.ControlOf(Plugin()))
+        control->SetProjectName(FileName());
+    return m_file.BuildProjectXml(true);
+}
+
 bool TDocument::ImportGeneratedItems()
 {
     ITesseraPlugIn* plugin = m_project.Plugin();

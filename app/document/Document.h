@@ -56,6 +56,10 @@ public:
     void LoadRecentFiles();
     void StoreRecentFiles() const;
 
+    // The project text a run gets (missing photos asked about); the plug-in's run control
+    // first learns which project file the run belongs to.
+    QString RunProjectXml();
+
     // Replaces the tree by the plug-in's result of the last run, when it gives one; a result
     // that does not parse is refused before the tree is touched. True when the tree changed.
     bool ImportGeneratedItems();

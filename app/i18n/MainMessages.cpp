@@ -33,6 +33,23 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("PlanStops"), &PlanStops},
         {QStringLiteral("GenerateProject"), &GenerateProject},
         {QStringLiteral("AddingPhotos"), &AddingPhotos},
+        {QStringLiteral("UndoMovedBack"), &UndoMovedBack},
+        {QStringLiteral("UndoCopyRemoved"), &UndoCopyRemoved},
+        {QStringLiteral("UndoOriginalRestored"), &UndoOriginalRestored},
+        {QStringLiteral("UndoReplacedRestored"), &UndoReplacedRestored},
+        {QStringLiteral("UndoFolderRemoved"), &UndoFolderRemoved},
+        {QStringLiteral("UndoFolderMade"), &UndoFolderMade},
+        {QStringLiteral("UndoWouldDo"), &UndoWouldDo},
+        {QStringLiteral("UndoChanged"), &UndoChanged},
+        {QStringLiteral("UndoInTheWay"), &UndoInTheWay},
+        {QStringLiteral("UndoMissing"), &UndoMissing},
+        {QStringLiteral("UndoNotEmpty"), &UndoNotEmpty},
+        {QStringLiteral("UndoFailed"), &UndoFailed},
+        {QStringLiteral("UndoNoJournal"), &UndoNoJournal},
+        {QStringLiteral("UndoUnreadable"), &UndoUnreadable},
+        {QStringLiteral("UndoQuestion"), &UndoQuestion},
+        {QStringLiteral("UndoSummary"), &UndoSummary},
+        {QStringLiteral("UndoDrySummary"), &UndoDrySummary},
     };
 }
 

@@ -39,6 +39,24 @@ struct TMainMessages {
     QString PlanStops = QStringLiteral("arrête la génération");
     QString GenerateProject = QStringLiteral("Générer le projet");  // the new-project dialog's title before a run
     QString AddingPhotos = QStringLiteral("Ajout des photos : %d éléments lus");  // a large drop's progress
+    // Taking a run back from its journal.
+    QString UndoMovedBack = QStringLiteral("%s remis à sa place : %s");
+    QString UndoCopyRemoved = QStringLiteral("%s supprimé");
+    QString UndoOriginalRestored = QStringLiteral("%s rétabli depuis l'original gardé");
+    QString UndoReplacedRestored = QStringLiteral("%s rétabli (la génération l'avait remplacé)");
+    QString UndoFolderRemoved = QStringLiteral("Répertoire %s supprimé");
+    QString UndoFolderMade = QStringLiteral("Répertoire %s recréé");
+    QString UndoWouldDo = QStringLiteral("À faire : %s");
+    QString UndoChanged = QStringLiteral("%s a changé depuis la génération : laissé tel quel");
+    QString UndoInTheWay = QStringLiteral("%s existe déjà : %s n'y est pas remis");
+    QString UndoMissing = QStringLiteral("%s n'existe plus : rien à remettre");
+    QString UndoNotEmpty = QStringLiteral("Répertoire %s non vide : gardé");
+    QString UndoFailed = QStringLiteral("%s : échec (%s)");
+    QString UndoNoJournal = QStringLiteral("Aucune génération à annuler");
+    QString UndoUnreadable = QStringLiteral("Le journal %s ne peut pas être lu : %s");
+    QString UndoQuestion = QStringLiteral("Annuler la génération du %s (projet %s, %s) ?");
+    QString UndoSummary = QStringLiteral("Génération annulée : %d opération(s) faite(s), %d laissée(s) de côté");
+    QString UndoDrySummary = QStringLiteral("%d opération(s) à faire, %d à laisser de côté");
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

@@ -10,6 +10,7 @@
 #include "app/photopanel/PreviewImage.h"
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/FrmGenerate.h"
+#include "app/undo/RunUndo.h"
 #include "app/pluginhost/FrmLogError.h"
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/OpenFilter.h"
@@ -304,6 +305,7 @@ void TFrmPrincipal::BuildMenus()
     edit->addAction(a.ActDeleteItem);
     QMenu* execute = Named(menuBar()->addMenu(QStringLiteral("Exécution")), "MnuExecute");
     execute->addAction(a.ActGenerate);
+    execute->addAction(a.ActUndoGenerate);
     MnuLanguage = Named(menuBar()->addMenu(QStringLiteral("Langues")), "MnuLanguage");
     QMenu* about = Named(menuBar()->addMenu(QStringLiteral("?")), "MnuAbout");
     about->addAction(a.ActAbout);
@@ -364,6 +366,7 @@ void TFrmPrincipal::ConnectActions()
     }
     Command(a.ActGenerate, &TFrmPrincipal::Generate);
     Command(a.ActApplyPhotoValue, &TFrmPrincipal::ApplyPhotoValue);
+    Command(a.ActUndoGenerate, &TFrmPrincipal::UndoGenerate);
     Command(a.ActCancelPhotoValue, &TFrmPrincipal::CancelPhotoValue);
     Command(a.ActSortDirectory, &TFrmPrincipal::SortDirectory);
     Command(a.ActClassify, &TFrmPrincipal::Classify);
@@ -658,7 +661,7 @@ void TFrmPrincipal::Generate()
     const int reviewed = m_options.ShowModal(review);
     review.LstProjets->clear();  // the next New lists every plug-in again
     if (reviewed == QDialog::Accepted) {
-        TFrmGenerate window(m_messages, plugin, [this]() -> QString { return ProjectFile().BuildProjectXml(true); }, this);
+        TFrmGenerate window(m_messages, plugin, [this]() -> QString { return m_document.RunProjectXml(); }, this);
         m_generate = &window;
         m_language->TranslateAll();
         m_options.ShowModal(window);
@@ -671,6 +674,8 @@ void TFrmPrincipal::Generate()
     }
     NodeSelectionChanged();
 }
+
+void TFrmPrincipal::UndoGenerate() { UndoLastRun(m_messages, m_document); }
 
 // ---- plug-in host --------------------------------------------------------------------------
 

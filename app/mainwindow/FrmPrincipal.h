@@ -98,6 +98,7 @@ private:
     void DeleteItems();
     void SetRotation(quint8 code);
     void Generate();
+    void UndoGenerate();
     void CheckRun();
     void ApplyPhotoValue();
     void CancelPhotoValue();

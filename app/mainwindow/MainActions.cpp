@@ -22,6 +22,8 @@ const TActionSpec Specs[] = {
     {&TMainActions::ActAddDirectory, "ActAddDirectory", "Ajouter Répertoire", {}, nullptr},
     {&TMainActions::ActDeleteItem, "ActDeleteItem", "Supprimer", {}, nullptr},
     {&TMainActions::ActGenerate, "ActGenerate", "Générer", {}, nullptr},
+    {&TMainActions::ActUndoGenerate, "ActUndoGenerate", "Annuler la dernière génération", {},
+     "Annuler la dernière génération|Remettre les fichiers de la dernière génération comme ils étaient"},
     {&TMainActions::ActApplyPhotoValue, "ActApplyPhotoValue", "Valider", {}, nullptr},
     {&TMainActions::ActCancelPhotoValue, "ActCancelPhotoValue", "Annuler", {}, nullptr},
     {&TMainActions::ActAbout, "ActAbout", "A propos de...", {}, nullptr},

@@ -13,6 +13,7 @@ struct TMainActions {
     QAction* ActAddDirectory;
     QAction* ActDeleteItem;
     QAction* ActGenerate;
+    QAction* ActUndoGenerate;
     QAction* ActApplyPhotoValue;
     QAction* ActCancelPhotoValue;
     QAction* ActAbout;

@@ -10,6 +10,9 @@ QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName)
         const QString mark = entry.IsFolder ? QStringLiteral("/") : QString();
         const QString source = entry.Source.isEmpty() ? QLatin1Char('[') + rootName + QLatin1Char(']') : entry.Source + mark;
         lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark;
+        // A photo's companions go with it: listed under it, indented.
+        for (const TPlanCompanion& companion : entry.Companions)
+            lines << QStringLiteral("    + ") + companion.Source + QStringLiteral(" \u2192 ") + companion.Target;
     }
     return lines;
 }
@@ -31,10 +34,19 @@ QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messa
 QJsonDocument PlanJson(const TGenerationPlan& plan)
 {
     QJsonArray entries;
-    for (const TPlanEntry& entry : plan.Entries)
-        entries.append(QJsonObject{{QStringLiteral("source"), entry.Source},
-                                   {QStringLiteral("target"), entry.Target},
-                                   {QStringLiteral("folder"), entry.IsFolder}});
+    for (const TPlanEntry& entry : plan.Entries) {
+        QJsonObject object{{QStringLiteral("source"), entry.Source},
+                           {QStringLiteral("target"), entry.Target},
+                           {QStringLiteral("folder"), entry.IsFolder}};
+        if (!entry.Companions.empty()) {
+            QJsonArray companions;
+            for (const TPlanCompanion& companion : entry.Companions)
+                companions.append(QJsonObject{{QStringLiteral("source"), companion.Source},
+                                              {QStringLiteral("target"), companion.Target}});
+            object.insert(QStringLiteral("companions"), companions);
+        }
+        entries.append(object);
+    }
     QJsonArray problems;
     for (const TPlanProblem& problem : plan.Problems)
         problems.append(QJsonObject{{QStringLiteral("code"), problem.Code},

@@ -8,11 +8,12 @@
 #include <QJsonDocument>
 #include <QStringList>
 
-// Folders end with "/"; the project root (no source of its own) is named RootName.
+// Folders end with "/"; the project root (no source of its own) is named RootName; a photo's
+// companions follow it, indented ("    + source → target").
 QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName);
 // "code: text: path; path", with the catalogue's mark on a problem that stops the run.
 QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messages);
-// {"plan": [{"source", "target", "folder"}...], "problems": [{"code", "text", "paths", "stops"}...]}
+// {"plan": [{"source", "target", "folder"[, "companions": [{"source", "target"}...]]}...], "problems": [{"code", "text", "paths", "stops"}...]}
 QJsonDocument PlanJson(const TGenerationPlan& plan);
 // The problems under the catalogue's heading, or the catalogue's "no problem" text.
 QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages);

@@ -1,7 +1,8 @@
 // Whole-run timings of the rename plug-in over the benchmark's photo set (2,000 camera-sized
 // JPEGs with EXIF dates), beside the plain tools on copies of the same files:
 //   - a copy run into a fresh folder against `cp -r` of the same folder;
-//   - a rename in place by date taken against exiftool and jhead when they are installed.
+//   - a rename in place by date taken against exiftool and jhead when they are installed;
+//   - the undo journal's cost: the rename run with and without it (best of three each).
 //
 //   QT_QPA_PLATFORM=offscreen rename_run_bench [work folder]
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -87,6 +89,8 @@ int main(int argc, char** argv)
     mask.Vars = MaskTemplates::EmptyVars();
     MaskTemplates::WriteMask(MaskTemplates::TemplatesFolder(work + QStringLiteral("/data")), mask);
     TBenchPlugin plugin(work + QStringLiteral("/data"));
+    const QString journals = work + QStringLiteral("/journals");  // never the user's own
+    plugin.SetJournalFolder(journals);
     const int count = int(photos.size());
 
     // Copy run against cp -r (the page cache is warm for both: the set was read just before).
@@ -102,6 +106,17 @@ int main(int argc, char** argv)
     plugin.SetRunOverrides({{}, QStringLiteral("rename"), QStringLiteral("stop")});
     const double rename = Seconds([&] { plugin.Generate(Project(renamed)); });
     std::printf("rename run: %.3f s, %.0f files/s\n", rename, count / rename);
+    // The undo journal's cost on the same rename run, alternated so that both see the same machine.
+    double best[2] = {1e9, 1e9};
+    for (int round = 0; round < 3; ++round)
+        for (const bool journal : {false, true}) {
+            const QStringList files = FreshCopy(source, work + QStringLiteral("/journal"));
+            plugin.SetJournalFolder(journal ? journals : QString());
+            best[journal] = std::min(best[journal], Seconds([&] { plugin.Generate(Project(files)); }));
+        }
+    std::printf("rename run with the undo journal: %.3f s, without: %.3f s; cost %+.1f %% (aim < 10 %%)\n", best[1], best[0],
+                (best[1] / best[0] - 1) * 100);
+    plugin.SetJournalFolder(journals);
     if (!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
         FreshCopy(source, work + QStringLiteral("/exiftool"));
         const double t = Tool(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-FileName<DateTimeOriginal"),

@@ -2,6 +2,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "pluginapi/PluginEvents.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -49,7 +50,8 @@ TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defa
                         QStringLiteral("ApplyNewFormula=BtrApplyNewFormula.Checked"),
                         QStringLiteral("IgnoreAndContinue=BtrIgnoreAndContinue.Checked"),
                         QStringLiteral("Replace=BtrReplace.Checked"),
-                        QStringLiteral("CmbFormula=CmbFormula.Text")};
+                        QStringLiteral("CmbFormula=CmbFormula.Text"),
+                        QStringLiteral("Companions=ChkCompanions.Checked")};
     CmbFormula->setCurrentIndex(0);  // "(Aucun)"
     ReadSettings();
     m_created = true;
@@ -93,9 +95,15 @@ void TFrmRenameNewProject::BuildControls()
     conflicts->addWidget(BtrReplace, 3, 0, 1, 2);
     conflicts->setColumnStretch(1, 1);
 
+    // A photo's RAW, sidecars and motion clip go where the photo goes, under its new name.
+    ChkCompanions = Named(new QCheckBox(QStringLiteral("Fichiers compagnons (RAW, XMP, vidéo) avec leur photo"), PnlBack),
+                          "ChkCompanions");
+    ChkCompanions->setChecked(true);
+
     auto* back = new QVBoxLayout(PnlBack);
     back->addWidget(PnlAction);
     back->addWidget(PnlFileExists);
+    back->addWidget(ChkCompanions);
     back->addStretch();
 
     for (QRadioButton* b : {BtrCopy, BtrRename, BtrMove})

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -55,6 +56,7 @@ public:
     QComboBox* CmbFormula;
     QRadioButton* BtrIgnoreAndContinue;
     QRadioButton* BtrReplace;
+    QCheckBox* ChkCompanions;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,9 +6,11 @@
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "pluginbase/PluginUtils.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Journal.h"
 #include "platform/translator/MessageRegistry.h"
 #include "platform/xml/Xml.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QThread>
 
 namespace {
 
@@ -44,6 +47,27 @@ private:
     QObject* m_host;
 };
 
+// A hold on a run for tests that stop the process part-way: MBT_RUN_HOLD="N:FILE" makes the
+// run wait, once its Nth file operation is journaled and before it is done, until FILE exists
+// ("FILE.held" says that it waits).
+std::function<void(int)> RunHold()
+{
+    const QString hold = qEnvironmentVariable("MBT_RUN_HOLD");
+    const qsizetype colon = hold.indexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int count = hold.left(colon).toInt(&ok);
+    if (colon < 0 || !ok)
+        return {};
+    const QString file = hold.mid(colon + 1);
+    return [count, file](int begun) {
+        if (begun != count)
+            return;
+        QFile(file + QStringLiteral(".held")).open(QIODevice::WriteOnly);
+        while (!QFileInfo::exists(file))
+            QThread::msleep(10);
+    };
+}
+
 // The run's own numbering is no value of the nodes: it stays out of the items handed back.
 void DropItemNumbers(TXmlElement& element)
 {
@@ -64,7 +88,8 @@ std::unique_ptr<TXmlElement> ParseProject(const QString& projectXml, TXmlElement
 } // namespace
 
 TPluginRenameOrganize::TPluginRenameOrganize()
-    : TPluginMarrowbyModele(QStringLiteral("PluginRenameOrganize")), m_masks(std::make_shared<TMaskList>())
+    : TPluginMarrowbyModele(QStringLiteral("PluginRenameOrganize")), m_masks(std::make_shared<TMaskList>()),
+      m_journalFolder(Journal::Folder())
 {
     // The texts are needed before the first language file is applied (the plug-in's name).
     RegisterRenameMessages(Variables());
@@ -208,6 +233,7 @@ TRunSettings TPluginRenameOrganize::RunSettings()
                                                               : TConflictPolicy::Ignore;
     settings.TargetDir = form->EdtDirectory->text();
     settings.ConflictMask = form->CmbFormula->currentText();
+    settings.Companions = form->ChkCompanions->isChecked();
     settings.Override(m_overrides, Variables());
     return settings;
 }
@@ -239,14 +265,20 @@ void TPluginRenameOrganize::Generate(const QString& projectXml)
     TXmlElement* items = nullptr;
     const std::unique_ptr<TXmlElement> document = ParseProject(projectXml, items);
     TPluginRunOutput output(HostMainWindow());
-    TRenameRun run(settings, Environment(&output));
+    static const char* const ActionWords[] = {"copy", "rename", "move"};
+    TJournalWriter journal(m_journalFolder, m_projectName, QLatin1String(ActionWords[int(settings.Action)]));
+    TRunEnvironment environment = Environment(&output);
+    if (!m_journalFolder.isEmpty())
+        environment.Journal = &journal;
+    environment.OperationBegun = RunHold();
+    TRenameRun run(settings, std::move(environment));
     // Whatever ends the run, the items handed back name every file where it now is.
     const auto keepItems = [&] {
         DropItemNumbers(*items);
         m_generatedItems = Xml::WriteElement(*items);
     };
     try {
-        if (!run.Start())
+        if (!run.Start(*items))
             AbortRun();
         Walk(*items, run);
     } catch (...) {
@@ -274,7 +306,7 @@ TGenerationPlan TPluginRenameOrganize::PlanGeneration(const QString& projectXml)
     const std::unique_ptr<TXmlElement> document = ParseProject(projectXml, items);
     TGenerationPlan plan;
     TRenameRun run(RunSettings(), Environment(nullptr), &plan);
-    run.Start();
+    run.Start(*items);
     Walk(*items, run);
     return plan;
 }

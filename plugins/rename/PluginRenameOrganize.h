@@ -40,6 +40,11 @@ public:
     IGenerationControl* QueryGenerationControl() override { return this; }
     void SetRunOverrides(const TRunOverrides& overrides) override;
     TGenerationPlan PlanGeneration(const QString& projectXml) override;
+    void SetProjectName(const QString& fileName) override { m_projectName = fileName; }
+
+    // Runs write their undo journal into Folder (the user's journals folder unless set); an
+    // empty folder turns the journal off (the benchmark compares the two).
+    void SetJournalFolder(const QString& folder) { m_journalFolder = folder; }
 
     QString TemplatesFolder() const;
     // The photo that previews a name when no photo of the project is at hand.
@@ -68,4 +73,6 @@ private:
     RegionalSettings m_regional = RegionalSettings::System();
     QString m_generatedItems;            // the Items of the last run, following its files
     bool m_lastRunCopied = false;
+    QString m_projectName;
+    QString m_journalFolder;
 };

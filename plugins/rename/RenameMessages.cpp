@@ -91,6 +91,8 @@ const TMessage RunMessages[] = {
     {"ErrorMaskNameControl", "Le nom du masque \"%s\" ne peut pas contenir de caractère de contrôle"},
     {"ErrorMaskNameDots", "Le nom du masque \"%s\" ne peut pas être fait que de points"},
     {"ErrorUnknownPolicy", "Règle inconnue : %s (stop, new-mask, ignore ou replace)"},
+    // The undo journal.
+    {"ErrorJournal", "Le journal d'annulation ne peut pas être écrit, Abandon de l'opération : %s"},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "plugins/rename/engine/RenameEngine.h"
-#include "plugins/rename/engine/FileActions.h"
+#include "platform/files/FileActions.h"
+#include "platform/journal/FactsPrefetch.h"
+#include "platform/journal/Journal.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "platform/translator/MessageRegistry.h"
 #include "platform/values/ValuesList.h"
@@ -171,6 +173,7 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
 
 struct TRenameRun::TDecision {
     QString Source, TargetDir, Name, Target;
+    std::vector<TCompanion> Companions;  // go where the photo goes, or stay with it
     QString FollowTo;      // where the element points when the file is not processed
     bool Proceed = true;   // carry out the action
     bool Answer = true;    // false: the run stops
@@ -205,8 +208,25 @@ void TRenameRun::Note(const QString& code, const QString& text, const QStringLis
     }
 }
 
-bool TRenameRun::Start()
+TRenameRun::~TRenameRun() = default;
+
+bool TRenameRun::Start(const TXmlElement& items)
 {
+    // The photos in document order: near enough to the walk's order for reading ahead.
+    QStringList photos;
+    std::vector<const TXmlElement*> pending{&items};
+    while (!pending.empty()) {
+        const TXmlElement* e = pending.back();
+        pending.pop_back();
+        if (e->Name == QLatin1String("Values") &&
+            !ValuesList::ReadBoolean(e->Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true))
+            photos << e->Attribute(FileAttr);
+        for (int i = e->ChildCount(); i-- > 0;)
+            pending.push_back(e->Child(i));
+    }
+    m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
+    if (m_env.Journal && !Planning())
+        m_facts = std::make_unique<TFactsPrefetch>(photos);
     const QString target = m_settings.TargetDir.trimmed();
     if (m_info.Action != TRenameAction::Rename && target.isEmpty()) {
         Note(QStringLiteral("no-target"), Text("ErrorDestinationDirectoryEmpty"), {}, 2, true, true);
@@ -281,25 +301,46 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
             return false;
         d.Target = Join(d.TargetDir, d.Name);
         d.Same = FileActions::SameFile(d.Source, d.Target);
+        if (m_settings.Companions)
+            d.Companions = CompanionsOf(d.Source, d.TargetDir, d.Name);
         return true;
     };
     if (!computeName(ResolveFormula(element, m_info.FileFormula, TypeFormulaAttr, FormulaAttr, m_env.MaskFormula), {}))
         return stop();
 
-    // A rename or move onto the file itself is no conflict: there is nothing in the way.
-    const auto inTheWay = [&] { return (!d.Same || m_info.Action == TRenameAction::Copy) && TargetExists(d.Target); };
+    // The photo and its companions are one group: what stands in the way of any of them stands
+    // in the way of the group. A rename or move onto the file itself is no conflict.
+    QString blockedSource, blockedTarget;
+    const auto inTheWay = [&] {
+        const bool copy = m_info.Action == TRenameAction::Copy;
+        if ((!d.Same || copy) && TargetExists(d.Target)) {
+            blockedSource = d.Source;
+            blockedTarget = d.Target;
+            return true;
+        }
+        for (const TCompanion& c : d.Companions)
+            if (TargetExists(c.Target) && (copy || !FileActions::SameFile(c.Source, c.Target))) {
+                blockedSource = c.Source;
+                blockedTarget = c.Target;
+                return true;
+            }
+        return false;
+    };
     if (!inTheWay())
         return d;
-    const bool clash = m_written.contains(d.Target);
+    const bool clash = m_written.contains(blockedTarget);
+    const bool photoBlocked = blockedTarget == d.Target;
+    const QString blockedName = FileNamePart(blockedTarget);
     const QString code = clash ? QStringLiteral("clash") : QStringLiteral("exists");
-    const QStringList paths = clash ? QStringList{m_written.value(d.Target), d.Source} : QStringList{d.Source, d.Target};
+    const QStringList paths = clash ? QStringList{m_written.value(blockedTarget), blockedSource}
+                                    : QStringList{blockedSource, blockedTarget};
     // The plan names what is in the way; the run says what its policy does about it.
     const auto conflictText = [&](const QString& runText) {
-        return Planning() && clash ? Text("TargetClash", {paths.at(0), paths.at(1), d.Target}) : runText;
+        return Planning() && clash ? Text("TargetClash", {paths.at(0), paths.at(1), blockedTarget}) : runText;
     };
     switch (m_info.ConflictPolicy) {
     case TConflictPolicy::Stop:
-        Note(code, conflictText(Text("ErrorFilesExistsStop", {d.Name})), paths, 2, true, true);
+        Note(code, conflictText(Text("ErrorFilesExistsStop", {blockedName})), paths, 2, true, true);
         return stop();
     case TConflictPolicy::ApplyNewFormula: {
         const QString previous = d.Name;
@@ -307,41 +348,69 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
             return stop();
         Note(code, conflictText(Text("WarningFilesExistsNewFormula", {previous, d.Name})), paths, 1, false, false);
         if (inTheWay()) {
-            Note(QStringLiteral("exists"), Text("ErrorFilesExistsStop", {d.Name}), {d.Source, d.Target}, 2, true, true);
+            Note(QStringLiteral("exists"), Text("ErrorFilesExistsStop", {FileNamePart(blockedTarget)}),
+                 {blockedSource, blockedTarget}, 2, true, true);
             return stop();
         }
         return d;
     }
     case TConflictPolicy::Ignore:
-        Note(code, conflictText(Text("WarningFilesExistsIgnored", {d.Name})), paths, 1, false, false);
+        Note(code, conflictText(Text("WarningFilesExistsIgnored", {blockedName})), paths, 1, false, false);
         d.Proceed = false;
         // A copy points the node at the file already there; a photo that stays keeps its path.
-        if (m_info.Action == TRenameAction::Copy && !clash)
+        if (m_info.Action == TRenameAction::Copy && !clash && photoBlocked)
             d.FollowTo = d.Target;
         return d;
     case TConflictPolicy::Replace:
-        // Never a photo of this very run, nor the source by itself: that would lose a photo.
-        if (clash || d.Same) {
-            Note(code, conflictText(Text("WarningNotReplaced", {d.Name})), paths, 1, false, false);
+        // Never a file of this very run, nor the source by itself: that would lose a photo.
+        if (clash || (photoBlocked && d.Same)) {
+            Note(code, conflictText(Text("WarningNotReplaced", {blockedName})), paths, 1, false, false);
             d.Proceed = false;
             return d;
         }
-        Note(code, Text("WarningFilesExistsReplace", {d.Name}), paths, 1, false, false);
+        Note(code, Text("WarningFilesExistsReplace", {blockedName}), paths, 1, false, false);
         d.Replace = true;
         return d;
     }
     return d;
 }
 
+std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& source, const QString& targetDir,
+                                                              const QString& newName)
+{
+    const QString folder = FolderPart(source);
+    auto index = m_companions.find(folder);
+    if (index == m_companions.end())
+        index = m_companions.insert(folder, TCompanionIndex(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)));
+    const QString ownName = FileNamePart(source);
+    std::vector<TCompanion> found;
+    for (const QString& name : index->Of(ownName)) {
+        const QString path = Join(folder, name);
+        if (!m_projectPhotos.contains(path) && !m_claimed.contains(path))
+            found.push_back({path, Join(targetDir, Companions::NewName(name, ownName, newName))});
+    }
+    return found;
+}
+
 bool TRenameRun::ProcessFile(TXmlElement& element, int index)
 {
     const TDecision d = Decide(element, index);
     if (Planning()) {
-        m_plan->Entries.push_back({d.Source, d.Proceed ? d.Target : d.FollowTo, false});
-        if (d.Proceed)
+        TPlanEntry entry{d.Source, d.Proceed ? d.Target : d.FollowTo, false, {}};
+        if (d.Proceed) {
             m_written.insert(d.Target, d.Source);
+            for (const TCompanion& c : d.Companions) {
+                entry.Companions.push_back({c.Source, c.Target});
+                m_written.insert(c.Target, c.Source);
+            }
+        }
+        for (const TCompanion& c : d.Companions)
+            m_claimed.insert(c.Source);
+        m_plan->Entries.push_back(std::move(entry));
         return true;  // a plan goes on, to show every problem
     }
+    for (const TCompanion& c : d.Companions)
+        m_claimed.insert(c.Source);
     return Apply(element, d);
 }
 
@@ -354,11 +423,97 @@ bool TRenameRun::Failed(const QString& text)
     return goOn;
 }
 
-QString TRenameRun::Perform(const TDecision& d, int rotation, QString& done)
+bool TRenameRun::JournalFailed(const QString& reason)
+{
+    // Without its journal a run could not be taken back: it never goes on.
+    Note({}, Text("ErrorJournal", {reason}), {}, 2, true, true);
+    return false;
+}
+
+QString TRenameRun::Journal(TJournalEntry& entry) { return m_env.Journal ? m_env.Journal->Record(entry) : QString(); }
+
+void TRenameRun::NoteFolderTime(const QString& folder)
+{
+    if (!m_env.Journal || m_timedFolders.contains(folder) || m_madeFolders.contains(folder))
+        return;
+    m_timedFolders.insert(folder);
+    TJournalEntry entry{TJournalOp::FolderTime, {}, folder, FileFacts::Times(folder), {}, {}};
+    if (entry.Facts.Exists)
+        Journal(entry);  // only the folder's time is at stake: the run goes on without it
+}
+
+QString TRenameRun::MakeFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return {};
+    if (m_env.Journal) {
+        // Every level the run makes, outermost first, so that undoing removes them innermost first.
+        QStringList missing;
+        for (QString level = QDir::cleanPath(folder); !QFileInfo::exists(level); level = FolderPart(level)) {
+            missing.prepend(level);
+            if (FolderPart(level) == level || FolderPart(level).isEmpty())
+                break;
+        }
+        if (!missing.isEmpty())
+            NoteFolderTime(FolderPart(missing.first()));
+        for (const QString& level : missing) {
+            TJournalEntry entry{TJournalOp::MakeFolder, {}, level, {}, {}, {}};
+            if (const QString error = Journal(entry); !error.isEmpty())
+                return error;
+            m_madeFolders.insert(level);
+        }
+    }
+    return FileActions::MakeFolder(folder);
+}
+
+QString TRenameRun::JournalOperation(const QString& source, const QString& target, bool replace, const QString& kept,
+                                     QString* replaced)
+{
+    if (!m_env.Journal)
+        return {};
+    static const TJournalOp Ops[] = {TJournalOp::Copy, TJournalOp::Rename, TJournalOp::Move};
+    if (m_info.Action != TRenameAction::Copy)
+        NoteFolderTime(FolderPart(source));
+    NoteFolderTime(FolderPart(target));
+    TJournalEntry entry{Ops[int(m_info.Action)], source, target, m_facts ? m_facts->Take(source) : FileFacts::Read(source),
+                        kept, {}};
+    QString error;
+    if (replace && QFileInfo::exists(target)) {
+        entry.Replaced = m_env.Journal->KeepPath(target, &error);
+        if (entry.Replaced.isEmpty())
+            return error;
+    }
+    if (error = Journal(entry); !error.isEmpty())
+        return error;
+    // The file about to be replaced is kept until the journal goes.
+    if (!entry.Replaced.isEmpty())
+        error = FileActions::KeepCopy(target, entry.Replaced);
+    *replaced = entry.Replaced;
+    return error;
+}
+
+QString TRenameRun::Transfer(const QString& source, const QString& target, bool replace, bool same)
+{
+    switch (m_info.Action) {
+    case TRenameAction::Copy:
+        return FileActions::CopyFile(source, target, replace);
+    case TRenameAction::Rename:
+    case TRenameAction::Move:
+        if (same && source == target)
+            return {};
+        // The same file under another spelling (a case-only change): a rename onto itself.
+        if (m_info.Action == TRenameAction::Rename || same)
+            return FileActions::RenameInto(source, target, replace || same);
+        return FileActions::MoveFile(source, target, replace);
+    }
+    return {};
+}
+
+QString TRenameRun::Perform(const TDecision& d, int rotation, const QString& kept, QString& done)
 {
     const bool copy = m_info.Action == TRenameAction::Copy;
     if (m_info.Action != TRenameAction::Rename)
-        if (QString error = FileActions::MakeFolder(d.TargetDir); !error.isEmpty())
+        if (QString error = MakeFolder(d.TargetDir); !error.isEmpty())
             return Text("CreateDirectoryError", {d.TargetDir}) + QStringLiteral(" : ") + error;
     // A turned photo: the host writes it into a temporary file beside the target, which then
     // takes the target's name; the source goes only once the turned file is in place.
@@ -369,6 +524,12 @@ QString TRenameRun::Perform(const TDecision& d, int rotation, QString& done)
             FileActions::CreateTemporaryIn(d.TargetDir, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix, &error);
         if (temporary.isEmpty())
             return error;
+        // The original's bytes stay with the journal: a turn cannot be undone from the turned file.
+        if (!kept.isEmpty())
+            if (error = FileActions::KeepCopy(d.Source, kept); !error.isEmpty()) {
+                FileActions::RemoveQuietly(temporary);
+                return error;
+            }
         bool turned = false;
         try {
             turned = m_env.CopyCallback(d.Source, temporary, rotation);
@@ -377,7 +538,13 @@ QString TRenameRun::Perform(const TDecision& d, int rotation, QString& done)
             return QString::fromUtf8(e.what());
         }
         if (turned) {
-            error = FileActions::RenameInto(temporary, d.Target, d.Replace || d.Same);
+            TJournalEntry written{TJournalOp::Written, {}, d.Target, {}, {}, {}};
+            if (m_env.Journal) {
+                written.Facts = FileFacts::Read(temporary);
+                error = Journal(written);
+            }
+            if (error.isEmpty())
+                error = FileActions::RenameInto(temporary, d.Target, d.Replace || d.Same);
             if (!error.isEmpty()) {
                 FileActions::RemoveQuietly(temporary);
                 return error;
@@ -388,19 +555,47 @@ QString TRenameRun::Perform(const TDecision& d, int rotation, QString& done)
         }
         FileActions::RemoveQuietly(temporary);
     }
+    return Transfer(d.Source, d.Target, d.Replace, d.Same);
+}
+
+void TRenameRun::Report(const QString& source, const QString& name, bool same)
+{
     switch (m_info.Action) {
     case TRenameAction::Copy:
-        return FileActions::CopyFile(d.Source, d.Target, d.Replace);
-    case TRenameAction::Rename:
+        Note({}, Text("FileCopyOk", {source, name}), {}, 0, false, false);
+        break;
     case TRenameAction::Move:
-        if (d.Same && d.Source == d.Target)
-            return {};
-        // The same file under another spelling (a case-only change): a rename onto itself.
-        if (m_info.Action == TRenameAction::Rename || d.Same)
-            return FileActions::RenameInto(d.Source, d.Target, d.Replace || d.Same);
-        return FileActions::MoveFile(d.Source, d.Target, d.Replace);
+        if (!same)
+            m_movedFrom.insert(FolderPart(source));
+        Note({}, Text("FileMoveOk", {source, name}), {}, 0, false, false);
+        break;
+    case TRenameAction::Rename:
+        Note({}, Text("FileRenameOk", {source, name}), {}, 0, false, false);
+        break;
     }
-    return {};
+}
+
+bool TRenameRun::CompanionsApplied(const TDecision& d)
+{
+    for (const TCompanion& c : d.Companions) {
+        const bool same = FileActions::SameFile(c.Source, c.Target);
+        QString error, replaced;
+        if (!(same && c.Source == c.Target))
+            if (error = JournalOperation(c.Source, c.Target, d.Replace && !same, {}, &replaced); !error.isEmpty())
+                return JournalFailed(error);
+        if (m_env.OperationBegun)
+            m_env.OperationBegun(++m_begun);
+        error = Transfer(c.Source, c.Target, d.Replace, same);
+        if (!error.isEmpty()) {
+            const QString key = m_info.Action == TRenameAction::Copy ? QStringLiteral("FileCopyError") : QStringLiteral("FileMoveError");
+            if (!Failed(Text(key.toLatin1().constData(), {c.Source, c.Target, error})))
+                return false;
+            continue;
+        }
+        m_written.insert(c.Target, c.Source);
+        Report(c.Source, FileNamePart(c.Target), same);
+    }
+    return true;
 }
 
 bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
@@ -414,8 +609,22 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
     if (!ok)
         rotation = -1;
+    const bool turns = rotation > 0 && bool(m_env.CopyCallback);
+    QString kept;
+    if (m_env.Journal && !(d.Same && d.Source == d.Target && !turns)) {
+        QString error, replaced;
+        if (turns && m_info.Action != TRenameAction::Copy) {
+            kept = m_env.Journal->KeepPath(d.Source, &error);
+            if (kept.isEmpty())
+                return JournalFailed(error);
+        }
+        if (error = JournalOperation(d.Source, d.Target, d.Replace && !d.Same, kept, &replaced); !error.isEmpty())
+            return JournalFailed(error);
+    }
+    if (m_env.OperationBegun)
+        m_env.OperationBegun(++m_begun);
     QString leftBehind;
-    const QString error = Perform(d, rotation, leftBehind);
+    const QString error = Perform(d, rotation, kept, leftBehind);
     if (!error.isEmpty()) {
         switch (m_info.Action) {
         case TRenameAction::Copy:
@@ -427,25 +636,13 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
         }
     }
     m_written.insert(d.Target, d.Source);
-    if (m_info.Action == TRenameAction::Copy) {
-        Follow(element, d.Target);
-        element.RemoveAttribute(RotateAttr);
-        Note({}, Text("FileCopyOk", {d.Source, d.Name}), {}, 0, false, false);
-        return true;
-    }
-    // The photo now lives at its target: the project follows it at once.
+    // The photo now lives at its target (a copy's node follows the copy): the project follows it at once.
     Follow(element, d.Target);
     element.RemoveAttribute(RotateAttr);
     if (!leftBehind.isEmpty())
         return Failed(Text("ErrorSourceNotRemoved", {leftBehind}));
-    if (m_info.Action == TRenameAction::Move) {
-        if (!d.Same)
-            m_movedFrom.insert(FolderPart(d.Source));
-        Note({}, Text("FileMoveOk", {d.Source, d.Name}), {}, 0, false, false);
-    } else {
-        Note({}, Text("FileRenameOk", {d.Source, d.Name}), {}, 0, false, false);
-    }
-    return true;
+    Report(d.Source, d.Name, d.Same);
+    return CompanionsApplied(d);
 }
 
 bool TRenameRun::EnterFolder(TXmlElement& element, int index)
@@ -487,14 +684,23 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     if (m_info.Action == TRenameAction::Rename)
         return true;  // renamed files stay in their own folders
     if (Planning()) {
-        m_plan->Entries.push_back({folder, m_info.CurrentDir, true});
+        m_plan->Entries.push_back({folder, m_info.CurrentDir, true, {}});
         return true;
     }
-    if (const QString error = FileActions::MakeFolder(m_info.CurrentDir); !error.isEmpty())
+    if (const QString error = MakeFolder(m_info.CurrentDir); !error.isEmpty())
         return Failed(Text("CreateDirectoryError", {m_info.CurrentDir}) + QStringLiteral(" : ") + error);
     Note({}, Text("DirectoryCopyOk", {folder, m_info.CurrentDir}), {}, 0, false, false);
     Follow(element, m_info.CurrentDir);
     return true;
+}
+
+bool TRenameRun::JournalRemoval(const QString& folder)
+{
+    if (!m_env.Journal)
+        return true;
+    NoteFolderTime(FolderPart(folder));
+    TJournalEntry entry{TJournalOp::RemoveFolder, {}, folder, FileFacts::Times(folder), {}, {}};
+    return Journal(entry).isEmpty();  // a folder the journal cannot give back stays
 }
 
 void TRenameRun::RemoveEmptiedSources()
@@ -509,7 +715,7 @@ void TRenameRun::RemoveEmptiedSources()
             if (!dir.exists()) {
                 it = m_movedFrom.erase(it);
             } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
-                       QDir().rmdir(folder)) {
+                       JournalRemoval(folder) && QDir().rmdir(folder)) {
                 Note({}, Text("DirectoryMoveOk", {folder}), {}, 0, false, false);
                 it = m_movedFrom.erase(it);
                 removed = true;

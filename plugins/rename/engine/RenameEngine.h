@@ -9,6 +9,7 @@
 // wrong. The element's File attribute follows each file as soon as it has moved, so the
 // project can follow the photos whatever ends the run.
 
+#include "plugins/rename/engine/Companions.h"
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
 #include "platform/regional/RegionalSettings.h"
@@ -17,10 +18,15 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class TFactsPrefetch;
+class TJournalWriter;
 class TMessageRegistry;
 class TPhotoNode;
 class TXmlElement;
+struct TJournalEntry;
 
 enum class TRenameAction : quint8 { Copy = 0, Rename = 1, Move = 2 };
 enum class TConflictPolicy : quint8 { Stop = 0, ApplyNewFormula = 1, Ignore = 2, Replace = 3 };
@@ -31,6 +37,7 @@ struct TRunSettings {
     TConflictPolicy Policy = TConflictPolicy::Stop;
     QString TargetDir;     // where copies and moves go
     QString ConflictMask;  // the mask of ApplyNewFormula
+    bool Companions = true;  // a photo's companion files go with it
 
     // Takes the overrides' non-empty choices; unknown words throw EMarrowbyError.
     void Override(const TRunOverrides& overrides, const TMessageRegistry& messages);
@@ -63,6 +70,9 @@ struct TRunEnvironment {
     RegionalSettings Regional;
     TCopyFileCallback CopyCallback;  // the host's rotating copy; may be empty
     IRunOutput* Output = nullptr;
+    TJournalWriter* Journal = nullptr;  // the undo journal of a run; none: nothing is journaled
+    // Told the count of file operations begun, once each is journaled and before it is done.
+    std::function<void(int begun)> OperationBegun;
 };
 
 // The mask choice of an element: its own (F), inherited (D or none) or no mask (N).
@@ -90,9 +100,11 @@ class TRenameRun {
 public:
     // Plan is nullptr for a real run; otherwise nothing is written and Plan is filled.
     TRenameRun(const TRunSettings& settings, TRunEnvironment environment, TGenerationPlan* plan = nullptr);
+    ~TRenameRun();
 
-    // The checks before the walk; false: the run must not start.
-    bool Start();
+    // The checks before the walk; false: the run must not start. Items are the project's: a
+    // photo of the project is never taken for another photo's companion.
+    bool Start(const TXmlElement& items);
     bool ProcessFile(TXmlElement& element, int index);
     bool EnterFolder(TXmlElement& element, int index);
     bool LeaveFolder(TXmlElement& element, int index);
@@ -100,11 +112,28 @@ public:
     const TInfoItem& Info() const { return m_info; }
 
 private:
+    struct TCompanion {
+        QString Source, Target;
+    };
     struct TDecision;
     TDecision Decide(TXmlElement& element, int index);
     bool CheckName(TDecision& d, QString& name, const QString& folder, const QString& ownName);
     bool Apply(TXmlElement& element, const TDecision& d);
-    QString Perform(const TDecision& d, int rotation, QString& done);
+    QString Perform(const TDecision& d, int rotation, const QString& kept, QString& done);
+    // Copies, moves or renames one file as the run's action says.
+    QString Transfer(const QString& source, const QString& target, bool replace, bool same);
+    // The companions of a photo, with their targets for the photo's new name.
+    std::vector<TCompanion> CompanionsOf(const QString& source, const QString& targetDir, const QString& newName);
+    bool CompanionsApplied(const TDecision& d);
+    void Report(const QString& source, const QString& name, bool same);
+    // Journaling: each answers an empty text, or the reason the journal could not be written.
+    QString Journal(TJournalEntry& entry);
+    QString JournalOperation(const QString& source, const QString& target, bool replace, const QString& kept,
+                             QString* replaced);
+    void NoteFolderTime(const QString& folder);
+    QString MakeFolder(const QString& folder);
+    bool JournalFailed(const QString& reason);
+    bool JournalRemoval(const QString& folder);
     bool Failed(const QString& text);
     void Follow(TXmlElement& element, const QString& path);
     bool TargetExists(const QString& target) const;
@@ -123,4 +152,11 @@ private:
     QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
     QHash<QString, qint64> m_nameMax;       // the longest name each target folder accepts
+    QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
+    QHash<QString, TCompanionIndex> m_companions;  // each source folder's, listed once
+    QSet<QString> m_claimed;                // companions already gone with their photo
+    QSet<QString> m_timedFolders;           // folders whose time the journal holds
+    QSet<QString> m_madeFolders;            // folders this run made
+    int m_begun = 0;                        // file operations begun
+    std::unique_ptr<TFactsPrefetch> m_facts;  // the photos' facts read ahead for the journal
 };

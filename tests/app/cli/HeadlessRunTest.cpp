@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -79,18 +80,25 @@ protected:
         settings.setValue(QStringLiteral("Ren/CopyDirectory"), folder);
     }
 
+    // No display, no platform chosen, settings and data in the test's home.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "MBT_RUN_HOLD"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        return env;
+    }
+
     // Runs the program with no display and no platform chosen: it must pick one itself.
     // PluginFolder names the test plug-ins beside a copy of the program; nullptr runs the
     // program where it was built, with the real plug-in.
     RunResult Run(const QStringList& arguments, const char* pluginFolder = "control") const
     {
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(Environment());
         process.setWorkingDirectory(work);
         process.start(pluginFolder ? ProgramWith(pluginFolder) : QStringLiteral(MBT_PROGRAM), arguments);
         EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
@@ -130,7 +138,7 @@ TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
     EXPECT_EQ(r.code, 0) << r.Err().toStdString();
     const QString help = r.out.join(QLatin1Char('\n'));
     for (const char* option : {"--generate", "--dry-run", "--json", "--target", "--action", "--policy",
-                               "--update-project", "--no-save"})
+                               "--update-project", "--no-save", "--undo"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
@@ -169,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--generate", "{project}", "--force"}, 2, "force"},
         UsageCase{"MissingProject", {"--generate", "absent.mrn"}, 2, "error: "},
         UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Type de fichier Invalide"},
-        UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"}),
+        UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"},
+        UsageCase{"UndoWithRunOption", {"--undo", "--target", "ailleurs"}, 2, "--undo takes only --dry-run"},
+        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "ne peut pas être lu"}),
     RowName{});
 
 TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
@@ -392,3 +402,78 @@ TEST_F(HeadlessRunTest, AnInterruptedRunCancelsAndTheProjectFollowsWhatMoved)
 }
 
 } // namespace
+
+// A move killed part-way (the third operation journaled, not yet done), then taken back from
+// its journal: the tree is exactly the one before the run, names, bytes and times. The dry
+// run of the undo before it changes nothing.
+TEST_F(HeadlessRunTest, KilledMoveIsTakenBackExactly)
+{
+    for (const char* name : {"d.jpg", "e.jpg"}) {
+        photos << work + QStringLiteral("/photos/") + QLatin1String(name);
+        WriteTestFile(photos.last(), QByteArray("jpeg ") + name);
+    }
+    WriteTestFile(work + QStringLiteral("/photos/a.xmp"), "sidecar of a");
+    const QString project = Project();
+    QMap<QString, QByteArray> bytes;
+    QDirIterator files(work, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        bytes.insert(file, ReadTestFile(file));
+    }
+    const QStringList before = Listing();
+
+    const QString go = home + QStringLiteral("/go");
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("MBT_RUN_HOLD"), QStringLiteral("3:") + go);
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(work);
+    run.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("--generate"), project, QStringLiteral("--action"),
+                                            QStringLiteral("move"), QStringLiteral("--target"), target});
+    const QDeadlineTimer deadline(120000);
+    while (!QFileInfo::exists(go + QStringLiteral(".held")) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
+        run.waitForFinished(50);
+    ASSERT_TRUE(QFileInfo::exists(go + QStringLiteral(".held"))) << run.readAllStandardError().toStdString();
+    run.kill();  // SIGKILL: nothing of the run's own ending happens
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_NE(Listing(), before) << "the run had moved files";
+
+    const QStringList killed = Listing();
+    const RunResult dry = Run({QStringLiteral("--undo"), QStringLiteral("--dry-run")}, nullptr);
+    EXPECT_EQ(dry.code, 0) << dry.Err().toStdString();
+    EXPECT_TRUE(dry.out.join(QLatin1Char('\n')).contains(target + QStringLiteral("/a.xmp"))) << dry.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Listing(), killed) << "a dry run changes nothing";
+
+    const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
+    EXPECT_EQ(undo.code, 0) << undo.Err().toStdString() << undo.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Listing(), before);
+    for (auto it = bytes.cbegin(); it != bytes.cend(); ++it)
+        EXPECT_EQ(ReadTestFile(it.key()), it.value()) << it.key().toStdString();
+
+    const RunResult again = Run({QStringLiteral("--undo")}, nullptr);
+    EXPECT_NE(again.code, 0) << "nothing left to take back";
+}
+
+// The plan lists a photo's companions under it, in text and in JSON.
+TEST_F(HeadlessRunTest, DryRunListsCompanionsUnderTheirPhoto)
+{
+    const QString sidecar = work + QStringLiteral("/photos/b.jpg.xmp");
+    WriteTestFile(sidecar, "sidecar");
+    const QString project = Project();
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--dry-run"), QStringLiteral("--action"),
+                                QStringLiteral("move"), QStringLiteral("--target"), target};
+    const RunResult text = Run(arguments, nullptr);
+    EXPECT_EQ(text.code, 0) << text.Err().toStdString();
+    const qsizetype photo = text.out.indexOf(photos[1] + QStringLiteral(" \u2192 ") + target + QStringLiteral("/b.jpg"));
+    ASSERT_GE(photo, 0) << text.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text.out.value(photo + 1), QStringLiteral("    + ") + sidecar + QStringLiteral(" \u2192 ") + target + QStringLiteral("/b.jpg.xmp"));
+
+    const RunResult json = Run(arguments + QStringList{QStringLiteral("--json")}, nullptr);
+    const QJsonArray plan = QJsonDocument::fromJson(json.out.join(QLatin1Char('\n')).toUtf8()).object().value(QStringLiteral("plan")).toArray();
+    QJsonArray companions;
+    for (const QJsonValue& entry : plan)
+        if (entry.toObject().value(QStringLiteral("source")).toString() == photos[1])
+            companions = entry.toObject().value(QStringLiteral("companions")).toArray();
+    ASSERT_EQ(companions.size(), 1);
+    EXPECT_EQ(companions[0].toObject().value(QStringLiteral("target")).toString(), target + QStringLiteral("/b.jpg.xmp"));
+}

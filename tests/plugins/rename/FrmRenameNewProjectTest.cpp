@@ -6,6 +6,7 @@
 #include "tests/plugins/rename/RenameTestPlugin.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -154,8 +155,9 @@ TEST_F(FrmRenameNewProjectTest, ProjectValuesInMappingOrder)
     plugin->Form()->BtrReplace->setChecked(true);
     EXPECT_EQ(plugin->GetProjectValues(),
               (QStringList{"Copy=True", "Rename=False", "Move=False", "Stop=False", "ApplyNewFormula=False",
-                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date"}));
-    plugin->SetProjectValues({}, {"Copy=True", "Stop=True"});
+                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date", "Companions=True"}));
+    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False"});
+    EXPECT_FALSE(plugin->Form()->ChkCompanions->isChecked());
     EXPECT_EQ(plugin->Form()->CmbFormula->currentIndex(), -1) << "no CmbFormula empties the selection";
     plugin->Form()->CmbFormula->setCurrentIndex(1);
     plugin->GetDefaultProjectValues();

@@ -208,6 +208,7 @@ public:
     }
     IGenerationControl* QueryGenerationControl() override { return this; }
     void SetRunOverrides(const TRunOverrides& overrides) override { m_overrides = overrides; }
+    void SetProjectName(const QString&) override {}
 
     TGenerationPlan PlanGeneration(const QString& projectXml) override
     {
@@ -217,7 +218,7 @@ public:
             plan.Problems.push_back({QStringLiteral("no-target"), QStringLiteral("no target folder"), {}, true});
         for (const QString& source : Photos(projectXml)) {
             const QString target = TargetOf(source);
-            plan.Entries.push_back({source, target, false});
+            plan.Entries.push_back({source, target, false, {}});
             if (!QFileInfo::exists(source))
                 plan.Problems.push_back({QStringLiteral("missing-source"), QStringLiteral("missing"), {source}, Policy() != QLatin1String("ignore")});
             else if (QFileInfo::exists(target))

@@ -1,5 +1,5 @@
 // The run's file operations on real files.
-#include "plugins/rename/engine/FileActions.h"
+#include "platform/files/FileActions.h"
 #include "plugins/rename/engine/RenameEngine.h"
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
 

@@ -1,4 +1,4 @@
-#include "plugins/rename/engine/FileActions.h"
+#include "platform/files/FileActions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -217,6 +217,34 @@ QString MakeFolder(const QString& folder)
     if (::mkdir(Native(missing).constData(), 0777) != 0)
         return Reason(errno);
     return Reason(EIO);
+}
+
+QString KeepCopy(const QString& source, const QString& keep)
+{
+    if (::link(Native(source).constData(), Native(keep).constData()) == 0)
+        return {};
+    if (errno == EEXIST)
+        return Reason(EEXIST);
+    const int fd = ::open(Native(keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Reason(errno);
+    ::close(fd);
+    const QString error = CopyContent(source, keep);
+    if (!error.isEmpty())
+        RemoveQuietly(keep);
+    return error;
+}
+
+QString SetModificationTime(const QString& path, qint64 seconds, qint64 nanoseconds)
+{
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(seconds);
+    times[1].tv_nsec = long(nanoseconds);
+    if (::utimensat(AT_FDCWD, Native(path).constData(), times, 0) != 0)
+        return Reason(errno);
+    return {};
 }
 
 void RemoveQuietly(const QString& path)

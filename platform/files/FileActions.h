@@ -36,6 +36,15 @@ QString MoveFile(const QString& source, const QString& target, bool replace);
 // Creates Folder with all missing parents.
 QString MakeFolder(const QString& folder);
 
+// Makes Keep hold the bytes, permissions and modification time of Source without touching
+// Source: a hard link where the file system allows one, else a checked copy. Keep must not
+// exist yet.
+QString KeepCopy(const QString& source, const QString& keep);
+
+// Sets the modification time of Path (seconds and nanoseconds since the epoch) and leaves its
+// access time as it is.
+QString SetModificationTime(const QString& path, qint64 seconds, qint64 nanoseconds);
+
 // Removes Path when it names a file; used to drop temporary files after a failure.
 void RemoveQuietly(const QString& path);
 

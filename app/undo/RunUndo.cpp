@@ -1,0 +1,156 @@
+#include "app/undo/RunUndo.h"
+#include "app/document/Document.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+
+TRunUndo::TRunUndo(const TMainMessages& messages, QString folder) : m_messages(messages), m_folder(std::move(folder)) {}
+
+bool TRunUndo::Load(const QString& named, QString* error)
+{
+    QString path = named;
+    if (path.isEmpty()) {
+        path = Journal::Last(m_folder);
+        if (path.isEmpty()) {
+            *error = m_messages.UndoNoJournal;
+            return false;
+        }
+    } else if (!QFileInfo::exists(path) && QFileInfo::exists(m_folder + QLatin1Char('/') + path)) {
+        path = m_folder + QLatin1Char('/') + path;  // a journal named as the folder lists it
+    }
+    QString reason;
+    if (!Journal::Read(path, m_journal, &reason)) {
+        *error = FormatMessage(m_messages.UndoUnreadable, {path, reason.isEmpty() ? m_messages.FileNotAvailable : reason});
+        return false;
+    }
+    return true;
+}
+
+TUndoReport TRunUndo::Run(bool dryRun)
+{
+    TUndoReport report = UndoJournal(m_journal, dryRun);
+    if (!dryRun)
+        Journal::MarkUndone(m_journal.Path);
+    return report;
+}
+
+QString TRunUndo::Line(const TUndoStep& step) const
+{
+    switch (step.Outcome) {
+    case TUndoOutcome::Changed:
+        return FormatMessage(m_messages.UndoChanged, {step.From});
+    case TUndoOutcome::InTheWay:
+        return FormatMessage(m_messages.UndoInTheWay, {step.To, step.From});
+    case TUndoOutcome::Missing:
+        return FormatMessage(m_messages.UndoMissing, {step.From});
+    case TUndoOutcome::NotEmpty:
+        return FormatMessage(m_messages.UndoNotEmpty, {step.From});
+    case TUndoOutcome::Failed:
+        return FormatMessage(m_messages.UndoFailed, {step.From, step.Reason});
+    case TUndoOutcome::Done:
+    case TUndoOutcome::WouldDo:
+        break;
+    }
+    QString text;
+    switch (step.Action) {
+    case TUndoAction::MoveBack:
+        text = FormatMessage(m_messages.UndoMovedBack, {step.From, step.To});
+        break;
+    case TUndoAction::RemoveCopy:
+        text = FormatMessage(m_messages.UndoCopyRemoved, {step.From});
+        break;
+    case TUndoAction::RestoreOriginal:
+        text = FormatMessage(m_messages.UndoOriginalRestored, {step.To});
+        break;
+    case TUndoAction::RestoreReplaced:
+        text = FormatMessage(m_messages.UndoReplacedRestored, {step.To});
+        break;
+    case TUndoAction::RemoveFolder:
+        text = FormatMessage(m_messages.UndoFolderRemoved, {step.From});
+        break;
+    case TUndoAction::MakeFolder:
+        text = FormatMessage(m_messages.UndoFolderMade, {step.From});
+        break;
+    }
+    return step.Outcome == TUndoOutcome::WouldDo ? FormatMessage(m_messages.UndoWouldDo, {text}) : text;
+}
+
+QStringList TRunUndo::Lines(const TUndoReport& report) const
+{
+    QStringList lines;
+    for (const TUndoStep& step : report.Steps)
+        lines << Line(step);
+    return lines;
+}
+
+QString TRunUndo::Summary(const TUndoReport& report) const
+{
+    const bool dry = std::any_of(report.Steps.begin(), report.Steps.end(),
+                                 [](const TUndoStep& s) { return s.Outcome == TUndoOutcome::WouldDo; });
+    return FormatMessage(dry ? m_messages.UndoDrySummary : m_messages.UndoSummary,
+                         {QString::number(report.Count(false)), QString::number(report.Count(true))});
+}
+
+QString TRunUndo::Question() const
+{
+    const QDateTime started = QDateTime::fromString(m_journal.Started, Qt::ISODateWithMs);
+    return FormatMessage(m_messages.UndoQuestion,
+                         {started.isValid() ? QLocale().toString(started, QLocale::ShortFormat) : m_journal.Started,
+                          QFileInfo(m_journal.Project).fileName(), m_journal.Action});
+}
+
+QHash<QString, QString> TRunUndo::MovedBack(const TUndoReport& report)
+{
+    QHash<QString, QString> moved;
+    for (const TUndoStep& step : report.Steps) {
+        if (step.Outcome != TUndoOutcome::Done ||
+            (step.Action != TUndoAction::MoveBack && step.Action != TUndoAction::RestoreOriginal))
+            continue;
+        // A photo turned while moved comes back from its kept original: the turned file is
+        // what the project named.
+        const QString from = step.Action == TUndoAction::MoveBack ? step.From : QString();
+        if (!from.isEmpty())
+            moved.insert(from, step.To);
+        const QString folder = QFileInfo(step.From).absolutePath();
+        if (!moved.contains(folder) && !from.isEmpty())
+            moved.insert(folder, QFileInfo(step.To).absolutePath());
+    }
+    return moved;
+}
+
+void UndoLastRun(const TMainMessages& messages, TDocument& document, const QString& journalFolder)
+{
+    TRunUndo undo(messages, journalFolder);
+    QString error;
+    if (!undo.Load({}, &error)) {
+        Dialogs().MessageDlg(error, TMsgDlgType::Information, mbOK);
+        return;
+    }
+    if (Dialogs().MessageDlg(undo.Question(), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return;
+    const TUndoReport report = undo.Run(false);
+    // The project follows its photos back, as it followed them out.
+    const QHash<QString, QString> moved = TRunUndo::MovedBack(report);
+    if (!moved.isEmpty()) {
+        TProject& project = document.Project();
+        {
+            const TTreeUpdate update(project.Tree());
+            project.Tree().ForEach([&moved](TPhotoNode* node) {
+                const auto back = moved.constFind(node->Data.FileName);
+                if (back != moved.cend()) {
+                    node->Data.FileName = *back;
+                    node->Data.CaptionCached = false;
+                }
+                return true;
+            });
+        }
+        project.RecountProject();
+    }
+    QStringList lines = undo.Lines(report);
+    lines.prepend(undo.Summary(report));
+    Dialogs().MessageDlg(lines.join(QLatin1Char('\n')), report.Count(true) ? TMsgDlgType::Warning : TMsgDlgType::Information,
+                         mbOK);
+}

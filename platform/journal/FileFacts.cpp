@@ -1,0 +1,99 @@
+#include "platform/journal/FileFacts.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace FileFacts {
+
+namespace {
+
+quint64 Mix(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+bool ReadAt(int fd, char* buffer, qint64 size, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, buffer + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+quint64 Hash(const char* bytes, qint64 size, quint64 seed)
+{
+    // Eight bytes at a time, each word multiplied in and rotated: fast enough to be lost in
+    // the cost of reading the bytes, and any changed byte changes the result.
+    quint64 h = seed ^ (quint64(size) * 0x9e3779b97f4a7c15ULL);
+    qint64 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        h ^= word * 0x87c37b91114253d5ULL;
+        h = ((h << 31) | (h >> 33)) * 0x4cf5ad432745937fULL;
+    }
+    quint64 tail = 0;
+    for (qint64 j = size - 1; j >= i; --j)
+        tail = (tail << 8) | quint8(bytes[j]);
+    h ^= tail * 0x87c37b91114253d5ULL;
+    return Mix(h);
+}
+
+TFileFacts Times(const QString& path)
+{
+    TFileFacts facts;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return facts;
+    facts.Exists = true;
+    facts.Size = st.st_size;
+    facts.MTimeSec = st.st_mtim.tv_sec;
+    facts.MTimeNsec = st.st_mtim.tv_nsec;
+    return facts;
+}
+
+TFileFacts Read(const QString& path)
+{
+    TFileFacts facts;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return facts;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return facts;
+    }
+    facts.Size = st.st_size;
+    facts.MTimeSec = st.st_mtim.tv_sec;
+    facts.MTimeNsec = st.st_mtim.tv_nsec;
+    const qint64 head = qMin(facts.Size, HashedEnd);
+    const qint64 tailStart = qMax(head, facts.Size - HashedEnd);
+    thread_local std::vector<char> buffer;  // kept: no fresh 128 KiB per file
+    buffer.resize(size_t(head + (facts.Size - tailStart)));
+    if (ReadAt(fd, buffer.data(), head, 0) && ReadAt(fd, buffer.data() + head, facts.Size - tailStart, tailStart)) {
+        facts.Hash = Hash(buffer.data(), qint64(buffer.size()), quint64(facts.Size));
+        facts.Exists = true;
+    }
+    ::close(fd);
+    return facts;
+}
+
+} // namespace FileFacts

@@ -1,0 +1,336 @@
+#include "platform/journal/Journal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Suffix = QStringLiteral(".jsonl");
+const QString KeptSuffix = QStringLiteral(".kept");
+
+struct TOpName {
+    TJournalOp Op;
+    const char* Name;
+};
+const TOpName OpNames[] = {
+    {TJournalOp::Copy, "copy"},           {TJournalOp::Move, "move"},
+    {TJournalOp::Rename, "rename"},       {TJournalOp::Written, "written"},
+    {TJournalOp::MakeFolder, "mkdir"},    {TJournalOp::RemoveFolder, "rmdir"},
+    {TJournalOp::FolderTime, "folder-time"}, {TJournalOp::Undone, "undone"},
+};
+
+QString OpName(TJournalOp op)
+{
+    for (const TOpName& n : OpNames)
+        if (n.Op == op)
+            return QLatin1String(n.Name);
+    return {};
+}
+
+// Seconds and nanoseconds as one exact text: a JSON number would lose the nanoseconds.
+QString TimeText(const TFileFacts& f) { return QStringLiteral("%1.%2").arg(f.MTimeSec).arg(f.MTimeNsec, 9, 10, QLatin1Char('0')); }
+bool ReadTime(const QString& text, TFileFacts& f)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    bool okSec = false, okNsec = false;
+    f.MTimeSec = text.left(dot).toLongLong(&okSec);
+    f.MTimeNsec = dot < 0 ? 0 : text.mid(dot + 1).toLongLong(&okNsec);
+    return okSec && (dot < 0 || okNsec);
+}
+
+// A file name's part that a journal's name can carry.
+QString NamePart(const QString& project)
+{
+    QString name = QFileInfo(project).completeBaseName();
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("projet") : name.left(60);
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QString Reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+} // namespace
+
+namespace Journal {
+
+QString Folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/journals");
+}
+
+QStringList List(const QString& folder)
+{
+    // The names start with the date and time of the run: their order is the runs' order.
+    QStringList names = QDir(folder).entryList({QLatin1Char('*') + Suffix}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (QString& name : names)
+        name = folder + QLatin1Char('/') + name;
+    return names;
+}
+
+QString Last(const QString& folder)
+{
+    for (const QString& path : List(folder)) {
+        TJournal journal;
+        if (Read(path, journal, nullptr) && !journal.Undone)
+            return path;
+    }
+    return {};
+}
+
+namespace {
+
+// A JSON line written by hand: QJsonDocument would cost a run more than the line's write.
+class TLineWriter {
+public:
+    explicit TLineWriter(TJournalOp op) { Text("op", OpName(op)); }
+    TLineWriter& Text(const char* name, const QString& value)
+    {
+        Name(name);
+        m_line += u'"';
+        for (const QChar c : value) {
+            if (c == u'"' || c == u'\\') {
+                m_line += u'\\';
+                m_line += c;
+            } else if (c.unicode() < 0x20) {
+                m_line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                m_line += c;
+            }
+        }
+        m_line += u'"';
+        return *this;
+    }
+    TLineWriter& Number(const char* name, qint64 value)
+    {
+        Name(name);
+        m_line += QString::number(value);
+        return *this;
+    }
+    QByteArray Line() const { return (m_line + QStringLiteral("}\n")).toUtf8(); }
+
+private:
+    void Name(const char* name)
+    {
+        m_line += m_line.isEmpty() ? u'{' : u',';
+        m_line += u'"';
+        m_line += QLatin1String(name);
+        m_line += QStringLiteral("\":");
+    }
+    QString m_line;
+};
+
+} // namespace
+
+QByteArray Line(const TJournalEntry& e)
+{
+    TLineWriter line(e.Op);
+    switch (e.Op) {
+    case TJournalOp::Copy:
+    case TJournalOp::Move:
+    case TJournalOp::Rename:
+        line.Text("source", e.Source).Text("target", e.Target).Number("size", e.Facts.Size);
+        line.Text("mtime", TimeText(e.Facts)).Text("hash", QString::number(e.Facts.Hash, 16));
+        if (!e.Kept.isEmpty())
+            line.Text("kept", e.Kept);
+        if (!e.Replaced.isEmpty())
+            line.Text("replaced", e.Replaced);
+        break;
+    case TJournalOp::Written:
+        line.Text("target", e.Target).Number("size", e.Facts.Size).Text("hash", QString::number(e.Facts.Hash, 16));
+        break;
+    case TJournalOp::MakeFolder:
+        line.Text("path", e.Target);
+        break;
+    case TJournalOp::RemoveFolder:
+    case TJournalOp::FolderTime:
+        line.Text("path", e.Target).Text("mtime", TimeText(e.Facts));
+        break;
+    case TJournalOp::Undone:
+        line.Text("at", QDateTime::currentDateTime().toString(Qt::ISODate));
+        break;
+    }
+    return line.Line();
+}
+
+bool ParseLine(const QByteArray& line, TJournalEntry& e)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject o = document.object();
+    const QString op = o.value(QStringLiteral("op")).toString();
+    const auto known = std::find_if(std::begin(OpNames), std::end(OpNames),
+                                    [&op](const TOpName& n) { return op == QLatin1String(n.Name); });
+    if (known == std::end(OpNames))
+        return false;
+    e = TJournalEntry();
+    e.Op = known->Op;
+    e.Source = o.value(QStringLiteral("source")).toString();
+    e.Target = o.contains(QStringLiteral("path")) ? o.value(QStringLiteral("path")).toString()
+                                                   : o.value(QStringLiteral("target")).toString();
+    e.Kept = o.value(QStringLiteral("kept")).toString();
+    e.Replaced = o.value(QStringLiteral("replaced")).toString();
+    e.Facts.Size = qint64(o.value(QStringLiteral("size")).toDouble());
+    bool ok = true;
+    e.Facts.Hash = o.value(QStringLiteral("hash")).toString().toULongLong(&ok, 16);
+    e.Facts.Exists = ok && o.contains(QStringLiteral("hash"));
+    if (o.contains(QStringLiteral("mtime")) && !ReadTime(o.value(QStringLiteral("mtime")).toString(), e.Facts))
+        return false;
+    if (e.IsFileOperation() && (e.Source.isEmpty() || e.Target.isEmpty() || !e.Facts.Exists))
+        return false;
+    return !(e.Op != TJournalOp::Undone && e.Target.isEmpty());
+}
+
+bool Read(const QString& path, TJournal& journal, QString* reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return false;
+    }
+    if (reason)
+        reason->clear();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QJsonObject header = QJsonDocument::fromJson(lines.value(0)).object();
+    if (header.value(QStringLiteral("journal")).toInt() != Version)
+        return false;
+    journal = TJournal();
+    journal.Path = path;
+    journal.Project = header.value(QStringLiteral("project")).toString();
+    journal.Action = header.value(QStringLiteral("action")).toString();
+    journal.Started = header.value(QStringLiteral("started")).toString();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        TJournalEntry entry;
+        // A line the run could not finish (killed while writing it) says nothing.
+        if (!ParseLine(lines[i], entry))
+            continue;
+        if (entry.Op == TJournalOp::Undone)
+            journal.Undone = true;
+        else
+            journal.Entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+void Prune(const QString& folder, int keep)
+{
+    const QStringList journals = List(folder);
+    for (qsizetype i = keep; i < journals.size(); ++i) {
+        QDir(journals[i].chopped(Suffix.size()) + KeptSuffix).removeRecursively();
+        QFile::remove(journals[i]);
+    }
+}
+
+QString MarkUndone(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return file.errorString();
+    // After a line a kill cut short, the marker starts a line of its own.
+    QByteArray marker = Line({TJournalOp::Undone, {}, {}, {}, {}, {}});
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
+        marker.prepend('\n');
+    if (file.write(marker) < 0)
+        return file.errorString();
+    return {};
+}
+
+} // namespace Journal
+
+TJournalWriter::TJournalWriter(QString folder, QString project, QString action)
+    : m_folder(std::move(folder)), m_project(std::move(project)), m_action(std::move(action))
+{
+}
+
+TJournalWriter::~TJournalWriter()
+{
+    if (m_fd >= 0) {
+        ::fdatasync(m_fd);
+        ::close(m_fd);
+    }
+}
+
+QString TJournalWriter::Open()
+{
+    if (!QDir().mkpath(m_folder))
+        return Reason(errno ? errno : EACCES);
+    const QDateTime now = QDateTime::currentDateTime();
+    // Names sort as the runs started: a name taken already gets the next millisecond.
+    int code = EEXIST;
+    for (int n = 0; n < 1000 && code == EEXIST; ++n) {
+        const QString path = m_folder + QLatin1Char('/') + now.addMSecs(n).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                             QLatin1Char('_') + NamePart(m_project) + Suffix;
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            m_path = path;
+            code = 0;
+        } else {
+            code = errno;
+        }
+    }
+    if (m_fd < 0)
+        return Reason(code);
+    const QJsonObject header{{QStringLiteral("journal"), Journal::Version},
+                             {QStringLiteral("project"), m_project},
+                             {QStringLiteral("action"), m_action},
+                             {QStringLiteral("started"), now.toString(Qt::ISODateWithMs)}};
+    if (!WriteAll(m_fd, QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n'))
+        return Reason(errno);
+    Journal::Prune(m_folder);
+    return {};
+}
+
+QString TJournalWriter::Record(const TJournalEntry& entry)
+{
+    if (m_fd < 0)
+        if (const QString error = Open(); !error.isEmpty())
+            return error;
+    // One write per line, straight to the system: a killed process loses nothing written.
+    if (!WriteAll(m_fd, Journal::Line(entry)))
+        return Reason(errno);
+    return {};
+}
+
+QString TJournalWriter::KeepPath(const QString& file, QString* error)
+{
+    if (m_fd < 0)
+        if (const QString reason = Open(); !reason.isEmpty()) {
+            *error = reason;
+            return {};
+        }
+    const QString folder = m_path.chopped(Suffix.size()) + KeptSuffix;
+    if (!QDir().mkpath(folder)) {
+        *error = Reason(EACCES);
+        return {};
+    }
+    return folder + QStringLiteral("/%1-%2").arg(++m_kept).arg(QFileInfo(file).fileName());
+}

@@ -1,0 +1,103 @@
+// A photo's companion files travel with it: same new base name, same folder, same action; a
+// clash of any member is a clash of the group; the plan lists them under their photo.
+#include "tests/plugins/rename/engine/RenameRunSupport.h"
+
+#include "platform/xml/Xml.h"
+
+#include <QCheckBox>
+
+namespace {
+
+class CompanionsTest : public RenameRunFixture {
+protected:
+    void SetUp() override
+    {
+        RenameRunFixture::SetUp();
+        plugin->SetJournalFolder(tempDir.filePath(QStringLiteral("data/journals")));
+        AddMask(QStringLiteral("New"), QStringLiteral("\"NEW\""));
+    }
+    QString Xml(const QStringList& photos) const
+    {
+        std::vector<TItem> items;
+        for (const QString& p : photos)
+            items.push_back(Photo(p));
+        return ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"New\""), std::move(items));
+    }
+};
+
+} // namespace
+
+TEST(CompanionIndexTest, FindsTheKindsOfTheTableWhateverTheirCase)
+{
+    const TCompanionIndex index({QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.xmp"),
+                                 QStringLiteral("IMG_0001.jpg.xmp"), QStringLiteral("IMG_0001.jpg.cr2"), QStringLiteral("IMG_0001.Mov"),
+                                 QStringLiteral("IMG_0001.txt"), QStringLiteral("IMG_00011.xmp"), QStringLiteral("img_0001.xmp"),
+                                 QStringLiteral("IMG_0002.nef")});
+    // The RAW of a whole name is no sidecar; other names, other kinds and other cases are not companions.
+    EXPECT_EQ(index.Of(QStringLiteral("IMG_0001.jpg")),
+              QStringList({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.xmp"), QStringLiteral("IMG_0001.Mov"),
+                           QStringLiteral("IMG_0001.jpg.xmp")}));
+    EXPECT_EQ(Companions::NewName(QStringLiteral("IMG_0001.jpg.xmp"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("NEW.jpg")),
+              QStringLiteral("NEW.jpg.xmp"));
+    EXPECT_EQ(Companions::NewName(QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("NEW.jpg")),
+              QStringLiteral("NEW.CR2"));
+}
+
+TEST_F(CompanionsTest, GroupIsRenamedTogetherWithItsOwnExtensions)
+{
+    const QString jpg = MakePhoto(QStringLiteral("IMG_0001.jpg"), "J");
+    MakePhoto(QStringLiteral("IMG_0001.CR2"), "R");
+    MakePhoto(QStringLiteral("IMG_0001.xmp"), "X");
+    MakePhoto(QStringLiteral("IMG_0001.jpg.xmp"), "JX");
+    MakePhoto(QStringLiteral("IMG_0002.xmp"), "other");
+    Choose(QStringLiteral("rename"), QStringLiteral("stop"), {});
+
+    ASSERT_TRUE(Run(Xml({jpg})));
+
+    const QMap<QString, QByteArray> expected{{QStringLiteral("src/NEW.jpg"), "J"},
+                                             {QStringLiteral("src/NEW.CR2"), "R"},
+                                             {QStringLiteral("src/NEW.xmp"), "X"},
+                                             {QStringLiteral("src/NEW.jpg.xmp"), "JX"},
+                                             {QStringLiteral("src/IMG_0002.xmp"), "other"}};
+    EXPECT_EQ(Files(), expected);
+}
+
+TEST_F(CompanionsTest, ClashOfOneCompanionStopsTheWholeGroup)
+{
+    const QString jpg = MakePhoto(QStringLiteral("IMG_0001.jpg"), "J");
+    MakePhoto(QStringLiteral("IMG_0001.cr2"), "R");
+    MakePhoto(QStringLiteral("IMG_0001.xmp"), "X");
+    WriteTestFile(Dst + QStringLiteral("/NEW.xmp"), "OLD");
+    Choose(QStringLiteral("move"), QStringLiteral("stop"), Dst);
+
+    EXPECT_FALSE(Run(Xml({jpg})));
+
+    const QMap<QString, QByteArray> expected{{QStringLiteral("src/IMG_0001.jpg"), "J"},
+                                             {QStringLiteral("src/IMG_0001.cr2"), "R"},
+                                             {QStringLiteral("src/IMG_0001.xmp"), "X"},
+                                             {QStringLiteral("dst/NEW.xmp"), "OLD"}};
+    EXPECT_EQ(Files(), expected);
+    ASSERT_FALSE(Lines(2).isEmpty());
+    EXPECT_TRUE(Lines(2).first().contains(QStringLiteral("NEW.xmp"))) << Lines(2).first().toStdString();
+}
+
+TEST_F(CompanionsTest, ProjectPhotosAreNeverCompanionsAndTheSettingTurnsThemOff)
+{
+    const QString jpg = MakePhoto(QStringLiteral("a/IMG_1.jpg"), "J");
+    const QString raw = MakePhoto(QStringLiteral("a/IMG_1.dng"), "D");  // a photo of the project itself
+    MakePhoto(QStringLiteral("a/IMG_1.xmp"), "X");
+    const QString other = MakePhoto(QStringLiteral("b/IMG_2.jpg"), "J2");
+    MakePhoto(QStringLiteral("b/IMG_2.xmp"), "X2");
+    Choose(QStringLiteral("copy"), QStringLiteral("stop"), Dst);
+    TGenerationPlan plan = plugin->PlanGeneration(Xml({jpg, raw}));
+    ASSERT_EQ(plan.Entries.size(), 3u);  // the root folder, then the two photos
+    ASSERT_EQ(plan.Entries[1].Companions.size(), 1u) << "the DNG is a photo of its own";
+    EXPECT_EQ(plan.Entries[1].Companions[0].Source, Src + QStringLiteral("/a/IMG_1.xmp"));
+    EXPECT_EQ(plan.Entries[1].Companions[0].Target, Dst + QStringLiteral("/NEW.xmp"));
+    EXPECT_TRUE(plan.Entries[2].Companions.empty());
+
+    plugin->Form()->ChkCompanions->setChecked(false);
+    plan = plugin->PlanGeneration(Xml({other}));
+    ASSERT_EQ(plan.Entries.size(), 2u);
+    EXPECT_TRUE(plan.Entries[1].Companions.empty()) << "the project's setting is off";
+}
