@@ -32,6 +32,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("PlanProblems"), &PlanProblems},
         {QStringLiteral("PlanStops"), &PlanStops},
         {QStringLiteral("GenerateProject"), &GenerateProject},
+        {QStringLiteral("ExplorerFolderNotFound"), &ExplorerFolderNotFound},
     };
 }
 

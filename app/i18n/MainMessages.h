@@ -38,6 +38,7 @@ struct TMainMessages {
     QString PlanProblems = QStringLiteral("La génération rencontrera ces problèmes :");
     QString PlanStops = QStringLiteral("arrête la génération");
     QString GenerateProject = QStringLiteral("Générer le projet");  // the new-project dialog's title before a run
+    QString ExplorerFolderNotFound = QStringLiteral("Dossier introuvable : %s");  // the explorer's path box
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

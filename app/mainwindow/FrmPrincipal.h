@@ -19,6 +19,7 @@ class QSplitter;
 class QToolBar;
 class QTreeView;
 class TFrmGenerate;
+class TExplorerPanes;
 class TFrmClassify;
 class TFrmNewProject;
 class TFrmSort;
@@ -137,6 +138,7 @@ private:
     QToolBar* ToolBar1;
     QSplitter* PnlMain;
     QSplitter* PnlFichier;
+    TExplorerPanes* PnlExplorer;
     QTreeView* LstPhotos;
     QProgressBar* LblTaille;
     QSplitter* PnlPlugin;
