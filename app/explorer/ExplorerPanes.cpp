@@ -53,6 +53,15 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
     m_folderModel = new TExplorerFileModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_folderModel->setRootPath(QDir::rootPath());
+    // The tree lists folders on its own thread: the current one is shown once its parent is.
+    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (m_current.startsWith(loaded)) {
+            const QModelIndex inTree = m_folderModel->index(m_current);
+            if (LstRepertoire->currentIndex() != inTree)
+                LstRepertoire->setCurrentIndex(inTree);
+            LstRepertoire->scrollTo(inTree);
+        }
+    });
     m_files = new TExplorerFileModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_fileModel = new TThumbnailModel(m_files, m_thumbnailer, this);

@@ -2,9 +2,11 @@
 #include "app/tools/PhotoFacts.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 
@@ -50,7 +52,13 @@ QVariant TThumbnailModel::data(const QModelIndex& index, int role) const
             entry && !entry->Pixmap.isNull())
             return QIcon(entry->Pixmap);
     }
-    return QIdentityProxyModel::data(index, role);
+    QVariant value = QIdentityProxyModel::data(index, role);
+    if (role == Qt::DecorationRole && index.column() == 0 && value.value<QIcon>().isNull()) {
+        // Without an icon theme the file-system model has no icons: the style's stand in.
+        const bool folder = m_files->isDir(mapToSource(index));
+        return QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    }
+    return value;
 }
 
 QPixmap TThumbnailModel::Thumbnail(const QString& path) const

@@ -4,8 +4,10 @@
 
 TThumbnailer::TThumbnailer(TThumbnailCache cache, QObject* parent) : QObject(parent), m_cache(std::move(cache))
 {
-    // Decoding is processor-bound: one job per core, leaving the UI thread its share.
-    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+    // Decoding is processor-bound: one job per core, below the UI thread's priority so
+    // scrolling stays smooth while they run.
+    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    m_pool.setThreadPriority(QThread::LowPriority);
 }
 
 TThumbnailer::~TThumbnailer()

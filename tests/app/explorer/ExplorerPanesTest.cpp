@@ -195,9 +195,9 @@ TEST_F(ExplorerPanesTest, ThumbnailsReachTheListAndTheDiskCache)
 
     // Other styles show no thumbnails; the details style has its own view.
     panes->SetView(TExplorerView::List);
-    const QModelIndex a = Item(root + "/album/a.jpg");
-    EXPECT_EQ(model->data(a, Qt::DecorationRole).value<QIcon>().cacheKey(),
-              model->Files()->data(model->mapToSource(a), Qt::DecorationRole).value<QIcon>().cacheKey());
+    const QIcon listIcon = model->data(Item(root + "/album/a.jpg"), Qt::DecorationRole).value<QIcon>();
+    EXPECT_FALSE(listIcon.isNull());
+    EXPECT_FALSE(listIcon.availableSizes().contains(QSize(40, 30)));  // not the picture's thumbnail
     panes->SetView(TExplorerView::Details);
     EXPECT_TRUE(panes->LstFichierDetails->isVisible());
 }
