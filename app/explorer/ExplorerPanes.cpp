@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -55,12 +56,8 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
     m_folderModel->setRootPath(QDir::rootPath());
     // The tree lists folders on its own thread: the current one is shown once its parent is.
     connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (m_current.startsWith(loaded)) {
-            const QModelIndex inTree = m_folderModel->index(m_current);
-            if (LstRepertoire->currentIndex() != inTree)
-                LstRepertoire->setCurrentIndex(inTree);
-            LstRepertoire->scrollTo(inTree);
-        }
+        if (m_current.startsWith(loaded))
+            ShowCurrentInTree();
     });
     m_files = new TExplorerFileModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -185,16 +182,29 @@ bool TExplorerPanes::SetCurrentFolder(const QString& folder)
     const QModelIndex root = m_fileModel->mapFromSource(m_files->setRootPath(path));
     LstFichier->setRootIndex(root);
     LstFichierDetails->setRootIndex(root);
-    // A hidden folder has no place in the tree: the tree then keeps no selection.
-    const QModelIndex inTree = m_folderModel->index(path);
-    LstRepertoire->setCurrentIndex(inTree);
-    if (inTree.isValid())
-        LstRepertoire->scrollTo(inTree);
+    ShowCurrentInTree();
     ToolButton13->setEnabled(!QDir(path).isRoot());
     ShowPathInBox();
     QSettings().setValue(FolderKey, path);
     emit CurrentFolderChanged(path);
     return true;
+}
+
+void TExplorerPanes::ShowCurrentInTree()
+{
+    // A hidden folder has no place in the tree: the tree then keeps no selection.
+    const QModelIndex inTree = m_folderModel->index(m_current);
+    if (LstRepertoire->currentIndex() != inTree)
+        LstRepertoire->setCurrentIndex(inTree);
+    if (inTree.isValid())
+        LstRepertoire->scrollTo(inTree, QAbstractItemView::PositionAtCenter);
+}
+
+void TExplorerPanes::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Scrolling needs the tree's real size, known once it is laid out on screen.
+    QTimer::singleShot(0, this, &TExplorerPanes::ShowCurrentInTree);
 }
 
 void TExplorerPanes::GoUp()

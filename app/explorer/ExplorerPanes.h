@@ -66,8 +66,12 @@ signals:
     // A file (not a folder) was opened in the file list.
     void FileActivated(const QString& path);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildPathRow();
+    void ShowCurrentInTree();
     void BuildPanes();
     void ShowPathInBox();
     void MarkPath(bool rejected, const QString& reason = QString());
