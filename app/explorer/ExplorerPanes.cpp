@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -54,11 +55,19 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
     m_folderModel = new TExplorerFileModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_folderModel->setRootPath(QDir::rootPath());
-    // The tree lists folders on its own thread: the current one is shown once its parent is.
+    // The tree lists folders on its own thread: the current one is shown once its parent is,
+    // and sorts them a moment later: the tree keeps the current folder in view meanwhile, until
+    // the user scrolls it.
     connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
         if (m_current.startsWith(loaded))
             ShowCurrentInTree();
     });
+    const auto follow = [this] {
+        if (m_treeFollows)
+            ShowCurrentInTree();
+    };
+    connect(m_folderModel, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(m_folderModel, &QAbstractItemModel::rowsInserted, this, follow);
     m_files = new TExplorerFileModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_fileModel = new TThumbnailModel(m_files, m_thumbnailer, this);
@@ -122,6 +131,7 @@ void TExplorerPanes::BuildPanes()
         LstRepertoire->hideColumn(column);
     AllowDragging(LstRepertoire);
     LstRepertoire->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(LstRepertoire->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_treeFollows = false; });
     connect(LstRepertoire->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -179,6 +189,7 @@ bool TExplorerPanes::SetCurrentFolder(const QString& folder)
     if (path == m_current)
         return true;
     m_current = path;
+    m_treeFollows = true;
     const QModelIndex root = m_fileModel->mapFromSource(m_files->setRootPath(path));
     LstFichier->setRootIndex(root);
     LstFichierDetails->setRootIndex(root);
@@ -196,8 +207,15 @@ void TExplorerPanes::ShowCurrentInTree()
     const QModelIndex inTree = m_folderModel->index(m_current);
     if (LstRepertoire->currentIndex() != inTree)
         LstRepertoire->setCurrentIndex(inTree);
-    if (inTree.isValid())
-        LstRepertoire->scrollTo(inTree, QAbstractItemView::PositionAtCenter);
+    if (!inTree.isValid())
+        return;
+    for (QModelIndex parent = inTree.parent(); parent.isValid(); parent = parent.parent())
+        LstRepertoire->expand(parent);
+    // The expanded rows are laid out on the next turn of the event loop.
+    QTimer::singleShot(0, LstRepertoire, [this, shown = QPersistentModelIndex(inTree)] {
+        if (shown.isValid())
+            LstRepertoire->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void TExplorerPanes::showEvent(QShowEvent* event)

@@ -83,6 +83,7 @@ private:
     TRecentFolders m_recent;
     QString m_current;
     bool m_pathRejected = false;
+    bool m_treeFollows = false;  // the tree keeps the current folder in view until scrolled
     TExplorerView m_view = TExplorerView::Thumbnails;
     TThumbnailer* m_thumbnailer;
     QFileSystemModel* m_folderModel;
