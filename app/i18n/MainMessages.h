@@ -57,6 +57,7 @@ struct TMainMessages {
     QString UndoQuestion = QStringLiteral("Annuler la génération du %s (projet %s, %s) ?");
     QString UndoSummary = QStringLiteral("Génération annulée : %d opération(s) faite(s), %d laissée(s) de côté");
     QString UndoDrySummary = QStringLiteral("%d opération(s) à faire, %d à laisser de côté");
+    QString ExplorerFolderNotFound = QStringLiteral("Dossier introuvable : %s");  // the explorer's path box
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

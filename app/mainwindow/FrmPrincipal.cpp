@@ -1,4 +1,6 @@
 #include "app/mainwindow/FrmPrincipal.h"
+#include "app/explorer/ActivatedFile.h"
+#include "app/explorer/ExplorerPanes.h"
 #include "app/i18n/LanguageManager.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/PhotoTreeModel.h"
@@ -188,39 +190,31 @@ void TFrmPrincipal::BuildLayout()
     treeLayout->addWidget(LstPhotos);
     treeLayout->addWidget(LblTaille);
 
-    // The explorer panes' place: path box, their small toolbar, folder tree and file list.
-    auto* explorer = Named(new QWidget(this), "PnlExplorer");
-    auto* pathBox = Named(new QComboBox(explorer), "VirtualExplorerCombobox1");
-    auto* toolBar2 = Named(new QToolBar(explorer), "ToolBar2");
-    for (auto [name, icon] : {std::pair{"BtnRecentExplorerFiles", QStyle::SP_DirLinkIcon},
-                              std::pair{"ToolButton13", QStyle::SP_FileDialogToParent},
-                              std::pair{"BtnListViewDisplay", QStyle::SP_FileDialogListView}})
-        Named(toolBar2->addAction(style()->standardIcon(icon), QLatin1String(name)), name)->setEnabled(false);
-    auto* panes = Named(new QSplitter(Qt::Horizontal, explorer), "PnlExplorerPanes");
-    Named(new QTreeView(panes), "LstRepertoire");
-    auto* fileList = Named(new QListView(panes), "LstFichier");
-    // The file list's view menu drops down from BtnListViewDisplay.
+    // The explorer panes: path box, their small toolbar, folder tree and file list. The file
+    // list's view menu drops down from BtnListViewDisplay.
+    PnlExplorer = new TExplorerPanes(m_messages, this);
+    connect(PnlExplorer, &TExplorerPanes::FileActivated, this, [this](const QString& path) {
+        RunGuarded([&] { AddActivatedFile(Project(), FocusedNode(), path); });
+        UpdateGauge();
+    });
+    // A drop's first path tells where photos come from: its folder joins the recent ones.
+    connect(m_drop, &TTreeDrop::PathsAdding, PnlExplorer, [this](const QStringList& paths) {
+        if (!paths.isEmpty())
+            PnlExplorer->AddRecentFolder(QFileInfo(paths.first()).absolutePath());
+    });
     m_fileListViews = new TFileListViews(this);
-    if (auto* viewButton = toolBar2->findChild<QAction*>(QStringLiteral("BtnListViewDisplay"))) {
-        viewButton->setMenu(m_fileListViews->Menu());
-        viewButton->setEnabled(true);
-    }
-    connect(m_fileListViews, &TFileListViews::ViewChosen, fileList,
-            [fileList](TFileListView view, int size) { ApplyFileListView(fileList, view, size); });
-    for (QWidget* w : {static_cast<QWidget*>(pathBox), static_cast<QWidget*>(panes)})
-        w->setEnabled(false);
-    toolBar2->setEnabled(true);
-    auto* explorerLayout = new QVBoxLayout(explorer);
-    explorerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(pathBox, 1);
-    pathRow->addWidget(toolBar2);
-    explorerLayout->addLayout(pathRow);
-    explorerLayout->addWidget(panes, 1);
+    PnlExplorer->BtnListViewDisplay->setMenu(m_fileListViews->Menu());
+    PnlExplorer->BtnListViewDisplay->setEnabled(true);
+    connect(m_fileListViews, &TFileListViews::ViewChosen, PnlExplorer, [this](TFileListView view, int size) {
+        PnlExplorer->SetView(size > 0                          ? TExplorerView::Thumbnails
+                             : view == TFileListView::Details ? TExplorerView::Details
+                                                              : TExplorerView::List,
+                             size);
+    });
 
     PnlFichier = Named(new QSplitter(Qt::Horizontal, this), "PnlFichier");
     PnlFichier->addWidget(treePane);
-    PnlFichier->addWidget(explorer);
+    PnlFichier->addWidget(PnlExplorer);
     PnlFichier->setStretchFactor(1, 1);
 
     // The photo panel: preview, the plug-in's values form, the "Valider"/"Annuler" bar.

@@ -21,6 +21,7 @@ class QSplitter;
 class QToolBar;
 class QTreeView;
 class TFrmGenerate;
+class TExplorerPanes;
 class TFrmClassify;
 class TFrmNewProject;
 class TFrmSort;
@@ -165,6 +166,7 @@ private:
     QToolBar* ToolBar1;
     QSplitter* PnlMain;
     QSplitter* PnlFichier;
+    TExplorerPanes* PnlExplorer;
     QTreeView* LstPhotos;
     QProgressBar* LblTaille;
     QSplitter* PnlPlugin;

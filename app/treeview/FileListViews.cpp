@@ -1,7 +1,6 @@
 #include "app/treeview/FileListViews.h"
 
 #include <QActionGroup>
-#include <QListView>
 #include <QMenu>
 #include <QSettings>
 
@@ -81,20 +80,4 @@ void TFileListViews::Restore()
             return;
         }
     Show(TFileListView::Thumbnails80);
-}
-
-void ApplyFileListView(QListView* list, TFileListView view, int thumbnailSize)
-{
-    if (thumbnailSize > 0) {
-        list->setViewMode(QListView::IconMode);
-        list->setIconSize(QSize(thumbnailSize, thumbnailSize));
-        list->setSpacing(10);  // 20 pixels between thumbnails
-        list->setResizeMode(QListView::Adjust);
-    } else {
-        list->setViewMode(QListView::ListMode);
-        list->setSpacing(0);
-        // A list runs down in columns; details are one row per file.
-        list->setFlow(QListView::TopToBottom);
-        list->setWrapping(view == TFileListView::List);
-    }
 }

@@ -7,7 +7,6 @@
 
 class QAction;
 class QActionGroup;
-class QListView;
 class QMenu;
 class QWidget;
 
@@ -41,6 +40,3 @@ private:
     QList<QAction*> m_items;
     TFileListView m_current = TFileListView::Thumbnails80;
 };
-
-// The plain list view's answer to a choice: icons of the size on a grid, or a list.
-void ApplyFileListView(QListView* list, TFileListView view, int thumbnailSize);

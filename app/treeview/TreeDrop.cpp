@@ -157,6 +157,7 @@ void TTreeDrop::AddPaths(const QStringList& paths, const TDropPlace& place)
     InvalidateUpwards(place.Target);
     m_job = std::make_unique<TAddPathsJob>(m_project, paths, place.Target, place.Mode);
     m_cancelled = false;
+    emit PathsAdding(paths);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     RunSlice();
 }

@@ -64,6 +64,8 @@ public:
     std::chrono::milliseconds SliceBudget{40};
 
 signals:
+    // Paths from a file manager or the explorer panes are being added.
+    void PathsAdding(const QStringList& paths);
     // A drop's adding ended (finished, cancelled or failed); the tree is recounted.
     void Finished();
 

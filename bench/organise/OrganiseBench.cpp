@@ -8,6 +8,7 @@
 #include "app/organise/Organise.h"
 #include "app/project/Project.h"
 #include "tests/app/project/FakePlugin.h"
+#include "bench/support/FileCache.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 
 #include <QDir>
@@ -47,13 +48,6 @@ const QStringList& Photos()
         return paths;
     }();
     return photos;
-}
-
-bool DropFileCache()
-{
-    sync();
-    QFile control(QStringLiteral("/proc/sys/vm/drop_caches"));
-    return control.open(QIODevice::WriteOnly) && control.write("3") == 1;
 }
 
 // A project with every photo directly under the root.

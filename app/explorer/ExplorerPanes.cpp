@@ -1,0 +1,350 @@
+#include "app/explorer/ExplorerPanes.h"
+#include "app/explorer/FolderPath.h"
+#include "app/explorer/ThumbnailModel.h"
+#include "app/i18n/MainMessages.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FolderKey = QStringLiteral("FrmPrincipal/Explorer.Folder");
+
+// Thumbnails are this far apart, and their captions get two lines below them.
+constexpr int ThumbnailGap = 20;
+
+template <class T>
+T* Named(T* object, const char* name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+void AllowDragging(QAbstractItemView* view)
+{
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setDragEnabled(true);
+    view->setDragDropMode(QAbstractItemView::DragOnly);
+    view->setDefaultDropAction(Qt::CopyAction);
+}
+
+} // namespace
+
+TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
+    : QWidget(parent), m_messages(messages)
+{
+    setObjectName(QStringLiteral("PnlExplorer"));
+    m_thumbnailer = new TThumbnailer(TThumbnailCache(), this);
+
+    m_folderModel = new TExplorerFileModel(this);
+    m_folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    m_folderModel->setRootPath(QDir::rootPath());
+    // The tree lists folders on its own thread: the current one is shown once its parent is,
+    // and sorts them a moment later: the tree keeps the current folder in view meanwhile, until
+    // the user scrolls it.
+    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (m_current.startsWith(loaded))
+            ShowCurrentInTree();
+    });
+    const auto follow = [this] {
+        if (m_treeFollows)
+            ShowCurrentInTree();
+    };
+    connect(m_folderModel, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(m_folderModel, &QAbstractItemModel::rowsInserted, this, follow);
+    m_files = new TExplorerFileModel(this);
+    m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    m_fileModel = new TThumbnailModel(m_files, m_thumbnailer, this);
+
+    BuildPathRow();
+    BuildPanes();
+    m_recent.Load();
+    SetView(TExplorerView::Thumbnails, 80);
+    const QString stored = QSettings().value(FolderKey).toString();
+    if (stored.isEmpty() || !SetCurrentFolder(stored))
+        SetCurrentFolder(QDir::homePath());
+}
+
+TExplorerPanes::~TExplorerPanes() = default;
+
+void TExplorerPanes::BuildPathRow()
+{
+    VirtualExplorerCombobox1 = Named(new QComboBox(this), "VirtualExplorerCombobox1");
+    VirtualExplorerCombobox1->setEditable(true);
+    VirtualExplorerCombobox1->setInsertPolicy(QComboBox::NoInsert);
+    VirtualExplorerCombobox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    VirtualExplorerCombobox1->setMinimumContentsLength(12);
+    auto* completer = new QCompleter(m_folderModel, VirtualExplorerCombobox1);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    VirtualExplorerCombobox1->setCompleter(completer);
+    QLineEdit* edit = VirtualExplorerCombobox1->lineEdit();
+    connect(edit, &QLineEdit::returnPressed, this, &TExplorerPanes::GoToTypedPath);
+    connect(edit, &QLineEdit::textEdited, this, [this] { MarkPath(false); });
+    connect(VirtualExplorerCombobox1, &QComboBox::activated, this, [this](int index) {
+        SetCurrentFolder(VirtualExplorerCombobox1->itemText(index));
+    });
+
+    ToolBar2 = Named(new QToolBar(this), "ToolBar2");
+    ToolBar2->setIconSize(QSize(16, 16));
+    const QStyle* s = style();
+    BtnRecentExplorerFiles = Named(ToolBar2->addAction(s->standardIcon(QStyle::SP_DirLinkIcon),
+                                                       QStringLiteral("Dossiers récents")),
+                                   "BtnRecentExplorerFiles");
+    m_recentMenu = Named(new QMenu(this), "MnuRecentExplorerFiles");
+    BtnRecentExplorerFiles->setMenu(m_recentMenu);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &TExplorerPanes::RebuildRecentMenu);
+    connect(BtnRecentExplorerFiles, &QAction::triggered, this, [this] { OpenRecentFolder(m_recent.Latest()); });
+    ToolButton13 = Named(ToolBar2->addAction(s->standardIcon(QStyle::SP_FileDialogToParent),
+                                             QStringLiteral("Dossier parent")),
+                         "ToolButton13");
+    connect(ToolButton13, &QAction::triggered, this, &TExplorerPanes::GoUp);
+    BtnListViewDisplay = Named(ToolBar2->addAction(s->standardIcon(QStyle::SP_FileDialogListView),
+                                                   QStringLiteral("Affichage")),
+                               "BtnListViewDisplay");
+    if (auto* button = qobject_cast<QToolButton*>(ToolBar2->widgetForAction(BtnRecentExplorerFiles)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TExplorerPanes::BuildPanes()
+{
+    auto* panes = Named(new QSplitter(Qt::Horizontal, this), "PnlExplorerPanes");
+    LstRepertoire = Named(new QTreeView(panes), "LstRepertoire");
+    LstRepertoire->setModel(m_folderModel);
+    LstRepertoire->setHeaderHidden(true);
+    for (int column = 1; column < m_folderModel->columnCount(); ++column)
+        LstRepertoire->hideColumn(column);
+    AllowDragging(LstRepertoire);
+    LstRepertoire->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(LstRepertoire->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_treeFollows = false; });
+    connect(LstRepertoire->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    SetCurrentFolder(m_folderModel->filePath(current));
+            });
+
+    m_fileViews = Named(new QStackedWidget(panes), "PnlFichierViews");
+    LstFichier = Named(new QListView(m_fileViews), "LstFichier");
+    LstFichier->setModel(m_fileModel);
+    LstFichier->setUniformItemSizes(true);
+    LstFichier->setWordWrap(true);
+    LstFichier->setTextElideMode(Qt::ElideMiddle);
+    LstFichier->setMovement(QListView::Static);
+    LstFichier->setResizeMode(QListView::Adjust);
+    LstFichier->setLayoutMode(QListView::Batched);  // a large folder is laid out without freezing
+    LstFichier->setBatchSize(200);
+    AllowDragging(LstFichier);
+    new TThumbnailRequester(LstFichier, m_fileModel);
+    LstFichierDetails = Named(new QTreeView(m_fileViews), "LstFichierDetails");
+    LstFichierDetails->setModel(m_fileModel);
+    LstFichierDetails->setRootIsDecorated(false);
+    LstFichierDetails->setItemsExpandable(false);
+    LstFichierDetails->setUniformRowHeights(true);
+    LstFichierDetails->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    LstFichierDetails->header()->setStretchLastSection(false);
+    AllowDragging(LstFichierDetails);
+    m_fileViews->addWidget(LstFichier);
+    m_fileViews->addWidget(LstFichierDetails);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LstFichier),
+                                    static_cast<QAbstractItemView*>(LstFichierDetails)})
+        connect(view, &QAbstractItemView::activated, this, &TExplorerPanes::Activated);
+    panes->addWidget(LstRepertoire);
+    panes->addWidget(m_fileViews);
+    panes->setStretchFactor(1, 1);
+    panes->setSizes({180, 400});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(VirtualExplorerCombobox1, 1);
+    pathRow->addWidget(ToolBar2);
+    layout->addLayout(pathRow);
+    layout->addWidget(panes, 1);
+}
+
+// ---- navigation ----------------------------------------------------------------------------
+
+bool TExplorerPanes::SetCurrentFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return false;
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    if (path == m_current)
+        return true;
+    m_current = path;
+    m_treeFollows = true;
+    const QModelIndex root = m_fileModel->mapFromSource(m_files->setRootPath(path));
+    LstFichier->setRootIndex(root);
+    LstFichierDetails->setRootIndex(root);
+    ShowCurrentInTree();
+    ToolButton13->setEnabled(!QDir(path).isRoot());
+    ShowPathInBox();
+    QSettings().setValue(FolderKey, path);
+    emit CurrentFolderChanged(path);
+    return true;
+}
+
+void TExplorerPanes::ShowCurrentInTree()
+{
+    // A hidden folder has no place in the tree: the tree then keeps no selection.
+    const QModelIndex inTree = m_folderModel->index(m_current);
+    if (LstRepertoire->currentIndex() != inTree)
+        LstRepertoire->setCurrentIndex(inTree);
+    if (!inTree.isValid())
+        return;
+    for (QModelIndex parent = inTree.parent(); parent.isValid(); parent = parent.parent())
+        LstRepertoire->expand(parent);
+    // The expanded rows are laid out on the next turn of the event loop.
+    QTimer::singleShot(0, LstRepertoire, [this, shown = QPersistentModelIndex(inTree)] {
+        if (shown.isValid())
+            LstRepertoire->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    });
+}
+
+void TExplorerPanes::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Scrolling needs the tree's real size, known once it is laid out on screen.
+    QTimer::singleShot(0, this, &TExplorerPanes::ShowCurrentInTree);
+}
+
+void TExplorerPanes::GoUp()
+{
+    QDir dir(m_current);
+    if (!dir.isRoot() && dir.cdUp())
+        SetCurrentFolder(dir.absolutePath());
+}
+
+void TExplorerPanes::GoToTypedPath()
+{
+    const QString text = VirtualExplorerCombobox1->currentText();
+    const TFolderTarget target = ResolveFolderPath(text, m_current);
+    if (target.Folder.isEmpty() || !SetCurrentFolder(target.Folder)) {
+        MarkPath(true, FormatMessage(m_messages.ExplorerFolderNotFound, {text}));
+        return;
+    }
+    ShowPathInBox();
+    if (!target.File.isEmpty())
+        SelectFile(target.File);
+}
+
+void TExplorerPanes::ShowPathInBox()
+{
+    QSignalBlocker quiet(VirtualExplorerCombobox1);
+    VirtualExplorerCombobox1->clear();
+    for (const QString& folder : FolderAncestry(m_current))
+        VirtualExplorerCombobox1->addItem(style()->standardIcon(QStyle::SP_DirIcon), QDir::toNativeSeparators(folder));
+    VirtualExplorerCombobox1->setCurrentIndex(VirtualExplorerCombobox1->count() - 1);
+    MarkPath(false);
+}
+
+void TExplorerPanes::MarkPath(bool rejected, const QString& reason)
+{
+    if (rejected == m_pathRejected)
+        return;
+    m_pathRejected = rejected;
+    QLineEdit* edit = VirtualExplorerCombobox1->lineEdit();
+    QPalette palette = VirtualExplorerCombobox1->palette();
+    if (rejected) {
+        palette.setColor(QPalette::Base, QColor(255, 214, 214));
+        palette.setColor(QPalette::Text, QColor(150, 0, 0));
+    }
+    edit->setPalette(palette);
+    edit->setToolTip(reason);
+    VirtualExplorerCombobox1->setToolTip(reason);
+}
+
+void TExplorerPanes::SelectFile(const QString& path)
+{
+    const QModelIndex index = m_fileModel->mapFromSource(m_files->index(path));
+    if (!index.isValid())
+        return;
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LstFichier),
+                                    static_cast<QAbstractItemView*>(LstFichierDetails)}) {
+        view->setCurrentIndex(index);
+        view->scrollTo(index);
+    }
+}
+
+void TExplorerPanes::Activated(const QModelIndex& index)
+{
+    const QModelIndex source = m_fileModel->mapToSource(index);
+    const QString path = m_files->filePath(source);
+    if (m_files->isDir(source)) {
+        SetCurrentFolder(path);
+        return;
+    }
+    AddRecentFolder(m_current);
+    emit FileActivated(path);
+}
+
+// ---- recent folders ------------------------------------------------------------------------
+
+void TExplorerPanes::AddRecentFolder(const QString& folder)
+{
+    m_recent.Add(folder);
+    m_recent.Store();
+}
+
+void TExplorerPanes::OpenRecentFolder(const QString& folder)
+{
+    if (folder.isEmpty() || SetCurrentFolder(folder))
+        return;
+    // A folder gone since (or a drive not mounted now) stays listed; the box says why.
+    VirtualExplorerCombobox1->setEditText(folder);
+    MarkPath(true, FormatMessage(m_messages.ExplorerFolderNotFound, {folder}));
+}
+
+void TExplorerPanes::RebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    for (const QString& folder : m_recent.Folders())
+        connect(m_recentMenu->addAction(QDir::toNativeSeparators(folder)), &QAction::triggered, this,
+                [this, folder] { OpenRecentFolder(folder); });
+}
+
+// ---- view style ----------------------------------------------------------------------------
+
+void TExplorerPanes::SetView(TExplorerView view, int side)
+{
+    m_view = view;
+    if (view == TExplorerView::Details) {
+        m_fileModel->SetThumbnailSide(0);
+        m_fileViews->setCurrentWidget(LstFichierDetails);
+        return;
+    }
+    const bool thumbnails = view == TExplorerView::Thumbnails;
+    LstFichier->setViewMode(thumbnails ? QListView::IconMode : QListView::ListMode);
+    LstFichier->setFlow(thumbnails ? QListView::LeftToRight : QListView::TopToBottom);
+    LstFichier->setWrapping(thumbnails);
+    LstFichier->setMovement(QListView::Static);  // IconMode would make items movable
+    LstFichier->setResizeMode(QListView::Adjust);
+    if (thumbnails) {
+        LstFichier->setIconSize(QSize(side, side));
+        LstFichier->setGridSize(QSize(side + ThumbnailGap, side + ThumbnailGap + 2 * fontMetrics().height()));
+    } else {
+        const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+        LstFichier->setIconSize(QSize(small, small));
+        LstFichier->setGridSize(QSize());
+    }
+    AllowDragging(LstFichier);  // the list's mode and movement reset its drag settings
+    m_fileModel->SetThumbnailSide(thumbnails ? side : 0);
+    m_fileViews->setCurrentWidget(LstFichier);
+}

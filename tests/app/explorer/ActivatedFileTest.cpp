@@ -1,0 +1,44 @@
+// Where a file opened in the explorer joins the project.
+
+#include "app/explorer/ActivatedFile.h"
+#include "tests/app/project/ProjectTestSupport.h"
+
+namespace {
+
+class ActivatedFileTest : public ProjectTest {};
+
+TEST_F(ActivatedFileTest, GoesBesideOrUnderTheFocusedNode)
+{
+    TPhotoNode* root = project.ProjectRoot();
+    TPhotoNode* folder = project.AddFolderNode(QStringLiteral("Menu"), root, TAttachMode::AddChildLast);
+    TPhotoNode* photo = project.AddPhotoNode(Photo("first.jpg"), root, TAttachMode::AddChildFirst);
+    const struct {
+        const char* name;
+        TPhotoNode* focused;
+        TPhotoNode* parent;
+        int index;  // among the parent's children
+    } rows[] = {
+        {"no_focus_last_under_root", nullptr, root, -1},
+        {"focused_folder_last_child", folder, folder, -1},
+        {"focused_photo_right_after", photo, root, 1},
+    };
+    for (const auto& row : rows) {
+        TPhotoNode* added = AddActivatedFile(project, row.focused, Photo(QStringLiteral("%1.jpg").arg(row.name)));
+        ASSERT_TRUE(added) << row.name;
+        EXPECT_EQ(added->Parent() ? added->Parent() : root, row.parent) << row.name;
+        EXPECT_EQ(added->Index(), row.index < 0 ? row.parent->ChildCount() - 1 : row.index) << row.name;
+        EXPECT_FALSE(added->Data.IsFolder) << row.name;
+    }
+    EXPECT_EQ(project.Gauge().Photos, 4);  // counted again each time
+}
+
+TEST_F(ActivatedFileTest, NonPicturesAndClosedProjectsAddNothing)
+{
+    WriteTestFile(TempPath("notes.txt"), "text");
+    EXPECT_EQ(AddActivatedFile(project, nullptr, TempPath("notes.txt")), nullptr);
+    EXPECT_EQ(project.ProjectRoot()->ChildCount(), 0);
+    project.AttachPlugin(nullptr);
+    EXPECT_EQ(AddActivatedFile(project, nullptr, Photo("a.jpg")), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The explorer panes offscreen over a real folder: navigation, the path box, the recent
+// folders, opening files, the drags' data and the thumbnails reaching the file list.
+
+#include "app/explorer/ExplorerPanes.h"
+#include "app/explorer/ThumbnailModel.h"
+#include "app/i18n/MainMessages.h"
+#include "tests/app/explorer/ExplorerTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+namespace {
+
+constexpr int Patience = 20000;  // ms; the file-system model lists folders on its own thread
+
+class ExplorerPanesTest : public ExplorerTest {
+protected:
+    TMainMessages messages;
+    std::unique_ptr<TExplorerPanes> panes;
+    QString root;
+
+    void SetUp() override
+    {
+        ExplorerTest::SetUp();
+        QSettings().remove(QStringLiteral("JvMRUManager1"));
+        root = QDir(tempDir.path()).canonicalPath();
+        QDir().mkpath(root + "/album/inner");
+        WriteTestFile(root + "/album/notes.txt", "text");
+        Picture("album/a.jpg");
+        Picture("album/b.jpg");
+        panes = std::make_unique<TExplorerPanes>(messages);
+        panes->resize(700, 300);
+        panes->show();
+    }
+    void TearDown() override
+    {
+        panes.reset();
+        ExplorerTest::TearDown();
+    }
+
+    // Shows Folder and waits until the file list holds its Rows entries.
+    void Show(const QString& folder, int rows)
+    {
+        ASSERT_TRUE(panes->SetCurrentFolder(folder));
+        const QModelIndex shown = panes->LstFichier->rootIndex();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panes->FileModel()->rowCount(shown) == rows; }, Patience));
+    }
+    QModelIndex Item(const QString& path) const
+    {
+        return panes->FileModel()->mapFromSource(panes->FileModel()->Files()->index(path));
+    }
+    void Type(const QString& text)
+    {
+        QLineEdit* edit = panes->VirtualExplorerCombobox1->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(ExplorerPanesTest, PathBoxGoesWhereTypedAndKeepsABadPath)
+{
+    Show(root, 1);
+    Type(root + "/album");
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album");
+    EXPECT_FALSE(panes->PathRejected());
+    EXPECT_EQ(panes->VirtualExplorerCombobox1->currentText(), root + "/album");
+
+    const QString bad = root + "/album/nowhere";
+    Type(bad);
+    EXPECT_TRUE(panes->PathRejected());
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album");                 // still where it was
+    EXPECT_EQ(panes->VirtualExplorerCombobox1->currentText(), bad);      // the typing is kept
+    EXPECT_TRUE(panes->VirtualExplorerCombobox1->toolTip().contains(bad));
+
+    QTest::keyClick(panes->VirtualExplorerCombobox1->lineEdit(), Qt::Key_Backspace);
+    EXPECT_FALSE(panes->PathRejected());  // the sign goes once the text is mended
+}
+
+TEST_F(ExplorerPanesTest, UpFollowsTheTreeAndStopsAtTheTop)
+{
+    Show(root + "/album/inner", 0);
+    panes->ToolButton13->trigger();
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album");
+    EXPECT_EQ(panes->FolderModel()->filePath(panes->LstRepertoire->currentIndex()), root + "/album");
+
+    // Picking a folder in the tree shows it in the list.
+    panes->LstRepertoire->setCurrentIndex(panes->FolderModel()->index(root + "/album/inner"));
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album/inner");
+
+    ASSERT_TRUE(panes->SetCurrentFolder(QDir::rootPath()));
+    EXPECT_FALSE(panes->ToolButton13->isEnabled());
+    panes->GoUp();
+    EXPECT_EQ(panes->CurrentFolder(), QDir::rootPath());
+}
+
+TEST_F(ExplorerPanesTest, OpeningAFileAnnouncesItAndAFolderIsEntered)
+{
+    Show(root + "/album", 4);
+    QSignalSpy opened(panes.get(), &TExplorerPanes::FileActivated);
+    emit panes->LstFichier->activated(Item(root + "/album/a.jpg"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), root + "/album/a.jpg");
+    EXPECT_EQ(panes->Recent().Latest(), root + "/album");  // where photos came from
+
+    emit panes->LstFichier->activated(Item(root + "/album/inner"));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album/inner");
+}
+
+TEST_F(ExplorerPanesTest, RecentFoldersButton)
+{
+    Show(root, 1);
+    // With no recent folder the button does nothing.
+    ASSERT_TRUE(panes->Recent().IsEmpty());
+    panes->BtnRecentExplorerFiles->trigger();
+    EXPECT_EQ(panes->CurrentFolder(), root);
+    EXPECT_FALSE(panes->PathRejected());
+
+    panes->AddRecentFolder(root + "/album/inner");
+    panes->AddRecentFolder(root + "/album");
+    panes->BtnRecentExplorerFiles->trigger();  // the most recent one
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album");
+
+    // The drop-down lists them newest first; picking one goes there.
+    QMenu* menu = panes->BtnRecentExplorerFiles->menu();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(1)->text(), root + "/album/inner");
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album/inner");
+
+    // A recent folder removed since is kept and the box says so.
+    panes->AddRecentFolder(root + "/gone");
+    panes->BtnRecentExplorerFiles->trigger();
+    EXPECT_EQ(panes->CurrentFolder(), root + "/album/inner");
+    EXPECT_TRUE(panes->PathRejected());
+
+    // Stored: a new pane starts with the same list.
+    TExplorerPanes again(messages);
+    EXPECT_EQ(again.Recent().Folders(), (QStringList{root + "/gone", root + "/album", root + "/album/inner"}));
+}
+
+TEST_F(ExplorerPanesTest, DragsCarryEveryItemAsFileUrls)
+{
+    Show(root + "/album", 4);
+    QItemSelectionModel* selection = panes->LstFichier->selectionModel();
+    for (const char* name : {"a.jpg", "b.jpg", "inner"})
+        selection->select(Item(root + "/album/" + name), QItemSelectionModel::Select);
+    std::unique_ptr<QMimeData> data(panes->FileModel()->mimeData(selection->selectedIndexes()));
+    ASSERT_TRUE(data && data->hasFormat(QStringLiteral("text/uri-list")));
+    QStringList dragged;
+    for (const QUrl& url : data->urls())
+        dragged << url.toLocalFile();
+    dragged.sort();
+    EXPECT_EQ(dragged, (QStringList{root + "/album/a.jpg", root + "/album/b.jpg", root + "/album/inner"}));
+    EXPECT_FALSE(panes->FileModel()->supportedDragActions() & Qt::MoveAction);
+
+    // The tree: a selected folder is one URL, whatever its columns.
+    QModelIndex folder = panes->FolderModel()->index(root + "/album");
+    panes->LstRepertoire->selectionModel()->select(
+        folder, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> treeData(
+        panes->FolderModel()->mimeData(panes->LstRepertoire->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(treeData);
+    EXPECT_EQ(treeData->urls(), QList<QUrl>{QUrl::fromLocalFile(root + "/album")});
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(panes->LstFichier),
+                                    static_cast<QAbstractItemView*>(panes->LstRepertoire)})
+        EXPECT_TRUE(view->dragEnabled()) << view->objectName().toStdString();
+}
+
+TEST_F(ExplorerPanesTest, ThumbnailsReachTheListAndTheDiskCache)
+{
+    Show(root + "/album", 4);
+    TThumbnailModel* model = panes->FileModel();
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        const QString path = root + "/album/" + name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->Thumbnail(path).isNull(); }, Patience)) << name;
+        EXPECT_EQ(model->data(Item(path), Qt::DecorationRole).typeId(), QMetaType::QIcon);
+        EXPECT_TRUE(QFile::exists(TThumbnailCache().EntryPath(path, TThumbnailSize::Normal))) << name;
+    }
+    // Text files and folders keep their type icons.
+    EXPECT_TRUE(model->Thumbnail(root + "/album/notes.txt").isNull());
+
+    // Other styles show no thumbnails; the details style has its own view.
+    panes->SetView(TExplorerView::List);
+    const QIcon listIcon = model->data(Item(root + "/album/a.jpg"), Qt::DecorationRole).value<QIcon>();
+    EXPECT_FALSE(listIcon.isNull());
+    EXPECT_FALSE(listIcon.availableSizes().contains(QSize(40, 30)));  // not the picture's thumbnail
+    panes->SetView(TExplorerView::Details);
+    EXPECT_TRUE(panes->LstFichierDetails->isVisible());
+}
+
+// Many small files in a short list: only the rows on screen are asked for.
+TEST_F(ExplorerPanesTest, VisibleRowsAreThoseOnScreen)
+{
+    for (int i = 0; i < 150; ++i)
+        WriteTestFile(root + QStringLiteral("/many/f%1.txt").arg(i, 3, 10, QChar(u'0')), "x");
+    panes->SetView(TExplorerView::Thumbnails, 60);
+    Show(root + "/many", 150);
+    QListView* list = panes->LstFichier;
+    list->scrollTo(panes->FileModel()->index(75, 0, list->rootIndex()), QAbstractItemView::PositionAtCenter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleRows(*list).first > 0; }, Patience));
+    const auto [first, last] = VisibleRows(*list);
+    ASSERT_LT(last, 149);
+    const QRect area = list->viewport()->rect();
+    const auto onScreen = [&](int row) {
+        return list->visualRect(panes->FileModel()->index(row, 0, list->rootIndex())).intersects(area);
+    };
+    for (int row = first; row <= last; ++row)
+        EXPECT_TRUE(onScreen(row)) << row;
+    EXPECT_FALSE(onScreen(first - 1));
+    EXPECT_FALSE(onScreen(last + 1));
+}
+
+} // namespace
