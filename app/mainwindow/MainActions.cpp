@@ -5,7 +5,7 @@ namespace {
 struct TActionSpec {
     QAction* TMainActions::*Member;
     const char* Name;
-    const char* Caption;  // nullptr: supplied by the language files, the name stands in meanwhile
+    const char* Caption;  // the French default; the language files translate it
     QKeySequence Shortcut;
     const char* Hint;
 };
@@ -27,14 +27,14 @@ const TActionSpec Specs[] = {
     {&TMainActions::ActApplyPhotoValue, "ActApplyPhotoValue", "Valider", {}, nullptr},
     {&TMainActions::ActCancelPhotoValue, "ActCancelPhotoValue", "Annuler", {}, nullptr},
     {&TMainActions::ActAbout, "ActAbout", "A propos de...", {}, nullptr},
-    {&TMainActions::ActSortDirectory, "ActSortDirectory", nullptr, {}, nullptr},
-    {&TMainActions::ActClassify, "ActClassify", nullptr, {}, nullptr},
-    {&TMainActions::ActRotate, "ActRotate", nullptr, {}, nullptr},
-    {&TMainActions::ActRotateAuto, "ActRotateAuto", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr},
-    {&TMainActions::ActRotateTop, "ActRotateTop", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Up), nullptr},
-    {&TMainActions::ActRotateLeft, "ActRotateLeft", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Left), nullptr},
-    {&TMainActions::ActRotateRight, "ActRotateRight", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Right), nullptr},
-    {&TMainActions::ActRotateBottom, "ActRotateBottom", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Down), nullptr},
+    {&TMainActions::ActSortDirectory, "ActSortDirectory", "Trier...", {}, nullptr},
+    {&TMainActions::ActClassify, "ActClassify", "Classer par date...", {}, nullptr},
+    {&TMainActions::ActRotate, "ActRotate", "Rotation", {}, nullptr},
+    {&TMainActions::ActRotateAuto, "ActRotateAuto", "Automatique (EXIF)", QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr},
+    {&TMainActions::ActRotateTop, "ActRotateTop", "Aucune rotation", QKeySequence(Qt::CTRL | Qt::Key_Up), nullptr},
+    {&TMainActions::ActRotateLeft, "ActRotateLeft", "Quart de tour à gauche", QKeySequence(Qt::CTRL | Qt::Key_Left), nullptr},
+    {&TMainActions::ActRotateRight, "ActRotateRight", "Quart de tour à droite", QKeySequence(Qt::CTRL | Qt::Key_Right), nullptr},
+    {&TMainActions::ActRotateBottom, "ActRotateBottom", "Demi-tour", QKeySequence(Qt::CTRL | Qt::Key_Down), nullptr},
 };
 
 } // namespace
