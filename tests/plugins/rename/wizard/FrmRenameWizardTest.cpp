@@ -1,5 +1,6 @@
 // The wizard form offscreen: its start state, the name field, filling from a mask, the code
 // list and the formula box, the cell editor and the finish. Dialogs are scripted.
+#include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "plugins/rename/wizard/TreeViewEditors.h"
@@ -12,6 +13,9 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QAbstractButton>
+#include <QWizardPage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -281,4 +285,38 @@ TEST_F(FrmRenameWizardTest, DeleteFinishesOnTheWelcomePageAfterAsking)
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(MaskFile(QStringLiteral("Vacances"))));
     EXPECT_EQ(dialogs.Asked.last(), "Le masque \"Vacances\" a été supprimé!");
+}
+
+// The wizard is made on demand, after the language was applied: the plug-in translates it then.
+// Every language file must name its texts, so none shows a control's name or nothing.
+TEST_F(FrmRenameWizardTest, LanguageFilesTranslateEveryPage)
+{
+    for (const char* language : {"English", "Français"}) {
+        SCOPED_TRACE(language);
+        Open(QStringLiteral("Vacances"));
+        const QString file = SourceDir() + QStringLiteral("/data/Languages/REN/") + QString::fromUtf8(language) +
+                             QStringLiteral(".lng");
+        ASSERT_TRUE(Translator::ApplyFile(file, wizard.get())) << file.toStdString();
+        QSet<QString> names;
+        for (const QObject* o : wizard->findChildren<QObject*>())
+            names.insert(o->objectName());
+        names.remove(QString());
+        QStringList wrong;
+        const auto check = [&](const QObject* owner, const QString& text, bool mayBeEmpty) {
+            if (names.contains(text) || (!mayBeEmpty && text.trimmed().isEmpty()))
+                wrong << owner->objectName() + QStringLiteral(": \"") + text + QLatin1Char('"');
+        };
+        check(wizard.get(), wizard->windowTitle(), false);
+        for (const QAbstractButton* b : wizard->findChildren<QAbstractButton*>())
+            if (!b->objectName().isEmpty() && b->icon().isNull())
+                check(b, b->text(), false);
+        for (const QLabel* l : wizard->findChildren<QLabel*>())
+            check(l, l->text(), true);
+        for (const QWizardPage* p : wizard->findChildren<QWizardPage*>())
+            check(p, p->title() + p->windowTitle(), false);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+        if (QLatin1String(language) == QLatin1String("English")) {
+            EXPECT_EQ(wizard->windowTitle(), "Mask Wizard");
+        }
+    }
 }
