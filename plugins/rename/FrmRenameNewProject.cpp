@@ -221,14 +221,12 @@ void TFrmRenameNewProject::WriteSettings() const
     QSettings settings;
     settings.beginGroup(SettingsGroup);
     settings.setValue(QStringLiteral("CopyDirectory"), EdtDirectory->text());
-    // Values are Latin-1 texts copied to the heap: QSettings keeps them in a cache that
-    // outlives this library, where a literal's text would dangle once it is unloaded.
-    const char* action = BtrMove->isChecked() ? "Move" : BtrRename->isChecked() ? "Rename" : "Copy";
-    const char* conflict = BtrApplyNewFormula->isChecked()     ? "ApplyNewFormula"
-                           : BtrIgnoreAndContinue->isChecked() ? "Ignore"
-                           : BtrReplace->isChecked()           ? "Replace"
-                                                               : "Stop";
-    settings.setValue(QStringLiteral("Action"), QString::fromLatin1(action));
-    settings.setValue(QStringLiteral("ConflictFile"), QString::fromLatin1(conflict));
+    settings.setValue(QStringLiteral("Action"), BtrMove->isChecked()     ? QStringLiteral("Move")
+                                                : BtrRename->isChecked() ? QStringLiteral("Rename")
+                                                                         : QStringLiteral("Copy"));
+    settings.setValue(QStringLiteral("ConflictFile"), BtrApplyNewFormula->isChecked()     ? QStringLiteral("ApplyNewFormula")
+                                                      : BtrIgnoreAndContinue->isChecked() ? QStringLiteral("Ignore")
+                                                      : BtrReplace->isChecked()           ? QStringLiteral("Replace")
+                                                                                          : QStringLiteral("Stop"));
     settings.setValue(QStringLiteral("ConflictFormula"), CmbFormula->currentText());
 }
