@@ -140,21 +140,30 @@ TEST_F(ProjectFileTest, MissingPhotosAreListedAndTheUserChooses)
 {
     const QString here = Photo("here.jpg");
     const QString gone = TempPath("gone.jpg");
-    const QByteArray text = QStringLiteral(
-                                "<MarrowbyTools FileType=\"Fake-Type\"><Items><Values File=\"\" Menu=\"-1\"><Items>"
-                                "<Values File=\"%1\" Menu=\"0\"/><Values File=\"%2\" Menu=\"0\"/>"
-                                "</Items></Values></Items></MarrowbyTools>")
-                                .arg(here, gone)
-                                .toUtf8();
-    host.missingAnswer = mrOk;  // "correct": drop them
-    Open(text);
-    EXPECT_EQ(host.missingLines, QStringList{"fichiers " + gone + " absents"});
-    EXPECT_EQ(host.missingShown, QList<TMissingFilesMode>{TMissingFilesMode::CorrectOrIgnore});
-    EXPECT_EQ(NodeSummaries().size(), 2);
+    const QString body = QStringLiteral(
+                             "<MarrowbyTools FileType=\"Fake-Type\"><Items><Values File=\"\" Menu=\"-1\"><Items>"
+                             "<Values File=\"%1\" Menu=\"0\"/><Values File=\"%2\" Menu=\"0\"/>"
+                             "</Items></Values></Items>%3</MarrowbyTools>")
+                             .arg(here, gone);
+    const QString prolog = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n");
+    // Read by the full reader, by the quick one, and by the quick one giving up at the very
+    // end (a comment), when everything has been read once already.
+    const QByteArray texts[] = {body.arg(QString()).toUtf8(), (prolog + body.arg(QString())).toLatin1(),
+                                (prolog + body.arg(QStringLiteral("<!-- late -->"))).toLatin1()};
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        host.missingLines.clear();
+        host.missingShown.clear();
+        host.missingAnswer = mrOk;  // "correct": drop them
+        Open(text);
+        EXPECT_EQ(host.missingLines, QStringList{"fichiers " + gone + " absents"});
+        EXPECT_EQ(host.missingShown, QList<TMissingFilesMode>{TMissingFilesMode::CorrectOrIgnore});
+        EXPECT_EQ(NodeSummaries().size(), 2);
 
-    host.missingAnswer = mrAbort;  // "ignore": keep them
-    Open(text);
-    EXPECT_EQ(NodeSummaries().size(), 3);
+        host.missingAnswer = mrAbort;  // "ignore": keep them
+        Open(text);
+        EXPECT_EQ(NodeSummaries().size(), 3);
+    }
 
     // Saving keeps missing photos; building for Generate leaves them out, or aborts.
     EXPECT_TRUE(file.BuildProjectXml(false).contains(gone));
