@@ -1,4 +1,5 @@
 #include "tests/app/project/ProjectTestSupport.h"
+#include "app/project/FileLookup.h"
 #include "platform/xml/Xml.h"
 
 #include <QFile>
@@ -440,4 +441,35 @@ TEST_F(ProjectFileTest, DeepProjectsOpenOrAreRefusedCleanly)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("niveaux"))) << e.Message().toStdString();
     }
     EXPECT_EQ(Nodes(project), before);
+}
+
+class FileLookupTest : public TempDirTest {};
+
+TEST_F(FileLookupTest, AnswersAsTheFileItselfWould)
+{
+    WriteTestFile(TempPath("a/photo.jpg"), "x");
+    WriteTestFile(TempPath("a/.hidden.jpg"), "x");
+    WriteTestFile(TempPath("b/other.jpg"), "x");
+    QDir().mkpath(TempPath("a/folder.jpg"));
+    QFile::link(TempPath("a/photo.jpg"), TempPath("a/link.jpg"));
+    QFile::link(TempPath("a/folder.jpg"), TempPath("a/dirlink.jpg"));
+    QFile::link(TempPath("a/gone.jpg"), TempPath("a/dangling.jpg"));
+    const struct {
+        const char* path;
+        bool isFile;
+    } rows[] = {
+        {"a/photo.jpg", true},   {"a/.hidden.jpg", true},  {"a/link.jpg", true},    {"b/other.jpg", true},
+        {"a/PHOTO.jpg", false},  {"a/folder.jpg", false},  {"a/dirlink.jpg", false}, {"a/dangling.jpg", false},
+        {"a/gone.jpg", false},   {"c/photo.jpg", false},   {"a/photo.jpg/x", false}, {"a", false},
+    };
+    TFileLookup lookup;
+    // Twice over, and folders taken in turn, so listings kept from an earlier question answer too.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.path);
+            EXPECT_EQ(lookup.IsFile(TempPath(row.path)), row.isFile);
+        }
+    }
+    WriteTestFile(TempPath("a/later.jpg"), "x");  // made after the listing: asked of the file
+    EXPECT_TRUE(lookup.IsFile(TempPath("a/later.jpg")));
 }
