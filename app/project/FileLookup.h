@@ -3,8 +3,8 @@
 // file-system query per photo: a large project holds many photos per folder.
 
 #include <QHash>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class TFileLookup {
 public:
@@ -13,5 +13,9 @@ public:
     bool IsFile(const QString& path);
 
 private:
-    QHash<QString, QSet<QString>> m_folders;  // folder -> names of its files
+    const QStringList& Listing(QStringView folder);
+
+    QHash<QString, QStringList> m_folders;  // folder -> the sorted names of its regular files
+    QString m_lastFolder;                    // photos come folder by folder: the last one asked
+    const QStringList* m_lastListing = nullptr;
 };

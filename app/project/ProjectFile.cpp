@@ -57,8 +57,7 @@ void TProjectFile::CheckReadsBack(const QByteArray& bytes) const
     const QString refused = QStringLiteral("Le projet n'a pas été enregistré : ");
     TProjectContent content;
     try {
-        Xml::TXmlReader reader(bytes);
-        ReadProjectContent(reader, {}, content);
+        ReadProjectContent(bytes, {}, content);
     } catch (const EMarrowbyError& e) {
         throw EMarrowbyError(refused + e.Message());
     }
@@ -139,8 +138,7 @@ void TProjectFile::ReadContent(const QString& fileName, const QByteArray& bytes,
         refused = false;
     };
     try {
-        Xml::TXmlReader reader(bytes);
-        ReadProjectContent(reader, options, content);
+        ReadProjectContent(bytes, options, content);
     } catch (const EMarrowbyError& e) {
         if (refused)
             throw;

@@ -1,6 +1,7 @@
 #include "app/project/ProjectReader.h"
 #include "app/project/FileLookup.h"
 #include "app/project/ProjectXml.h"
+#include "platform/xml/QuickReader.h"
 
 using namespace ProjectXml;
 
@@ -17,28 +18,26 @@ struct TLevel {
 
 bool IsNamed(QStringView name, const QString& expected) { return name.compare(expected, Qt::CaseInsensitive) == 0; }
 
-// The first attribute of that name, letter case ignored.
-const QXmlStreamAttribute* Find(const QXmlStreamAttributes& attributes, const QString& name)
-{
-    for (const QXmlStreamAttribute& a : attributes)
-        if (IsNamed(a.qualifiedName(), name))
-            return &a;
-    return nullptr;
-}
+// The reading below serves both readers: Xml::TQuickReader for the files the program wrote,
+// Xml::TXmlReader for every other document.
 
-QString ValueOf(const Xml::TXmlReader& reader, const QString& name)
+// The value of the first attribute of that name, letter case ignored.
+template <class TReader>
+QString ValueOf(const TReader& reader, const QString& name)
 {
-    const QXmlStreamAttribute* a = Find(reader.Attributes(), name);
-    return a ? reader.Value(*a) : QString();
+    for (const auto& a : reader.Attributes())
+        if (IsNamed(a.qualifiedName(), name))
+            return reader.Value(a);
+    return {};
 }
 
 // Hands over one name and value per attribute except the reserved ones; line breaks in a
 // value become blanks.
-template <class TAppend>
-void ForEachValueLine(const Xml::TXmlReader& reader, TAppend&& append)
+template <class TReader, class TAppend>
+void ForEachValueLine(const TReader& reader, TAppend&& append)
 {
     QString storage;
-    for (const QXmlStreamAttribute& a : reader.Attributes()) {
+    for (const auto& a : reader.Attributes()) {
         const QStringView name = a.qualifiedName();
         if (IsReserved(name))
             continue;
@@ -54,7 +53,8 @@ void ForEachValueLine(const Xml::TXmlReader& reader, TAppend&& append)
     }
 }
 
-TLevel ReadNode(const Xml::TXmlReader& reader, TPhotoNode* parent, const TProjectReadOptions& options,
+template <class TReader>
+TLevel ReadNode(const TReader& reader, TPhotoNode* parent, const TProjectReadOptions& options,
                 TFileLookup& files, TProjectContent& content)
 {
     const bool isFolder = ValuesList::ReadBoolean(ValueOf(reader, MenuAttr), false);
@@ -81,11 +81,9 @@ TLevel ReadNode(const Xml::TXmlReader& reader, TPhotoNode* parent, const TProjec
     return {TRole::Node, node};
 }
 
-} // namespace
-
-void ReadProjectContent(Xml::TXmlReader& reader, const TProjectReadOptions& options, TProjectContent& content)
+template <class TReader>
+void ReadContent(TReader& reader, const TProjectReadOptions& options, TFileLookup& files, TProjectContent& content)
 {
-    TFileLookup files;
     std::vector<TLevel> open;  // the open elements, root first
     bool propertiesSeen = false, itemsSeen = false;
     for (;;) {
@@ -131,4 +129,30 @@ void ReadProjectContent(Xml::TXmlReader& reader, const TProjectReadOptions& opti
         }
         }
     }
+}
+
+} // namespace
+
+void ReadProjectContent(Xml::TXmlReader& reader, const TProjectReadOptions& options, TProjectContent& content)
+{
+    TFileLookup files;
+    ReadContent(reader, options, files, content);
+}
+
+void ReadProjectContent(const QByteArray& bytes, const TProjectReadOptions& options, TProjectContent& content)
+{
+    TFileLookup files;  // kept for the second reading: the folders are the same
+    try {
+        Xml::TQuickReader reader(bytes);
+        ReadContent(reader, options, files, content);
+        return;
+    } catch (const Xml::TQuickReader::TGaveUp&) {
+        content.FileType.clear();
+        content.Properties.clear();
+        content.Items.Clear();
+        content.FirstItemHasItems = false;
+        content.MissingPaths.clear();
+    }
+    Xml::TXmlReader reader(bytes);
+    ReadContent(reader, options, files, content);
 }

@@ -30,3 +30,6 @@ struct TProjectReadOptions {
 // first Items child holds its children. A value's line breaks read as blanks: a values line
 // cannot hold one. Throws EMarrowbyError on a malformed document.
 void ReadProjectContent(Xml::TXmlReader& reader, const TProjectReadOptions& options, TProjectContent& content);
+// The same from a file's bytes: the plain layout the program writes is read by a fast reader;
+// a document it gives up on is read again with the full one.
+void ReadProjectContent(const QByteArray& bytes, const TProjectReadOptions& options, TProjectContent& content);

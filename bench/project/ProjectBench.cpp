@@ -9,6 +9,7 @@
 
 #include "app/pluginhost/PluginManager.h"
 #include "app/project/ProjectFile.h"
+#include "platform/picture/Allocator.h"
 #include "tests/app/project/FakePlugin.h"
 
 #include <QApplication>
@@ -169,6 +170,7 @@ void RunRow(const TBenchPlugin& plugin, const TShape& shape, const QStringList& 
 
 int main(int argc, char** argv)
 {
+    TuneAllocatorForTurns();  // as the program does
     // The real plug-in makes its forms as widgets; no screen is needed for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -179,6 +181,11 @@ int main(int argc, char** argv)
     const int deepLevels = argc > 4 ? std::atoi(argv[4]) : 1000;
 
     QTemporaryDir dir;
+    // MBT_BENCH_KEEP=1 keeps the photos and the saved projects for a profiler.
+    if (qEnvironmentVariableIsSet("MBT_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("files kept in %s\n", qPrintable(dir.path()));
+    }
     const QStringList paths = MakePhotoFiles(dir.path(), std::max(photos, deepNodes - deepLevels), folders);
     const QList<TShape> shapes{
         {QStringLiteral("%1 photos in %2 folders").arg(photos).arg(folders), folders, false},

@@ -1,5 +1,6 @@
 #include "platform/xml/Xml.h"
 #include "platform/errors/Errors.h"
+#include "platform/xml/XmlChars.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -24,12 +25,6 @@ bool IsNameChar(char c)
 // in values and text, where the reader's Value and Text undo the mapping.
 constexpr char16_t Marker = 0xFDD0;
 constexpr char32_t StandInBase = 0xE000;
-
-bool IsXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 // The stand-in's offset for a refused character, -1 for one that cannot be carried.
 int StandInOffset(char32_t c)
@@ -76,38 +71,6 @@ QString Unmark(QStringView text)
         out += QChar(c);
     }
     return out;
-}
-
-// The character a reference at In[I] ("&#233;", "&#xE9;") stands for; End receives the
-// position after its ";". False when no well-formed reference starts there.
-bool ReadCharReference(const QByteArray& in, qsizetype i, char32_t& code, qsizetype& end)
-{
-    const qsizetype n = in.size();
-    qsizetype j = i + 2;
-    const bool hex = j < n && (in.at(j) == 'x' || in.at(j) == 'X');
-    if (hex)
-        ++j;
-    const qsizetype digits = j;
-    quint64 value = 0;
-    while (j < n && j - digits < 9) {
-        const char c = in.at(j);
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            break;
-        value = value * (hex ? 16 : 10) + quint64(digit);
-        ++j;
-    }
-    if (j == digits || j >= n || in.at(j) != ';' || value > 0x10FFFF)
-        return false;
-    code = char32_t(value);
-    end = j + 1;
-    return true;
 }
 
 void AppendReference(QByteArray& out, char32_t code)
@@ -290,6 +253,36 @@ QString DecodeWindows1252(const QByteArray& bytes)
 }
 
 } // namespace
+
+bool ReadCharReference(const QByteArray& in, qsizetype i, char32_t& code, qsizetype& end)
+{
+    const qsizetype n = in.size();
+    qsizetype j = i + 2;
+    const bool hex = j < n && (in.at(j) == 'x' || in.at(j) == 'X');
+    if (hex)
+        ++j;
+    const qsizetype digits = j;
+    quint64 value = 0;
+    while (j < n && j - digits < 9) {
+        const char c = in.at(j);
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + quint64(digit);
+        ++j;
+    }
+    if (j == digits || j >= n || in.at(j) != ';' || value > 0x10FFFF)
+        return false;
+    code = char32_t(value);
+    end = j + 1;
+    return true;
+}
 
 TXmlReader::TXmlReader(const QByteArray& bytes) : m_bytes(NormaliseReferences(bytes, IsUtf8Document(bytes), m_marked))
 {

@@ -1,6 +1,8 @@
 #include "pluginbase/SizeOnDisk.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStorageInfo>
 
 using SizeOnDiskTest = TempDirTest;
@@ -9,18 +11,22 @@ TEST_F(SizeOnDiskTest, RoundsUpToWholeBlocksInAndOutOfARecount)
 {
     const qint64 block = QStorageInfo(tempDir.path()).blockSize();
     ASSERT_GT(block, 10);
+    // Rows alternate between folders, so a recount moves from folder to folder and back.
     const struct {
         const char* name;
         qint64 length;  // -1: no file
         qint64 expected;
-    } rows[] = {{"empty.jpg", 0, 0},
-                {"small.jpg", 10, block},
-                {"one-block.jpg", block, block},
-                {"one-more.jpg", block + 1, 2 * block},
-                {"missing.jpg", -1, 0}};
+    } rows[] = {{"a/empty.jpg", 0, 0},
+                {"a/small.jpg", 10, block},
+                {"b/one-block.jpg", block, block},
+                {"a/one-more.jpg", block + 1, 2 * block},
+                {"b/missing.jpg", -1, 0},
+                {"c/in-no-folder.jpg", -1, 0},
+                {"top.jpg", 10, block}};
     for (const auto& r : rows)
         if (r.length >= 0)
             WriteTestFile(TempPath(QLatin1String(r.name)), QByteArray(int(r.length), 'x'));
+    QFile::link(TempPath("a/small.jpg"), TempPath("b/link.jpg"));
 
     TSizeOnDisk sizes;
     for (const bool recounting : {false, true}) {
@@ -28,9 +34,31 @@ TEST_F(SizeOnDiskTest, RoundsUpToWholeBlocksInAndOutOfARecount)
             sizes.BeginRecount();
         for (const auto& r : rows)
             EXPECT_EQ(sizes.Of(TempPath(QLatin1String(r.name))), r.expected) << r.name << " recounting " << recounting;
-        EXPECT_EQ(sizes.Of(tempDir.path()), 0) << "a folder is no file";
+        EXPECT_EQ(sizes.Of(TempPath("b/link.jpg")), block) << "a link counts as its file";
+        EXPECT_EQ(sizes.Of(TempPath("a")), 0) << "a folder is no file";
         EXPECT_EQ(sizes.Of(QString()), 0);
+        EXPECT_EQ(sizes.Of(QStringLiteral("relative.jpg")), 0);
         if (recounting)
             sizes.EndRecount();
     }
+}
+
+TEST_F(SizeOnDiskTest, EveryRecountSeesTheFilesAsTheyAreThen)
+{
+    const qint64 block = QStorageInfo(tempDir.path()).blockSize();
+    const QString photo = TempPath("a/photo.jpg");
+    WriteTestFile(photo, "x");
+    TSizeOnDisk sizes;
+    sizes.BeginRecount();
+    EXPECT_EQ(sizes.Of(photo), block);
+    WriteTestFile(photo, QByteArray(int(block) + 1, 'x'));  // grown within the recount
+    EXPECT_EQ(sizes.Of(photo), 2 * block);
+    sizes.EndRecount();
+
+    // The folder replaced by another of the same name between two recounts.
+    ASSERT_TRUE(QDir(TempPath("a")).removeRecursively());
+    WriteTestFile(photo, QByteArray(int(3 * block), 'x'));
+    sizes.BeginRecount();
+    EXPECT_EQ(sizes.Of(photo), 3 * block);
+    sizes.EndRecount();
 }

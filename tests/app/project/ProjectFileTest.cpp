@@ -1,4 +1,5 @@
 #include "tests/app/project/ProjectTestSupport.h"
+#include "app/project/FileLookup.h"
 #include "platform/xml/Xml.h"
 
 #include <QFile>
@@ -140,21 +141,30 @@ TEST_F(ProjectFileTest, MissingPhotosAreListedAndTheUserChooses)
 {
     const QString here = Photo("here.jpg");
     const QString gone = TempPath("gone.jpg");
-    const QByteArray text = QStringLiteral(
-                                "<MarrowbyTools FileType=\"Fake-Type\"><Items><Values File=\"\" Menu=\"-1\"><Items>"
-                                "<Values File=\"%1\" Menu=\"0\"/><Values File=\"%2\" Menu=\"0\"/>"
-                                "</Items></Values></Items></MarrowbyTools>")
-                                .arg(here, gone)
-                                .toUtf8();
-    host.missingAnswer = mrOk;  // "correct": drop them
-    Open(text);
-    EXPECT_EQ(host.missingLines, QStringList{"fichiers " + gone + " absents"});
-    EXPECT_EQ(host.missingShown, QList<TMissingFilesMode>{TMissingFilesMode::CorrectOrIgnore});
-    EXPECT_EQ(NodeSummaries().size(), 2);
+    const QString body = QStringLiteral(
+                             "<MarrowbyTools FileType=\"Fake-Type\"><Items><Values File=\"\" Menu=\"-1\"><Items>"
+                             "<Values File=\"%1\" Menu=\"0\"/><Values File=\"%2\" Menu=\"0\"/>"
+                             "</Items></Values></Items>%3</MarrowbyTools>")
+                             .arg(here, gone);
+    const QString prolog = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n");
+    // Read by the full reader, by the quick one, and by the quick one giving up at the very
+    // end (a comment), when everything has been read once already.
+    const QByteArray texts[] = {body.arg(QString()).toUtf8(), (prolog + body.arg(QString())).toLatin1(),
+                                (prolog + body.arg(QStringLiteral("<!-- late -->"))).toLatin1()};
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        host.missingLines.clear();
+        host.missingShown.clear();
+        host.missingAnswer = mrOk;  // "correct": drop them
+        Open(text);
+        EXPECT_EQ(host.missingLines, QStringList{"fichiers " + gone + " absents"});
+        EXPECT_EQ(host.missingShown, QList<TMissingFilesMode>{TMissingFilesMode::CorrectOrIgnore});
+        EXPECT_EQ(NodeSummaries().size(), 2);
 
-    host.missingAnswer = mrAbort;  // "ignore": keep them
-    Open(text);
-    EXPECT_EQ(NodeSummaries().size(), 3);
+        host.missingAnswer = mrAbort;  // "ignore": keep them
+        Open(text);
+        EXPECT_EQ(NodeSummaries().size(), 3);
+    }
 
     // Saving keeps missing photos; building for Generate leaves them out, or aborts.
     EXPECT_TRUE(file.BuildProjectXml(false).contains(gone));
@@ -431,4 +441,35 @@ TEST_F(ProjectFileTest, DeepProjectsOpenOrAreRefusedCleanly)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("niveaux"))) << e.Message().toStdString();
     }
     EXPECT_EQ(Nodes(project), before);
+}
+
+class FileLookupTest : public TempDirTest {};
+
+TEST_F(FileLookupTest, AnswersAsTheFileItselfWould)
+{
+    WriteTestFile(TempPath("a/photo.jpg"), "x");
+    WriteTestFile(TempPath("a/.hidden.jpg"), "x");
+    WriteTestFile(TempPath("b/other.jpg"), "x");
+    QDir().mkpath(TempPath("a/folder.jpg"));
+    QFile::link(TempPath("a/photo.jpg"), TempPath("a/link.jpg"));
+    QFile::link(TempPath("a/folder.jpg"), TempPath("a/dirlink.jpg"));
+    QFile::link(TempPath("a/gone.jpg"), TempPath("a/dangling.jpg"));
+    const struct {
+        const char* path;
+        bool isFile;
+    } rows[] = {
+        {"a/photo.jpg", true},   {"a/.hidden.jpg", true},  {"a/link.jpg", true},    {"b/other.jpg", true},
+        {"a/PHOTO.jpg", false},  {"a/folder.jpg", false},  {"a/dirlink.jpg", false}, {"a/dangling.jpg", false},
+        {"a/gone.jpg", false},   {"c/photo.jpg", false},   {"a/photo.jpg/x", false}, {"a", false},
+    };
+    TFileLookup lookup;
+    // Twice over, and folders taken in turn, so listings kept from an earlier question answer too.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.path);
+            EXPECT_EQ(lookup.IsFile(TempPath(row.path)), row.isFile);
+        }
+    }
+    WriteTestFile(TempPath("a/later.jpg"), "x");  // made after the listing: asked of the file
+    EXPECT_TRUE(lookup.IsFile(TempPath("a/later.jpg")));
 }
