@@ -1,6 +1,7 @@
 #include "app/explorer/ExplorerPanes.h"
 #include "app/explorer/FolderPath.h"
 #include "app/explorer/ThumbnailModel.h"
+#include "app/explorer/TreeFollower.h"
 #include "app/i18n/MainMessages.h"
 
 #include <QComboBox>
@@ -14,9 +15,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -55,19 +54,6 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
     m_folderModel = new TExplorerFileModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_folderModel->setRootPath(QDir::rootPath());
-    // The tree lists folders on its own thread: the current one is shown once its parent is,
-    // and sorts them a moment later: the tree keeps the current folder in view meanwhile, until
-    // the user scrolls it.
-    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (m_current.startsWith(loaded))
-            ShowCurrentInTree();
-    });
-    const auto follow = [this] {
-        if (m_treeFollows)
-            ShowCurrentInTree();
-    };
-    connect(m_folderModel, &QAbstractItemModel::layoutChanged, this, follow);
-    connect(m_folderModel, &QAbstractItemModel::rowsInserted, this, follow);
     m_files = new TExplorerFileModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_fileModel = new TThumbnailModel(m_files, m_thumbnailer, this);
@@ -131,7 +117,7 @@ void TExplorerPanes::BuildPanes()
         LstRepertoire->hideColumn(column);
     AllowDragging(LstRepertoire);
     LstRepertoire->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(LstRepertoire->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_treeFollows = false; });
+    m_treeFollower = new TTreeFollower(LstRepertoire, m_folderModel);
     connect(LstRepertoire->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -189,40 +175,15 @@ bool TExplorerPanes::SetCurrentFolder(const QString& folder)
     if (path == m_current)
         return true;
     m_current = path;
-    m_treeFollows = true;
     const QModelIndex root = m_fileModel->mapFromSource(m_files->setRootPath(path));
     LstFichier->setRootIndex(root);
     LstFichierDetails->setRootIndex(root);
-    ShowCurrentInTree();
+    m_treeFollower->Follow(path);
     ToolButton13->setEnabled(!QDir(path).isRoot());
     ShowPathInBox();
     QSettings().setValue(FolderKey, path);
     emit CurrentFolderChanged(path);
     return true;
-}
-
-void TExplorerPanes::ShowCurrentInTree()
-{
-    // A hidden folder has no place in the tree: the tree then keeps no selection.
-    const QModelIndex inTree = m_folderModel->index(m_current);
-    if (LstRepertoire->currentIndex() != inTree)
-        LstRepertoire->setCurrentIndex(inTree);
-    if (!inTree.isValid())
-        return;
-    for (QModelIndex parent = inTree.parent(); parent.isValid(); parent = parent.parent())
-        LstRepertoire->expand(parent);
-    // The expanded rows are laid out on the next turn of the event loop.
-    QTimer::singleShot(0, LstRepertoire, [this, shown = QPersistentModelIndex(inTree)] {
-        if (shown.isValid())
-            LstRepertoire->scrollTo(shown, QAbstractItemView::PositionAtCenter);
-    });
-}
-
-void TExplorerPanes::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Scrolling needs the tree's real size, known once it is laid out on screen.
-    QTimer::singleShot(0, this, &TExplorerPanes::ShowCurrentInTree);
 }
 
 void TExplorerPanes::GoUp()

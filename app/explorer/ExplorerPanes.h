@@ -18,6 +18,7 @@ class QToolBar;
 class QTreeView;
 class TMainMessages;
 class TThumbnailer;
+class TTreeFollower;
 class TThumbnailModel;
 
 enum class TExplorerView { Thumbnails, List, Details };
@@ -66,12 +67,8 @@ signals:
     // A file (not a folder) was opened in the file list.
     void FileActivated(const QString& path);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildPathRow();
-    void ShowCurrentInTree();
     void BuildPanes();
     void ShowPathInBox();
     void MarkPath(bool rejected, const QString& reason = QString());
@@ -83,10 +80,10 @@ private:
     TRecentFolders m_recent;
     QString m_current;
     bool m_pathRejected = false;
-    bool m_treeFollows = false;  // the tree keeps the current folder in view until scrolled
     TExplorerView m_view = TExplorerView::Thumbnails;
     TThumbnailer* m_thumbnailer;
     QFileSystemModel* m_folderModel;
+    TTreeFollower* m_treeFollower;
     QFileSystemModel* m_files;
     TThumbnailModel* m_fileModel;
     QStackedWidget* m_fileViews;

@@ -105,6 +105,40 @@ TEST_F(ExplorerPanesTest, UpFollowsTheTreeAndStopsAtTheTop)
     EXPECT_EQ(panes->CurrentFolder(), QDir::rootPath());
 }
 
+// The tree lists folders lazily: the current folder must end up selected and on screen once
+// its crowded ancestors are listed, at start (the pane built hidden, then laid out), after a
+// typed path and after the pane shrinks.
+TEST_F(ExplorerPanesTest, TreeKeepsTheCurrentFolderInView)
+{
+    for (int i = 0; i < 60; ++i) {
+        QDir().mkpath(root + QStringLiteral("/d%1").arg(i, 2, 10, QChar(u'0')));
+        QDir().mkpath(root + QStringLiteral("/d45/s%1").arg(i, 2, 10, QChar(u'0')));
+    }
+    // Siblings: the rows of the folder's parent once listed (the other one is "album").
+    const auto inView = [](const TExplorerPanes& p, const QString& folder, int siblings = 60) {
+        const QModelIndex index = p.FolderModel()->index(folder);
+        const QRect row = p.LstRepertoire->visualRect(index);
+        return p.CurrentFolder() == folder && p.LstRepertoire->currentIndex() == index && row.isValid() &&
+               row.top() >= 0 && row.bottom() < p.LstRepertoire->viewport()->height() &&
+               p.FolderModel()->rowCount(index.parent()) == siblings;
+    };
+    const QString deep = root + "/d45/s50";
+    ASSERT_TRUE(panes->SetCurrentFolder(deep));  // stored: the next pane starts there
+
+    TExplorerPanes starting(messages);
+    starting.resize(500, 260);
+    starting.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(starting, deep); }, Patience)) << "at start";
+
+    Type(root + "/d58");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(*panes, root + "/d58", 61); }, Patience)) << "typed";
+    panes->resize(700, 500);
+    Type(deep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inView(*panes, deep); }, Patience)) << "typed again";
+    panes->resize(700, 120);  // the folder was in the middle: now below the tree's bottom
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(*panes, deep); }, Patience)) << "shrunk";
+}
+
 TEST_F(ExplorerPanesTest, OpeningAFileAnnouncesItAndAFolderIsEntered)
 {
     Show(root + "/album", 4);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -373,5 +374,28 @@ INSTANTIATE_TEST_SUITE_P(Types, CarryFilesTest,
                                            CarryCase{"OtherTypeYes", "Same A", true, mrYes, 1},
                                            CarryCase{"OtherTypeNo", "Same A", true, mrNo, 0}),
                          RowName{});
+
+// The folder tree is filled lazily while the window is laid out and a project brings the
+// photo panel: the stored explorer folder
+// must end up selected and on screen, here the last folder of the file system's top.
+TEST_F(MainWindowTest, TheFolderTreeShowsTheStoredFolder)
+{
+    const QStringList top = QDir(QDir::rootPath()).entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_FALSE(top.isEmpty());
+    const QString folder = QDir::rootPath() + top.last();
+    QSettings().setValue(QStringLiteral("FrmPrincipal/Explorer.Folder"), folder);
+    StartWithNewProject();  // the photo panel appears and the panes shrink
+    window->resize(1000, 680);
+    auto* tree = window->findChild<QTreeView*>(QStringLiteral("LstRepertoire"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    const auto shown = [&] {
+        const QModelIndex index = model->index(folder);
+        const QRect row = tree->visualRect(index);
+        return tree->currentIndex() == index && model->rowCount(index.parent()) >= top.size() && row.isValid() &&
+               row.top() >= 0 && row.bottom() < tree->viewport()->height();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << folder.toStdString();
+}
 
 } // namespace
