@@ -1,4 +1,5 @@
 #include "app/explorer/ExplorerPanes.h"
+#include "app/explorer/ExplorerMenu.h"
 #include "app/explorer/FolderPath.h"
 #include "app/explorer/ThumbnailModel.h"
 #include "app/explorer/TreeFollower.h"
@@ -24,6 +25,7 @@
 namespace {
 
 const QString FolderKey = QStringLiteral("FrmPrincipal/Explorer.Folder");
+const QString ColumnsKey = QStringLiteral("FrmPrincipal/Explorer.Columns");
 
 // Thumbnails are this far apart, and their captions get two lines below them.
 constexpr int ThumbnailGap = 20;
@@ -60,6 +62,7 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
 
     BuildPathRow();
     BuildPanes();
+    BuildMenus();
     m_recent.Load();
     SetView(TExplorerView::Thumbnails, 80);
     const QString stored = QSettings().value(FolderKey).toString();
@@ -279,6 +282,81 @@ void TExplorerPanes::RebuildRecentMenu()
     for (const QString& folder : m_recent.Folders())
         connect(m_recentMenu->addAction(QDir::toNativeSeparators(folder)), &QAction::triggered, this,
                 [this, folder] { OpenRecentFolder(folder); });
+}
+
+// ---- context menus -------------------------------------------------------------------------
+
+void TExplorerPanes::BuildMenus()
+{
+    m_contextMenu = new TExplorerMenu(this);
+    connect(m_contextMenu, &TExplorerMenu::AddRequested, this, &TExplorerPanes::AddRequested);
+    connect(m_contextMenu, &TExplorerMenu::RefreshRequested, this, &TExplorerPanes::Refresh);
+    m_contextMenu->MnuExplorerRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_contextMenu->MnuExplorerRefresh);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LstRepertoire),
+                                    static_cast<QAbstractItemView*>(LstFichier),
+                                    static_cast<QAbstractItemView*>(LstFichierDetails)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& position) { ShowContextMenu(view, position); });
+    }
+
+    QHeaderView* header = LstFichierDetails->header();
+    header->restoreState(QSettings().value(ColumnsKey).toByteArray());
+    m_columnMenu = Named(new QMenu(this), "MnuExplorerColumns");
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& position) {
+        RebuildColumnMenu();
+        m_columnMenu->popup(header->mapToGlobal(position));
+    });
+    RebuildColumnMenu();
+}
+
+void TExplorerPanes::RebuildColumnMenu()
+{
+    // The name column always stays; the others (size, type, date) come and go, remembered.
+    m_columnMenu->clear();
+    QHeaderView* header = LstFichierDetails->header();
+    for (int column = 1; column < m_fileModel->columnCount(); ++column) {
+        QAction* shown = m_columnMenu->addAction(m_fileModel->headerData(column, Qt::Horizontal).toString());
+        shown->setCheckable(true);
+        shown->setChecked(!header->isSectionHidden(column));
+        connect(shown, &QAction::toggled, this, [header, column](bool on) {
+            header->setSectionHidden(column, !on);
+            QSettings().setValue(ColumnsKey, header->saveState());
+        });
+    }
+}
+
+void TExplorerPanes::ShowContextMenu(QAbstractItemView* view, const QPoint& position)
+{
+    const QModelIndex under = view->indexAt(position);
+    if (under.isValid() && !view->selectionModel()->isSelected(under))
+        view->setCurrentIndex(under);
+    m_contextMenu->SetPaths(under.isValid() ? SelectedPaths(view) : QStringList());
+    m_contextMenu->Menu()->popup(view->viewport()->mapToGlobal(position));
+}
+
+QStringList TExplorerPanes::SelectedPaths(QAbstractItemView* view) const
+{
+    QStringList paths;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+        if (index.column() != 0)
+            continue;
+        paths << (view == LstRepertoire ? m_folderModel->filePath(index)
+                                        : m_files->filePath(m_fileModel->mapToSource(index)));
+    }
+    return paths;
+}
+
+void TExplorerPanes::Refresh()
+{
+    // Leaving a folder marks its listing stale; coming back lists it again from the disk.
+    const QString folder = m_current;
+    m_files->setRootPath(QString());
+    const QModelIndex root = m_fileModel->mapFromSource(m_files->setRootPath(folder));
+    LstFichier->setRootIndex(root);
+    LstFichierDetails->setRootIndex(root);
 }
 
 // ---- view style ----------------------------------------------------------------------------
