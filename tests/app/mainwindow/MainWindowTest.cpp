@@ -375,17 +375,17 @@ INSTANTIATE_TEST_SUITE_P(Types, CarryFilesTest,
                                            CarryCase{"OtherTypeNo", "Same A", true, mrNo, 0}),
                          RowName{});
 
-// The folder tree is filled lazily while the window is laid out and a project brings the
-// photo panel: the stored explorer folder
-// must end up selected and on screen, here the last folder of the file system's top.
+// The folder tree is filled lazily while the window is laid out, and the panes shrink later
+// (a smaller window, the photo panel of a new project): the stored explorer folder (the file
+// system's last top folder, at the tree's bottom) must stay selected and on screen.
 TEST_F(MainWindowTest, TheFolderTreeShowsTheStoredFolder)
 {
     const QStringList top = QDir(QDir::rootPath()).entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
     ASSERT_FALSE(top.isEmpty());
     const QString folder = QDir::rootPath() + top.last();
     QSettings().setValue(QStringLiteral("FrmPrincipal/Explorer.Folder"), folder);
-    StartWithNewProject();  // the photo panel appears and the panes shrink
-    window->resize(1000, 680);
+    modal.Then([](QDialog&) { return int(QDialog::Rejected); });
+    Start();
     auto* tree = window->findChild<QTreeView*>(QStringLiteral("LstRepertoire"));
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
     ASSERT_NE(model, nullptr);
@@ -395,7 +395,12 @@ TEST_F(MainWindowTest, TheFolderTreeShowsTheStoredFolder)
         return tree->currentIndex() == index && model->rowCount(index.parent()) >= top.size() && row.isValid() &&
                row.top() >= 0 && row.bottom() < tree->viewport()->height();
     };
-    EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << folder.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << "at start " << folder.toStdString();
+    const int tall = tree->viewport()->height();
+    window->resize(window->width(), window->height() - tall + 120);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->viewport()->height() < tall && shown(); }, 30000)) << "shrunk";
 }
+
+
 
 } // namespace
