@@ -1,6 +1,8 @@
 #include "app/explorer/ExplorerPanes.h"
+#include "app/explorer/ExplorerMenu.h"
 #include "app/explorer/FolderPath.h"
 #include "app/explorer/ThumbnailModel.h"
+#include "app/explorer/TreeFollower.h"
 #include "app/i18n/MainMessages.h"
 
 #include <QComboBox>
@@ -14,9 +16,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -25,6 +25,7 @@
 namespace {
 
 const QString FolderKey = QStringLiteral("FrmPrincipal/Explorer.Folder");
+const QString ColumnsKey = QStringLiteral("FrmPrincipal/Explorer.Columns");
 
 // Thumbnails are this far apart, and their captions get two lines below them.
 constexpr int ThumbnailGap = 20;
@@ -55,25 +56,13 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
     m_folderModel = new TExplorerFileModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_folderModel->setRootPath(QDir::rootPath());
-    // The tree lists folders on its own thread: the current one is shown once its parent is,
-    // and sorts them a moment later: the tree keeps the current folder in view meanwhile, until
-    // the user scrolls it.
-    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (m_current.startsWith(loaded))
-            ShowCurrentInTree();
-    });
-    const auto follow = [this] {
-        if (m_treeFollows)
-            ShowCurrentInTree();
-    };
-    connect(m_folderModel, &QAbstractItemModel::layoutChanged, this, follow);
-    connect(m_folderModel, &QAbstractItemModel::rowsInserted, this, follow);
     m_files = new TExplorerFileModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_fileModel = new TThumbnailModel(m_files, m_thumbnailer, this);
 
     BuildPathRow();
     BuildPanes();
+    BuildMenus();
     m_recent.Load();
     SetView(TExplorerView::Thumbnails, 80);
     const QString stored = QSettings().value(FolderKey).toString();
@@ -131,7 +120,7 @@ void TExplorerPanes::BuildPanes()
         LstRepertoire->hideColumn(column);
     AllowDragging(LstRepertoire);
     LstRepertoire->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(LstRepertoire->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_treeFollows = false; });
+    m_treeFollower = new TTreeFollower(LstRepertoire, m_folderModel);
     connect(LstRepertoire->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -189,40 +178,15 @@ bool TExplorerPanes::SetCurrentFolder(const QString& folder)
     if (path == m_current)
         return true;
     m_current = path;
-    m_treeFollows = true;
     const QModelIndex root = m_fileModel->mapFromSource(m_files->setRootPath(path));
     LstFichier->setRootIndex(root);
     LstFichierDetails->setRootIndex(root);
-    ShowCurrentInTree();
+    m_treeFollower->Follow(path);
     ToolButton13->setEnabled(!QDir(path).isRoot());
     ShowPathInBox();
     QSettings().setValue(FolderKey, path);
     emit CurrentFolderChanged(path);
     return true;
-}
-
-void TExplorerPanes::ShowCurrentInTree()
-{
-    // A hidden folder has no place in the tree: the tree then keeps no selection.
-    const QModelIndex inTree = m_folderModel->index(m_current);
-    if (LstRepertoire->currentIndex() != inTree)
-        LstRepertoire->setCurrentIndex(inTree);
-    if (!inTree.isValid())
-        return;
-    for (QModelIndex parent = inTree.parent(); parent.isValid(); parent = parent.parent())
-        LstRepertoire->expand(parent);
-    // The expanded rows are laid out on the next turn of the event loop.
-    QTimer::singleShot(0, LstRepertoire, [this, shown = QPersistentModelIndex(inTree)] {
-        if (shown.isValid())
-            LstRepertoire->scrollTo(shown, QAbstractItemView::PositionAtCenter);
-    });
-}
-
-void TExplorerPanes::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Scrolling needs the tree's real size, known once it is laid out on screen.
-    QTimer::singleShot(0, this, &TExplorerPanes::ShowCurrentInTree);
 }
 
 void TExplorerPanes::GoUp()
@@ -318,6 +282,81 @@ void TExplorerPanes::RebuildRecentMenu()
     for (const QString& folder : m_recent.Folders())
         connect(m_recentMenu->addAction(QDir::toNativeSeparators(folder)), &QAction::triggered, this,
                 [this, folder] { OpenRecentFolder(folder); });
+}
+
+// ---- context menus -------------------------------------------------------------------------
+
+void TExplorerPanes::BuildMenus()
+{
+    m_contextMenu = new TExplorerMenu(this);
+    connect(m_contextMenu, &TExplorerMenu::AddRequested, this, &TExplorerPanes::AddRequested);
+    connect(m_contextMenu, &TExplorerMenu::RefreshRequested, this, &TExplorerPanes::Refresh);
+    m_contextMenu->MnuExplorerRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_contextMenu->MnuExplorerRefresh);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LstRepertoire),
+                                    static_cast<QAbstractItemView*>(LstFichier),
+                                    static_cast<QAbstractItemView*>(LstFichierDetails)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& position) { ShowContextMenu(view, position); });
+    }
+
+    QHeaderView* header = LstFichierDetails->header();
+    header->restoreState(QSettings().value(ColumnsKey).toByteArray());
+    m_columnMenu = Named(new QMenu(this), "MnuExplorerColumns");
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& position) {
+        RebuildColumnMenu();
+        m_columnMenu->popup(header->mapToGlobal(position));
+    });
+    RebuildColumnMenu();
+}
+
+void TExplorerPanes::RebuildColumnMenu()
+{
+    // The name column always stays; the others (size, type, date) come and go, remembered.
+    m_columnMenu->clear();
+    QHeaderView* header = LstFichierDetails->header();
+    for (int column = 1; column < m_fileModel->columnCount(); ++column) {
+        QAction* shown = m_columnMenu->addAction(m_fileModel->headerData(column, Qt::Horizontal).toString());
+        shown->setCheckable(true);
+        shown->setChecked(!header->isSectionHidden(column));
+        connect(shown, &QAction::toggled, this, [header, column](bool on) {
+            header->setSectionHidden(column, !on);
+            QSettings().setValue(ColumnsKey, header->saveState());
+        });
+    }
+}
+
+void TExplorerPanes::ShowContextMenu(QAbstractItemView* view, const QPoint& position)
+{
+    const QModelIndex under = view->indexAt(position);
+    if (under.isValid() && !view->selectionModel()->isSelected(under))
+        view->setCurrentIndex(under);
+    m_contextMenu->SetPaths(under.isValid() ? SelectedPaths(view) : QStringList());
+    m_contextMenu->Menu()->popup(view->viewport()->mapToGlobal(position));
+}
+
+QStringList TExplorerPanes::SelectedPaths(QAbstractItemView* view) const
+{
+    QStringList paths;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+        if (index.column() != 0)
+            continue;
+        paths << (view == LstRepertoire ? m_folderModel->filePath(index)
+                                        : m_files->filePath(m_fileModel->mapToSource(index)));
+    }
+    return paths;
+}
+
+void TExplorerPanes::Refresh()
+{
+    // Leaving a folder marks its listing stale; coming back lists it again from the disk.
+    const QString folder = m_current;
+    m_files->setRootPath(QString());
+    const QModelIndex root = m_fileModel->mapFromSource(m_files->setRootPath(folder));
+    LstFichier->setRootIndex(root);
+    LstFichierDetails->setRootIndex(root);
 }
 
 // ---- view style ----------------------------------------------------------------------------

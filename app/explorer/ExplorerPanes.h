@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QAbstractItemView;
 class QAction;
 class QComboBox;
 class QFileSystemModel;
@@ -17,7 +18,9 @@ class QStackedWidget;
 class QToolBar;
 class QTreeView;
 class TMainMessages;
+class TExplorerMenu;
 class TThumbnailer;
+class TTreeFollower;
 class TThumbnailModel;
 
 enum class TExplorerView { Thumbnails, List, Details };
@@ -48,6 +51,12 @@ public:
     void SetView(TExplorerView view, int side = 80);
     TExplorerView View() const { return m_view; }
 
+    // Lists the current folder of the file list again from the disk.
+    void Refresh();
+    // The context menu of the three views, and the column menu of the details' header.
+    TExplorerMenu* ContextMenu() const { return m_contextMenu; }
+    QMenu* ColumnMenu() const { return m_columnMenu; }
+
     TThumbnailModel* FileModel() const { return m_fileModel; }
     QFileSystemModel* FolderModel() const { return m_folderModel; }
 
@@ -65,30 +74,35 @@ signals:
     void CurrentFolderChanged(const QString& folder);
     // A file (not a folder) was opened in the file list.
     void FileActivated(const QString& path);
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    // "Add to the project" on the context menu: files and folders, as a drop would bring them.
+    void AddRequested(const QStringList& paths);
 
 private:
     void BuildPathRow();
-    void ShowCurrentInTree();
     void BuildPanes();
     void ShowPathInBox();
     void MarkPath(bool rejected, const QString& reason = QString());
     void Activated(const QModelIndex& index);
     void SelectFile(const QString& path);
     void RebuildRecentMenu();
+    void BuildMenus();
+    // Right click: an item not yet selected becomes the selection; the menu acts on it.
+    void ShowContextMenu(QAbstractItemView* view, const QPoint& position);
+    QStringList SelectedPaths(QAbstractItemView* view) const;
+    void RebuildColumnMenu();
 
     const TMainMessages& m_messages;
     TRecentFolders m_recent;
     QString m_current;
     bool m_pathRejected = false;
-    bool m_treeFollows = false;  // the tree keeps the current folder in view until scrolled
     TExplorerView m_view = TExplorerView::Thumbnails;
     TThumbnailer* m_thumbnailer;
     QFileSystemModel* m_folderModel;
+    TTreeFollower* m_treeFollower;
     QFileSystemModel* m_files;
     TThumbnailModel* m_fileModel;
     QStackedWidget* m_fileViews;
     QMenu* m_recentMenu;
+    TExplorerMenu* m_contextMenu;
+    QMenu* m_columnMenu;
 };

@@ -33,6 +33,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
@@ -42,6 +43,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -193,6 +195,15 @@ void TFrmPrincipal::BuildLayout()
     connect(PnlExplorer, &TExplorerPanes::FileActivated, this, [this](const QString& path) {
         RunGuarded([&] { AddActivatedFile(Project(), FocusedNode(), path); });
         UpdateGauge();
+    });
+    // "Add to the project" on the panes' menu: the items dropped on the focused node.
+    connect(PnlExplorer, &TExplorerPanes::AddRequested, this, [this](const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        QMimeData data;
+        data.setUrls(urls);
+        m_drop->Drop(&data, TDropMode::OnNode, nullptr);
     });
     // A drop's first path tells where photos come from: its folder joins the recent ones.
     connect(m_drop, &TTreeDrop::PathsAdding, PnlExplorer, [this](const QStringList& paths) {

@@ -39,7 +39,10 @@ TPhotoNode* TProject::AddRootPhotoNode()
 QString TProject::DefaultValues(bool isFolder, const QString& path) const
 {
     QString values = m_plugin->GetDefaultNodeValues(isFolder, path);
-    Xml::CheckValueNames(values);
+    if (values != m_checkedDefaults) {
+        Xml::CheckValueNames(values);
+        m_checkedDefaults = values;
+    }
     return values;
 }
 

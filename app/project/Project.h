@@ -88,6 +88,8 @@ private:
     ITesseraPlugIn* m_plugin = nullptr;
     IRecountControl* m_recount = nullptr;
     TGaugeState m_gauge;
+    // The last defaults found sound: a drop asks for the same text thousands of times.
+    mutable QString m_checkedDefaults;
 };
 
 // The file-name part of a node's path (after the last separator).

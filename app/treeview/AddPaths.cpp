@@ -23,8 +23,13 @@ QByteArray DirectoryIdentity(const QString& path)
 TAddPathsJob::TAddPathsJob(TProject& project, const QStringList& paths, TPhotoNode* target, TAttachMode mode)
     : m_project(project), m_target(target), m_mode(mode)
 {
-    if (!paths.isEmpty())
-        m_frames.push_back({paths, 0, target, mode});
+    if (paths.isEmpty())
+        return;
+    QFileInfoList entries;
+    entries.reserve(paths.size());
+    for (const QString& path : paths)
+        entries << QFileInfo(path);
+    m_frames.push_back({std::move(entries), 0, target, mode});
 }
 
 void TAddPathsJob::Placed(TPhotoNode* node)
@@ -38,10 +43,11 @@ void TAddPathsJob::Placed(TPhotoNode* node)
         frame.Reference = node;
 }
 
-void TAddPathsJob::AddEntry(const QString& path)
+void TAddPathsJob::AddEntry(const QFileInfo& entry)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    const QString path = entry.filePath();
+    // A listing knows each entry's kind from the directory itself: only links need a stat.
+    if (entry.isDir()) {
         // A folder met again (a link to a parent, two links to one folder) is not followed.
         const QByteArray identity = DirectoryIdentity(path);
         if (!identity.isEmpty() && m_visited.contains(identity))
@@ -54,16 +60,10 @@ void TAddPathsJob::AddEntry(const QString& path)
         Placed(folder);
         // Every entry, hidden and system ones included, in the order the file system gives;
         // an unreadable folder lists nothing and stays an empty folder node.
-        const QStringList names = QDir(path).entryList(
+        QFileInfoList children = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-        if (names.isEmpty())
-            return;
-        const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-        QStringList children;
-        children.reserve(names.size());
-        for (const QString& name : names)
-            children << prefix + name;
-        m_frames.push_back({std::move(children), 0, folder, TAttachMode::AddChildLast});
+        if (!children.isEmpty())
+            m_frames.push_back({std::move(children), 0, folder, TAttachMode::AddChildLast});
     } else if (IsImageFile(path)) {
         const TFrame& frame = m_frames.back();
         if (TPhotoNode* photo = m_project.AddPhotoNode(path, frame.Reference, frame.Mode))
@@ -83,13 +83,13 @@ bool TAddPathsJob::Step(std::chrono::nanoseconds budget)
     m_made.clear();
     do {
         TFrame& frame = m_frames.back();
-        if (frame.Next >= frame.Paths.size()) {
+        if (frame.Next >= frame.Entries.size()) {
             m_frames.pop_back();
             continue;
         }
-        const QString path = frame.Paths.at(frame.Next++);
+        const QFileInfo entry = frame.Entries.at(frame.Next++);
         ++m_entries;
-        AddEntry(path);  // may push a frame: Frame is not used after this
+        AddEntry(entry);  // may push a frame: Frame is not used after this
     } while (!Done() && clock.nsecsElapsed() < making);
     m_project.MeasureNodes(std::exchange(m_made, {}));
     return Done();

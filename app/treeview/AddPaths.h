@@ -7,6 +7,7 @@
 
 #include "app/project/Project.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <chrono>
@@ -32,12 +33,12 @@ public:
 private:
     // One folder's listing (or the paths given) being added below, or beside, Reference.
     struct TFrame {
-        QStringList Paths;
+        QFileInfoList Entries;
         qsizetype Next = 0;
         TPhotoNode* Reference;
         TAttachMode Mode;
     };
-    void AddEntry(const QString& path);
+    void AddEntry(const QFileInfo& entry);
     // Places a new node and lets the next path of the same frame follow it.
     void Placed(TPhotoNode* node);
 

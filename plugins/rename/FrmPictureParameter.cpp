@@ -37,6 +37,14 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QString& name)
     return memo;
 }
 
+// Replacing a memo's text rebuilds its whole document, even an empty one: new nodes reload the
+// form thousands of times in a row with the same texts.
+void ShowText(QPlainTextEdit* memo, const QString& text)
+{
+    if (memo->toPlainText() != text)
+        memo->setPlainText(text);
+}
+
 const QString TypeDefault = QStringLiteral("D");
 const QString TypeNone = QStringLiteral("N");
 const QString TypeMask = QStringLiteral("F");
@@ -308,8 +316,6 @@ bool TFrmPictureParameter::RenderPreview(QImage& bitmap, const QString& filePath
 
 void TFrmPictureParameter::RefreshPage(TPage& page)
 {
-    page.EdtComment->clear();
-    page.EdtFormula->clear();
     qDeleteAll(page.PnlVar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     auto* vars = static_cast<QGridLayout*>(page.PnlVar->layout());
     const int index = page.CmbFormula->currentIndex();
@@ -317,13 +323,14 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
                                   ? m_masks->At(index).Document.get()
                                   : nullptr;
     int rows = 0;
+    QStringList comments;
+    QString formulaText;
     if (mask) {
-        QStringList comments;
         if (const TXmlElement* lines = mask->FindChild(QStringLiteral("Comments")))
             for (int i = 0; i < lines->ChildCount(); ++i)
                 comments << lines->Child(i)->Attribute(QStringLiteral("Line"));
         if (const TXmlElement* formula = mask->FindChild(QStringLiteral("Formula")))
-            page.EdtFormula->setPlainText(formula->Text);
+            formulaText = formula->Text;
         QSet<QString> codes;
         if (const TXmlElement* list = mask->FindChild(QStringLiteral("Vars")))
             for (int i = 0; i < list->ChildCount(); ++i) {
@@ -354,8 +361,9 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
                     }
                 });
             }
-        page.EdtComment->setPlainText(comments.join(QLatin1Char('\n')));
     }
+    ShowText(page.EdtComment, comments.join(QLatin1Char('\n')));
+    ShowText(page.EdtFormula, formulaText);
     page.PnlVar->setVisible(rows > 0);
     ComputeResult(page);
 }
@@ -368,7 +376,7 @@ TFrmPictureParameter::TPage& TFrmPictureParameter::PageOf(QObject* variableEdit)
 QString TFrmPictureParameter::InheritedFormula(const TPage& page) const
 {
     // The nearest enclosing folder that names its own choice; else the outermost folder's.
-    const auto folders = Xml::ParseText(QStringLiteral("<Ancestors>") + AncestorsXml() + QStringLiteral("</Ancestors>"));
+    const TXmlElement* folders = Ancestors();
     if (!folders || folders->ChildCount() == 0)
         return {};
     QString found;
@@ -384,6 +392,15 @@ QString TFrmPictureParameter::InheritedFormula(const TPage& page) const
     if (found.isEmpty())
         found = folders->Child(folders->ChildCount() - 1)->Attribute(page.FormulaName);
     return GetMaskFormula(found, *m_masks);
+}
+
+const TXmlElement* TFrmPictureParameter::Ancestors() const
+{
+    if (m_ancestorsText != AncestorsXml()) {
+        m_ancestorsText = AncestorsXml();
+        m_ancestors = Xml::ParseText(QStringLiteral("<Ancestors>") + AncestorsXml() + QStringLiteral("</Ancestors>"));
+    }
+    return m_ancestors.get();
 }
 
 QString TFrmPictureParameter::PageFormula(const TPage& page) const

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -89,6 +90,8 @@ private:
     void ComputeResult(TPage& page);
     QString PageFormula(const TPage& page) const;
     QString InheritedFormula(const TPage& page) const;
+    // The enclosing folders of the selection, parsed once per text.
+    const TXmlElement* Ancestors() const;
     void FormulaChanged(TPage& page);
     TPage& PageOf(QObject* variableEdit);
 
@@ -98,5 +101,7 @@ private:
     QString m_defaultLabel, m_noneLabel, m_samplePhoto;
     QString m_duplicateVarText = QStringLiteral("Variable %s en double : ignorée");
     QStringList m_loadedValues;
+    mutable std::optional<QString> m_ancestorsText;
+    mutable std::unique_ptr<TXmlElement> m_ancestors;
     const TPhotoNode* m_node = nullptr;
 };

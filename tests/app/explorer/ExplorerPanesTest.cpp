@@ -1,13 +1,17 @@
 // The explorer panes offscreen over a real folder: navigation, the path box, the recent
 // folders, opening files, the drags' data and the thumbnails reaching the file list.
 
+#include "app/explorer/ExplorerMenu.h"
 #include "app/explorer/ExplorerPanes.h"
 #include "app/explorer/ThumbnailModel.h"
 #include "app/i18n/MainMessages.h"
 #include "tests/app/explorer/ExplorerTestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QHeaderView>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -21,6 +25,15 @@
 #include <QUrl>
 
 namespace {
+
+// Takes the file URLs the desktop would be asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& url) { Opened << url; }
+};
 
 constexpr int Patience = 20000;  // ms; the file-system model lists folders on its own thread
 
@@ -103,6 +116,40 @@ TEST_F(ExplorerPanesTest, UpFollowsTheTreeAndStopsAtTheTop)
     EXPECT_FALSE(panes->ToolButton13->isEnabled());
     panes->GoUp();
     EXPECT_EQ(panes->CurrentFolder(), QDir::rootPath());
+}
+
+// The tree lists folders lazily: the current folder must end up selected and on screen once
+// its crowded ancestors are listed, at start (the pane built hidden, then laid out), after a
+// typed path and after the pane shrinks.
+TEST_F(ExplorerPanesTest, TreeKeepsTheCurrentFolderInView)
+{
+    for (int i = 0; i < 60; ++i) {
+        QDir().mkpath(root + QStringLiteral("/d%1").arg(i, 2, 10, QChar(u'0')));
+        QDir().mkpath(root + QStringLiteral("/d45/s%1").arg(i, 2, 10, QChar(u'0')));
+    }
+    // Siblings: the rows of the folder's parent once listed (the other one is "album").
+    const auto inView = [](const TExplorerPanes& p, const QString& folder, int siblings = 60) {
+        const QModelIndex index = p.FolderModel()->index(folder);
+        const QRect row = p.LstRepertoire->visualRect(index);
+        return p.CurrentFolder() == folder && p.LstRepertoire->currentIndex() == index && row.isValid() &&
+               row.top() >= 0 && row.bottom() < p.LstRepertoire->viewport()->height() &&
+               p.FolderModel()->rowCount(index.parent()) == siblings;
+    };
+    const QString deep = root + "/d45/s50";
+    ASSERT_TRUE(panes->SetCurrentFolder(deep));  // stored: the next pane starts there
+
+    TExplorerPanes starting(messages);
+    starting.resize(500, 260);
+    starting.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(starting, deep); }, Patience)) << "at start";
+
+    Type(root + "/d58");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(*panes, root + "/d58", 61); }, Patience)) << "typed";
+    panes->resize(700, 500);
+    Type(deep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inView(*panes, deep); }, Patience)) << "typed again";
+    panes->resize(700, 120);  // the folder was in the middle: now below the tree's bottom
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(*panes, deep); }, Patience)) << "shrunk";
 }
 
 TEST_F(ExplorerPanesTest, OpeningAFileAnnouncesItAndAFolderIsEntered)
@@ -224,4 +271,80 @@ TEST_F(ExplorerPanesTest, VisibleRowsAreThoseOnScreen)
     EXPECT_FALSE(onScreen(last + 1));
 }
 
+// Right click acts on what it is over: an item not selected becomes the selection, a selected
+// one keeps the others; empty space leaves only the refresh.
+TEST_F(ExplorerPanesTest, ContextMenuActsOnTheItemsClicked)
+{
+    Show(root + "/album", 4);
+    TExplorerMenu* menu = panes->ContextMenu();
+    QListView* list = panes->LstFichier;
+    const QString a = root + "/album/a.jpg", b = root + "/album/b.jpg";
+    const auto rightClick = [&](QAbstractItemView* view, const QPoint& at) {
+        emit view->customContextMenuRequested(at);
+        menu->Menu()->hide();
+        QStringList paths = menu->Paths();
+        paths.sort();
+        return paths;
+    };
+    EXPECT_EQ(rightClick(list, list->visualRect(Item(a)).center()), QStringList{a});
+    list->selectionModel()->select(Item(b), QItemSelectionModel::Select);
+    EXPECT_EQ(rightClick(list, list->visualRect(Item(b)).center()), (QStringList{a, b}));
+
+    QSignalSpy added(panes.get(), &TExplorerPanes::AddRequested);
+    menu->MnuExplorerAdd->trigger();
+    ASSERT_EQ(added.size(), 1);
+    QStringList sent = added.at(0).at(0).toStringList();
+    sent.sort();
+    EXPECT_EQ(sent, (QStringList{a, b}));
+    menu->MnuExplorerCopyPath->trigger();
+    QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{a, b}));
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
+    menu->MnuExplorerOpen->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(desktop.Opened.size(), 2);
+    EXPECT_TRUE(desktop.Opened.contains(QUrl::fromLocalFile(a)));
+
+    const QRect area = list->viewport()->rect();
+    EXPECT_TRUE(rightClick(list, area.bottomRight() - QPoint(2, 2)).isEmpty());
+    EXPECT_FALSE(menu->MnuExplorerAdd->isEnabled());
+    EXPECT_TRUE(menu->MnuExplorerRefresh->isEnabled());
+
+    // The folder tree offers its folders the same way.
+    QTreeView* tree = panes->LstRepertoire;
+    const QModelIndex album = panes->FolderModel()->index(root + "/album");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->viewport()->rect().contains(tree->visualRect(album).center()); }, Patience));
+    EXPECT_EQ(rightClick(tree, tree->visualRect(album).center()), QStringList{root + "/album"});
+
+    // A refresh lists the folder again: a file made meanwhile appears.
+    WriteTestFile(root + "/album/new.txt", "x");
+    menu->MnuExplorerRefresh->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panes->FileModel()->rowCount(list->rootIndex()) == 5; }, Patience));
+}
+
+// The details' header menu shows and hides the columns after the name, and remembers them.
+TEST_F(ExplorerPanesTest, ColumnMenuHidesColumnsForGood)
+{
+    panes->SetView(TExplorerView::Details);
+    QHeaderView* header = panes->LstFichierDetails->header();
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    QMenu* columns = panes->ColumnMenu();
+    columns->hide();
+    ASSERT_EQ(columns->actions().size(), panes->FileModel()->columnCount() - 1);
+    for (QAction* column : columns->actions())
+        EXPECT_TRUE(column->isChecked()) << column->text().toStdString();
+    columns->actions().at(0)->toggle();
+    EXPECT_TRUE(header->isSectionHidden(1));
+    EXPECT_FALSE(header->isSectionHidden(0));
+
+    TExplorerPanes again(messages);
+    EXPECT_TRUE(again.LstFichierDetails->header()->isSectionHidden(1));
+    EXPECT_FALSE(again.ColumnMenu()->actions().at(0)->isChecked());
+    EXPECT_TRUE(again.ColumnMenu()->actions().at(1)->isChecked());
+}
+
 } // namespace
+
+#include "ExplorerPanesTest.moc"

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -373,5 +374,33 @@ INSTANTIATE_TEST_SUITE_P(Types, CarryFilesTest,
                                            CarryCase{"OtherTypeYes", "Same A", true, mrYes, 1},
                                            CarryCase{"OtherTypeNo", "Same A", true, mrNo, 0}),
                          RowName{});
+
+// The folder tree is filled lazily while the window is laid out, and the panes shrink later
+// (a smaller window, the photo panel of a new project): the stored explorer folder (the file
+// system's last top folder, at the tree's bottom) must stay selected and on screen.
+TEST_F(MainWindowTest, TheFolderTreeShowsTheStoredFolder)
+{
+    const QStringList top = QDir(QDir::rootPath()).entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_FALSE(top.isEmpty());
+    const QString folder = QDir::rootPath() + top.last();
+    QSettings().setValue(QStringLiteral("FrmPrincipal/Explorer.Folder"), folder);
+    modal.Then([](QDialog&) { return int(QDialog::Rejected); });
+    Start();
+    auto* tree = window->findChild<QTreeView*>(QStringLiteral("LstRepertoire"));
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    const auto shown = [&] {
+        const QModelIndex index = model->index(folder);
+        const QRect row = tree->visualRect(index);
+        return tree->currentIndex() == index && model->rowCount(index.parent()) >= top.size() && row.isValid() &&
+               row.top() >= 0 && row.bottom() < tree->viewport()->height();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << "at start " << folder.toStdString();
+    const int tall = tree->viewport()->height();
+    window->resize(window->width(), window->height() - tall + 120);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->viewport()->height() < tall && shown(); }, 30000)) << "shrunk";
+}
+
+
 
 } // namespace

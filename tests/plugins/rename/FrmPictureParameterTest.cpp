@@ -136,6 +136,10 @@ TEST_F(FrmPictureParameterTest, MaskShowsCommentFormulaVariablesAndResult)
     Q_EMIT Var(form->Image, "VAR2")->textEdited("plage");
     EXPECT_EQ(form->Image.EdtResult->text(), "nord_plage.jpg") << "the result follows the variables";
     EXPECT_EQ(host.Count(WM_PLUGINVALUECHANGED), 1);
+
+    Show(photo, false, {"TypeFormula=N"});
+    EXPECT_TRUE(form->Image.EdtComment->toPlainText().isEmpty()) << "no mask, no comment left behind";
+    EXPECT_TRUE(form->Image.EdtFormula->toPlainText().isEmpty());
 }
 
 TEST_F(FrmPictureParameterTest, FormulaErrorIsShownAsTheResult)
