@@ -1,6 +1,7 @@
 // Whole-run timings of the rename plug-in over the benchmark's photo set (2,000 camera-sized
 // JPEGs with EXIF dates), beside the plain tools on copies of the same files:
-//   - a copy run into a fresh folder against `cp -r` of the same folder;
+//   - a copy run into a fresh folder against `cp -r` of the same folder (best of three each,
+//     alternated);
 //   - a rename in place by date taken against exiftool and jhead when they are installed
 //     (against jhead best of three each, alternated);
 //   - the undo journal's cost: the rename run with and without it (best of three each).
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +90,10 @@ double Tool(const QString& program, const QStringList& args)
     });
 }
 
+// Writes back what earlier steps left in the page cache, so that no timed run pays for another's
+// writes (the journal's sync at the end of a run would wait for them).
+void Settle() { ::sync(); }
+
 // A copy of the photo set to rename, with the photos' own times: a card's photos were written
 // long before they are renamed (the journal fingerprints a file written in the last seconds by
 // its content, where a photo that old is known by its identity).
@@ -95,6 +101,7 @@ QStringList FreshCopy(const QString& from, const QString& to)
 {
     QDir(to).removeRecursively();
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--preserve=timestamps"), from, to});
+    Settle();
     QStringList files;
     for (const QString& name : QDir(to).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         files << to + QLatin1Char('/') + name;
@@ -125,12 +132,18 @@ int main(int argc, char** argv)
     const int count = int(photos.size());
 
     // Copy run against cp -r (the page cache is warm for both: the set was read just before).
+    // Alternated, best of three each, each into a fresh folder once the disk has settled.
     if (runs("copy")) {
-        QDir(work + QStringLiteral("/cp")).removeRecursively();
-        const double cp = Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, work + QStringLiteral("/cp")});
-        QDir(work + QStringLiteral("/copy")).removeRecursively();
+        double cp = 1e9, copy = 1e9;
         plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop")});
-        const double copy = Seconds([&] { plugin.Generate(Project(photos)); });
+        for (int round = 0; round < 3; ++round) {
+            QDir(work + QStringLiteral("/cp")).removeRecursively();
+            Settle();
+            cp = std::min(cp, Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, work + QStringLiteral("/cp")}));
+            QDir(work + QStringLiteral("/copy")).removeRecursively();
+            Settle();
+            copy = std::min(copy, Seconds([&] { plugin.Generate(Project(photos)); }));
+        }
         std::printf("copy run of %d photos: %.3f s; cp -r: %.3f s; ratio %.2f (aim <= 1.2)\n", count, copy, cp, copy / cp);
     }
 
