@@ -1,10 +1,16 @@
 // Whole-run timings of the rename plug-in over the benchmark's photo set (2,000 camera-sized
 // JPEGs with EXIF dates), beside the plain tools on copies of the same files:
-//   - a copy run into a fresh folder against `cp -r` of the same folder;
-//   - a rename in place by date taken against exiftool and jhead when they are installed;
+//   - a copy run into a fresh folder against `cp -r` of the same folder (best of three each,
+//     alternated);
+//   - a rename in place by date taken against exiftool and jhead when they are installed
+//     (against jhead best of three each, alternated);
 //   - the undo journal's cost: the rename run with and without it (best of three each).
+// Every run of the plug-in keeps its undo journal, as a user's run does, unless said otherwise.
 //
-//   QT_QPA_PLATFORM=offscreen rename_run_bench [work folder]
+//   QT_QPA_PLATFORM=offscreen rename_run_bench [work folder [part...]]
+//
+// The parts are copy, rename, journal and tools (all of them by default); naming some runs
+// only those, to profile one of them alone.
 
 #include "bench/photofacts/PhotoSet.h"
 #include "plugins/rename/PluginRenameOrganize.h"
@@ -19,6 +25,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +60,24 @@ double Seconds(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// The processor time of this process (all its threads), which a loaded machine disturbs far
+// less than the time on the clock.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct TTimes {
+    double Wall = 1e9, Cpu = 1e9;  // the best of the runs
+    void Take(double wall, double cpu)
+    {
+        Wall = std::min(Wall, wall);
+        Cpu = std::min(Cpu, cpu);
+    }
+};
+
 double Tool(const QString& program, const QStringList& args)
 {
     return Seconds([&] {
@@ -64,10 +90,18 @@ double Tool(const QString& program, const QStringList& args)
     });
 }
 
+// Writes back what earlier steps left in the page cache, so that no timed run pays for another's
+// writes (the journal's sync at the end of a run would wait for them).
+void Settle() { ::sync(); }
+
+// A copy of the photo set to rename, with the photos' own times: a card's photos were written
+// long before they are renamed (the journal fingerprints a file written in the last seconds by
+// its content, where a photo that old is known by its identity).
 QStringList FreshCopy(const QString& from, const QString& to)
 {
     QDir(to).removeRecursively();
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral("--preserve=timestamps"), from, to});
+    Settle();
     QStringList files;
     for (const QString& name : QDir(to).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         files << to + QLatin1Char('/') + name;
@@ -80,6 +114,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/mbt-rename-runbench");
+    QStringList parts;
+    for (int i = 2; i < argc; ++i)
+        parts << QString::fromLocal8Bit(argv[i]);
+    const auto runs = [&parts](const char* part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
     const QStringList photos = BenchPhotos();
     const QString source = QFileInfo(photos.first()).absolutePath();
     QDir().mkpath(work);
@@ -94,29 +132,53 @@ int main(int argc, char** argv)
     const int count = int(photos.size());
 
     // Copy run against cp -r (the page cache is warm for both: the set was read just before).
-    QDir(work + QStringLiteral("/cp")).removeRecursively();
-    const double cp = Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, work + QStringLiteral("/cp")});
-    QDir(work + QStringLiteral("/copy")).removeRecursively();
-    plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop")});
-    const double copy = Seconds([&] { plugin.Generate(Project(photos)); });
-    std::printf("copy run of %d photos: %.3f s; cp -r: %.3f s; ratio %.2f (aim <= 1.2)\n", count, copy, cp, copy / cp);
-
-    // Rename in place by date taken.
-    const QStringList renamed = FreshCopy(source, work + QStringLiteral("/rename"));
-    plugin.SetRunOverrides({{}, QStringLiteral("rename"), QStringLiteral("stop")});
-    const double rename = Seconds([&] { plugin.Generate(Project(renamed)); });
-    std::printf("rename run: %.3f s, %.0f files/s\n", rename, count / rename);
-    // The undo journal's cost on the same rename run, alternated so that both see the same machine.
-    double best[2] = {1e9, 1e9};
-    for (int round = 0; round < 3; ++round)
-        for (const bool journal : {false, true}) {
-            const QStringList files = FreshCopy(source, work + QStringLiteral("/journal"));
-            plugin.SetJournalFolder(journal ? journals : QString());
-            best[journal] = std::min(best[journal], Seconds([&] { plugin.Generate(Project(files)); }));
+    // Alternated, best of three each, each into a fresh folder once the disk has settled.
+    if (runs("copy")) {
+        double cp = 1e9, copy = 1e9;
+        plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop")});
+        for (int round = 0; round < 3; ++round) {
+            QDir(work + QStringLiteral("/cp")).removeRecursively();
+            Settle();
+            cp = std::min(cp, Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, work + QStringLiteral("/cp")}));
+            QDir(work + QStringLiteral("/copy")).removeRecursively();
+            Settle();
+            copy = std::min(copy, Seconds([&] { plugin.Generate(Project(photos)); }));
         }
-    std::printf("rename run with the undo journal: %.3f s, without: %.3f s; cost %+.1f %% (aim < 10 %%)\n", best[1], best[0],
-                (best[1] / best[0] - 1) * 100);
-    plugin.SetJournalFolder(journals);
+        std::printf("copy run of %d photos: %.3f s; cp -r: %.3f s; ratio %.2f (aim <= 1.2)\n", count, copy, cp, copy / cp);
+    }
+
+    // Rename in place by date taken, with the journal (the normal case).
+    plugin.SetRunOverrides({{}, QStringLiteral("rename"), QStringLiteral("stop")});
+    double cpu = 0;  // of the last rename run
+    const auto renameRun = [&] {
+        const QStringList files = FreshCopy(source, work + QStringLiteral("/rename"));
+        const double cpuBefore = CpuSeconds();
+        const double wall = Seconds([&] { plugin.Generate(Project(files)); });
+        cpu = CpuSeconds() - cpuBefore;
+        return wall;
+    };
+    double rename = 0;
+    if (runs("rename") || runs("tools")) {
+        rename = renameRun();
+        std::printf("rename run: %.3f s, %.0f files/s\n", rename, count / rename);
+    }
+    // The undo journal's cost on the same rename run, alternated so that both see the same machine.
+    if (runs("journal")) {
+        TTimes best[2];
+        for (int round = 0; round < 3; ++round)
+            for (const bool journal : {false, true}) {
+                plugin.SetJournalFolder(journal ? journals : QString());
+                const double wall = renameRun();
+                best[journal].Take(wall, cpu);
+            }
+        std::printf("rename run with the undo journal: %.3f s, without: %.3f s; cost %+.1f %% (aim < 10 %%)\n",
+                    best[1].Wall, best[0].Wall, (best[1].Wall / best[0].Wall - 1) * 100);
+        std::printf("  processor time with the journal: %.3f s, without: %.3f s; cost %+.1f %%\n", best[1].Cpu, best[0].Cpu,
+                    (best[1].Cpu / best[0].Cpu - 1) * 100);
+        plugin.SetJournalFolder(journals);
+    }
+    if (!runs("tools"))
+        return 0;
     if (!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
         FreshCopy(source, work + QStringLiteral("/exiftool"));
         const double t = Tool(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-FileName<DateTimeOriginal"),
@@ -125,10 +187,16 @@ int main(int argc, char** argv)
         std::printf("exiftool: %.3f s, %.0f files/s; ratio %.1f (aim >= 40)\n", t, count / t, t / rename);
     }
     if (!QStandardPaths::findExecutable(QStringLiteral("jhead")).isEmpty()) {
-        QStringList args = {QStringLiteral("-q"), QStringLiteral("-n%Y%m%d_%H%M%S")};
-        args << FreshCopy(source, work + QStringLiteral("/jhead"));
-        const double t = Tool(QStringLiteral("jhead"), args);
-        std::printf("jhead: %.3f s, %.0f files/s; ratio %.2f (aim >= 1.5)\n", t, count / t, t / rename);
+        // Alternated, best of three each: one run apiece is at the mercy of a loaded machine.
+        double bestJhead = 1e9, bestRename = rename;
+        for (int round = 0; round < 3; ++round) {
+            QStringList args = {QStringLiteral("-q"), QStringLiteral("-n%Y%m%d_%H%M%S")};
+            args << FreshCopy(source, work + QStringLiteral("/jhead"));
+            bestJhead = std::min(bestJhead, Tool(QStringLiteral("jhead"), args));
+            bestRename = std::min(bestRename, renameRun());
+        }
+        std::printf("jhead: %.3f s, %.0f files/s; rename run %.3f s, %.0f files/s; ratio %.2f (aim >= 1.5)\n", bestJhead,
+                    count / bestJhead, bestRename, count / bestRename, bestJhead / bestRename);
     }
     return 0;
 }

@@ -117,6 +117,18 @@ bool SameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+TTargetLook LookAtTarget(const QString& target, quint64 sourceDevice, quint64 sourceInode)
+{
+    const QByteArray path = Native(target);
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return {};
+    // A link is the source only when it leads there, as SameFile follows links.
+    if (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0)
+        return {true, false};
+    return {true, quint64(st.st_dev) == sourceDevice && quint64(st.st_ino) == sourceInode};
+}
+
 QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error)
 {
     int code = EEXIST;

@@ -14,6 +14,14 @@ namespace FileActions {
 // True when both paths name the same file: the same path, or the same device and inode.
 bool SameFile(const QString& a, const QString& b);
 
+// What stands at a target name, for a source file of the given device and inode, learnt with
+// one status read where the target is no symbolic link.
+struct TTargetLook {
+    bool Taken = false;     // something is there, be it a dangling symbolic link
+    bool IsSource = false;  // it is the source file itself (a case-only change, a hard link)
+};
+TTargetLook LookAtTarget(const QString& target, quint64 sourceDevice, quint64 sourceInode);
+
 // A new, unused path in Folder for a temporary file (the file is created empty, so no other
 // writer can take the name); Suffix keeps the photo's kind visible. Empty on failure, with
 // the reason in Error.

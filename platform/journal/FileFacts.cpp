@@ -1,10 +1,12 @@
 #include "platform/journal/FileFacts.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,17 +59,39 @@ quint64 Hash(const char* bytes, qint64 size, quint64 seed)
     return Mix(h);
 }
 
-TFileFacts Times(const QString& path)
+namespace {
+
+void TakeStat(const struct stat& st, TFileFacts& facts)
+{
+    facts.Size = st.st_size;
+    facts.MTimeSec = st.st_mtim.tv_sec;
+    facts.MTimeNsec = st.st_mtim.tv_nsec;
+    facts.Inode = st.st_ino;
+    facts.Device = st.st_dev;
+}
+
+} // namespace
+
+TFileFacts Stat(const QString& path)
 {
     TFileFacts facts;
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return facts;
     facts.Exists = true;
-    facts.Size = st.st_size;
-    facts.MTimeSec = st.st_mtim.tv_sec;
-    facts.MTimeNsec = st.st_mtim.tv_nsec;
+    TakeStat(st, facts);
     return facts;
+}
+
+bool KeepsInodes(const QString& path)
+{
+    struct statfs fs;
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return false;
+    // ext2-4, XFS, Btrfs, tmpfs, F2FS, ZFS, JFS, NFS: numbers stored with the file or kept by the server.
+    static const unsigned long keeping[] = {0xEF53, 0x58465342, 0x9123683E, 0x01021994, 0xF2F52010,
+                                            0x2FC12FC1, 0x3153464A, 0x6969};
+    return std::find(std::begin(keeping), std::end(keeping), static_cast<unsigned long>(fs.f_type)) != std::end(keeping);
 }
 
 TFileFacts Read(const QString& path)
@@ -81,16 +105,14 @@ TFileFacts Read(const QString& path)
         ::close(fd);
         return facts;
     }
-    facts.Size = st.st_size;
-    facts.MTimeSec = st.st_mtim.tv_sec;
-    facts.MTimeNsec = st.st_mtim.tv_nsec;
+    TakeStat(st, facts);
     const qint64 head = qMin(facts.Size, HashedEnd);
     const qint64 tailStart = qMax(head, facts.Size - HashedEnd);
     thread_local std::vector<char> buffer;  // kept: no fresh 128 KiB per file
     buffer.resize(size_t(head + (facts.Size - tailStart)));
     if (ReadAt(fd, buffer.data(), head, 0) && ReadAt(fd, buffer.data() + head, facts.Size - tailStart, tailStart)) {
         facts.Hash = Hash(buffer.data(), qint64(buffer.size()), quint64(facts.Size));
-        facts.Exists = true;
+        facts.Exists = facts.Hashed = true;
     }
     ::close(fd);
     return facts;

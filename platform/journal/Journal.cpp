@@ -29,16 +29,19 @@ const TOpName OpNames[] = {
     {TJournalOp::FolderTime, "folder-time"}, {TJournalOp::Undone, "undone"},
 };
 
-QString OpName(TJournalOp op)
+QByteArray OpName(TJournalOp op)
 {
     for (const TOpName& n : OpNames)
         if (n.Op == op)
-            return QLatin1String(n.Name);
+            return n.Name;
     return {};
 }
 
 // Seconds and nanoseconds as one exact text: a JSON number would lose the nanoseconds.
-QString TimeText(const TFileFacts& f) { return QStringLiteral("%1.%2").arg(f.MTimeSec).arg(f.MTimeNsec, 9, 10, QLatin1Char('0')); }
+QByteArray TimeText(const TFileFacts& f)
+{
+    return QByteArray::number(f.MTimeSec) + '.' + QByteArray::number(f.MTimeNsec).rightJustified(9, '0');
+}
 bool ReadTime(const QString& text, TFileFacts& f)
 {
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
@@ -104,44 +107,56 @@ QString Last(const QString& folder)
 
 namespace {
 
-// A JSON line written by hand: QJsonDocument would cost a run more than the line's write.
+// A JSON line written by hand, in UTF-8 from the start: QJsonDocument, or a QString turned
+// into UTF-8 at the end, would cost a run more than the line's write. Only the ASCII quote,
+// backslash and control characters need escaping, and no byte of a multi-byte UTF-8
+// sequence is one of those.
 class TLineWriter {
 public:
-    explicit TLineWriter(TJournalOp op) { Text("op", OpName(op)); }
-    TLineWriter& Text(const char* name, const QString& value)
+    explicit TLineWriter(TJournalOp op)
     {
+        m_line.reserve(256);
+        Text("op", OpName(op));
+    }
+    TLineWriter& Text(const char* name, const QString& value) { return Text(name, value.toUtf8()); }
+    TLineWriter& Text(const char* name, const QByteArray& utf8)
+    {
+        static const char Hex[] = "0123456789abcdef";
         Name(name);
-        m_line += u'"';
-        for (const QChar c : value) {
-            if (c == u'"' || c == u'\\') {
-                m_line += u'\\';
+        m_line += '"';
+        for (const char c : utf8) {
+            const uchar u = uchar(c);
+            if (c == '"' || c == '\\') {
+                m_line += '\\';
                 m_line += c;
-            } else if (c.unicode() < 0x20) {
-                m_line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else if (u < 0x20) {
+                m_line += "\\u00";
+                m_line += Hex[u >> 4];
+                m_line += Hex[u & 15];
             } else {
                 m_line += c;
             }
         }
-        m_line += u'"';
+        m_line += '"';
         return *this;
     }
     TLineWriter& Number(const char* name, qint64 value)
     {
         Name(name);
-        m_line += QString::number(value);
+        m_line += QByteArray::number(value);
         return *this;
     }
-    QByteArray Line() const { return (m_line + QStringLiteral("}\n")).toUtf8(); }
+    QByteArray Line() { return m_line + "}\n"; }
 
 private:
     void Name(const char* name)
     {
-        m_line += m_line.isEmpty() ? u'{' : u',';
-        m_line += u'"';
-        m_line += QLatin1String(name);
-        m_line += QStringLiteral("\":");
+        m_line += m_line.isEmpty() ? '{' : ',';
+        m_line += '"';
+        m_line += name;
+        m_line += "\":";
     }
-    QString m_line;
+    QByteArray m_line;
 };
 
 } // namespace
@@ -153,15 +168,19 @@ QByteArray Line(const TJournalEntry& e)
     case TJournalOp::Copy:
     case TJournalOp::Move:
     case TJournalOp::Rename:
-        line.Text("source", e.Source).Text("target", e.Target).Number("size", e.Facts.Size);
-        line.Text("mtime", TimeText(e.Facts)).Text("hash", QString::number(e.Facts.Hash, 16));
+        line.Text("source", e.Source).Text("target", e.Target).Number("size", e.Facts.Size).Text("mtime", TimeText(e.Facts));
+        // The inode as a text too: a JSON number holds no more than 53 bits exactly.
+        if (e.Facts.Hashed)
+            line.Text("hash", QByteArray::number(e.Facts.Hash, 16));
+        else
+            line.Text("ino", QByteArray::number(e.Facts.Inode));
         if (!e.Kept.isEmpty())
             line.Text("kept", e.Kept);
         if (!e.Replaced.isEmpty())
             line.Text("replaced", e.Replaced);
         break;
     case TJournalOp::Written:
-        line.Text("target", e.Target).Number("size", e.Facts.Size).Text("hash", QString::number(e.Facts.Hash, 16));
+        line.Text("target", e.Target).Number("size", e.Facts.Size).Text("hash", QByteArray::number(e.Facts.Hash, 16));
         break;
     case TJournalOp::MakeFolder:
         line.Text("path", e.Target);
@@ -197,9 +216,15 @@ bool ParseLine(const QByteArray& line, TJournalEntry& e)
     e.Kept = o.value(QStringLiteral("kept")).toString();
     e.Replaced = o.value(QStringLiteral("replaced")).toString();
     e.Facts.Size = qint64(o.value(QStringLiteral("size")).toDouble());
-    bool ok = true;
-    e.Facts.Hash = o.value(QStringLiteral("hash")).toString().toULongLong(&ok, 16);
-    e.Facts.Exists = ok && o.contains(QStringLiteral("hash"));
+    // A file is known by its content hash or by its inode (journals of the first version hash every file).
+    bool ok = false;
+    if (o.contains(QStringLiteral("hash"))) {
+        e.Facts.Hash = o.value(QStringLiteral("hash")).toString().toULongLong(&ok, 16);
+        e.Facts.Hashed = ok;
+    } else if (o.contains(QStringLiteral("ino"))) {
+        e.Facts.Inode = o.value(QStringLiteral("ino")).toString().toULongLong(&ok);
+    }
+    e.Facts.Exists = ok;
     if (o.contains(QStringLiteral("mtime")) && !ReadTime(o.value(QStringLiteral("mtime")).toString(), e.Facts))
         return false;
     if (e.IsFileOperation() && (e.Source.isEmpty() || e.Target.isEmpty() || !e.Facts.Exists))
@@ -219,7 +244,7 @@ bool Read(const QString& path, TJournal& journal, QString* reason)
         reason->clear();
     const QList<QByteArray> lines = file.readAll().split('\n');
     const QJsonObject header = QJsonDocument::fromJson(lines.value(0)).object();
-    if (header.value(QStringLiteral("journal")).toInt() != Version)
+    if (const int version = header.value(QStringLiteral("journal")).toInt(); version < 1 || version > Version)
         return false;
     journal = TJournal();
     journal.Path = path;

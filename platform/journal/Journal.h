@@ -50,7 +50,9 @@ struct TJournal {
 namespace Journal {
 
 inline constexpr int KeepCount = 20;
-inline constexpr int Version = 1;
+// 2: a file renamed or moved within its file system is known by its inode ("ino") instead
+// of a content hash. Journals of version 1 are still read and taken back.
+inline constexpr int Version = 2;
 
 // The journals' folder of this user.
 QString Folder();

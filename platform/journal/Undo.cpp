@@ -52,7 +52,7 @@ void TUndoRun::LeftAlone(TUndoAction action, TUndoOutcome outcome, const QString
 
 void TUndoRun::RestoreTime(const QString& path, const TFileFacts& was)
 {
-    const TFileFacts now = FileFacts::Read(path);
+    const TFileFacts now = FileFacts::Stat(path);
     if (now.Exists && (now.MTimeSec != was.MTimeSec || now.MTimeNsec != was.MTimeNsec))
         FileActions::SetModificationTime(path, was.MTimeSec, was.MTimeNsec);
 }
@@ -78,7 +78,7 @@ void TUndoRun::UndoCopy(const TJournalEntry& e, const TFileFacts& expected)
         // Never written (the run stopped first) or deleted since: either way nothing to remove.
         if (QFileInfo::exists(e.Target) || QFileInfo(e.Target).isSymLink())
             LeftAlone(TUndoAction::RemoveCopy, TUndoOutcome::Changed, e.Target);
-    } else if (!target.SameContent(expected)) {
+    } else if (!target.Matches(expected)) {
         LeftAlone(TUndoAction::RemoveCopy, TUndoOutcome::Changed, e.Target);
         return;
     } else if (!Step(TUndoAction::RemoveCopy, e.Target, {}, [&] { return Remove(e.Target); })) {
@@ -90,9 +90,9 @@ void TUndoRun::UndoCopy(const TJournalEntry& e, const TFileFacts& expected)
 void TUndoRun::UndoInPlace(const TJournalEntry& e, const std::optional<TFileFacts>& written)
 {
     const TFileFacts target = FileFacts::Read(e.Target);
-    if (target.SameContent(e.Facts))
+    if (target.Matches(e.Facts))
         return;  // the turned photo never took the original's place
-    if (!written || !target.SameContent(*written)) {
+    if (!written || !target.Matches(*written)) {
         LeftAlone(TUndoAction::RestoreOriginal, target.Exists ? TUndoOutcome::Changed : TUndoOutcome::Missing, e.Target);
         return;
     }
@@ -111,7 +111,7 @@ void TUndoRun::UndoMove(const TJournalEntry& e, const std::optional<TFileFacts>&
     const TFileFacts target = FileFacts::Read(e.Target);
     TFileFacts source = FileFacts::Read(e.Source);
     const bool turned = !e.Kept.isEmpty();
-    if (target.Exists && written && target.SameContent(*written)) {
+    if (target.Exists && written && target.Matches(*written)) {
         // The turned photo the run wrote: the original comes back from the kept copy, so the
         // turned one goes only when that copy is there.
         if (!source.Exists && !QFileInfo::exists(e.Kept)) {
@@ -120,8 +120,8 @@ void TUndoRun::UndoMove(const TJournalEntry& e, const std::optional<TFileFacts>&
         }
         if (!Step(TUndoAction::RemoveCopy, e.Target, {}, [&] { return Remove(e.Target); }))
             return;
-    } else if (target.Exists && target.SameContent(e.Facts)) {
-        if (source.Exists && source.SameContent(e.Facts)) {
+    } else if (target.Exists && target.Matches(e.Facts)) {
+        if (source.Exists && source.Matches(e.Facts)) {
             // Killed between the copy and the removal of a move across volumes: two of one.
             if (!Step(TUndoAction::RemoveCopy, e.Target, {}, [&] { return Remove(e.Target); }))
                 return;

@@ -1,5 +1,7 @@
 #include "plugins/rename/engine/Companions.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TCompanionKind {
@@ -42,6 +44,9 @@ TCompanionIndex::TCompanionIndex(const QStringList& folderNames)
         if (const TCompanionKind* kind = KindOf(QStringView(name).mid(dot + 1)))
             m_byStem[name.left(dot)].append({name, kind->Sidecar});
     }
+    // Sorted here, among the few that matter, rather than the whole folder's listing.
+    for (QList<TCandidate>& candidates : m_byStem)
+        std::sort(candidates.begin(), candidates.end(), [](const TCandidate& a, const TCandidate& b) { return a.Name < b.Name; });
 }
 
 QStringList TCompanionIndex::Of(const QString& photoName) const

@@ -12,8 +12,8 @@
 // a large folder is answered without going through the whole folder again.
 class TCompanionIndex {
 public:
-    explicit TCompanionIndex(const QStringList& folderNames);
-    // The companions of the photo named PhotoName, in the folder's order.
+    explicit TCompanionIndex(const QStringList& folderNames);  // in any order
+    // The companions of the photo named PhotoName, in the order of their names.
     QStringList Of(const QString& photoName) const;
 
 private:

@@ -1,6 +1,6 @@
 #include "plugins/rename/engine/RenameEngine.h"
 #include "platform/files/FileActions.h"
-#include "platform/journal/FactsPrefetch.h"
+#include "platform/journal/Fingerprints.h"
 #include "platform/journal/Journal.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "platform/translator/MessageRegistry.h"
@@ -179,6 +179,8 @@ struct TRenameRun::TDecision {
     bool Answer = true;    // false: the run stops
     bool Replace = false;  // an existing target is replaced
     bool Same = false;     // source and target are one file
+    bool TargetTaken = false;  // something stands at the target on the disk
+    TFileFacts SourceFacts;    // the source's status when decided, for the journal
 };
 
 TRenameRun::TRenameRun(const TRunSettings& settings, TRunEnvironment environment, TGenerationPlan* plan)
@@ -226,7 +228,7 @@ bool TRenameRun::Start(const TXmlElement& items)
     }
     m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
     if (m_env.Journal && !Planning())
-        m_facts = std::make_unique<TFactsPrefetch>(photos);
+        m_fingerprints = std::make_unique<TFingerprints>(photos);
     const QString target = m_settings.TargetDir.trimmed();
     if (m_info.Action != TRenameAction::Rename && target.isEmpty()) {
         Note(QStringLiteral("no-target"), Text("ErrorDestinationDirectoryEmpty"), {}, 2, true, true);
@@ -245,9 +247,9 @@ bool TRenameRun::Start(const TXmlElement& items)
     return true;
 }
 
-bool TRenameRun::TargetExists(const QString& target) const
+bool TRenameRun::TargetExists(const QString& target, bool onDisk) const
 {
-    return QFileInfo::exists(target) || QFileInfo(target).isSymLink() || (Planning() && m_written.contains(target));
+    return onDisk || (Planning() && m_written.contains(target));
 }
 
 bool TRenameRun::CheckName(TDecision& d, QString& name, const QString& folder, const QString& ownName)
@@ -280,7 +282,8 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     d.TargetDir = m_info.Action == TRenameAction::Rename ? FolderPart(d.Source) : m_info.CurrentDir;
     const auto stop = [&d] { d.Proceed = d.Answer = false; return d; };
 
-    if (!QFileInfo::exists(d.Source)) {
+    d.SourceFacts = FileFacts::Stat(d.Source);
+    if (!d.SourceFacts.Exists) {
         Note(QStringLiteral("missing-source"), Text("ErrorOriginalFilesnotExists", {d.Source}), {d.Source}, 2, true, true);
         return stop();
     }
@@ -300,7 +303,10 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
         if (!CheckName(d, d.Name, d.TargetDir, ownName))
             return false;
         d.Target = Join(d.TargetDir, d.Name);
-        d.Same = FileActions::SameFile(d.Source, d.Target);
+        // One look at the target says whether anything is there and whether it is the source.
+        const FileActions::TTargetLook look = FileActions::LookAtTarget(d.Target, d.SourceFacts.Device, d.SourceFacts.Inode);
+        d.TargetTaken = look.Taken;
+        d.Same = look.IsSource || d.Source == d.Target;
         if (m_settings.Companions)
             d.Companions = CompanionsOf(d.Source, d.TargetDir, d.Name);
         return true;
@@ -313,13 +319,13 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     QString blockedSource, blockedTarget;
     const auto inTheWay = [&] {
         const bool copy = m_info.Action == TRenameAction::Copy;
-        if ((!d.Same || copy) && TargetExists(d.Target)) {
+        if ((!d.Same || copy) && TargetExists(d.Target, d.TargetTaken)) {
             blockedSource = d.Source;
             blockedTarget = d.Target;
             return true;
         }
         for (const TCompanion& c : d.Companions)
-            if (TargetExists(c.Target) && (copy || !FileActions::SameFile(c.Source, c.Target))) {
+            if (TargetExists(c.Target, QFileInfo::exists(c.Target) || QFileInfo(c.Target).isSymLink()) && (copy || !FileActions::SameFile(c.Source, c.Target))) {
                 blockedSource = c.Source;
                 blockedTarget = c.Target;
                 return true;
@@ -381,7 +387,7 @@ std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& sour
     const QString folder = FolderPart(source);
     auto index = m_companions.find(folder);
     if (index == m_companions.end())
-        index = m_companions.insert(folder, TCompanionIndex(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)));
+        index = m_companions.insert(folder, TCompanionIndex(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
     const QString ownName = FileNamePart(source);
     std::vector<TCompanion> found;
     for (const QString& name : index->Of(ownName)) {
@@ -437,7 +443,7 @@ void TRenameRun::NoteFolderTime(const QString& folder)
     if (!m_env.Journal || m_timedFolders.contains(folder) || m_madeFolders.contains(folder))
         return;
     m_timedFolders.insert(folder);
-    TJournalEntry entry{TJournalOp::FolderTime, {}, folder, FileFacts::Times(folder), {}, {}};
+    TJournalEntry entry{TJournalOp::FolderTime, {}, folder, FileFacts::Stat(folder), {}, {}};
     if (entry.Facts.Exists)
         Journal(entry);  // only the folder's time is at stake: the run goes on without it
 }
@@ -466,8 +472,8 @@ QString TRenameRun::MakeFolder(const QString& folder)
     return FileActions::MakeFolder(folder);
 }
 
-QString TRenameRun::JournalOperation(const QString& source, const QString& target, bool replace, const QString& kept,
-                                     QString* replaced)
+QString TRenameRun::JournalOperation(const QString& source, const TFileFacts& sourceFacts, const QString& target,
+                                     bool replace, const QString& kept, QString* replaced)
 {
     if (!m_env.Journal)
         return {};
@@ -475,8 +481,9 @@ QString TRenameRun::JournalOperation(const QString& source, const QString& targe
     if (m_info.Action != TRenameAction::Copy)
         NoteFolderTime(FolderPart(source));
     NoteFolderTime(FolderPart(target));
-    TJournalEntry entry{Ops[int(m_info.Action)], source, target, m_facts ? m_facts->Take(source) : FileFacts::Read(source),
-                        kept, {}};
+    TJournalEntry entry{Ops[int(m_info.Action)], source, target,
+                        m_fingerprints->Of(source, sourceFacts, FolderPart(target), m_info.Action == TRenameAction::Copy), kept,
+                        {}};
     QString error;
     if (replace && QFileInfo::exists(target)) {
         entry.Replaced = m_env.Journal->KeepPath(target, &error);
@@ -581,7 +588,7 @@ bool TRenameRun::CompanionsApplied(const TDecision& d)
         const bool same = FileActions::SameFile(c.Source, c.Target);
         QString error, replaced;
         if (!(same && c.Source == c.Target))
-            if (error = JournalOperation(c.Source, c.Target, d.Replace && !same, {}, &replaced); !error.isEmpty())
+            if (error = JournalOperation(c.Source, FileFacts::Stat(c.Source), c.Target, d.Replace && !same, {}, &replaced); !error.isEmpty())
                 return JournalFailed(error);
         if (m_env.OperationBegun)
             m_env.OperationBegun(++m_begun);
@@ -618,7 +625,7 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
             if (kept.isEmpty())
                 return JournalFailed(error);
         }
-        if (error = JournalOperation(d.Source, d.Target, d.Replace && !d.Same, kept, &replaced); !error.isEmpty())
+        if (error = JournalOperation(d.Source, d.SourceFacts, d.Target, d.Replace && !d.Same, kept, &replaced); !error.isEmpty())
             return JournalFailed(error);
     }
     if (m_env.OperationBegun)
@@ -699,7 +706,7 @@ bool TRenameRun::JournalRemoval(const QString& folder)
     if (!m_env.Journal)
         return true;
     NoteFolderTime(FolderPart(folder));
-    TJournalEntry entry{TJournalOp::RemoveFolder, {}, folder, FileFacts::Times(folder), {}, {}};
+    TJournalEntry entry{TJournalOp::RemoveFolder, {}, folder, FileFacts::Stat(folder), {}, {}};
     return Journal(entry).isEmpty();  // a folder the journal cannot give back stays
 }
 

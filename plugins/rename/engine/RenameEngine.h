@@ -21,11 +21,12 @@
 #include <memory>
 #include <vector>
 
-class TFactsPrefetch;
+class TFingerprints;
 class TJournalWriter;
 class TMessageRegistry;
 class TPhotoNode;
 class TXmlElement;
+struct TFileFacts;
 struct TJournalEntry;
 
 enum class TRenameAction : quint8 { Copy = 0, Rename = 1, Move = 2 };
@@ -128,15 +129,16 @@ private:
     void Report(const QString& source, const QString& name, bool same);
     // Journaling: each answers an empty text, or the reason the journal could not be written.
     QString Journal(TJournalEntry& entry);
-    QString JournalOperation(const QString& source, const QString& target, bool replace, const QString& kept,
-                             QString* replaced);
+    QString JournalOperation(const QString& source, const TFileFacts& sourceFacts, const QString& target, bool replace,
+                             const QString& kept, QString* replaced);
     void NoteFolderTime(const QString& folder);
     QString MakeFolder(const QString& folder);
     bool JournalFailed(const QString& reason);
     bool JournalRemoval(const QString& folder);
     bool Failed(const QString& text);
     void Follow(TXmlElement& element, const QString& path);
-    bool TargetExists(const QString& target) const;
+    // Something stands at Target: OnDisk says whether on the disk; a plan adds its own targets.
+    bool TargetExists(const QString& target, bool onDisk) const;
     void RemoveEmptiedSources();
 
     // One line of the run, or one problem of the plan.
@@ -158,5 +160,5 @@ private:
     QSet<QString> m_timedFolders;           // folders whose time the journal holds
     QSet<QString> m_madeFolders;            // folders this run made
     int m_begun = 0;                        // file operations begun
-    std::unique_ptr<TFactsPrefetch> m_facts;  // the photos' facts read ahead for the journal
+    std::unique_ptr<TFingerprints> m_fingerprints;  // what the journal records of each file
 };

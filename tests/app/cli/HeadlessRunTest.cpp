@@ -405,7 +405,9 @@ TEST_F(HeadlessRunTest, AnInterruptedRunCancelsAndTheProjectFollowsWhatMoved)
 
 // A move killed part-way (the third operation journaled, not yet done), then taken back from
 // its journal: the tree is exactly the one before the run, names, bytes and times. The dry
-// run of the undo before it changes nothing.
+// run of the undo before it changes nothing. The first photo and its sidecar were written long
+// before the run and the others just before, so the journal knows files both ways (by
+// identity and by content).
 TEST_F(HeadlessRunTest, KilledMoveIsTakenBackExactly)
 {
     for (const char* name : {"d.jpg", "e.jpg"}) {
@@ -413,6 +415,11 @@ TEST_F(HeadlessRunTest, KilledMoveIsTakenBackExactly)
         WriteTestFile(photos.last(), QByteArray("jpeg ") + name);
     }
     WriteTestFile(work + QStringLiteral("/photos/a.xmp"), "sidecar of a");
+    for (const QString& old : {photos[0], work + QStringLiteral("/photos/a.xmp")}) {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2004, 7, 1), QTime(12, 0, 0, 123)), QFileDevice::FileModificationTime));
+    }
     const QString project = Project();
     QMap<QString, QByteArray> bytes;
     QDirIterator files(work, QDir::Files, QDirIterator::Subdirectories);

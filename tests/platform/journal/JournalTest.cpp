@@ -1,6 +1,9 @@
-// The journal's lines for any file name, a journal cut short by a kill, pruning, and the
-// fingerprint that tells a file the run left from a changed one.
+// The journal's lines for any file name, a journal cut short by a kill, pruning, the
+// fingerprints that tell a file the run left from a changed one, and journals of the first
+// version still taken back.
+#include "platform/files/FileActions.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Undo.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -28,7 +31,8 @@ const NameRow NameRows[] = {
 TEST_P(JournalLineTest, AnyFileNameReadsBackAsWritten)
 {
     TJournalEntry entry{TJournalOp::Move, GetParam().path, GetParam().path + QStringLiteral(".moved"), {}, {}, {}};
-    entry.Facts = {true, 123456789012LL, 1700000000, 999999999, 0xfedcba9876543210ULL};
+    entry.Facts = {.Exists = true, .Size = 123456789012LL, .MTimeSec = 1700000000, .MTimeNsec = 999999999,
+                   .Hash = 0xfedcba9876543210ULL, .Hashed = true};
     entry.Kept = GetParam().path + QStringLiteral(".kept");
     const QByteArray line = Journal::Line(entry);
     EXPECT_EQ(line.count('\n'), 1) << "one line whatever the name";
@@ -42,9 +46,26 @@ TEST_P(JournalLineTest, AnyFileNameReadsBackAsWritten)
     EXPECT_EQ(back.Facts.MTimeSec, entry.Facts.MTimeSec);
     EXPECT_EQ(back.Facts.MTimeNsec, entry.Facts.MTimeNsec);
     EXPECT_EQ(back.Facts.Hash, entry.Facts.Hash);
+    EXPECT_TRUE(back.Facts.Hashed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, JournalLineTest, ::testing::ValuesIn(NameRows), RowName());
+
+// A file known by its identity carries its whole inode number (more than a JSON number holds
+// exactly) and no hash; a file operation known neither way is no line of the journal.
+TEST(JournalIdentityLineTest, InodeReadsBackWhole)
+{
+    TJournalEntry entry{TJournalOp::Rename, QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.jpg"), {}, {}, {}};
+    entry.Facts = {.Exists = true, .Size = 5, .MTimeSec = 1700000000, .MTimeNsec = 7, .Inode = 0xfedcba9876543211ULL};
+    const QByteArray line = Journal::Line(entry);
+    EXPECT_FALSE(line.contains("\"hash\"")) << line.constData();
+    TJournalEntry back;
+    ASSERT_TRUE(Journal::ParseLine(line, back));
+    EXPECT_FALSE(back.Facts.Hashed);
+    EXPECT_EQ(back.Facts.Inode, entry.Facts.Inode);
+    EXPECT_EQ(back.Facts.MTimeNsec, 7);
+    EXPECT_FALSE(Journal::ParseLine(R"({"op":"rename","source":"/p/a.jpg","target":"/p/b.jpg","size":5,"mtime":"1.0"})", back));
+}
 
 class JournalFileTest : public TempDirTest {};
 
@@ -56,7 +77,7 @@ TEST_F(JournalFileTest, LineCutShortByAKillEndsWhatIsKnown)
         TJournalWriter writer(folder, QStringLiteral("/p/Vacances été.mrn"), QStringLiteral("move"));
         for (const char* name : {"a", "b"})
             ASSERT_EQ(writer.Record({TJournalOp::Move, QLatin1String(name), QLatin1String(name) + QStringLiteral("2"),
-                                     {true, 1, 2, 3, 4}, {}, {}}),
+                                     {.Exists = true, .Size = 1, .Hash = 4, .Hashed = true}, {}, {}}),
                       QString());
         path = writer.Path();
     }
@@ -112,10 +133,100 @@ TEST_F(JournalFileTest, FingerprintSeesChangesAtEitherEnd)
         QByteArray changed = bytes;
         changed[at] = char(changed[at] + 1);
         WriteTestFile(path, changed);
-        EXPECT_FALSE(FileFacts::Read(path).SameContent(original)) << "byte " << at;
+        EXPECT_FALSE(FileFacts::Read(path).Matches(original)) << "byte " << at;
     }
     WriteTestFile(path, bytes + "y");
-    EXPECT_FALSE(FileFacts::Read(path).SameContent(original));
+    EXPECT_FALSE(FileFacts::Read(path).Matches(original));
     WriteTestFile(path, bytes);
-    EXPECT_TRUE(FileFacts::Read(path).SameContent(original));
+    EXPECT_TRUE(FileFacts::Read(path).Matches(original));
+}
+
+namespace {
+
+// An old photo: written long ago, as a card's photos are when they are renamed.
+const qint64 OldTime = 1088683200;
+
+struct IdentityChangeRow {
+    std::string name;
+    void (*change)(const QString& path);
+    bool stillMatches;
+};
+
+class FingerprintByIdentityTest : public TempDirTest, public ::testing::WithParamInterface<IdentityChangeRow> {};
+
+const IdentityChangeRow IdentityChangeRows[] = {
+    {"Untouched", [](const QString&) {}, true},
+    {"RenamedAwayAndBack",
+     [](const QString& path) {
+         ASSERT_EQ(FileActions::RenameInto(path, path + QStringLiteral(".x"), false), QString());
+         ASSERT_EQ(FileActions::RenameInto(path + QStringLiteral(".x"), path, false), QString());
+     },
+     true},
+    {"Appended", [](const QString& path) { WriteTestFile(path, "ABCDEFG"); }, false},
+    {"RewrittenWithTheSameSize", [](const QString& path) { WriteTestFile(path, "abcdef"); }, false},
+    {"ReplacedWithTheSameSizeAndTime",
+     [](const QString& path) {
+         const QString other = path + QStringLiteral(".new");
+         WriteTestFile(other, "ABCDEF");
+         ASSERT_EQ(FileActions::SetModificationTime(other, OldTime, 123), QString());
+         ASSERT_EQ(FileActions::RenameInto(other, path, true), QString());
+     },
+     false},
+};
+
+} // namespace
+
+// Known by its inode, size and time, a file is the same after renames and not after any write
+// or replacement, even by a file of the same bytes and time.
+TEST_P(FingerprintByIdentityTest, SeesWritesAndReplacements)
+{
+    const QString path = TempPath(QStringLiteral("photo.jpg"));
+    WriteTestFile(path, "ABCDEF");
+    ASSERT_EQ(FileActions::SetModificationTime(path, OldTime, 123), QString());
+    const TFileFacts journaled = FileFacts::Stat(path);
+    ASSERT_TRUE(journaled.Exists);
+    GetParam().change(path);
+    EXPECT_EQ(FileFacts::Read(path).Matches(journaled), GetParam().stillMatches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FingerprintByIdentityTest, ::testing::ValuesIn(IdentityChangeRows), RowName());
+
+// A journal of the first version, which hashed every file, written as that version wrote it:
+// what the run left is taken back, what changed since is left alone.
+TEST_F(JournalFileTest, FirstVersionJournalIsStillTakenBack)
+{
+    const QString a = TempPath(QStringLiteral("photos/a.jpg")), b = TempPath(QStringLiteral("photos/b.jpg"));
+    const QString c = TempPath(QStringLiteral("photos/c.jpg")), d = TempPath(QStringLiteral("photos/d.jpg"));
+    WriteTestFile(a, "AAAA");
+    WriteTestFile(c, "CCCC");
+    QByteArray text = R"({"journal":1,"project":"/p/Vacances.mrn","action":"rename","started":"2026-12-01T10:00:00.000"})"
+                      "\n";
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{c, d}}) {
+        const TFileFacts f = FileFacts::Read(from);
+        text += QStringLiteral(R"({"op":"rename","source":"%1","target":"%2","size":%3,"mtime":"%4.%5","hash":"%6"})")
+                    .arg(from, to)
+                    .arg(f.Size)
+                    .arg(f.MTimeSec)
+                    .arg(f.MTimeNsec, 9, 10, QLatin1Char('0'))
+                    .arg(f.Hash, 0, 16)
+                    .toUtf8() +
+                '\n';
+        ASSERT_EQ(FileActions::RenameInto(from, to, false), QString());
+    }
+    const QString path = TempPath(QStringLiteral("journals/20261201-100000-000_Vacances.jsonl"));
+    WriteTestFile(path, text);
+    WriteTestFile(d, "CCCX");
+
+    TJournal journal;
+    ASSERT_TRUE(Journal::Read(path, journal, nullptr));
+    ASSERT_EQ(journal.Entries.size(), 2u);
+    const TUndoReport report = UndoJournal(journal, false);
+
+    EXPECT_EQ(ReadTestFile(a), "AAAA");
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(ReadTestFile(d), "CCCX");
+    ASSERT_EQ(report.Count(true), 1);
+    const auto skipped = std::find_if(report.Steps.begin(), report.Steps.end(), [](const TUndoStep& s) { return s.LeftAlone(); });
+    EXPECT_EQ(skipped->Outcome, TUndoOutcome::Changed);
+    EXPECT_EQ(skipped->From, d);
 }

@@ -33,9 +33,10 @@ TEST(CompanionIndexTest, FindsTheKindsOfTheTableWhateverTheirCase)
                                  QStringLiteral("IMG_0001.jpg.xmp"), QStringLiteral("IMG_0001.jpg.cr2"), QStringLiteral("IMG_0001.Mov"),
                                  QStringLiteral("IMG_0001.txt"), QStringLiteral("IMG_00011.xmp"), QStringLiteral("img_0001.xmp"),
                                  QStringLiteral("IMG_0002.nef")});
-    // The RAW of a whole name is no sidecar; other names, other kinds and other cases are not companions.
+    // The RAW of a whole name is no sidecar; other names, other kinds and other cases are not
+    // companions. The order is the names', whatever the folder's listing order.
     EXPECT_EQ(index.Of(QStringLiteral("IMG_0001.jpg")),
-              QStringList({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.xmp"), QStringLiteral("IMG_0001.Mov"),
+              QStringList({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.Mov"), QStringLiteral("IMG_0001.xmp"),
                            QStringLiteral("IMG_0001.jpg.xmp")}));
     EXPECT_EQ(Companions::NewName(QStringLiteral("IMG_0001.jpg.xmp"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("NEW.jpg")),
               QStringLiteral("NEW.jpg.xmp"));

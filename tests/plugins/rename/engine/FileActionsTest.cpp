@@ -1,5 +1,6 @@
 // The run's file operations on real files.
 #include "platform/files/FileActions.h"
+#include "platform/journal/FileFacts.h"
 #include "plugins/rename/engine/RenameEngine.h"
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
 
@@ -81,6 +82,27 @@ TEST_F(FileActionsTest, SameFileByPathOrInode)
     EXPECT_TRUE(SameFile(a, TempPath(QStringLiteral("l"))));
     EXPECT_FALSE(SameFile(a, Make(QStringLiteral("b"), "A")));
     EXPECT_FALSE(SameFile(a, TempPath(QStringLiteral("missing"))));
+}
+
+// One look at a target tells what stands there, seen from the source: links lead where they point.
+TEST_F(FileActionsTest, TargetLookTellsTakenNamesAndTheSourceItself)
+{
+    const QString a = Make(QStringLiteral("a"), "A");
+    const QString link = TempPath(QStringLiteral("l")), symbolic = TempPath(QStringLiteral("s")), dangling = TempPath(QStringLiteral("d"));
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(QFile::link(a, symbolic));
+    ASSERT_TRUE(QFile::link(TempPath(QStringLiteral("gone")), dangling));
+    const TFileFacts source = FileFacts::Stat(a);
+    const struct {
+        QString target;
+        bool taken, isSource;
+    } rows[] = {{a, true, true},       {link, true, true},      {symbolic, true, true}, {Make(QStringLiteral("b"), "A"), true, false},
+                {dangling, true, false}, {TempPath(QStringLiteral("missing")), false, false}};
+    for (const auto& row : rows) {
+        const TTargetLook look = LookAtTarget(row.target, source.Device, source.Inode);
+        EXPECT_EQ(look.Taken, row.taken) << row.target.toStdString();
+        EXPECT_EQ(look.IsSource, row.isSource) << row.target.toStdString();
+    }
 }
 
 TEST_F(FileActionsTest, NamesNoFileMayCarry)

@@ -1,7 +1,9 @@
 // Runs taken back from their journal: copies removed and nothing else, files changed since
-// the run left alone, turned photos and replaced files given back with their times.
+// the run left alone however they were journaled, moves to another file system, turned photos
+// and replaced files given back with their times.
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
 
+#include "platform/files/FileActions.h"
 #include "platform/journal/Undo.h"
 
 #include <QDateTime>
@@ -70,22 +72,85 @@ TEST_F(UndoRunTest, CopyUndoneRemovesOnlyTheCopies)
     EXPECT_TRUE(Journal::Last(journals).isEmpty()) << "a run taken back is not offered again";
 }
 
-TEST_F(UndoRunTest, FileChangedSinceTheRunIsLeftAloneAndReported)
+namespace {
+
+// A change made to a renamed photo after the run. A photo written long before the run (as a
+// card's are) is journaled by its identity; one written just before, by its content, since its
+// time cannot yet tell a later write from it.
+struct ChangeRow {
+    std::string name;
+    bool old;  // the photo was written long before the run
+    void (*change)(const QString& path);
+    QByteArray after;  // the bytes the change leaves
+};
+
+// Write, then the file's time put back to the nanosecond.
+void KeepTime(const QString& path, const std::function<void()>& write)
 {
-    const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
-    const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
+    const TFileFacts was = FileFacts::Stat(path);
+    write();
+    ASSERT_EQ(FileActions::SetModificationTime(path, was.MTimeSec, was.MTimeNsec), QString());
+}
+
+const ChangeRow ChangeRows[] = {
+    {"Edited", false, [](const QString& path) { WriteTestFile(path, "edited"); }, "edited"},
+    {"EditedWithTheSameSizeAndTime", false, [](const QString& path) { KeepTime(path, [&] { WriteTestFile(path, "X"); }); }, "X"},
+    {"OldEditedWithTheSameSize", true, [](const QString& path) { WriteTestFile(path, "X"); }, "X"},
+    {"OldReplacedByTheSameBytesAndTime", true,
+     [](const QString& path) {
+         KeepTime(path, [&] {
+             WriteTestFile(path + QStringLiteral(".new"), "B");
+             QFile::remove(path);
+             QFile::rename(path + QStringLiteral(".new"), path);
+         });
+     },
+     "B"},
+};
+
+class UndoChangedFileTest : public UndoRunTest, public ::testing::WithParamInterface<ChangeRow> {};
+
+} // namespace
+
+TEST_P(UndoChangedFileTest, FileChangedSinceTheRunIsLeftAloneAndReported)
+{
+    const QString a = OldPhoto(QStringLiteral("a.jpg"), "A");
+    const QString b = GetParam().old ? OldPhoto(QStringLiteral("b.jpg"), "B") : MakePhoto(QStringLiteral("b.jpg"), "B");
     Choose(QStringLiteral("rename"), QStringLiteral("stop"), {});
     ASSERT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"New\""), {Photo(a), Photo(b)})));
-    WriteTestFile(Src + QStringLiteral("/n_b.jpg"), "edited");
+    GetParam().change(Src + QStringLiteral("/n_b.jpg"));
 
     const TUndoReport report = Undo();
 
-    const QMap<QString, QByteArray> expected{{QStringLiteral("src/a.jpg"), "A"}, {QStringLiteral("src/n_b.jpg"), "edited"}};
+    const QMap<QString, QByteArray> expected{{QStringLiteral("src/a.jpg"), "A"}, {QStringLiteral("src/n_b.jpg"), GetParam().after}};
     EXPECT_EQ(Without(Files(), QStringLiteral("dst")), expected);
     ASSERT_EQ(report.Count(true), 1);
     const auto skipped = std::find_if(report.Steps.begin(), report.Steps.end(), [](const TUndoStep& s) { return s.LeftAlone(); });
     EXPECT_EQ(skipped->Outcome, TUndoOutcome::Changed);
     EXPECT_EQ(skipped->From, Src + QStringLiteral("/n_b.jpg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, UndoChangedFileTest, ::testing::ValuesIn(ChangeRows), RowName());
+
+// Photos moved to another file system become new files there: they are still known, and
+// taken back, whether written long ago or just before the run.
+TEST_F(UndoRunTest, MoveToAnotherFileSystemIsTakenBack)
+{
+    QDir().mkpath(Dst);
+    TScratchMount other(Dst, QStringLiteral("size=1m"));
+    if (!other.Mounted())
+        GTEST_SKIP() << "no second file system here";
+    const QString a = OldPhoto(QStringLiteral("a.jpg"), "A");
+    const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
+    const QStringList listing = Listing(Src);
+    Choose(QStringLiteral("move"), QStringLiteral("stop"), Dst);
+    ASSERT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"New\""), {Photo(a), Photo(b)})));
+    ASSERT_EQ(ReadTestFile(Dst + QStringLiteral("/n_a.jpg")), "A");
+
+    EXPECT_EQ(Undo().Count(true), 0);
+
+    EXPECT_EQ(Listing(Src), listing) << "names, sizes and times as before";
+    EXPECT_EQ(ReadTestFile(a), "A");
+    EXPECT_TRUE(QDir(Dst).isEmpty());
 }
 
 // A turned photo's original bytes and time come back from the copy the journal kept, whether
