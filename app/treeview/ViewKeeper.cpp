@@ -32,8 +32,10 @@ TViewKeeper::TViewKeeper(QTreeView* view, const TPhotoTree& tree, TFileStates& s
     connect(model, &QAbstractItemModel::modelReset, this, later);
     connect(model, &QAbstractItemModel::rowsInserted, this, later);
     connect(model, &QAbstractItemModel::rowsRemoved, this, later);
-    view->viewport()->installEventFilter(this);
-    view->window()->installEventFilter(this);
+    m_viewport = view->viewport();
+    m_window = view->window();
+    m_viewport->installEventFilter(this);
+    m_window->installEventFilter(this);
 }
 
 QModelIndex TViewKeeper::IndexOf(const TPhotoNode* node) const
@@ -146,9 +148,10 @@ void TViewKeeper::WatchVisibleFolders()
 
 bool TViewKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    // Compared by address only: events still arrive while the view is being destroyed.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         m_watchLater->start();
-    else if (watched == m_view->window() && event->type() == QEvent::WindowActivate)
+    else if (watched == m_window && event->type() == QEvent::WindowActivate)
         m_states.Stale();  // the files may have changed while another program had the front
     return false;
 }
