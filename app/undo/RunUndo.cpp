@@ -114,9 +114,20 @@ QHash<QString, QString> TRunUndo::MovedBack(const TUndoReport& report)
         const QString from = step.Action == TUndoAction::MoveBack ? step.From : QString();
         if (!from.isEmpty())
             moved.insert(from, step.To);
-        const QString folder = QFileInfo(step.From).absolutePath();
-        if (!moved.contains(folder) && !from.isEmpty())
-            moved.insert(folder, QFileInfo(step.To).absolutePath());
+        if (from.isEmpty())
+            continue;
+        // The folder follows its photo back, and so does each folder above it as long as the
+        // two paths pass through folders of the same name: a tree moved whole comes back whole,
+        // while a folder the run named (a date) maps back to nothing above it.
+        QFileInfo folder(QFileInfo(step.From).absolutePath());
+        QFileInfo origin(QFileInfo(step.To).absolutePath());
+        while (!moved.contains(folder.filePath())) {
+            moved.insert(folder.filePath(), origin.filePath());
+            if (folder.fileName().isEmpty() || folder.fileName() != origin.fileName())
+                break;
+            folder = QFileInfo(folder.absolutePath());
+            origin = QFileInfo(origin.absolutePath());
+        }
     }
     return moved;
 }

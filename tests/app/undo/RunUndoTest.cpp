@@ -108,3 +108,30 @@ TEST_F(RunUndoTest, AnsweringNoChangesNothing)
     EXPECT_EQ(undo.Lines(dry), QStringList{FormatMessage(messages.UndoWouldDo, {FormatMessage(messages.UndoMovedBack, {a2, a})})});
     EXPECT_EQ(ReadTestFile(a2), "A") << "a dry run changes nothing";
 }
+
+// Folder nodes follow their photos back: the photo's own folder always, the folders above it
+// while both paths go through folders of the same name.
+TEST(RunUndoFolders, FoldersAboveFollowWhileTheirNamesAgree)
+{
+    TUndoReport report;
+    TUndoStep kept;
+    kept.From = QStringLiteral("/photos/DCIM/100CANON/b.jpg");
+    kept.To = QStringLiteral("/card/DCIM/100CANON/a.jpg");
+    TUndoStep dated;
+    dated.From = QStringLiteral("/sorted/2026/12/c.jpg");
+    dated.To = QStringLiteral("/inbox/c.jpg");
+    TUndoStep skipped = dated;
+    skipped.From = QStringLiteral("/other/d.jpg");
+    skipped.Outcome = TUndoOutcome::Changed;
+    report.Steps = {kept, dated, skipped};
+
+    const QHash<QString, QString> moved = TRunUndo::MovedBack(report);
+    const QHash<QString, QString> expected{
+        {kept.From, kept.To},
+        {QStringLiteral("/photos/DCIM/100CANON"), QStringLiteral("/card/DCIM/100CANON")},
+        {QStringLiteral("/photos/DCIM"), QStringLiteral("/card/DCIM")},
+        {QStringLiteral("/photos"), QStringLiteral("/card")},
+        {dated.From, dated.To},
+        {QStringLiteral("/sorted/2026/12"), QStringLiteral("/inbox")}};
+    EXPECT_EQ(moved, expected);
+}
