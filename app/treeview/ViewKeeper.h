@@ -34,8 +34,8 @@ private:
     void WatchVisibleFolders();
 
     QTreeView* m_view;
-    const QObject* m_viewport = nullptr;  // the watched objects
-    const QObject* m_window = nullptr;
+    QObject* m_viewport = nullptr;  // the watched objects
+    QObject* m_window = nullptr;
     const TPhotoTree& m_tree;
     TFileStates& m_states;
     QTimer* m_watchLater;
