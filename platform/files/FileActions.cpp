@@ -62,9 +62,10 @@ private:
     int m_fd;
 };
 
-int CopyBytes(int in, int out, qint64 size)
+// Copies Size bytes of In to Out; 0 or the errno of the failed step. Done counts what arrived.
+int CopyBytes(int in, int out, qint64 size, qint64& done)
 {
-    qint64 done = 0;
+    done = 0;
     bool kernelCopy = true;
     char buffer[1 << 16];
     while (done < size) {
@@ -105,6 +106,85 @@ int CopyBytes(int in, int out, qint64 size)
     return 0;
 }
 
+// Creates an unused file in Folder, named .mbt-XXXXXXXX + Suffix, and answers it open for
+// writing (its path in Path), or -1 with the reason in Error. The file is created empty, so no
+// other writer can take the name, and kept open, so the copy needs no second open.
+int OpenTemporary(const QString& folder, const QString& suffix, QString* path, QString* error)
+{
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        *path = QStringLiteral("%1/.mbt-%2%3")
+                    .arg(folder)
+                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                    .arg(suffix);
+        const int fd = ::open(Native(*path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        code = errno;
+    }
+    if (error)
+        *error = Reason(code);
+    return -1;
+}
+
+// Copies the bytes, permissions and modification time of Source into the new, empty file open
+// as Out, and checks that every byte arrived. Out is never opened with O_TRUNC: ext4 takes a
+// truncated file for one being rewritten in place and writes it out at close, which made every
+// copy wait for the disk.
+QString CopyBody(const QString& source, const Fd& out)
+{
+    Fd in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return Reason(errno);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0)
+        return Reason(errno);
+    qint64 done = 0;
+    if (const int code = CopyBytes(in.get(), out.get(), st.st_size, done))
+        return Reason(code);
+    if (done != st.st_size)
+        return QStringLiteral("%1 / %2 octets").arg(done).arg(st.st_size);
+    // Like cp -p: the photo's permissions and modification time travel with it.
+    ::fchmod(out.get(), st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.get(), times);
+    return {};
+}
+
+// CopyBody, then closes Out: closing can report a late write error.
+QString CopyInto(const QString& source, Fd& out)
+{
+    if (QString error = CopyBody(source, out); !error.isEmpty())
+        return error;
+    const int code = out.Close();
+    return code == 0 ? QString() : Reason(code);
+}
+
+// Copies Source to Target, which must not exist, through an unnamed file in Target's folder
+// that is named once complete: nothing half-written is ever seen under any name, nor left
+// behind by a crash, and naming it fails when Target is taken. False when the system or the
+// file system offers no unnamed files (Error untouched): the caller copies another way.
+bool CopyThroughUnnamed(const QString& source, const QString& target, const QString& folder, QString& error)
+{
+    Fd out(::open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        return false;
+    if (error = CopyBody(source, out); !error.isEmpty())
+        return true;
+    // Naming through /proc needs no privilege, where AT_EMPTY_PATH does.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.get());
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(target).constData(), AT_SYMLINK_FOLLOW) != 0) {
+        const int code = errno;
+        if (code == ENOENT || code == EPERM || code == EOPNOTSUPP)
+            return false;  // no /proc, or no links here: the named way will do
+        error = Reason(code);
+    } else if (const int code = out.Close()) {
+        RemoveQuietly(target);  // named, but its last bytes may not have arrived
+        error = Reason(code);
+    }
+    return true;
+}
+
 } // namespace
 
 bool SameFile(const QString& a, const QString& b)
@@ -131,22 +211,9 @@ TTargetLook LookAtTarget(const QString& target, quint64 sourceDevice, quint64 so
 
 QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error)
 {
-    int code = EEXIST;
-    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
-        const QString path = QStringLiteral("%1/.mbt-%2%3")
-                                 .arg(folder)
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                 .arg(suffix);
-        const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        code = errno;
-    }
-    if (error)
-        *error = Reason(code);
-    return {};
+    QString path;
+    Fd fd(OpenTemporary(folder, suffix, &path, error));
+    return fd.get() >= 0 ? path : QString();
 }
 
 QString RenameInto(const QString& from, const QString& to, bool replace)
@@ -155,41 +222,17 @@ QString RenameInto(const QString& from, const QString& to, bool replace)
     return code == 0 ? QString() : Reason(code);
 }
 
-QString CopyContent(const QString& source, const QString& dest)
-{
-    Fd in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        return Reason(errno);
-    struct stat st;
-    if (::fstat(in.get(), &st) != 0)
-        return Reason(errno);
-    Fd out(::open(Native(dest).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (out.get() < 0)
-        return Reason(errno);
-    if (const int code = CopyBytes(in.get(), out.get(), st.st_size))
-        return Reason(code);
-    struct stat written;
-    if (::fstat(out.get(), &written) != 0)
-        return Reason(errno);
-    if (written.st_size != st.st_size)
-        return QStringLiteral("%1 / %2 octets").arg(written.st_size).arg(st.st_size);
-    // Like cp -p: the photo's permissions and modification time travel with it.
-    ::fchmod(out.get(), st.st_mode & 07777);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out.get(), times);
-    if (const int code = out.Close())
-        return Reason(code);
-    return {};
-}
-
 QString CopyFile(const QString& source, const QString& target, bool replace)
 {
-    QString error;
+    QString temporary, error;
     const QFileInfo info(target);
-    const QString temporary = CreateTemporaryIn(info.absolutePath(), info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix(), &error);
-    if (temporary.isEmpty())
+    if (!replace && CopyThroughUnnamed(source, target, info.absolutePath(), error))
         return error;
-    error = CopyContent(source, temporary);
+    // Replacing takes a rename, which needs a name to start from.
+    Fd out(OpenTemporary(info.absolutePath(), info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix(), &temporary, &error));
+    if (out.get() < 0)
+        return error;
+    error = CopyInto(source, out);
     if (error.isEmpty())
         error = RenameInto(temporary, target, replace);
     if (!error.isEmpty())
@@ -237,11 +280,10 @@ QString KeepCopy(const QString& source, const QString& keep)
         return {};
     if (errno == EEXIST)
         return Reason(EEXIST);
-    const int fd = ::open(Native(keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    Fd out(::open(Native(keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0)
         return Reason(errno);
-    ::close(fd);
-    const QString error = CopyContent(source, keep);
+    const QString error = CopyInto(source, out);
     if (!error.isEmpty())
         RemoveQuietly(keep);
     return error;

@@ -31,11 +31,8 @@ QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString*
 // (EEXIST); with Replace an existing To is replaced atomically.
 QString RenameInto(const QString& from, const QString& to, bool replace);
 
-// Copies the bytes, permissions and modification time of Source into Dest, which exists
-// already (a temporary file), and checks that every byte arrived.
-QString CopyContent(const QString& source, const QString& dest);
-
-// Copies Source to Target through a temporary file in Target's folder.
+// Copies Source to Target through a temporary file in Target's folder, with Source's
+// permissions and modification time, checking that every byte arrived.
 QString CopyFile(const QString& source, const QString& target, bool replace);
 
 // Moves Source to Target: a rename on the same file system, else copy, check, delete.

@@ -58,6 +58,11 @@ TEST_F(FileActionsTest, CopyKeepsTimeAndPermissions)
     EXPECT_EQ(QFileInfo(copy).permissions() & 0x0FFF, QFileInfo(a).permissions() & 0x0FFF);
     EXPECT_EQ(QDir(TempPath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList({"copy.jpg"}));
     EXPECT_FALSE(CopyFile(a, copy, false).isEmpty()) << "an existing copy is not replaced";
+    EXPECT_EQ(ReadTestFile(copy), ReadTestFile(a));
+    const QString b = Make(QStringLiteral("b.jpg"), "B");
+    ASSERT_EQ(CopyFile(b, copy, true), QString());
+    EXPECT_EQ(ReadTestFile(copy), "B");
+    EXPECT_EQ(QDir(TempPath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList({"copy.jpg"}));
 }
 
 TEST_F(FileActionsTest, MoveToAnotherFileSystemChecksThenDeletes)
