@@ -23,7 +23,10 @@ void TFactsPrefetch::Work()
         const QString& path = m_paths[i];
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_room.wait(lock, [this, i] { return m_stop || i - m_reached <= Ahead; });
+            if (i - m_reached > Ahead) {
+                m_wakeAt = i - Ahead / 2;
+                m_room.wait(lock, [this] { return m_stop || m_wakeAt < 0; });
+            }
             if (m_stop)
                 return;
             if (m_taken.contains(path))
@@ -43,7 +46,10 @@ TFileFacts TFactsPrefetch::Take(const QString& path)
         m_taken.insert(path);
         if (const int place = m_index.value(path, -1); place > m_reached) {
             m_reached = place;
-            m_room.notify_one();
+            if (m_wakeAt >= 0 && m_reached >= m_wakeAt) {
+                m_wakeAt = -1;
+                m_room.notify_one();
+            }
         }
         const auto ready = m_ready.find(path);
         if (ready != m_ready.end()) {

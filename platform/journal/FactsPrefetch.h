@@ -4,6 +4,8 @@
 // facts when it reaches the file, or reads them itself when the worker has not got there.
 // The worker reads at most Ahead places beyond the furthest file the run has taken, so no fingerprint is much older than
 // the operation it describes (a file changed in that moment is only left alone by an undo).
+// A worker that got that far sleeps until the run has taken half of what it read: waking a
+// thread costs more than reading a photo's ends, so it is not woken for every file.
 
 #include "platform/journal/FileFacts.h"
 
@@ -38,6 +40,7 @@ private:
     QSet<QString> m_taken;        // read by the run itself: the worker leaves them
     QHash<QString, int> m_index;  // the place of each path in the list
     int m_reached = -1;           // the furthest place the run has taken
+    int m_wakeAt = -1;            // the place the sleeping worker waits for the run to take
     bool m_stop = false;
     std::thread m_worker;
 };
