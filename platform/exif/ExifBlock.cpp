@@ -277,9 +277,8 @@ ExifBlock ReadExif(const QString& path)
 {
     ExifBlock block;
     if (HasJpegExifName(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            block.d->Decode(ExifPayload(ReadJpegHead(file)));
+        if (const std::optional<QByteArray> head = ReadJpegHead(path))
+            block.d->Decode(ExifPayload(*head));
     } else if (IsTiffName(QFileInfo(path).suffix().toLower())) {
         exivcompat::SilenceExiv2();
         try {

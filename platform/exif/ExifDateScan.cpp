@@ -4,7 +4,6 @@
 #include "platform/exif/JpegSegments.h"
 #include "platform/exif/TiffStructure.h"
 
-#include <QFile>
 
 namespace {
 
@@ -29,11 +28,10 @@ std::optional<QHash<QString, QString>> ScanJpegExifDates(const QString& path)
 {
     if (!HasJpegExifName(path))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const std::optional<QByteArray> head = ReadJpegHead(path);
+    if (!head)
         return std::nullopt;
-    const QByteArray head = ReadJpegHead(file);
-    const TiffStructure tiff(ExifPayload(head));
+    const TiffStructure tiff(ExifPayload(*head));
     const std::optional<quint32> ifd0 = tiff.Directory(TiffDirectory::Image);
     if (!ifd0)
         return std::nullopt;

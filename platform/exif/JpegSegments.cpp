@@ -1,5 +1,12 @@
 #include "platform/exif/JpegSegments.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArrayView ExifHeader("Exif\0\0", 6);
@@ -69,16 +76,40 @@ QByteArrayView ExifPayload(QByteArrayView jpeg, bool* cutShort)
     return tiff;
 }
 
-QByteArray ReadJpegHead(QIODevice& device)
+std::optional<QByteArray> ReadJpegHead(const QString& path)
 {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
     QByteArray head;
-    for (qint64 step : {qint64(16) << 10, qint64(80) << 10, device.size()}) {
-        if (step > head.size())
-            head.append(device.read(step - head.size()));
+    bool atEnd = false;
+    // Reads on until Head holds Size bytes or the file ends.
+    const auto fill = [&](qint64 size) {
+        qsizetype filled = head.size();
+        head.resize(qsizetype(size));
+        while (filled < head.size()) {
+            const ssize_t n = ::read(fd, head.data() + filled, size_t(head.size() - filled));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                atEnd = true;
+                break;
+            }
+            filled += n;
+        }
+        head.truncate(filled);
+    };
+    for (int step = 0; step < 3; ++step) {
+        struct stat st;
+        if (step < 2)
+            fill(step == 0 ? 16 << 10 : 80 << 10);
+        else if (::fstat(fd, &st) == 0)
+            fill(st.st_size);  // the segment lies further on: the whole file
         bool cutShort = false;
-        if (!ExifPayload(head, &cutShort).isEmpty() || !cutShort || device.atEnd())
+        if (!ExifPayload(head, &cutShort).isEmpty() || !cutShort || atEnd)
             break;
     }
+    ::close(fd);
     return head;
 }
 

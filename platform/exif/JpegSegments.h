@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QIODevice>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -26,9 +26,11 @@ JpegWalk WalkJpegHeader(QByteArrayView jpeg, const std::function<bool(const Jpeg
 // CutShort (when given) tells whether more data might still hold one.
 QByteArrayView ExifPayload(QByteArrayView jpeg, bool* cutShort = nullptr);
 
-// The head of a JPEG file up to its EXIF segment, read in steps: the segment usually comes
-// first and is small, and the picture data after it is never needed.
-QByteArray ReadJpegHead(QIODevice& device);
+// The head of the JPEG file at Path up to its EXIF segment, read in steps: the segment usually
+// comes first and is small, and the picture data after it is never needed. Nothing when the
+// file cannot be opened. Read with plain system calls: names are made from it for every photo
+// of a run, where a QFile's own status reads cost as much as the reading.
+std::optional<QByteArray> ReadJpegHead(const QString& path);
 
 // Jpeg with Tiff as its EXIF segment: the first EXIF segment is replaced, or a new one is put
 // after SOI (and after a leading JFIF segment). Nothing when Jpeg is no JPEG or Tiff does not

@@ -306,4 +306,14 @@ TEST_F(ExifBlockTest, QuickDateScanAgreesWithTheFullReader)
     WriteTestFile(TempPath("cut.jpg"), cut);
     EXPECT_FALSE(ScanJpegExifDates(TempPath("cut.jpg")));
     EXPECT_FALSE(ScanJpegExifDates(TempPath("missing.jpg")));
+
+    // Segments before the EXIF block that outgrow the first reads: both readers read on.
+    QByteArray far = ReadTestFile(tagged);
+    const QByteArray app2 = QByteArray("\xFF\xE2\xFF\xFF", 4) + QByteArray(0xFFFF - 2, 'i');
+    far.insert(2, app2 + app2);
+    WriteTestFile(TempPath("far.jpg"), far);
+    const std::optional<QHash<QString, QString>> farDates = ScanJpegExifDates(TempPath("far.jpg"));
+    ASSERT_TRUE(farDates);
+    EXPECT_EQ(farDates->value("DateTimeOriginal"), "2004:05:01 10:00:00");
+    EXPECT_EQ(ReadExif(TempPath("far.jpg")).Value("Make"), "Marrowby");
 }
