@@ -303,10 +303,17 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
         if (!CheckName(d, d.Name, d.TargetDir, ownName))
             return false;
         d.Target = Join(d.TargetDir, d.Name);
-        // One look at the target says whether anything is there and whether it is the source.
-        const FileActions::TTargetLook look = FileActions::LookAtTarget(d.Target, d.SourceFacts.Device, d.SourceFacts.Inode);
-        d.TargetTaken = look.Taken;
-        d.Same = look.IsSource || d.Source == d.Target;
+        if (m_madeFolders.contains(FolderPart(d.Target))) {
+            // A folder this run made holds only what the run put there. Should another program
+            // put a file there meanwhile, the kernel still refuses to write over it.
+            d.TargetTaken = m_written.contains(d.Target);
+            d.Same = false;
+        } else {
+            // One look at the target says whether anything is there and whether it is the source.
+            const FileActions::TTargetLook look = FileActions::LookAtTarget(d.Target, d.SourceFacts.Device, d.SourceFacts.Inode);
+            d.TargetTaken = look.Taken;
+            d.Same = look.IsSource || d.Source == d.Target;
+        }
         if (m_settings.Companions)
             d.Companions = CompanionsOf(d.Source, d.TargetDir, d.Name);
         return true;
@@ -450,26 +457,35 @@ void TRenameRun::NoteFolderTime(const QString& folder)
 
 QString TRenameRun::MakeFolder(const QString& folder)
 {
-    if (QFileInfo(folder).isDir())
+    if (m_readyFolders.contains(folder))
         return {};
+    if (QFileInfo(folder).isDir()) {
+        m_readyFolders.insert(folder);
+        return {};
+    }
+    // Every level the run makes, outermost first, so that undoing removes them innermost first.
+    QStringList missing;
+    for (QString level = QDir::cleanPath(folder); !QFileInfo::exists(level); level = FolderPart(level)) {
+        missing.prepend(level);
+        if (FolderPart(level) == level || FolderPart(level).isEmpty())
+            break;
+    }
     if (m_env.Journal) {
-        // Every level the run makes, outermost first, so that undoing removes them innermost first.
-        QStringList missing;
-        for (QString level = QDir::cleanPath(folder); !QFileInfo::exists(level); level = FolderPart(level)) {
-            missing.prepend(level);
-            if (FolderPart(level) == level || FolderPart(level).isEmpty())
-                break;
-        }
         if (!missing.isEmpty())
             NoteFolderTime(FolderPart(missing.first()));
         for (const QString& level : missing) {
             TJournalEntry entry{TJournalOp::MakeFolder, {}, level, {}, {}, {}};
             if (const QString error = Journal(entry); !error.isEmpty())
                 return error;
-            m_madeFolders.insert(level);
         }
     }
-    return FileActions::MakeFolder(folder);
+    const QString error = FileActions::MakeFolder(folder);
+    if (!error.isEmpty())
+        return error;
+    m_readyFolders.insert(folder);
+    for (const QString& level : missing)
+        m_madeFolders.insert(level);
+    return {};
 }
 
 QString TRenameRun::JournalOperation(const QString& source, const TFileFacts& sourceFacts, const QString& target,
@@ -724,6 +740,7 @@ void TRenameRun::RemoveEmptiedSources()
             } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
                        JournalRemoval(folder) && QDir().rmdir(folder)) {
                 Note({}, Text("DirectoryMoveOk", {folder}), {}, 0, false, false);
+                m_readyFolders.remove(folder);
                 it = m_movedFrom.erase(it);
                 removed = true;
             } else {

@@ -159,6 +159,7 @@ private:
     QSet<QString> m_claimed;                // companions already gone with their photo
     QSet<QString> m_timedFolders;           // folders whose time the journal holds
     QSet<QString> m_madeFolders;            // folders this run made
+    QSet<QString> m_readyFolders;           // target folders known to stand, looked at once per run
     int m_begun = 0;                        // file operations begun
     std::unique_ptr<TFingerprints> m_fingerprints;  // what the journal records of each file
 };

@@ -80,6 +80,44 @@ TEST_P(ActionPolicyTest, ResolvesAnExistingTargetByItsPolicy)
 
 INSTANTIATE_TEST_SUITE_P(Runs, ActionPolicyTest, ::testing::ValuesIn(PolicyRows()), RowName());
 
+// Two photos of the batch named alike, in a folder the run makes (where it need not look at
+// the disk for taken names): the second meets the first as it would meet any file there.
+class MadeFolderPolicyTest : public ActionPolicyTest {};
+
+TEST_P(MadeFolderPolicyTest, MeetsAnEarlierPhotoOfTheRunByItsPolicy)
+{
+    const PolicyRow& row = GetParam();
+    AddMask(QStringLiteral("Fixed"), QStringLiteral("\"same\""));
+    AddMask(QStringLiteral("Other"), QStringLiteral("\"y_\"+F"));
+    const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
+    const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
+    Choose(row.action, row.policy, Dst + QStringLiteral("/made"), QStringLiteral("Other"));
+
+    const bool finished = Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Fixed\""), {Photo(a), Photo(b)}));
+
+    const bool copy = row.action == QLatin1String("copy"), newMask = row.policy == QLatin1String("new-mask");
+    QMap<QString, QByteArray> expected{{"dst/made/same.jpg", "A"}};
+    if (copy)
+        expected.insert(QStringLiteral("src/a.jpg"), "A");
+    if (newMask)
+        expected.insert(QStringLiteral("dst/made/y_b.jpg"), "B");
+    if (copy || !newMask)
+        expected.insert(QStringLiteral("src/b.jpg"), "B");
+    EXPECT_EQ(finished, row.policy != QLatin1String("stop"));
+    EXPECT_EQ(Files(), expected);
+    const quint8 conflictKind = row.policy == QLatin1String("stop") ? 2 : 1;
+    ASSERT_FALSE(Lines(conflictKind).isEmpty());
+    EXPECT_TRUE(Lines(conflictKind).first().contains(QStringLiteral("same.jpg"))) << Lines(conflictKind).first().toStdString();
+}
+
+// A rename makes no folder.
+INSTANTIATE_TEST_SUITE_P(Runs, MadeFolderPolicyTest, ::testing::ValuesIn([] {
+                             std::vector<PolicyRow> rows = PolicyRows();
+                             std::erase_if(rows, [](const PolicyRow& row) { return row.action == QLatin1String("rename"); });
+                             return rows;
+                         }()),
+                         RowName());
+
 // The host's rotating copy writes the turned photo; the run puts it in place.
 TEST_F(RenameRunFixture, RotationGoesThroughTheHostsCopy)
 {
