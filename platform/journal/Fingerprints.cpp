@@ -1,5 +1,4 @@
 #include "platform/journal/Fingerprints.h"
-#include "platform/journal/FactsPrefetch.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -16,7 +15,7 @@ TFileFacts TFingerprints::Of(const QString& source, const TFileFacts& status, co
     if (!copy && status.Exists && settled && KeepsIdentity(source, status, targetFolder))
         return status;
     if (!m_prefetch)
-        m_prefetch = std::make_unique<TFactsPrefetch>(m_order);
+        m_prefetch = std::make_unique<TReadAhead<TFileFacts>>(m_order, &FileFacts::Read);
     return m_prefetch->Take(source);
 }
 

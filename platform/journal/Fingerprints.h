@@ -6,13 +6,12 @@
 // known by its content, read a few files ahead of the run on a worker thread; so is a file
 // written less than SettledSeconds ago, whose time may not yet tell a later write from it.
 
+#include "platform/files/ReadAhead.h"
 #include "platform/journal/FileFacts.h"
 
 #include <QHash>
 #include <QStringList>
 #include <memory>
-
-class TFactsPrefetch;
 
 class TFingerprints {
 public:
@@ -33,7 +32,7 @@ private:
     quint64 FolderDevice(const QString& folder);
 
     QStringList m_order;
-    std::unique_ptr<TFactsPrefetch> m_prefetch;  // started by the first file known by content
+    std::unique_ptr<TReadAhead<TFileFacts>> m_prefetch;  // started by the first file known by content
     QHash<quint64, bool> m_keepsInodes;          // per device
     QHash<QString, quint64> m_folderDevices;     // per target folder
 };
