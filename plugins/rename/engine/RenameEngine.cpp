@@ -2,6 +2,7 @@
 #include "platform/files/FileActions.h"
 #include "platform/journal/Fingerprints.h"
 #include "platform/journal/Journal.h"
+#include "plugins/rename/engine/NameLinesAhead.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "platform/translator/MessageRegistry.h"
 #include "platform/values/ValuesList.h"
@@ -84,7 +85,7 @@ QString ResolveFormula(const TXmlElement& element, const QString& inherited, con
 
 QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
                 const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
-                bool* cleanedToNothing)
+                bool* cleanedToNothing, const TSourceLinesFn& sourceLines)
 {
     const QString source = element.Attribute(FileAttr);
     if (cleanedToNothing)
@@ -101,7 +102,7 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const QStr
     if (!ok)
         cpAll = -1;
     QString name = ComputeNewNameCounted(targetDir, formula, source, vars, cpAll, qint64(index) + 1, preview, false,
-                                         previousName, rs, cleanedToNothing);
+                                         previousName, rs, cleanedToNothing, sourceLines);
     if (name.isEmpty())
         name = FileNamePart(source);
     return name;
@@ -229,6 +230,7 @@ bool TRenameRun::Start(const TXmlElement& items)
     m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
     if (m_env.Journal && !Planning())
         m_fingerprints = std::make_unique<TFingerprints>(photos);
+    m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
     const QString target = m_settings.TargetDir.trimmed();
     if (m_info.Action != TRenameAction::Rename && target.isEmpty()) {
         Note(QStringLiteral("no-target"), Text("ErrorDestinationDirectoryEmpty"), {}, 2, true, true);
@@ -291,8 +293,12 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     const auto computeName = [&](const QString& formula, const QString& previous) -> bool {
         bool cleanedToNothing = false;
         try {
+            // A name's first try is the one read ahead; a conflict's second mask is read at once.
+            TSourceLinesFn ahead;
+            if (previous.isEmpty() && m_namesAhead)
+                ahead = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
             d.Name = NewName(d.TargetDir, element, formula, index, QStringLiteral("VAR"), previous, false, m_env.Regional,
-                             &cleanedToNothing);
+                             &cleanedToNothing, ahead);
         } catch (const EMarrowbyError& e) {
             Note(QStringLiteral("formula"), Text("ErrorFormula", {d.Source, e.Message()}), {d.Source}, 2, true, true);
             return false;

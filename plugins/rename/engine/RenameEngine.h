@@ -10,6 +10,7 @@
 // project can follow the photos whatever ends the run.
 
 #include "plugins/rename/engine/Companions.h"
+#include "plugins/rename/formula/VariableSubstitution.h"
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
 #include "platform/regional/RegionalSettings.h"
@@ -24,6 +25,7 @@
 class TFingerprints;
 class TJournalWriter;
 class TMessageRegistry;
+class TNameLinesAhead;
 class TPhotoNode;
 class TXmlElement;
 struct TFileFacts;
@@ -85,7 +87,7 @@ QString ResolveFormula(const TXmlElement& element, const QString& inherited, con
 // when given, tells whether the mask gave a name that cleaned to nothing (the own name is kept).
 QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
                 const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
-                bool* cleanedToNothing = nullptr);
+                bool* cleanedToNothing = nullptr, const TSourceLinesFn& sourceLines = {});
 
 // Why Name cannot be given to a file in Folder: "" when it can, else "empty-name",
 // "dot-name" ("." or ".."), "control" (a control character or "/") or "too-long".
@@ -162,4 +164,5 @@ private:
     QSet<QString> m_readyFolders;           // target folders known to stand, looked at once per run
     int m_begun = 0;                        // file operations begun
     std::unique_ptr<TFingerprints> m_fingerprints;  // what the journal records of each file
+    std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
 };

@@ -182,17 +182,22 @@ bool AddExifDateLines(QStringList& lines, const QString& path, const QSet<QStrin
     return true;
 }
 
-void AddExifLines(QStringList& lines, const QString& path, const RegionalSettings& rs, const LineFilter& filter)
+// False when QuickOnly and only the full reader can answer.
+bool AddExifLines(QStringList& lines, const QString& path, const RegionalSettings& rs, const LineFilter& filter,
+                  bool quickOnly)
 {
     const std::optional<QSet<QString>> candidates = filter.ExifCandidates();
     if (candidates && (candidates->isEmpty() || AddExifDateLines(lines, path, *candidates, rs)))
-        return;
+        return true;
+    if (quickOnly)
+        return false;
     const ExifBlock exif = ReadExif(path);
     for (const ExifTag& tag : exif.Tags()) {
         const QString name = tag.name.toUpper();
         if (filter.Wants(name))
             lines.append(name + u'=' + ExifValueText(tag.name, tag.text, rs));
     }
+    return true;
 }
 
 // Width, height and pixel format from the picture's header: nothing is decoded. JPEG and
@@ -224,25 +229,38 @@ QString ExifValueText(const QString& tagName, const QString& text, const Regiona
     return text;
 }
 
-QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
-                          const RegionalSettings& rs, const QSet<QString>* operands)
+std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSettings& rs,
+                                       const QSet<QString>* operands, bool quickOnly)
 {
     const LineFilter filter(operands);
     const SourceName source = SplitSource(fileName);
     QStringList lines;
-    if (filter.Wants(u"F"_s))
-        AddLine(lines, "F", source.base);
-    if (filter.Wants(u"F_CFT"_s))
-        AddLine(lines, "F_CFT", conflictName.isEmpty() ? source.name : conflictName);
     const QFileInfo info(source.path);
     const bool isFile = info.isFile();  // one status read for a file; exists() is a second
     if (isFile || info.exists()) {
         AddFileLines(lines, FileFacts{source, info, rs}, filter);
         if (isFile) {
-            AddExifLines(lines, source.path, rs, filter);
+            if (!AddExifLines(lines, source.path, rs, filter, quickOnly))
+                return std::nullopt;
             AddPictureLines(lines, source.path, filter);
         }
     }
+    return lines;
+}
+
+QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
+                          const RegionalSettings& rs, const QSet<QString>* operands, const TSourceLinesFn& sourceLines)
+{
+    const LineFilter filter(operands);
+    QStringList lines;
+    if (filter.Wants(u"F"_s) || filter.Wants(u"F_CFT"_s)) {
+        const SourceName source = SplitSource(fileName);
+        if (filter.Wants(u"F"_s))
+            AddLine(lines, "F", source.base);
+        if (filter.Wants(u"F_CFT"_s))
+            AddLine(lines, "F_CFT", conflictName.isEmpty() ? source.name : conflictName);
+    }
+    lines += sourceLines && operands ? sourceLines(fileName, *operands) : *SourceLines(fileName, rs, operands, false);
     for (const QString& line : userVars)
         if (filter.WantsLine(line))
             lines.append(line);
@@ -304,17 +322,18 @@ QString FinishNewName(const QString& value, const QString& fileName, bool* clean
 
 QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
-                       const RegionalSettings& rs, bool* cleanedToNothing)
+                       const RegionalSettings& rs, bool* cleanedToNothing, const TSourceLinesFn& sourceLines)
 {
     const QSet<QString> operands = OperandsOf(formula, rs);
-    const QStringList variables = NameVariables(fileName, userVars, conflictName, rs, &operands);
+    const QStringList variables = NameVariables(fileName, userVars, conflictName, rs, &operands, sourceLines);
     return FinishNewName(EvaluateFormula(targetFolder, formula, variables, preview, strict, rs), fileName,
                          cleanedToNothing);
 }
 
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
-                              const QString& conflictName, const RegionalSettings& rs, bool* cleanedToNothing)
+                              const QString& conflictName, const RegionalSettings& rs, bool* cleanedToNothing,
+                              const TSourceLinesFn& sourceLines)
 {
     // The first line of a name counts: counters left by an earlier file of a reused list
     // would win over the new ones.
@@ -323,5 +342,6 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
     });
     userVars.append(QStringLiteral("CP_DIR=") + (preview ? QStringLiteral("*") : QString::number(cpDir)));
     userVars.append(QStringLiteral("CP_ALL=") + (preview ? QStringLiteral("*") : QString::number(cpAll)));
-    return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs, cleanedToNothing);
+    return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs, cleanedToNothing,
+                          sourceLines);
 }

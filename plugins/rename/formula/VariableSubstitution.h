@@ -8,6 +8,12 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+
+// Where a name takes the lines of its source that come from the disk (see SourceLines) for
+// the formula's operands; by default they are read at once. A run may read them ahead.
+using TSourceLinesFn = std::function<QStringList(const QString& fileName, const QSet<QString>& operands)>;
 
 // FileName is the full path of the source file or folder; TargetFolder is where
 // StrUniqueNumber looks for taken names. UserVars are the caller's own name=value lines.
@@ -15,14 +21,15 @@
 // Formula errors pass through. Only the facts the formula names are read from the disk.
 QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
-                       const RegionalSettings& rs, bool* cleanedToNothing = nullptr);
+                       const RegionalSettings& rs, bool* cleanedToNothing = nullptr,
+                       const TSourceLinesFn& sourceLines = {});
 
 // The same, with the two counters set in UserVars first as "CP_DIR=" and "CP_ALL=" lines ("*"
 // for both in a preview); counter lines an earlier file left in the list are replaced.
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
                               const QString& conflictName, const RegionalSettings& rs,
-                              bool* cleanedToNothing = nullptr);
+                              bool* cleanedToNothing = nullptr, const TSourceLinesFn& sourceLines = {});
 
 // The two halves of ComputeNewName, for a caller that evaluates a formula its own way.
 // The variable list of a source in its order: file lines, EXIF lines, picture lines,
@@ -30,7 +37,14 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
 // lines of those names are made, and facts no operand names are never read from the disk: a
 // formula sees the same values as with the whole list.
 QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
-                          const RegionalSettings& rs, const QSet<QString>* operands = nullptr);
+                          const RegionalSettings& rs, const QSet<QString>* operands = nullptr,
+                          const TSourceLinesFn& sourceLines = {});
+// The lines of NameVariables' list that come from the disk, in their order: file lines, EXIF
+// lines, picture lines. With QuickOnly, nothing where the EXIF lines would take the full
+// metadata reader: the rest is safe on any thread, so a run can read it ahead on a worker,
+// while the full reader stays on the thread that also turns photos.
+std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSettings& rs,
+                                       const QSet<QString>* operands, bool quickOnly);
 // The value of an EXIF tag's line: the reader's text, the three date tags (DateTime,
 // DateTimeOriginal, DateTimeDigitized) as date-time text when they read as a moment.
 QString ExifValueText(const QString& tagName, const QString& text, const RegionalSettings& rs);

@@ -1,0 +1,37 @@
+#include "plugins/rename/engine/NameLinesAhead.h"
+
+#include "plugins/rename/formula/VariableSubstitution.h"
+
+TNameLinesAhead::TNameLinesAhead(QStringList photos, RegionalSettings rs) : m_photos(std::move(photos)), m_rs(std::move(rs)) {}
+
+TNameLinesAhead::~TNameLinesAhead() = default;
+
+QStringList TNameLinesAhead::Of(const QString& photo, const QSet<QString>& operands)
+{
+    if (!m_givenUp && (!m_ahead || operands != m_operands))
+        Restart(photo, operands);
+    if (m_ahead) {
+        ++m_served;
+        if (std::optional<QStringList> lines = m_ahead->Take(photo))
+            return *lines;
+    }
+    return *SourceLines(photo, m_rs, &operands, false);
+}
+
+void TNameLinesAhead::Restart(const QString& photo, const QSet<QString>& operands)
+{
+    if (m_ahead && m_served < Ahead::Ahead && ++m_shortLived >= MaxShortLived)
+        m_givenUp = true;  // masks change faster than a worker's reading can pay for itself
+    m_ahead.reset();
+    m_operands = operands;
+    m_served = 0;
+    if (m_givenUp)
+        return;
+    if (m_places.isEmpty())
+        for (int i = 0; i < m_photos.size(); ++i)
+            m_places.insert(m_photos[i], i);
+    // The lines for these operands, from this photo on.
+    m_ahead = std::make_unique<Ahead>(m_photos.mid(m_places.value(photo, 0)), [rs = m_rs, operands](const QString& path) {
+        return SourceLines(path, rs, &operands, true);
+    });
+}
