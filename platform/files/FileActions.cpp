@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,27 @@ QString CopyInto(const QString& source, Fd& out)
     return code == 0 ? QString() : Reason(code);
 }
 
+// Gives the unnamed file open as Fd the name Target; fails with EEXIST when Target exists.
+int LinkUnnamed(int fd, const QByteArray& target)
+{
+    // Straight from the descriptor where the kernel allows it (newer kernels do for the file's
+    // own opener, older ones only with CAP_DAC_READ_SEARCH), else through /proc, which needs no
+    // privilege but costs a walk of its own.
+    static std::atomic<bool> emptyPath{true};
+    const bool tried = emptyPath.load(std::memory_order_relaxed);
+    if (tried) {
+        if (::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT)
+            return -1;
+    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const int result = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW);
+    if (result == 0 && tried)
+        emptyPath.store(false, std::memory_order_relaxed);  // refused for want of privilege
+    return result;
+}
+
 // Copies Source to Target, which must not exist, through an unnamed file in Target's folder
 // that is named once complete: nothing half-written is ever seen under any name, nor left
 // behind by a crash, and naming it fails when Target is taken. False when the system or the
@@ -171,9 +193,7 @@ bool CopyThroughUnnamed(const QString& source, const QString& target, const QStr
         return false;
     if (error = CopyBody(source, out); !error.isEmpty())
         return true;
-    // Naming through /proc needs no privilege, where AT_EMPTY_PATH does.
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.get());
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(target).constData(), AT_SYMLINK_FOLLOW) != 0) {
+    if (LinkUnnamed(out.get(), Native(target)) != 0) {
         const int code = errno;
         if (code == ENOENT || code == EPERM || code == EOPNOTSUPP)
             return false;  // no /proc, or no links here: the named way will do
