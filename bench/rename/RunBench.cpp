@@ -132,11 +132,12 @@ int main(int argc, char** argv)
     const int count = int(photos.size());
 
     // Copy run against cp -r (the page cache is warm for both: the set was read just before).
-    // Alternated, best of three each, each into a fresh folder once the disk has settled.
+    // Alternated, best of five each, each into a fresh folder once the disk has settled: the
+    // machine's own noise is as large as the difference measured.
     if (runs("copy")) {
         double cp = 1e9, copy = 1e9;
         plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop")});
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             QDir(work + QStringLiteral("/cp")).removeRecursively();
             Settle();
             cp = std::min(cp, Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, work + QStringLiteral("/cp")}));
