@@ -172,6 +172,12 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
 
 // --- The run ---------------------------------------------------------------------------------
 
+struct TRenameRun::TCompanion {
+    QString Source, Target;
+    TFileFacts SourceFacts;          // the companion's status when decided, for the journal
+    FileActions::TTargetLook Look;   // what stood at the target then
+};
+
 struct TRenameRun::TDecision {
     QString Source, TargetDir, Name, Target;
     std::vector<TCompanion> Companions;  // go where the photo goes, or stay with it
@@ -309,17 +315,9 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
         if (!CheckName(d, d.Name, d.TargetDir, ownName))
             return false;
         d.Target = Join(d.TargetDir, d.Name);
-        if (m_madeFolders.contains(FolderPart(d.Target))) {
-            // A folder this run made holds only what the run put there. Should another program
-            // put a file there meanwhile, the kernel still refuses to write over it.
-            d.TargetTaken = m_written.contains(d.Target);
-            d.Same = false;
-        } else {
-            // One look at the target says whether anything is there and whether it is the source.
-            const FileActions::TTargetLook look = FileActions::LookAtTarget(d.Target, d.SourceFacts.Device, d.SourceFacts.Inode);
-            d.TargetTaken = look.Taken;
-            d.Same = look.IsSource || d.Source == d.Target;
-        }
+        const FileActions::TTargetLook look = LookAt(d.Source, d.SourceFacts, d.Target);
+        d.TargetTaken = look.Taken;
+        d.Same = look.IsSource;
         if (m_settings.Companions)
             d.Companions = CompanionsOf(d.Source, d.TargetDir, d.Name);
         return true;
@@ -338,7 +336,7 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
             return true;
         }
         for (const TCompanion& c : d.Companions)
-            if (TargetExists(c.Target, QFileInfo::exists(c.Target) || QFileInfo(c.Target).isSymLink()) && (copy || !FileActions::SameFile(c.Source, c.Target))) {
+            if (TargetExists(c.Target, c.Look.Taken) && (copy || !c.Look.IsSource)) {
                 blockedSource = c.Source;
                 blockedTarget = c.Target;
                 return true;
@@ -394,6 +392,17 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     return d;
 }
 
+FileActions::TTargetLook TRenameRun::LookAt(const QString& source, const TFileFacts& sourceFacts, const QString& target) const
+{
+    // A folder this run made holds only what the run put there. Should another program put a
+    // file there meanwhile, the kernel still refuses to write over it.
+    if (m_madeFolders.contains(FolderPart(target)))
+        return {m_written.contains(target), false};
+    // Elsewhere one look at the target says whether anything is there and whether it is the source.
+    const FileActions::TTargetLook look = FileActions::LookAtTarget(target, sourceFacts.Device, sourceFacts.Inode);
+    return {look.Taken, look.IsSource || source == target};
+}
+
 std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& source, const QString& targetDir,
                                                               const QString& newName)
 {
@@ -405,8 +414,13 @@ std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& sour
     std::vector<TCompanion> found;
     for (const QString& name : index->Of(ownName)) {
         const QString path = Join(folder, name);
-        if (!m_projectPhotos.contains(path) && !m_claimed.contains(path))
-            found.push_back({path, Join(targetDir, Companions::NewName(name, ownName, newName))});
+        if (m_projectPhotos.contains(path) || m_claimed.contains(path))
+            continue;
+        TCompanion& c = found.emplace_back();
+        c.Source = path;
+        c.Target = Join(targetDir, Companions::NewName(name, ownName, newName));
+        c.SourceFacts = FileFacts::Stat(path);
+        c.Look = LookAt(c.Source, c.SourceFacts, c.Target);
     }
     return found;
 }
@@ -607,10 +621,10 @@ void TRenameRun::Report(const QString& source, const QString& name, bool same)
 bool TRenameRun::CompanionsApplied(const TDecision& d)
 {
     for (const TCompanion& c : d.Companions) {
-        const bool same = FileActions::SameFile(c.Source, c.Target);
+        const bool same = c.Look.IsSource;
         QString error, replaced;
         if (!(same && c.Source == c.Target))
-            if (error = JournalOperation(c.Source, FileFacts::Stat(c.Source), c.Target, d.Replace && !same, {}, &replaced); !error.isEmpty())
+            if (error = JournalOperation(c.Source, c.SourceFacts, c.Target, d.Replace && !same, {}, &replaced); !error.isEmpty())
                 return JournalFailed(error);
         if (m_env.OperationBegun)
             m_env.OperationBegun(++m_begun);

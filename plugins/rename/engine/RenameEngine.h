@@ -29,6 +29,9 @@ class TNameLinesAhead;
 class TPhotoNode;
 class TXmlElement;
 struct TFileFacts;
+namespace FileActions {
+struct TTargetLook;
+}
 struct TJournalEntry;
 
 enum class TRenameAction : quint8 { Copy = 0, Rename = 1, Move = 2 };
@@ -115,9 +118,7 @@ public:
     const TInfoItem& Info() const { return m_info; }
 
 private:
-    struct TCompanion {
-        QString Source, Target;
-    };
+    struct TCompanion;
     struct TDecision;
     TDecision Decide(TXmlElement& element, int index);
     bool CheckName(TDecision& d, QString& name, const QString& folder, const QString& ownName);
@@ -125,6 +126,8 @@ private:
     QString Perform(const TDecision& d, int rotation, const QString& kept, QString& done);
     // Copies, moves or renames one file as the run's action says.
     QString Transfer(const QString& source, const QString& target, bool replace, bool same);
+    // Whether something stands at Target and whether it is Source itself.
+    FileActions::TTargetLook LookAt(const QString& source, const TFileFacts& sourceFacts, const QString& target) const;
     // The companions of a photo, with their targets for the photo's new name.
     std::vector<TCompanion> CompanionsOf(const QString& source, const QString& targetDir, const QString& newName);
     bool CompanionsApplied(const TDecision& d);
