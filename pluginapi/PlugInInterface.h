@@ -21,9 +21,9 @@ class QObject;
 
 // Identity of the interface; bump the version whenever an operation or a layout that crosses
 // the boundary changes (2: the extension queries of IPlugInObject; 3: the plan's companions
-// and the project name of a run).
+// and the project name of a run; 4: the recount announces its files).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 3;
+inline constexpr int TesseraPlugInVersion = 4;
 
 // Result of GetNodeSize.
 struct TNodeSize {

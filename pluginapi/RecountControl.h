@@ -4,6 +4,8 @@
 // treats nullptr as "not supported": it then asks each size on its own and passes GetNodeSize
 // an empty ChildrenXml.
 
+#include <QStringList>
+
 class IRecountControl {
 public:
     virtual ~IRecountControl() = default;
@@ -16,5 +18,10 @@ public:
     // once and kept until EndRecount. The host calls EndRecount on every exit, also when a
     // GetNodeSize threw; EndRecount must not throw.
     virtual void BeginRecount() = 0;
+    // Called once after BeginRecount, before the first GetNodeSize, when the recount is about
+    // to measure photos: their paths, in the order it will ask for them (folders left out).
+    // The plug-in may read those files ahead, on other threads; GetNodeSize is still called
+    // for every node and must answer as it would unannounced.
+    virtual void AnnounceFiles(const QStringList& filePaths) = 0;
     virtual void EndRecount() = 0;
 };

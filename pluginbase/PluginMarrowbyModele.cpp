@@ -8,7 +8,6 @@
 #include "platform/xml/XmlElement.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <cmath>
 
 TPluginMarrowbyModele::TPluginMarrowbyModele(const QString& componentName, QObject* parent)
@@ -163,8 +162,8 @@ void TPluginMarrowbyModele::GetSpaceLimits(qint64& fixedSize, qint64& warningSiz
 void TPluginMarrowbyModele::GetNodeSize(const QString& filePath, const QString&, const QString&, bool isFolder,
                                         TNodeSize& size)
 {
-    const QFileInfo file(filePath);
-    size.Bytes = !file.exists() ? -1 : file.isDir() ? 0 : file.size();
+    const TFileStatus file = m_sizeOnDisk.Status(filePath);
+    size.Bytes = !file.Found ? -1 : file.Folder ? 0 : file.Size;
     size.Count = isFolder ? 0 : 1;  // folders and the project root are no photos
 }
 

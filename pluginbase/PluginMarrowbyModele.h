@@ -33,9 +33,10 @@ public:
     IRecountControl* QueryRecountControl() override { return this; }
 
     // IRecountControl: no size reads the children's XML; a recount asks each volume for its
-    // block size once (SizeOnDisk).
+    // block size once and reads the announced files on a second thread too (SizeOnDisk).
     bool SizeNeedsChildrenXml() override { return false; }
     void BeginRecount() override { m_sizeOnDisk.BeginRecount(); }
+    void AnnounceFiles(const QStringList& filePaths) override { m_sizeOnDisk.Announce(filePaths); }
     void EndRecount() override { m_sizeOnDisk.EndRecount(); }
 
     QWidget* HostMainWindow() const { return m_hostMainWindow; }

@@ -1,14 +1,13 @@
 #include "pluginbase/SizeOnDisk.h"
 #include "platform/errors/Errors.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
-TSizeOnDisk::~TSizeOnDisk() { CloseFolder(); }
+TSizeOnDisk::TSizeOnDisk() = default;
+
+TSizeOnDisk::~TSizeOnDisk() = default;
 
 void TSizeOnDisk::BeginRecount()
 {
@@ -16,47 +15,43 @@ void TSizeOnDisk::BeginRecount()
     m_blockSizes.clear();
 }
 
+void TSizeOnDisk::Announce(const QStringList& files)
+{
+    if (!m_recounting)
+        return;
+    m_ahead.reset();
+    try {
+        m_ahead = std::make_unique<TStatusAhead>(files);
+    } catch (const std::system_error&) {
+        // No second thread: the recount reads every file itself.
+    }
+}
+
 void TSizeOnDisk::EndRecount()
 {
     m_recounting = false;
+    m_ahead.reset();
     m_blockSizes.clear();
-    CloseFolder();
+    m_reader.Close();
 }
 
-void TSizeOnDisk::CloseFolder()
+TFileStatus TSizeOnDisk::Status(const QString& filePath)
 {
-    if (m_folderFd >= 0)
-        ::close(m_folderFd);
-    m_folderFd = -1;
-    m_folder.clear();
-}
-
-bool TSizeOnDisk::Stat(const QString& filePath, struct stat& facts)
-{
-    const qsizetype cut = filePath.lastIndexOf(QLatin1Char('/'));
-    if (!m_recounting || cut <= 0)
-        return ::stat(QFile::encodeName(filePath).constData(), &facts) == 0;
-    // Photos come folder by folder: asked relative to their open folder, the system walks
-    // one name instead of the whole path.
-    const QStringView folder = QStringView(filePath).first(cut);
-    if (m_folderFd < 0 || folder != m_folder) {
-        CloseFolder();
-        m_folder = folder.toString();
-        m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    }
-    if (m_folderFd < 0)
-        return ::stat(QFile::encodeName(filePath).constData(), &facts) == 0;
-    return ::fstatat(m_folderFd, QFile::encodeName(filePath.sliced(cut + 1)).constData(), &facts, 0) == 0;
+    if (!m_recounting)
+        return ReadFileStatus(filePath);
+    if (m_ahead)
+        if (const std::optional<TFileStatus> read = m_ahead->Take(filePath))
+            return *read;
+    return m_reader.Read(filePath);
 }
 
 qint64 TSizeOnDisk::Of(const QString& filePath)
 {
-    // One stat gives the kind, the length and the volume (its device number).
-    struct stat facts {};
-    if (filePath.isEmpty() || !Stat(filePath, facts) || (facts.st_mode & S_IFMT) != S_IFREG)
+    const TFileStatus facts = Status(filePath);
+    if (!facts.Regular)
         return 0;
-    const qint64 block = BlockSize(quint64(facts.st_dev), filePath);
-    return (qint64(facts.st_size) + block - 1) / block * block;
+    const qint64 block = BlockSize(facts.Device, filePath);
+    return (facts.Size + block - 1) / block * block;
 }
 
 qint64 TSizeOnDisk::BlockSize(quint64 volume, const QString& filePath)

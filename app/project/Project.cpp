@@ -171,13 +171,13 @@ private:
 
 void TProject::SumNodeSizes(qint64& bytes, qint64& photos)
 {
-    const TRecountBracket bracket(m_recount);
-    // Building a subtree's XML for every node costs more than the whole recount: only for a
-    // plug-in that reads it.
-    const bool childrenXml = m_recount && m_recount->SizeNeedsChildrenXml();
+    std::vector<TPhotoNode*> unmeasured;
+    for (TPhotoNode* node = m_tree.FirstTopLevel(); node; node = m_tree.Next(node))
+        if (node->Data.CachedBytes == -1)
+            unmeasured.push_back(node);
+    MeasureNodes(unmeasured);
     for (TPhotoNode* node = m_tree.FirstTopLevel(); node; node = m_tree.Next(node)) {
         const TPhotoNodeData& d = node->Data;
-        MeasureNode(node, childrenXml);
         // An unknown size (-1, no such file) must not shrink the sum of the others.
         if (d.CachedBytes > 0)
             bytes += d.CachedBytes;
@@ -188,7 +188,7 @@ void TProject::SumNodeSizes(qint64& bytes, qint64& photos)
 void TProject::MeasureNode(TPhotoNode* node, bool childrenXml)
 {
     TPhotoNodeData& d = node->Data;
-    if (d.CachedBytes != -1 || !m_plugin)
+    if (d.CachedBytes != -1)
         return;
     TNodeSize size;
     m_plugin->GetNodeSize(d.FileName, d.Values, childrenXml ? BuildItemsXml(node, TItemsMode::Subtree) : QString(),
@@ -202,7 +202,18 @@ void TProject::MeasureNodes(const std::vector<TPhotoNode*>& nodes)
     if (nodes.empty() || !m_plugin)
         return;
     const TRecountBracket bracket(m_recount);
+    // Building a subtree's XML for every node costs more than the whole recount: only for a
+    // plug-in that reads it.
     const bool childrenXml = m_recount && m_recount->SizeNeedsChildrenXml();
+    if (m_recount) {
+        QStringList photos;
+        photos.reserve(qsizetype(nodes.size()));
+        for (const TPhotoNode* node : nodes)
+            if (!node->Data.IsFolder && node->Data.CachedBytes == -1)
+                photos << node->Data.FileName;
+        if (!photos.isEmpty())
+            m_recount->AnnounceFiles(photos);
+    }
     for (TPhotoNode* node : nodes)
         MeasureNode(node, childrenXml);
 }

@@ -63,12 +63,13 @@ public:
     QString NodeCaption(TPhotoNode* node);
 
     // Recounts photos and bytes (asking the plug-in for unknown sizes) into the gauge state.
-    // One pass over the tree, in tree order, without recursion; the sizes are asked inside the
-    // plug-in's recount bracket, with the children's XML only when the plug-in reads it.
+    // Walks the tree in tree order, without recursion: the unknown sizes are asked first
+    // (MeasureNodes), then all are summed.
     const TGaugeState& RecountProject();
-    // Asks the plug-in now for the sizes of those of Nodes not measured yet (one recount
-    // bracket), so that work adding many nodes in steps spreads the questions over its steps
-    // and the recount that ends it only sums.
+    // Asks the plug-in now for the sizes of those of Nodes not measured yet, in their order,
+    // inside the plug-in's recount bracket: the photos among them are announced first, and the
+    // children's XML is built only when the plug-in reads it. Work adding many nodes in steps
+    // calls it for each step, so the recount that ends it only sums.
     void MeasureNodes(const std::vector<TPhotoNode*>& nodes);
     const TGaugeState& Gauge() const { return m_gauge; }
 

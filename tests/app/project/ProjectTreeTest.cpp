@@ -99,6 +99,13 @@ public:
     bool NeedsXml = false;
     bool SizeNeedsChildrenXml() override { return NeedsXml; }
     void BeginRecount() override { m_plugin.Calls << "BeginRecount"; }
+    void AnnounceFiles(const QStringList& paths) override
+    {
+        QStringList names;
+        for (const QString& path : paths)
+            names << FileNamePart(path);
+        m_plugin.Calls << "AnnounceFiles " + names.join(',');
+    }
     void EndRecount() override { m_plugin.Calls << "EndRecount"; }
 
 private:
@@ -119,14 +126,16 @@ TEST_F(ProjectTest, SizesGetTheChildrenXmlOnlyWhenThePluginReadsIt)
         project.AddRootPhotoNode();
         TPhotoNode* folder = project.AddFolderNode("Menu", project.ProjectRoot(), TAttachMode::AddChildLast);
         project.AddPhotoNode(Photo("a.jpg"), folder, TAttachMode::AddChildLast);
+        project.AddPhotoNode(Photo("b.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
         project.InvalidateAllSizes();
         plugin.Calls.clear();
         plugin.ReceivedChildrenXml.clear();
-        EXPECT_EQ(project.RecountProject().Photos, 1) << r.name;
+        EXPECT_EQ(project.RecountProject().Photos, 2) << r.name;
 
-        QStringList calls{"GetNodeSize ", "GetNodeSize Menu", "GetNodeSize a.jpg"};
+        // The photos are announced in the order they are then asked for.
+        QStringList calls{"GetNodeSize ", "GetNodeSize Menu", "GetNodeSize a.jpg", "GetNodeSize b.jpg"};
         if (r.extension)
-            calls = QStringList{"BeginRecount"} + calls + QStringList{"EndRecount"};
+            calls = QStringList{"BeginRecount", "AnnounceFiles a.jpg,b.jpg"} + calls + QStringList{"EndRecount"};
         EXPECT_EQ(plugin.Calls, calls) << r.name;
         EXPECT_EQ(plugin.ReceivedChildrenXml.value("Menu"),
                   r.needsXml ? BuildItemsXml(folder, TItemsMode::Subtree) : QString())
@@ -153,7 +162,7 @@ TEST_F(ProjectTest, AFailedSizeClosesTheRecountAndIsAskedAgain)
     plugin.FailingSize.clear();
     plugin.Calls.clear();
     EXPECT_EQ(project.RecountProject().Photos, 2);
-    EXPECT_EQ(plugin.Calls, (QStringList{"BeginRecount", "GetNodeSize b.jpg", "EndRecount"}));
+    EXPECT_EQ(plugin.Calls, (QStringList{"BeginRecount", "AnnounceFiles b.jpg", "GetNodeSize b.jpg", "EndRecount"}));
     project.AttachPlugin(nullptr);
 }
 
