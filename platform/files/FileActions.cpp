@@ -161,15 +161,18 @@ QString CopyInto(const QString& source, Fd& out)
     return code == 0 ? QString() : Reason(code);
 }
 
+// How this process names an unnamed file, learnt from its first copies: straight from the
+// descriptor where the kernel allows it (newer kernels do for the file's own opener, older ones
+// only with CAP_DAC_READ_SEARCH), else through /proc, which needs no privilege but costs a walk
+// of its own, else not at all (no /proc mounted), so that later copies go the named way at once
+// instead of copying every photo twice.
+enum TLinkWay : int { FromDescriptor, ThroughProc, NoWay };
+std::atomic<int> linkWay{FromDescriptor};
+
 // Gives the unnamed file open as Fd the name Target; fails with EEXIST when Target exists.
 int LinkUnnamed(int fd, const QByteArray& target)
 {
-    // Straight from the descriptor where the kernel allows it (newer kernels do for the file's
-    // own opener, older ones only with CAP_DAC_READ_SEARCH), else through /proc, which needs no
-    // privilege but costs a walk of its own.
-    static std::atomic<bool> emptyPath{true};
-    const bool tried = emptyPath.load(std::memory_order_relaxed);
-    if (tried) {
+    if (linkWay.load(std::memory_order_relaxed) == FromDescriptor) {
         if (::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0)
             return 0;
         if (errno != ENOENT)
@@ -177,8 +180,8 @@ int LinkUnnamed(int fd, const QByteArray& target)
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     const int result = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW);
-    if (result == 0 && tried)
-        emptyPath.store(false, std::memory_order_relaxed);  // refused for want of privilege
+    if (result == 0 || errno == ENOENT)
+        linkWay.store(result == 0 ? ThroughProc : NoWay, std::memory_order_relaxed);
     return result;
 }
 
@@ -188,6 +191,8 @@ int LinkUnnamed(int fd, const QByteArray& target)
 // file system offers no unnamed files (Error untouched): the caller copies another way.
 bool CopyThroughUnnamed(const QString& source, const QString& target, const QString& folder, QString& error)
 {
+    if (linkWay.load(std::memory_order_relaxed) == NoWay)
+        return false;
     Fd out(::open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (out.get() < 0)
         return false;
