@@ -1,6 +1,6 @@
 #include "app/i18n/LanguageManager.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PlugInInterface.h"

@@ -274,10 +274,15 @@ void TFrmPictureParameter::SaveValues(QStringList& values)
     TFormValue::SaveValues(values);
 }
 
+QStringList TFrmPictureParameter::DefaultValues()
+{
+    return {QStringLiteral("TypeFormula=D"), QStringLiteral("TypeFormulaDir=D"), QStringLiteral("Formula="),
+            QStringLiteral("FormulaDir=")};
+}
+
 void TFrmPictureParameter::FillDefaults(QStringList& values, bool isFolder, const QString& filePath)
 {
-    values << QStringLiteral("TypeFormula=D") << QStringLiteral("TypeFormulaDir=D") << QStringLiteral("Formula=")
-           << QStringLiteral("FormulaDir=");
+    values << DefaultValues();
     TFormValue::FillDefaults(values, isFolder, filePath);
 }
 

@@ -1,6 +1,6 @@
 #include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/wizard/CodeList.h"

@@ -1,6 +1,6 @@
 #include "plugins/rename/wizard/MaskEditing.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/xml/XmlElement.h"
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
