@@ -11,9 +11,9 @@
 #include "app/mainwindow/FrmPrincipal.h"
 #include "platform/install/InstallLayout.h"
 #include "platform/picture/Allocator.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTextStream>
 #include <memory>
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(MBT_VERSION));
 
     // Qt's own dialogs and buttons in the program's language.
-    const QString storedLanguage = QSettings().value(QStringLiteral("language")).toString();
+    const QString storedLanguage = MainWindowSettings::Language.Read();
     InstallQtTranslations(app, storedLanguage);
     if (checkOpen)
         return CheckOpen(static_cast<QApplication&>(app), QString::fromLocal8Bit(argv[2]));

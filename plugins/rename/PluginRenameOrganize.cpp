@@ -7,6 +7,7 @@
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
+#include "platform/media/MediaKinds.h"
 #include "platform/messages/MessageRegistry.h"
 #include "platform/values/ValuesList.h"
 
@@ -98,12 +99,8 @@ QString TPluginRenameOrganize::GetPluginName() { return Variables().Text(QString
 bool TPluginRenameOrganize::IsSupportedFile(const QString& filePath)
 {
     // Whole extensions only: a part of one (".JP", ".G") is no picture type.
-    static const QStringList Supported = {QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("BMP"),
-                                          QStringLiteral("PCX"), QStringLiteral("WMF"),  QStringLiteral("TGA"),
-                                          QStringLiteral("GIF")};
-    const QString name = filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && Supported.contains(name.mid(dot + 1), Qt::CaseInsensitive);
+    const TMediaFormat* format = MediaFormatOf(filePath);
+    return format && format->Rotatable;
 }
 
 QString TPluginRenameOrganize::TemplatesFolder() const { return MaskTemplates::TemplatesFolder(DataFolder()); }

@@ -1,10 +1,10 @@
 #include "plugins/rename/engine/RunSettings.h"
 #include "platform/errors/Errors.h"
 #include "platform/messages/MessageTexts.h"
+#include "platform/settings/StoredSettings.h"
 #include "platform/values/ValuesList.h"
 #include "pluginapi/GenerationControl.h"
 
-#include <QSettings>
 #include <iterator>
 
 namespace {
@@ -29,12 +29,6 @@ const TUpdateWords UpdateTable[] = {
     {TUpdateProject::No, "no"},
 };
 
-// The stored settings' group and keys.
-const QString Group = QStringLiteral("Ren");
-const QString TargetKey = QStringLiteral("CopyDirectory");
-const QString ActionKey = QStringLiteral("Action");
-const QString PolicyKey = QStringLiteral("ConflictFile");
-const QString MaskKey = QStringLiteral("ConflictFormula");
 // The project file's lines beside the radio lines.
 const QString MaskValue = QStringLiteral("CmbFormula");
 const QString CompanionsValue = QStringLiteral("Companions");
@@ -113,28 +107,26 @@ void TRunSettings::ReadProjectValues(const QStringList& lines)
 
 TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
 {
-    QSettings settings;
-    if (!settings.childGroups().contains(Group))
+    const QSettings settings;
+    if (!settings.childGroups().contains(RenameSettings::Group))
         return defaults;
-    settings.beginGroup(Group);
     TRunSettings stored = defaults;
-    stored.TargetDir = settings.value(TargetKey).toString();
-    stored.Action = Find(ActionTable, &TActionWords::Stored, settings.value(ActionKey).toString(), Qt::CaseSensitive)
+    stored.TargetDir = RenameSettings::CopyDirectory.Read(settings);
+    stored.Action = Find(ActionTable, &TActionWords::Stored, RenameSettings::Action.Read(settings), Qt::CaseSensitive)
                         .value_or(TRenameAction::Copy);
-    stored.Policy = Find(PolicyTable, &TPolicyWords::Stored, settings.value(PolicyKey).toString(), Qt::CaseSensitive)
+    stored.Policy = Find(PolicyTable, &TPolicyWords::Stored, RenameSettings::ConflictFile.Read(settings), Qt::CaseSensitive)
                         .value_or(TConflictPolicy::Stop);
-    stored.ConflictMask = settings.value(MaskKey).toString();
+    stored.ConflictMask = RenameSettings::ConflictFormula.Read(settings);
     return stored;
 }
 
 void TRunSettings::WriteStored() const
 {
     QSettings settings;
-    settings.beginGroup(Group);
-    settings.setValue(TargetKey, TargetDir);
-    settings.setValue(ActionKey, QLatin1String(Words(Action).Stored));
-    settings.setValue(PolicyKey, QLatin1String(Words(Policy).Stored));
-    settings.setValue(MaskKey, ConflictMask);
+    RenameSettings::CopyDirectory.Write(settings, TargetDir);
+    RenameSettings::Action.Write(settings, QLatin1String(Words(Action).Stored));
+    RenameSettings::ConflictFile.Write(settings, QLatin1String(Words(Policy).Stored));
+    RenameSettings::ConflictFormula.Write(settings, ConflictMask);
 }
 
 TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides, const TMessageTexts& messages)
