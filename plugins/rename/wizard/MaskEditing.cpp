@@ -9,14 +9,10 @@
 
 namespace MaskEditing {
 
-namespace {
-
 QString Message(const TMessageRegistry& messages, const char* key, const QString& name)
 {
     return messages.Text(QLatin1String(key)).replace(QStringLiteral("%s"), name);
 }
-
-} // namespace
 
 void FillFromMask(TMaskTemplate& fields, const TXmlElement& document)
 {
