@@ -4,6 +4,7 @@
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/wizard/CodeList.h"
+#include "plugins/rename/wizard/CodeListColours.h"
 #include "plugins/rename/wizard/MaskNameCheck.h"
 #include "plugins/rename/wizard/TreeViewEditors.h"
 
@@ -37,12 +38,9 @@ QTreeWidget* Tree(QWidget* parent, const char* name, const QStringList& columns)
     return tree;
 }
 
-const QColor GroupColor(Qt::blue), NameColor(Qt::red), ExampleColor(Qt::black), CodeColor(Qt::darkGreen);
-
 QTreeWidgetItem* AddGroup(QTreeWidget* tree, const TCodeGroup& group)
 {
     auto* item = new QTreeWidgetItem(tree, {group.Name});
-    item->setForeground(0, GroupColor);
     QFont bold = item->font(0);
     bold.setBold(true);
     item->setFont(0, bold);
@@ -53,12 +51,8 @@ QTreeWidgetItem* AddGroup(QTreeWidget* tree, const TCodeGroup& group)
 
 void AddRows(QTreeWidgetItem* group, const QList<TCodeRow>& rows)
 {
-    for (const TCodeRow& row : rows) {
-        auto* item = new QTreeWidgetItem(group, {row.Name, row.Example, row.Code});
-        item->setForeground(0, NameColor);
-        item->setForeground(1, ExampleColor);
-        item->setForeground(2, CodeColor);
-    }
+    for (const TCodeRow& row : rows)
+        new QTreeWidgetItem(group, {row.Name, row.Example, row.Code});
 }
 
 } // namespace
@@ -291,6 +285,7 @@ TWzpFormula::TWzpFormula(const TRenameWizardInputs& inputs, const TWzpAddVars& v
       m_inputs(inputs), m_vars(vars)
 {
     TrvCode = Tree(this, "TrvCode", {QStringLiteral("Nom"), QStringLiteral("Exemple"), QStringLiteral("Code")});
+    TrvCode->setItemDelegate(new TCodeListDelegate(TrvCode));
     TrvCode->setColumnWidth(0, 320);
     TrvCode->setColumnWidth(1, 190);
     LblFormula = Named(new QLabel(QStringLiteral("Formule"), this), "LblFormula");

@@ -2,6 +2,7 @@
 // list and the formula box, the cell editor and the finish. Dialogs are scripted.
 #include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
+#include "plugins/rename/wizard/CodeListColours.h"
 #include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "plugins/rename/wizard/RouteMap.h"
 #include "plugins/rename/wizard/TreeViewEditors.h"
@@ -15,6 +16,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
+#include <QStyle>
 #include <QAbstractButton>
 #include <QWizardPage>
 #include <QLineEdit>
@@ -240,6 +243,40 @@ TEST_F(FrmRenameWizardTest, CodeListOfAFolderHasNoPhotoNorExifGroup)
     EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "FunctionInfos", "Vars"}));
     Open(QStringLiteral("(Défaut)"));
     EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "PhotoInfos", "EXIFInfos", "FunctionInfos", "Vars"}));
+}
+
+// Every kind of cell of the code list, as painted, reads on the list's base: the darkest or
+// lightest pixel of its text stands out from the background.
+TEST_F(FrmRenameWizardTest, CodeListReadsOnLightAndDarkPalettes)
+{
+    QPalette dark(QColor(0xe0, 0xe0, 0xe0), QColor(0x35, 0x35, 0x35), QColor(0x50, 0x50, 0x50), QColor(0x20, 0x20, 0x20),
+                  QColor(0x2a, 0x2a, 0x2a), QColor(0xe0, 0xe0, 0xe0), Qt::white, QColor(0x23, 0x23, 0x23),
+                  QColor(0x35, 0x35, 0x35));
+    const std::pair<const char*, QPalette> palettes[] = {{"light", QApplication::style()->standardPalette()},
+                                                         {"dark", dark}};
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(FormulaPage);
+    QTreeWidget* list = Formula()->TrvCode;
+    QTreeWidgetItem* item = CodeRow(QStringLiteral("F"));
+    ASSERT_TRUE(item);
+    const std::pair<const char*, QRect> cells[] = {
+        {"group name", list->visualItemRect(item->parent())},
+        {"item name", list->visualItemRect(item).intersected({list->columnViewportPosition(0), 0, list->columnWidth(0), 10000})},
+        {"example", list->visualItemRect(item).intersected({list->columnViewportPosition(1), 0, list->columnWidth(1), 10000})},
+        {"code", list->visualItemRect(item).intersected({list->columnViewportPosition(2), 0, list->columnWidth(2), 10000})},
+    };
+    for (const auto& [name, palette] : palettes) {
+        wizard->setPalette(palette);
+        const QImage picture = list->viewport()->grab().toImage();
+        const QColor base = list->palette().color(QPalette::Base);
+        for (const auto& [cell, rect] : cells) {
+            double best = 1;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    best = std::max(best, ContrastRatio(picture.pixelColor(x, y), base));
+            EXPECT_GE(best, 3.0) << name << " palette, " << cell;
+        }
+    }
 }
 
 TEST_F(FrmRenameWizardTest, CellEditorMovesBetweenRowsAndDropsOnEscape)
