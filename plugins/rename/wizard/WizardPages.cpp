@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -286,8 +287,11 @@ TWzpFormula::TWzpFormula(const TRenameWizardInputs& inputs, const TWzpAddVars& v
 {
     TrvCode = Tree(this, "TrvCode", {QStringLiteral("Nom"), QStringLiteral("Exemple"), QStringLiteral("Code")});
     TrvCode->setItemDelegate(new TCodeListDelegate(TrvCode));
-    TrvCode->setColumnWidth(0, 320);
-    TrvCode->setColumnWidth(1, 190);
+    // The names show whole (see initializePage); the examples, often long paths, take what
+    // the codes leave.
+    TrvCode->header()->setStretchLastSection(false);
+    TrvCode->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    TrvCode->setColumnWidth(2, 110);
     LblFormula = Named(new QLabel(QStringLiteral("Formule"), this), "LblFormula");
     EdtFormula = Named(new TFormulaEdit(this), "EdtFormula");
     LblResult = Named(new QLabel(QStringLiteral("Résultat"), this), "LblResult");
@@ -333,6 +337,7 @@ void TWzpFormula::initializePage()
     qDeleteAll(m_varsGroup->takeChildren());
     AddRows(m_varsGroup, VarsGroup(m_vars.Vars(), Messages()).Rows);
     m_varsGroup->setExpanded(true);
+    TrvCode->resizeColumnToContents(0);
     UpdateResult();
 }
 
