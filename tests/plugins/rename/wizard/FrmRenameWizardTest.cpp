@@ -1,5 +1,6 @@
-// The wizard form offscreen: its start state, the name field, filling from a mask, the code
-// list and the formula box, the cell editor and the finish. Dialogs are scripted.
+// The wizard's pages offscreen: the start state, the buttons and route map per action, the
+// name page, filling from a mask, the code list (under light and dark palettes) and the
+// formula box, the cell editor and the finish. Dialogs are scripted.
 #include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "plugins/rename/wizard/CodeListColours.h"
@@ -174,22 +175,6 @@ TEST_F(FrmRenameWizardTest, ButtonsAndRouteMapFollowTheAction)
     }
 }
 
-TEST_F(FrmRenameWizardTest, GoingBackKeepsWhatWasTyped)
-{
-    Open(QStringLiteral("(Défaut)"));
-    GoTo(DefineMaskPage);
-    Mask()->EdtName->setText(QStringLiteral("Neuf"));
-    Mask()->EdtComment->setPlainText(QStringLiteral("tapé"));
-    GoTo(FormulaPage);
-    Formula()->EdtFormula->setText(QStringLiteral("F+EXT"));
-    while (wizard->currentId() != WelcomePage)
-        wizard->back();
-    GoTo(FormulaPage);
-    EXPECT_EQ(wizard->Fields().Name, "Neuf");
-    EXPECT_EQ(wizard->Fields().Comments, QStringList({QStringLiteral("tapé")}));
-    EXPECT_EQ(wizard->Fields().Formula, "F+EXT");
-}
-
 TEST_F(FrmRenameWizardTest, FillingFromAMaskKeepsWhatIsTyped)
 {
     Open(QStringLiteral("(Défaut)"));
@@ -334,7 +319,7 @@ TEST_F(FrmRenameWizardTest, FinishRefusesAFormulaErrorAndAnEmptyName)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "nothing written";
 }
 
-TEST_F(FrmRenameWizardTest, CreatingWritesTheMask)
+TEST_F(FrmRenameWizardTest, CreatingWritesTheMaskAsTyped)
 {
     Open(QStringLiteral("(Défaut)"));
     GoTo(DefineMaskPage);
@@ -346,6 +331,10 @@ TEST_F(FrmRenameWizardTest, CreatingWritesTheMask)
     GoTo(FormulaPage);
     Formula()->EdtFormula->setText(QStringLiteral("VAR2+\"_\"+F"));
     EXPECT_EQ(Formula()->EdtResult->toPlainText(), "Paris_photo.jpg");
+    // Going back to the start and forward again keeps everything typed.
+    while (wizard->currentId() != WelcomePage)
+        wizard->back();
+    GoTo(FormulaPage);
     wizard->accept();
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_EQ(wizard->ResultMaskName(), "Neuf");
