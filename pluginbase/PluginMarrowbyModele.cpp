@@ -66,6 +66,7 @@ bool TPluginMarrowbyModele::WalkItems(TXmlElement& element, TWalkProgress& progr
         return ::WalkItems(element, progress, handlers, control, index);
     } catch (const EAbort&) {
         AbortRun();
+        throw;  // a descendant's AbortRun that returns still ends the walk
     }
 }
 
@@ -75,6 +76,7 @@ void TPluginMarrowbyModele::RunAsJob(const std::function<void(TRunContext&)>& wo
         RunJob(m_hostMainWindow, m_cancel, work);
     } catch (const EAbort&) {
         AbortRun();
+        throw;
     }
 }
 

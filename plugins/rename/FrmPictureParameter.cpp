@@ -1,5 +1,6 @@
 #include "plugins/rename/FrmPictureParameter.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/messages/FormatMessage.h"
 #include "pluginbase/PluginMarrowbyModele.h"
 #include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "platform/values/ValuesList.h"
@@ -343,7 +344,7 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
                 const QString code = var->Attribute(QStringLiteral("Code")).trimmed().toUpper();
                 // One edit per code: a repeated code is left out and said so.
                 if (codes.contains(code)) {
-                    comments << QString(m_duplicateVarText).replace(QStringLiteral("%s"), code);
+                    comments << FormatMessage(m_duplicateVarText, {code});
                     continue;
                 }
                 codes.insert(code);
