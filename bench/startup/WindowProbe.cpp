@@ -27,8 +27,10 @@
 #include <QTest>
 #include <QImage>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <cstdio>
@@ -124,11 +126,29 @@ int Windows(QApplication& app, const QString& folder, const QString& pluginFolde
 {
     QDir().mkpath(folder);
     QTemporaryDir photos;
+    // A message box (the copy question after the run) is pictured, then answered with its
+    // default button, as a user pressing Return would.
+    int boxes = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer.stop();
+        Picture(*box, folder, qPrintable(QStringLiteral("message%1").arg(++boxes)));
+        if (QAbstractButton* button = box->defaultButton())
+            button->click();
+        answer.start();
+    });
+    answer.start(100);
     TMainWindowOptions options;
     options.PluginFolder = pluginFolder;
     options.SplashMilliseconds = 0;
-    options.ShowModal = [&folder](QDialog& dialog) {
+    options.ShowModal = [&folder, &photos](QDialog& dialog) {
         if (auto* choose = qobject_cast<TFrmNewProject*>(&dialog)) {
+            // The run copies into a folder of its own, as a user would choose one.
+            if (auto* target = choose->findChild<QLineEdit*>(QStringLiteral("EdtDirectory")); target && choose->GenerateMode())
+                target->setText(photos.filePath(QStringLiteral("Copies")));
             Picture(*choose, folder, choose->GenerateMode() ? "review" : "newproject");
             choose->LstProjets->setCurrentRow(0);
             choose->hide();
