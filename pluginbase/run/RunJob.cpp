@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -17,6 +18,9 @@ namespace {
 // Reports may run ahead of the host by this many before the work waits for it: enough to keep
 // the worker busy, small enough that a large run never piles up its whole log in memory.
 constexpr size_t MaxPending = 4096;
+// Reports are delivered in batches this often: a window needs no more, and waking the host's
+// thread for each one would cost the run more than its own work on small files.
+constexpr int BatchMilliseconds = 10;
 // A turn of the host's event loop delivers reports for this long at most, then lets the
 // window repaint and take input before it goes on.
 constexpr qint64 SliceMilliseconds = 16;
@@ -45,19 +49,26 @@ QThreadPool& JobPool()
 
 } // namespace
 
-// The queue from the worker to the calling thread, drained there in slices.
+// The queue from the worker to the calling thread, drained there in slices: every batch
+// period, and at once for a question or the end.
 class TJobChannel : public QObject {
 public:
-    TJobChannel(QObject* host, QEventLoop& loop) : m_host(host), m_loop(loop) {}
+    TJobChannel(QObject* host, QEventLoop& loop) : m_host(host), m_loop(loop)
+    {
+        m_batch.setInterval(BatchMilliseconds);
+        connect(&m_batch, &QTimer::timeout, this, &TJobChannel::Drain);
+        m_batch.start();
+    }
 
     // Reports wait for room; a question or the end never waits, as nothing follows them.
     void Push(TItem item)
     {
         std::unique_lock lock(m_mutex);
-        if (std::holds_alternative<TInformationGenerate>(item))
+        const bool report = std::holds_alternative<TInformationGenerate>(item);
+        if (report)
             m_room.wait(lock, [this] { return m_items.size() < MaxPending; });
         m_items.push_back(std::move(item));
-        if (!m_wakePosted) {
+        if (!report && !m_wakePosted) {
             m_wakePosted = true;
             QMetaObject::invokeMethod(this, &TJobChannel::Drain, Qt::QueuedConnection);
         }
@@ -79,6 +90,7 @@ private:
                     return;
                 }
                 if (slice.elapsed() >= SliceMilliseconds) {
+                    m_wakePosted = true;
                     QMetaObject::invokeMethod(this, &TJobChannel::Drain, Qt::QueuedConnection);
                     return;
                 }
@@ -107,12 +119,14 @@ private:
         } else if (auto* finished = std::get_if<TFinished>(&item)) {
             m_error = finished->Error;
             m_finished = true;
+            m_batch.stop();
             m_loop.quit();
         }
     }
 
     QPointer<QObject> m_host;
     QEventLoop& m_loop;
+    QTimer m_batch;
     std::mutex m_mutex;
     std::condition_variable m_room;
     std::deque<TItem> m_items;

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
-#include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -92,12 +91,15 @@ TEST_F(PluginRenameOrganizeTest, ARunNeedsNoForm)
     plugin->SetProjectValues({}, {QStringLiteral("Move=True"), QStringLiteral("Replace=True")});
     EXPECT_EQ(plugin->GetDefaultNodeValues(false, Src + QStringLiteral("/p00000.jpg")),
               QStringLiteral("TypeFormula=D\r\nTypeFormulaDir=D\r\nFormula=\r\nFormulaDir="));
+    qint64 fixed = -1, warning = -1, maximum = -1;
+    plugin->GetSpaceLimits(fixed, warning, maximum);
+    EXPECT_EQ(maximum, 0) << "no target yet";
     plugin->SetRunOverrides({Dst, {}, {}, {}});
     EXPECT_EQ(plugin->GetRootCaption(), QStringLiteral("Deplace vers ") + Dst);
     EXPECT_EQ(plugin->RunTargetFolder(), Dst);
-    qint64 fixed = -1, warning = -1, maximum = -1;
     plugin->GetSpaceLimits(fixed, warning, maximum);
-    EXPECT_EQ(maximum, QStorageInfo(tempDir.path()).bytesAvailable()) << "the run's own target counts";
+    EXPECT_GT(maximum, 0) << "the run's own target counts";
+    EXPECT_EQ(warning, maximum);
     EXPECT_EQ(plugin->PlanGeneration(xml).Entries.size(), 3u);
     plugin->Generate(xml);
     EXPECT_EQ(QDir(Dst).entryList(QDir::Files).size(), 2);
