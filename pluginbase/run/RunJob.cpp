@@ -53,7 +53,7 @@ QThreadPool& JobPool()
 // period, and at once for a question or the end.
 class TJobChannel : public QObject {
 public:
-    TJobChannel(QObject* host, QEventLoop& loop) : m_host(host), m_loop(loop)
+    TJobChannel(QObject* host, QEventLoop& loop) : m_host(host), m_loop(loop), m_reports(host != nullptr)
     {
         m_batch.setInterval(BatchMilliseconds);
         connect(&m_batch, &QTimer::timeout, this, &TJobChannel::Drain);
@@ -74,6 +74,8 @@ public:
         }
     }
     bool Finished() const { return m_finished; }
+    // Whether reports have anyone to reach (a run without a host keeps none).
+    bool Reports() const { return m_reports; }
     std::exception_ptr Error() const { return m_error; }
 
 private:
@@ -126,6 +128,7 @@ private:
 
     QPointer<QObject> m_host;
     QEventLoop& m_loop;
+    const bool m_reports;
     QTimer m_batch;
     std::mutex m_mutex;
     std::condition_variable m_room;
@@ -144,7 +147,11 @@ void TRunContext::Progress(int step, int stepCount, int percent)
     Report(information);
 }
 
-void TRunContext::Report(const TInformationGenerate& information) { m_channel.Push(information); }
+void TRunContext::Report(const TInformationGenerate& information)
+{
+    if (m_channel.Reports())
+        m_channel.Push(information);
+}
 
 void TRunContext::OnCallerThread(const std::function<void()>& call)
 {

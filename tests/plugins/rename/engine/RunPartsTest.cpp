@@ -1,15 +1,22 @@
-// The parts of the run on their own: the settings value and its words, the mask choice, and
-// what the policy makes of a taken target.
+// The parts of the run on their own: the settings value and its words, the mask choice, what
+// the policy makes of a taken target, the report, the file mover and the target folders.
 #include "plugins/rename/engine/ConflictResolver.h"
+#include "plugins/rename/engine/FileMover.h"
 #include "plugins/rename/engine/MaskChoice.h"
+#include "plugins/rename/engine/RunJournal.h"
+#include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
+#include "plugins/rename/engine/TargetFolders.h"
 #include "plugins/rename/messages/RenameMessages.h"
 #include "pluginapi/GenerationControl.h"
 #include "platform/errors/Errors.h"
 #include "platform/xml/XmlElement.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 TEST(RunSettingsTest, ProjectValuesRoundTripInTheirFixedOrder)
 {
@@ -183,4 +190,103 @@ TEST(ConflictResolverTest, EachPolicyDecides)
         EXPECT_EQ(d.FollowExisting, row.follows) << row.name;
         EXPECT_EQ(d.Severity, row.outcome == O::Stop ? TSeverity::Error : TSeverity::Warning) << row.name;
     }
+}
+
+namespace {
+
+// The lines and error boxes a run hands to the host.
+class TLinesOutput : public IRunOutput {
+public:
+    QStringList Lines, Boxes;
+    void Report(const QString& text, TSeverity severity) override { Lines << QString::number(int(severity)) + text; }
+    void ErrorBox(const QString& text) override { Boxes << text; }
+};
+
+} // namespace
+
+// A run's notes go to the log (with a box when they stop it); a plan's to its problems, with
+// their codes; lines the plan does not keep are dropped there.
+TEST(RunReportTest, TheRunLogsAndThePlanCollects)
+{
+    TLinesOutput output;
+    TRunReport run(RenameMessageTexts(), &output, nullptr);
+    run.Note(TProblem::None, TSeverity::Information, run.Text("FileCopyOk", {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    run.Note(TProblem::Exists, TSeverity::Error, QStringLiteral("taken"), {QStringLiteral("/a")}, true);
+    EXPECT_EQ(output.Lines, (QStringList{"0a.jpg copié vers b.jpg", "2taken"}));
+    EXPECT_EQ(output.Boxes, QStringList{"taken"});
+
+    TGenerationPlan plan;
+    TRunReport planning(RenameMessageTexts(), &output, &plan);
+    planning.Note(TProblem::None, TSeverity::Information, QStringLiteral("done"));
+    planning.Note(TProblem::TooLong, TSeverity::Warning, QStringLiteral("long"), {QStringLiteral("/b")});
+    ASSERT_EQ(plan.Problems.size(), 1u);
+    EXPECT_EQ(plan.Problems[0].Code, "too-long");
+    EXPECT_EQ(plan.Problems[0].Paths, QStringList{"/b"});
+    EXPECT_FALSE(plan.Problems[0].Stops);
+    EXPECT_EQ(output.Lines.size(), 2) << "a plan writes no line";
+}
+
+class FileMoverTest : public TempDirTest {
+protected:
+    TRunJournal journal{nullptr, TRenameAction::Move, {}};
+    QString Source() const { return TempPath(QStringLiteral("src/a.jpg")); }
+    TMove Move() const { return {Source(), TempPath(QStringLiteral("dst/b.jpg")), TempPath(QStringLiteral("dst")), false, false}; }
+    QStringList Entries(const QString& folder) const { return QDir(TempPath(folder)).entryList(QDir::Files | QDir::Hidden); }
+    void SetUp() override
+    {
+        WriteTestFile(Source(), "A");
+        QDir().mkpath(TempPath(QStringLiteral("dst")));
+    }
+};
+
+// A turn is written beside the target and takes its name whole; the source goes only then. A
+// host that writes nothing leaves the move to the mover, one that fails leaves no trace.
+TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
+{
+    const struct {
+        const char* name;
+        std::function<bool(const QString&, const QString&, int)> turn;
+        const char* target;  // what the target holds afterwards ("" for no file)
+        bool sourceStays, fails;
+    } rows[] = {
+        {"Turned", [](const QString& s, const QString& d, int) { WriteTestFile(d, "TURNED " + ReadTestFile(s)); return true; }, "TURNED A", false, false},
+        {"HostWritesNothing", [](const QString&, const QString&, int) { return false; }, "A", false, false},
+        {"HostFails", [](const QString&, const QString&, int) -> bool { throw EMarrowbyError(QStringLiteral("Impossible de lire l'image")); }, "", true, true},
+    };
+    for (const auto& row : rows) {
+        QDir(TempPath(QStringLiteral("dst"))).removeRecursively();
+        QDir().mkpath(TempPath(QStringLiteral("dst")));
+        WriteTestFile(Source(), "A");
+        const TFileMover mover(TRenameAction::Move, row.turn, journal);
+        ASSERT_TRUE(mover.Turns(3));
+        EXPECT_FALSE(mover.Turns(0)) << "no rotation, nothing to turn";
+        QString leftBehind;
+        const QString error = mover.Perform(Move(), 3, {}, &leftBehind);
+        EXPECT_EQ(!error.isEmpty(), row.fails) << row.name << " " << error.toStdString();
+        EXPECT_EQ(ReadTestFile(Move().Target), QByteArray(row.target)) << row.name;
+        EXPECT_EQ(QFileInfo::exists(Source()), row.sourceStays) << row.name;
+        EXPECT_EQ(Entries(QStringLiteral("dst")), QString(row.target).isEmpty() ? QStringList() : QStringList{"b.jpg"})
+            << row.name << ": no temporary file left";
+        EXPECT_TRUE(leftBehind.isEmpty()) << row.name;
+    }
+}
+
+// A folder the run makes is made once with every missing level, and what stands in it is known
+// without looking at the disk.
+TEST(TargetFoldersTest, MadeFoldersAreKnownWithoutALook)
+{
+    QTemporaryDir dir;
+    TRunJournal journal(nullptr, TRenameAction::Copy, {});
+    TTargetFolders folders(journal);
+    const QString deep = dir.filePath(QStringLiteral("a/b/c"));
+    EXPECT_EQ(folders.Make(deep), QString());
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+    WriteTestFile(deep + QStringLiteral("/other.jpg"), "another program's");
+    const TFileFacts facts = FileFacts::Stat(dir.path());
+    EXPECT_FALSE(folders.LookAt(dir.path(), facts, deep + QStringLiteral("/other.jpg"), false).Taken)
+        << "the run's own folder holds only what the run put there";
+    EXPECT_TRUE(folders.LookAt(dir.path(), facts, deep + QStringLiteral("/other.jpg"), true).Taken);
+    WriteTestFile(dir.filePath(QStringLiteral("x/there.jpg")), "X");
+    EXPECT_TRUE(folders.LookAt(dir.path(), facts, dir.filePath(QStringLiteral("x/there.jpg")), false).Taken)
+        << "elsewhere the disk is asked";
 }
