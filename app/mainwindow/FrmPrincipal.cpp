@@ -8,6 +8,7 @@
 #include "app/organise/FrmClassify.h"
 #include "app/organise/FrmSort.h"
 #include "app/organise/Organise.h"
+#include "app/palette/PaletteTints.h"
 #include "app/photopanel/EditorMenu.h"
 #include "app/photopanel/PreviewImage.h"
 #include "app/pluginhost/CommandGuard.h"
@@ -644,11 +645,11 @@ void TFrmPrincipal::SetTreeLocked(bool locked)
     PnlButtonsPost->setVisible(locked);
     m_actions.ActApplyPhotoValue->setEnabled(locked);
     LstPhotos->setEnabled(!locked);
-    QPalette palette = LstPhotos->palette();
-    palette.setColor(QPalette::Base, locked ? QColor(Qt::lightGray) : QColor(Qt::white));
-    // The style's disabled text is about as light as that grey: captions stay readable.
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::black));
-    LstPhotos->setPalette(palette);
+    // Greyed from the theme's own colours, its captions as readable as when enabled; unlocked,
+    // the tree takes the theme's palette again.
+    LstPhotos->setPalette(QPalette());
+    if (locked)
+        LstPhotos->setPalette(LockedPalette(LstPhotos->palette()));
 }
 
 // ---- Generate ------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "app/explorer/ThumbnailModel.h"
 #include "app/i18n/MainMessages.h"
 #include "tests/app/explorer/ExplorerTestSupport.h"
+#include "tests/app/palette/Themes.h"
+#include "app/palette/PaletteTints.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -99,6 +101,22 @@ TEST_F(ExplorerPanesTest, PathBoxGoesWhereTypedAndKeepsABadPath)
 
     QTest::keyClick(panes->VirtualExplorerCombobox1->lineEdit(), Qt::Key_Backspace);
     EXPECT_FALSE(panes->PathRejected());  // the sign goes once the text is mended
+}
+
+// The refusal's tint is the theme's base turned red: dark under a dark theme, its text readable.
+TEST_F(ExplorerPanesTest, ARefusedPathIsTintedFromTheTheme)
+{
+    const TThemeScope dark(DarkTheme());
+    Show(root, 1);
+    Type(root + "/nowhere");
+    ASSERT_TRUE(panes->PathRejected());
+    const QPalette shown = panes->VirtualExplorerCombobox1->lineEdit()->palette();
+    const QColor base = shown.color(QPalette::Active, QPalette::Base);
+    EXPECT_LT(base.lightness(), 128);
+    EXPECT_GT(base.red(), base.green());
+    EXPECT_GE(ContrastRatio(shown.color(QPalette::Active, QPalette::Text), base), 4.5);
+    QTest::keyClick(panes->VirtualExplorerCombobox1->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(panes->VirtualExplorerCombobox1->lineEdit()->palette().color(QPalette::Base), DarkTheme().color(QPalette::Base));
 }
 
 TEST_F(ExplorerPanesTest, UpFollowsTheTreeAndStopsAtTheTop)

@@ -2,7 +2,9 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
+#include "app/palette/PaletteTints.h"
 #include "pluginapi/PluginEvents.h"
+#include "tests/app/palette/Themes.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +117,27 @@ TEST_F(MainWindowTest, ValueChangeLocksTheTreeUntilCancelled)
     Trigger(Act().ActCancelPhotoValue);
     EXPECT_TRUE(Tree()->isEnabled());
     EXPECT_FALSE(buttons->isVisible());
+}
+
+// Under a dark theme the tree keeps the theme's dark base with its light text, and locking
+// greys that base without making the captions hard to read.
+TEST_F(MainWindowTest, TheTreeStaysReadableLockedOrNotUnderADarkTheme)
+{
+    const TThemeScope dark(DarkTheme());
+    StartWithNewProject();
+    const auto contrast = [this](QPalette::ColorGroup group) {
+        const QPalette p = Tree()->palette();
+        return ContrastRatio(p.color(group, QPalette::Text), p.color(group, QPalette::Base));
+    };
+    EXPECT_EQ(Tree()->palette().color(QPalette::Active, QPalette::Base), DarkTheme().color(QPalette::Base));
+    EXPECT_GE(contrast(QPalette::Active), 4.5);
+    TPluginEvent changed(WM_PLUGINVALUECHANGED);
+    QCoreApplication::sendEvent(window.get(), &changed);
+    ASSERT_FALSE(Tree()->isEnabled());
+    EXPECT_GE(contrast(QPalette::Disabled), 4.5);
+    EXPECT_LT(Tree()->palette().color(QPalette::Disabled, QPalette::Base).lightness(), 128);
+    Trigger(Act().ActCancelPhotoValue);
+    EXPECT_EQ(Tree()->palette().color(QPalette::Active, QPalette::Base), DarkTheme().color(QPalette::Base));
 }
 
 TEST_F(MainWindowTest, CaptionsChangedClearsEveryCachedCaption)
