@@ -222,13 +222,14 @@ void TExplorerPanes::ShowPathInBox()
 
 void TExplorerPanes::MarkPath(bool rejected, const QString& reason)
 {
-    if (rejected == m_pathRejected)
-        return;
+    if (!rejected && !m_pathRejected)
+        return;  // every keystroke lands here
     m_pathRejected = rejected;
     QLineEdit* edit = VirtualExplorerCombobox1->lineEdit();
     edit->setPalette(QPalette());  // the theme's own, also what the refusal is tinted from
     if (rejected)
         edit->setPalette(RefusedPalette(edit->palette()));
+    // A second refusal names its own folder.
     edit->setToolTip(reason);
     VirtualExplorerCombobox1->setToolTip(reason);
 }

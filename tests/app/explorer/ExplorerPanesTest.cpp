@@ -103,6 +103,19 @@ TEST_F(ExplorerPanesTest, PathBoxGoesWhereTypedAndKeepsABadPath)
     EXPECT_FALSE(panes->PathRejected());  // the sign goes once the text is mended
 }
 
+// Each refusal names its own text, also when nothing was typed in between (recent folders
+// gone since put their name in the box themselves).
+TEST_F(ExplorerPanesTest, ASecondRefusalNamesTheSecondFolder)
+{
+    Show(root, 1);
+    for (const QString& gone : {root + "/parti", root + "/disparu"}) {
+        panes->OpenRecentFolder(gone);
+        ASSERT_TRUE(panes->PathRejected());
+        EXPECT_EQ(panes->VirtualExplorerCombobox1->toolTip(), FormatMessage(messages.ExplorerFolderNotFound, {gone}));
+        EXPECT_EQ(panes->VirtualExplorerCombobox1->lineEdit()->toolTip(), panes->VirtualExplorerCombobox1->toolTip());
+    }
+}
+
 // The refusal's tint is the theme's base turned red: dark under a dark theme, its text readable.
 TEST_F(ExplorerPanesTest, ARefusedPathIsTintedFromTheTheme)
 {
