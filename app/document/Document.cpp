@@ -154,16 +154,8 @@ bool TDocument::ImportGeneratedItems()
     const QString items = plugin->GetGeneratedItems();
     if (items.isEmpty())
         return false;
-    const QString text = QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>");
-    Xml::ParseText(text);  // a result that does not parse is refused before the tree is emptied
     TWaitCursor wait;
-    {
-        TPhotoTree& tree = m_project.Tree();
-        const TTreeUpdate update(tree);  // closed also when the import fails
-        tree.Clear();
-        m_project.AddRootPhotoNode();
-        m_file.ImportItems(text);
-    }
+    m_file.ReplaceItems(QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>"));
     m_project.RecountProject();
     return true;
 }

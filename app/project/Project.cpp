@@ -29,11 +29,17 @@ TPhotoNode* TProject::AddRootPhotoNode()
     TPhotoNode* root = m_tree.FirstTopLevel();
     if (!root)
         root = m_tree.Insert(nullptr, TAttachMode::AddChildLast);
-    root->Data.CachedBytes = -1;
-    root->Data.IsFolder = true;
-    root->Data.Values = DefaultValues(true, QString());
+    InitProjectRoot(root);
     m_tree.NotifyChanged(root);
     return root;
+}
+
+TPhotoNode* TProject::InitProjectRoot(TPhotoNode* node) const
+{
+    node->Data.CachedBytes = -1;
+    node->Data.IsFolder = true;
+    node->Data.Values = DefaultValues(true, QString());
+    return node;
 }
 
 QString TProject::DefaultValues(bool isFolder, const QString& path) const

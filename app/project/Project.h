@@ -50,6 +50,8 @@ public:
     // Node creation (no-ops without a bound plug-in).
     TPhotoNode* ProjectRoot() const { return m_tree.FirstTopLevel(); }
     TPhotoNode* AddRootPhotoNode();
+    // Makes Node a project root: a folder with the plug-in's defaults and no size known yet.
+    TPhotoNode* InitProjectRoot(TPhotoNode* node) const;
     TPhotoNode* AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode);
     // A folder node without the recount and expansion, for callers that create many and
     // recount once.
