@@ -3,7 +3,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/xml/Xml.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
@@ -82,7 +81,6 @@ void TDocument::New()
     const QString openingTag = QStringLiteral("<MarrowbyTools FileType=\"%1\">").arg(Xml::Escape(plugin->GetFileType()));
     if (!m_lastProjectText.isEmpty() && !m_lastProjectText.contains(openingTag)
         && Dialogs().MessageDlg(m_messages.IsAddOldProjectFiles, TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-        QCoreApplication::processEvents();
         TWaitCursor wait;
         m_file.ImportItems(m_lastProjectText);
     }

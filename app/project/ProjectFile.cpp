@@ -4,7 +4,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/values/ValuesList.h"
 
-#include <QCoreApplication>
 
 using namespace ProjectXml;
 
@@ -191,7 +190,6 @@ void TProjectFile::ReadProjectFile(const QString& fileName)
         m_project.Tree().TakeChildren(content->Items, nullptr, nullptr);
     }
     CurrentFileName = fileName;
-    QCoreApplication::processEvents();
     m_project.RecountProject();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/app/project/FakePlugin.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
@@ -147,6 +148,36 @@ TEST_F(DocumentTest, ARunsResultReplacesTheTree)
     EXPECT_TRUE(document->ImportGeneratedItems());
     ASSERT_EQ(document->Project().ProjectRoot()->ChildCount(), 1);
     EXPECT_EQ(document->Project().ProjectRoot()->Child(0)->Data.FileName, TempPath(QStringLiteral("a.new.jpg")));
+}
+
+// Opening a project and carrying files into a project of another type run to their end before
+// any waiting event: no window is entered again halfway through (the wait cursor shows instead).
+TEST_F(DocumentTest, OpenAndCarryLetNoWaitingEventIn)
+{
+    Change();
+    const QString saved = SavedProject(QStringLiteral("p.mrn"));
+    QObject receiver;
+    bool delivered = false;
+    const auto post = [&] {
+        QCoreApplication::sendPostedEvents(&receiver);
+        delivered = false;
+        QMetaObject::invokeMethod(&receiver, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    };
+    post();
+    document->Open(saved);
+    EXPECT_FALSE(delivered) << "Open";
+
+    FakePlugin other;  // another type: the files are offered
+    Change();
+    dialogs.Answers = {mrNo, mrYes};  // not saved; carried over
+    ASSERT_TRUE(document->CheckSaveChanges());
+    view.choice = &other;
+    post();
+    document->New();
+    ASSERT_EQ(document->Project().ProjectRoot()->ChildCount(), 2);
+    EXPECT_FALSE(delivered) << "New with the previous files";
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_TRUE(delivered);
 }
 
 // Every node with its path, folder flag and values, in tree order.
