@@ -592,8 +592,7 @@ void TFrmPrincipal::DeleteItems()
 
 void TFrmPrincipal::SetRotation(quint8 code)
 {
-    ::SetRotation(InTreeOrder(Project().Tree(), SelectedNodes()), code);
-    LstPhotos->viewport()->update();
+    ::SetRotation(Project().Tree(), InTreeOrder(Project().Tree(), SelectedNodes()), code);
     RefreshPreview();  // forced: the focused photo may be the one just turned
 }
 

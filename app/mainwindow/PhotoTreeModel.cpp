@@ -96,10 +96,13 @@ void TPhotoTreeModel::NodesRemoved() { endRemoveRows(); }
 void TPhotoTreeModel::AboutToReset() { beginResetModel(); }
 void TPhotoTreeModel::ResetDone() { endResetModel(); }
 
-void TPhotoTreeModel::NodeChanged(TPhotoNode* node)
+void TPhotoTreeModel::NodesChanged(const std::vector<TPhotoNode*>& nodes)
 {
-    const QModelIndex i = IndexOf(node);
-    emit dataChanged(i, i);
+    for (TPhotoNode* node : nodes) {
+        const QModelIndex i = IndexOf(node);
+        emit dataChanged(i, i);
+    }
+    emit NodesEdited();
 }
 
 void TPhotoTreeModel::ExpandRequested(TPhotoNode* node)

@@ -14,6 +14,7 @@ void TProject::AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount)
     m_plugin = plugin;
     m_recount = plugin ? recount : nullptr;
     FixedSize = WarningSize = MaximumSize = 0;
+    emit PluginAttached();
 }
 
 void TProject::RefreshSpaceLimits()
@@ -260,5 +261,6 @@ const TGaugeState& TProject::RecountProject()
     m_gauge.TotalBytes = total;
     m_gauge.Caption = GaugeCaption(photos, total);
     ApplyLimits(m_gauge, total);
+    emit GaugeChanged();
     return m_gauge;
 }
