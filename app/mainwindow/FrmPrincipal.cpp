@@ -31,7 +31,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -487,13 +486,19 @@ void TFrmPrincipal::LoadPlugins()
 
 void TFrmPrincipal::StartUp()
 {
-    if (m_options.SplashMilliseconds > 0) {
-        auto* splash = new TFrmAbout(m_options.SplashMilliseconds, this);
-        QEventLoop wait;
-        connect(splash, &QObject::destroyed, &wait, &QEventLoop::quit);
-        splash->show();
-        wait.exec();
+    if (m_options.SplashMilliseconds <= 0) {
+        OpenFirstProject();
+        return;
     }
+    // The splash closes itself after its delay (or a click); the start goes on from there,
+    // with no event loop of its own in between.
+    auto* splash = new TFrmAbout(m_options.SplashMilliseconds, this);
+    connect(splash, &QDialog::finished, this, &TFrmPrincipal::OpenFirstProject, Qt::QueuedConnection);
+    splash->show();
+}
+
+void TFrmPrincipal::OpenFirstProject()
+{
     RunGuarded([this] {
         if (m_options.StartFile.isEmpty())
             FileNew();

@@ -86,9 +86,10 @@ private:
     void RebuildRecentMenu();
     void OpenRecent(const QString& fileName);
 
-    // Start-up.
+    // Start-up: plug-ins, the splash (it closes itself), then the first project.
     void LoadPlugins();
     void StartUp();
+    void OpenFirstProject();
 
     // Commands.
     void FileNew();

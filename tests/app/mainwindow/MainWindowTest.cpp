@@ -2,6 +2,7 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
+#include "app/mainwindow/FrmAbout.h"
 #include "app/palette/PaletteTints.h"
 #include "pluginapi/PluginEvents.h"
 #include "tests/app/palette/Themes.h"
@@ -302,6 +303,32 @@ TEST_F(MainWindowTest, TheSplashShowsTheAboutBoxBeforeTheNewDialog)
     });
     Start(ProjectPluginFolder(), {}, 600000);  // closed by the click, long before its delay
     EXPECT_EQ(modal.Shown, QStringList{"FrmNewProject"});
+}
+
+// The splash waits on its own timer, not in an event loop of the start-up's: while it shows,
+// control is back in the caller's loop, and a window closed then goes without any start-up step
+// running on after it. (A start-up loop would hold the caller until the splash's delay ends,
+// then ask for a project.)
+TEST_F(MainWindowTest, AWindowClosedDuringTheSplashStartsNothing)
+{
+    TMainWindowOptions options;
+    options.PluginFolder = ProjectPluginFolder();
+    options.SplashMilliseconds = 60000;
+    options.LanguageFolder = TempPath(QStringLiteral("NoLanguages"));
+    options.ShowModal = [this](QDialog& d) { return modal(d); };
+    window = std::make_unique<TFrmPrincipal>(options);
+    QPointer<QWidget> splash;
+    const auto shown = [&] {
+        if (!splash)
+            splash = window->findChild<TFrmAbout*>();
+        return splash && splash->isVisible();
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor(shown, 30000));
+    window.reset();
+    EXPECT_TRUE(splash.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(modal.Shown.isEmpty());
 }
 
 TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramVersionAndClosesOnReturn)
