@@ -4,6 +4,7 @@
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/palette/PaletteTints.h"
+#include "app/treeview/RotationCommands.h"
 #include "pluginapi/PluginEvents.h"
 #include "tests/app/palette/Themes.h"
 
@@ -13,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
@@ -139,6 +141,27 @@ TEST_F(MainWindowTest, TheTreeStaysReadableLockedOrNotUnderADarkTheme)
     EXPECT_LT(Tree()->palette().color(QPalette::Disabled, QPalette::Base).lightness(), 128);
     Trigger(Act().ActCancelPhotoValue);
     EXPECT_EQ(Tree()->palette().color(QPalette::Active, QPalette::Base), DarkTheme().color(QPalette::Base));
+}
+
+// The gauge and the commands' states follow what the project and its tree announce, whoever
+// changed them: here no command ran.
+TEST_F(MainWindowTest, TheGaugeAndTheCommandsFollowTheProjectWithoutACommand)
+{
+    StartWithNewProject();
+    auto* gauge = window->findChild<QProgressBar*>(QStringLiteral("LblTaille"));
+    ASSERT_TRUE(gauge->format().startsWith(QStringLiteral("0 Photo"))) << gauge->format().toStdString();
+    TPhotoNode* photo = window->Project().AddPhotoNode(Photo("a.jpg"), Root(), TAttachMode::AddChildLast);
+    window->Project().RecountProject();
+    EXPECT_TRUE(gauge->format().startsWith(QStringLiteral("1 Photo"))) << gauge->format().toStdString();
+
+    Focus(photo);
+    ASSERT_TRUE(Act().ActRotateAuto->isChecked());
+    SetRotation(window->Project().Tree(), {photo}, RotateLeft);
+    EXPECT_TRUE(Act().ActRotateLeft->isChecked());
+    EXPECT_FALSE(Act().ActRotateAuto->isChecked());
+
+    window->Project().Tree().Delete(photo);
+    EXPECT_FALSE(Act().ActDeleteItem->isEnabled()) << "nothing focused any more";
 }
 
 TEST_F(MainWindowTest, CaptionsChangedClearsEveryCachedCaption)
