@@ -1,6 +1,7 @@
 // The program's entry: one application object, then either the main window (a project named
 // on the command line, as a file manager passes it, is opened at start) or a run without a
-// window (--generate, see app/cli).
+// window (--generate, see app/cli), which needs no GUI at all: its application object is a
+// plain one, so it talks to no display and could not make a widget if it tried.
 
 #include "app/CheckOpen.h"
 #include "app/cli/CommandLine.h"
@@ -10,29 +11,33 @@
 #include "app/mainwindow/FrmPrincipal.h"
 #include "platform/install/InstallLayout.h"
 #include "platform/picture/Allocator.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QTextStream>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     TuneAllocatorForTurns();
-    // A run without a window works where no display is: the offscreen platform, unless the
-    // user chose one. An install check (see CheckOpen.h) is such a run too.
+    // An install check (see CheckOpen.h) opens a project as the window would, where no display
+    // is: the offscreen platform, unless the user chose one.
     const bool checkOpen = argc == 3 && qstrcmp(argv[1], "--check-open") == 0;
-    if ((checkOpen || WantsNoWindow(argc, argv)) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (checkOpen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const bool windowless = !checkOpen && WantsNoWindow(argc, argv);
+    const std::unique_ptr<QCoreApplication> application(windowless ? new QCoreApplication(argc, argv)
+                                                                   : new QApplication(argc, argv));
+    QCoreApplication& app = *application;
     QCoreApplication::setOrganizationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MBT_VERSION));
 
     // Qt's own dialogs and buttons in the program's language.
-    const QString storedLanguage = QSettings().value(QStringLiteral("language")).toString();
+    const QString storedLanguage = MainWindowSettings::Language.Read();
     InstallQtTranslations(app, storedLanguage);
     if (checkOpen)
-        return CheckOpen(app, QString::fromLocal8Bit(argv[2]));
+        return CheckOpen(static_cast<QApplication&>(app), QString::fromLocal8Bit(argv[2]));
 
     int error = 0;
     const TCommandLine line = ParseCommandLine(QCoreApplication::arguments(), &error);
@@ -44,6 +49,8 @@ int main(int argc, char** argv)
         THeadlessRun run(line, InstallLayout::PluginFolder(), out, err);
         return run.Exec();
     }
+    if (windowless)
+        return ExitUsage;  // a headless option without a run: the parser has said why
 
     TMainWindowOptions options;
     options.StartFile = line.StartFile;
@@ -52,5 +59,5 @@ int main(int argc, char** argv)
     if (window.Language().CurrentLanguage() != storedLanguage)
         InstallQtTranslations(app, window.Language().CurrentLanguage());
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -13,6 +13,7 @@ struct TRunOverrides {
     QString TargetFolder;  // where copies and moves go
     QString Action;        // "copy", "rename" or "move"
     QString Policy;        // when a target exists: "stop", "new-mask", "ignore" or "replace"
+    QString UpdateProject; // "yes" or "no": whether the project follows a copy run's copies
 };
 
 // A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).
@@ -58,4 +59,6 @@ public:
     virtual TGenerationPlan PlanGeneration(const QString& ProjectXml) = 0;
     // The project file the next runs belong to (its journal is named after it).
     virtual void SetProjectName(const QString& FileName) = 0;
+    // The folder the next run copies or moves into, overrides applied; empty when none is set.
+    virtual QString RunTargetFolder() = 0;
 };

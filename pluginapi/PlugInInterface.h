@@ -21,9 +21,11 @@ class QObject;
 
 // Identity of the interface; bump the version whenever an operation or a layout that crosses
 // the boundary changes (2: the extension queries of IPlugInObject; 3: the plan's companions
-// and the project name of a run; 4: the recount announces its files).
+// and the project name of a run; 4: the recount announces its files; 5: the host is any object,
+// Generate runs its work as a job, the run overrides carry the copy question's answer and the
+// run's target folder can be asked).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 4;
+inline constexpr int TesseraPlugInVersion = 5;
 
 // Result of GetNodeSize.
 struct TNodeSize {
@@ -33,11 +35,15 @@ struct TNodeSize {
 
 // The host's rotating copy: writes Dest from Source turned by Rotation and answers true, or
 // answers false when it did nothing and the plug-in must copy, move or rename the file itself.
+// It may be called on a thread other than the UI thread, one call at a time.
 using TCopyFileCallback = std::function<bool(const QString& Source, const QString& Dest, int Rotation)>;
 
 // The 33 operations, in their fixed order. All are called on the UI thread; any may throw
 // EMarrowbyError or EAbort. Value forms are widgets that the host embeds in its panels;
-// they stay the plug-in's.
+// they stay the plug-in's. Generate may do its work on another thread: it returns once the
+// work is done, its reports having reached the host on the UI thread, in their order, during
+// the call; the host's event loop runs meanwhile (CancelGeneration may come from it). The
+// host's rotating copy may then be called on that other thread.
 class ITesseraPlugIn {
 public:
     virtual ~ITesseraPlugIn() = default;
@@ -86,9 +92,10 @@ public:
 class IPlugInObject {
 public:
     virtual ~IPlugInObject() = default;
-    // Called once after RegisterPlugin. HostMainWindow receives every plug-in event;
-    // forms the plug-in creates belong to the host's application. Name is "CustomPlugin".
-    virtual void Initialize(QObject* Manager, QWidget* HostMainWindow, const QString& Name) = 0;
+    // Called once after RegisterPlugin. HostMainWindow receives every plug-in event (a window,
+    // or a plain object when the host runs without one); forms the plug-in creates belong to
+    // the host's application. Name is "CustomPlugin".
+    virtual void Initialize(QObject* Manager, QObject* HostMainWindow, const QString& Name) = 0;
     // The project-type interface, or nullptr when the object does not offer one.
     virtual ITesseraPlugIn* QueryTesseraPlugIn() = 0;
     // The run-control extension (overrides, dry-run plan), or nullptr when not offered.

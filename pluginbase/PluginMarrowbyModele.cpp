@@ -2,12 +2,13 @@
 #include "pluginbase/PluginUtils.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/install/InstallLayout.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/translator/Translator.h"
 #include "platform/values/ValuesList.h"
 #include "platform/xml/XmlElement.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cmath>
 
 TPluginMarrowbyModele::TPluginMarrowbyModele(const QString& componentName, QObject* parent)
@@ -23,7 +24,7 @@ TPluginMarrowbyModele::~TPluginMarrowbyModele()
     delete m_projectForm;
 }
 
-void TPluginMarrowbyModele::Initialize(QObject*, QWidget* hostMainWindow, const QString&)
+void TPluginMarrowbyModele::Initialize(QObject*, QObject* hostMainWindow, const QString&)
 {
     m_hostMainWindow = hostMainWindow;
     AdoptDialogs(hostMainWindow);
@@ -31,52 +32,55 @@ void TPluginMarrowbyModele::Initialize(QObject*, QWidget* hostMainWindow, const 
 
 void TPluginMarrowbyModele::AbortRun()
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    // A run without a window has no cursor to put back.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
     throw EAbort();
 }
+
+namespace {
+
+// A walk on the host's own thread: the cancel flag as it stands, the progress straight to the host.
+class TDirectWalk : public IWalkControl {
+public:
+    TDirectWalk(const std::atomic<bool>& cancel, QObject* host) : m_cancel(cancel), m_host(host) {}
+    bool Cancelled() const override { return m_cancel; }
+    void Progress(int step, int stepCount, int percent) override
+    {
+        ReportProgress(m_host, QString(), 0, step, stepCount, percent);
+    }
+
+private:
+    const std::atomic<bool>& m_cancel;
+    QObject* m_host;
+};
+
+} // namespace
 
 bool TPluginMarrowbyModele::WalkItems(TXmlElement& element, TWalkProgress& progress, const TWalkHandlers& handlers,
                                       int index)
 {
-    QCoreApplication::processEvents();
-    if (m_cancel)
+    TDirectWalk control(m_cancel, m_hostMainWindow);
+    try {
+        return ::WalkItems(element, progress, handlers, control, index);
+    } catch (const EAbort&) {
         AbortRun();
-    const bool isFolder = ValuesList::ReadBoolean(element.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true);
-    if (element.Name == QLatin1String("Values")) {
-        ++progress.Counter;
-        // Without a total there is no meaningful percentage: leave the gauge as it is.
-        const int percent = progress.Total > 0 ? progress.Counter * 100 / progress.Total : -1;
-        ReportProgress(m_hostMainWindow, QString(), 0, progress.Step, progress.StepCount, percent);
-        const TWalkCallback& visit = isFolder ? handlers.OnFolderEnter : handlers.OnFile;
-        if (visit && !visit(element, index))
-            AbortRun();
+        throw;  // a descendant's AbortRun that returns still ends the walk
     }
-    // Files first, then folders; Index is the position among all children either way.
-    for (bool folders : {false, true}) {
-        for (int i = 0; i < element.ChildCount(); ++i) {
-            TXmlElement& child = *element.Child(i);
-            if (ValuesList::ReadBoolean(child.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true) == folders)
-                WalkItems(child, progress, handlers, i);
-        }
-    }
-    if (!isFolder)
-        return false;
-    return handlers.OnFolderLeave ? handlers.OnFolderLeave(element, index) : true;
 }
 
-int TPluginMarrowbyModele::NumberItems(TXmlElement& element)
+void TPluginMarrowbyModele::RunAsJob(const std::function<void(TRunContext&)>& work)
 {
-    int found = 0;
-    if (element.Name == QLatin1String("Values")) {
-        ++m_itemCount;
-        ++found;
-        element.AddAttribute(QStringLiteral("ID"), QString::number(m_itemCount));
+    try {
+        RunJob(m_hostMainWindow, m_cancel, work);
+    } catch (const EAbort&) {
+        AbortRun();
+        throw;
     }
-    for (int i = 0; i < element.ChildCount(); ++i)
-        found += NumberItems(*element.Child(i));
-    return found;
 }
+
+int TPluginMarrowbyModele::NumberItems(TXmlElement& element) { return ::NumberItems(element, m_itemCount); }
 
 QImage TPluginMarrowbyModele::GetBitmap()
 {

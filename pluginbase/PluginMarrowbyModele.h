@@ -12,9 +12,12 @@
 #include "pluginapi/PlugInInterface.h"
 #include "pluginbase/FormValue.h"
 #include "pluginbase/SizeOnDisk.h"
+#include "pluginbase/run/ItemWalk.h"
+#include "pluginbase/run/RunJob.h"
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 
 class TMessageRegistry;
@@ -28,7 +31,7 @@ public:
 
     // IPlugInObject: keeps the host's main window (the target of every plug-in event) and
     // takes up the host's dialogs seam, so scripted answers reach the plug-in too.
-    void Initialize(QObject* manager, QWidget* hostMainWindow, const QString& name) override;
+    void Initialize(QObject* manager, QObject* hostMainWindow, const QString& name) override;
     ITesseraPlugIn* QueryTesseraPlugIn() override { return this; }
     IRecountControl* QueryRecountControl() override { return this; }
 
@@ -39,27 +42,24 @@ public:
     void AnnounceFiles(const QStringList& filePaths) override { m_sizeOnDisk.Announce(filePaths); }
     void EndRecount() override { m_sizeOnDisk.EndRecount(); }
 
-    QWidget* HostMainWindow() const { return m_hostMainWindow; }
+    QObject* HostMainWindow() const { return m_hostMainWindow; }
     TMessageRegistry& Variables() const { return *m_variables; }
 
     // --- For descendants -------------------------------------------------------------------
     // Restores the default cursor and ends the run silently (EAbort).
     [[noreturn]] virtual void AbortRun();
 
-    using TWalkCallback = std::function<bool(TXmlElement& element, int index)>;
-    struct TWalkHandlers {
-        TWalkCallback OnFile, OnFolderEnter, OnFolderLeave;
-    };
-    struct TWalkProgress {
-        int Total = 0;      // items to walk, for the percentage (NumberItems)
-        int Step = 1;
-        int StepCount = 1;
-        int Counter = 0;    // items walked so far
-    };
-    // Walks Element: files of a folder before its subfolders, each folder entered before and
-    // left after its content. Pumps the event queue once per element so CancelGeneration can
-    // run; a set cancel flag or a callback answering false aborts the run (AbortRun).
+    using TWalkCallback = ::TWalkCallback;
+    using TWalkHandlers = ::TWalkHandlers;
+    using TWalkProgress = ::TWalkProgress;
+    // Walks Element on this thread (see ItemWalk.h), reporting the progress to the host: a set
+    // cancel flag or a callback answering false aborts the run (AbortRun). A run that must
+    // stay cancellable walks inside RunAsJob instead, with its context as the control.
     virtual bool WalkItems(TXmlElement& element, TWalkProgress& progress, const TWalkHandlers& handlers, int index = 0);
+    // Runs Work as a job (RunJob.h): on a worker thread while this one waits in a local event
+    // loop, the reports reaching the host in order, CancelGeneration setting the flag Work's
+    // context reads. A silent abort ends through AbortRun; anything else Work throws passes.
+    void RunAsJob(const std::function<void(TRunContext&)>& work);
     // Numbers every "Values" element of the subtree, parent before children, from the item
     // count on (an added "ID" attribute); answers how many there are.
     int NumberItems(TXmlElement& element);
@@ -118,11 +118,11 @@ protected:
     QPointer<TFormValue> m_projectForm;
     QPointer<TFormValue> m_valueForm;
     int m_itemCount = 0;
-    bool m_cancel = false;
+    std::atomic<bool> m_cancel = false;
     TCopyFileCallback m_copyCallback;
 
 private:
-    QPointer<QWidget> m_hostMainWindow;
+    QPointer<QObject> m_hostMainWindow;
     TMessageRegistry* m_variables;
     QString m_languageFile;
     TSizeOnDisk m_sizeOnDisk;

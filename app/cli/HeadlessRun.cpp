@@ -4,14 +4,10 @@
 #include "pluginapi/PluginErrors.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QTimer>
 #include <csignal>
 
 namespace {
-
-// The target folder the user chose last in the rename settings.
-QString StoredTargetFolder() { return QSettings().value(QStringLiteral("Ren/CopyDirectory")).toString(); }
 
 // Ctrl+C or a termination request during a run cancels it like "Abandon", so the project still
 // follows the files already moved; a second one ends the process at once.
@@ -32,7 +28,7 @@ QString OneLine(QString text)
 
 bool THeadlessRun::THostWindow::event(QEvent* event)
 {
-    return m_run.m_document.Binding().Dispatch(event) || QWidget::event(event);
+    return m_run.m_document.Binding().Dispatch(event) || QObject::event(event);
 }
 
 THeadlessRun::THeadlessRun(TCommandLine options, QString pluginFolder, QTextStream& out, QTextStream& err)
@@ -85,12 +81,13 @@ int THeadlessRun::Open()
 
 bool THeadlessRun::SetOverrides(IGenerationControl* control)
 {
+    // Without --target the plug-in's own choice stands (the folder the user chose last).
     TRunOverrides overrides;
-    overrides.TargetFolder = m_options.Target.isEmpty() ? StoredTargetFolder() : m_options.Target;
-    if (!overrides.TargetFolder.isEmpty())
-        overrides.TargetFolder = QFileInfo(overrides.TargetFolder).absoluteFilePath();
+    if (!m_options.Target.isEmpty())
+        overrides.TargetFolder = QFileInfo(m_options.Target).absoluteFilePath();
     overrides.Action = m_options.Action;
     overrides.Policy = m_options.Policy;
+    overrides.UpdateProject = m_options.UpdateProject ? QStringLiteral("yes") : QStringLiteral("no");
     const QString typeName = m_document.Plugin()->GetProjectTypeName();
     if (!control) {
         // A plug-in without the run-control extension runs with the project's own choices.
@@ -100,14 +97,15 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
         }
         return true;
     }
-    if (overrides.TargetFolder.isEmpty() && (m_options.Action == QLatin1String("copy") || m_options.Action == QLatin1String("move"))) {
-        Error(QStringLiteral("No target folder: give --target DIR (none is stored in the settings)."));
-        return false;
-    }
     try {
         control->SetRunOverrides(overrides);
     } catch (const EMarrowbyError& e) {
         Error(e.Message());
+        return false;
+    }
+    if (control->RunTargetFolder().isEmpty() &&
+        (m_options.Action == QLatin1String("copy") || m_options.Action == QLatin1String("move"))) {
+        Error(QStringLiteral("No target folder: give --target DIR (none is stored in the settings)."));
         return false;
     }
     return true;
@@ -141,7 +139,7 @@ int THeadlessRun::Generate()
     g_interrupted = 0;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    QTimer watch;  // the plug-in pumps events during its run
+    QTimer watch;  // the plug-in runs its work as a job: this thread's event loop turns meanwhile
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [plugin] {
         if (g_interrupted)

@@ -9,8 +9,8 @@
 #include "app/cli/ConsoleDialogs.h"
 #include "app/document/Document.h"
 
+#include <QObject>
 #include <QTextStream>
-#include <QWidget>
 
 class THeadlessRun : private IPluginView, private IDocumentView {
 public:
@@ -21,8 +21,8 @@ public:
     int Exec();
 
 private:
-    // The window the plug-ins talk to: never shown, it hands their messages to the binding.
-    class THostWindow : public QWidget {
+    // What the plug-ins talk to in place of a window: it hands their messages to the binding.
+    class THostWindow : public QObject {
     public:
         explicit THostWindow(THeadlessRun& run) : m_run(run) {}
 

@@ -1,13 +1,8 @@
 #include "app/document/Document.h"
 #include "app/project/WaitCursor.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/settings/StoredSettings.h"
 #include "platform/xml/Xml.h"
-
-#include <QSettings>
-
-namespace {
-const QString RecentProjectsKey = QStringLiteral("MruManager/Files");
-}
 
 TDocument::TDocument(const TMainMessages& messages, const TPluginManager& plugins, IPluginView& pluginView,
                      IDocumentView& view)
@@ -132,10 +127,10 @@ void TDocument::SaveTo(const QString& fileName)
 
 void TDocument::LoadRecentFiles()
 {
-    m_file.RecentFiles = QSettings().value(RecentProjectsKey).toStringList().mid(0, TProjectFile::RecentFilesMaximum);
+    m_file.RecentFiles = MainWindowSettings::RecentProjects.Read().mid(0, TProjectFile::RecentFilesMaximum);
 }
 
-void TDocument::StoreRecentFiles() const { QSettings().setValue(RecentProjectsKey, m_file.RecentFiles); }
+void TDocument::StoreRecentFiles() const { MainWindowSettings::RecentProjects.Write(m_file.RecentFiles); }
 
 QString TDocument::RunProjectXml()
 {

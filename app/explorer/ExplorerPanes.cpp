@@ -5,6 +5,7 @@
 #include "app/explorer/TreeFollower.h"
 #include "app/i18n/MainMessages.h"
 #include "app/palette/PaletteTints.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -24,9 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString FolderKey = QStringLiteral("FrmPrincipal/Explorer.Folder");
-const QString ColumnsKey = QStringLiteral("FrmPrincipal/Explorer.Columns");
 
 // Thumbnails are this far apart, and their captions get two lines below them.
 constexpr int ThumbnailGap = 20;
@@ -66,7 +63,7 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
     BuildMenus();
     m_recent.Load();
     SetView(TExplorerView::Thumbnails, 80);
-    const QString stored = QSettings().value(FolderKey).toString();
+    const QString stored = MainWindowSettings::ExplorerFolder.Read();
     if (stored.isEmpty() || !SetCurrentFolder(stored))
         SetCurrentFolder(QDir::homePath());
 }
@@ -185,7 +182,7 @@ bool TExplorerPanes::SetCurrentFolder(const QString& folder)
     m_treeFollower->Follow(path);
     ToolButton13->setEnabled(!QDir(path).isRoot());
     ShowPathInBox();
-    QSettings().setValue(FolderKey, path);
+    MainWindowSettings::ExplorerFolder.Write(path);
     emit CurrentFolderChanged(path);
     return true;
 }
@@ -301,7 +298,7 @@ void TExplorerPanes::BuildMenus()
     }
 
     QHeaderView* header = LstFichierDetails->header();
-    header->restoreState(QSettings().value(ColumnsKey).toByteArray());
+    header->restoreState(MainWindowSettings::ExplorerColumns.Read());
     m_columnMenu = Named(new QMenu(this), "MnuExplorerColumns");
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& position) {
@@ -322,7 +319,7 @@ void TExplorerPanes::RebuildColumnMenu()
         shown->setChecked(!header->isSectionHidden(column));
         connect(shown, &QAction::toggled, this, [header, column](bool on) {
             header->setSectionHidden(column, !on);
-            QSettings().setValue(ColumnsKey, header->saveState());
+            MainWindowSettings::ExplorerColumns.Write(header->saveState());
         });
     }
 }

@@ -1,11 +1,9 @@
 #include "app/explorer/RecentFolders.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace {
-const QString SettingsKey = QStringLiteral("JvMRUManager1/Folders");
-
 // One spelling per folder, so "/a/b/" and "/a/b" are the same entry.
 QString Normalised(const QString& folder) { return QDir::cleanPath(folder); }
 } // namespace
@@ -27,11 +25,11 @@ void TRecentFolders::Load()
 {
     m_folders.clear();
     // Read in stored order, so a hand-edited list still ends up without duplicates or extras.
-    for (const QString& stored : QSettings().value(SettingsKey).toStringList()) {
+    for (const QString& stored : MainWindowSettings::RecentFolders.Read()) {
         const QString entry = Normalised(stored);
         if (!stored.trimmed().isEmpty() && !m_folders.contains(entry) && m_folders.size() < Maximum)
             m_folders.append(entry);
     }
 }
 
-void TRecentFolders::Store() const { QSettings().setValue(SettingsKey, m_folders); }
+void TRecentFolders::Store() const { MainWindowSettings::RecentFolders.Write(m_folders); }

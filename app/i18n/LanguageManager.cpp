@@ -1,6 +1,7 @@
 #include "app/i18n/LanguageManager.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
+#include "platform/settings/StoredSettings.h"
 #include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PlugInInterface.h"
@@ -10,12 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
 #include <QWidget>
 
 namespace {
 
-const QString LanguageKey = QStringLiteral("language");
 const QString Extension = QStringLiteral(".lng");
 
 // The forms a language file's root stands for: every window, and every form embedded in
@@ -57,7 +56,7 @@ void TLanguageManager::RegisterMessages()
 void TLanguageManager::BuildLanguageMenu(QMenu* menu)
 {
     RegisterMessages();
-    const QString stored = QSettings().value(LanguageKey).toString();
+    const QString stored = MainWindowSettings::Language.Read();
     TMenuItemLanguage* fallback = nullptr;
     bool matched = false;
     const QFileInfoList files = QDir(m_folder).entryInfoList({QLatin1Char('*') + Extension}, QDir::Files, QDir::Unsorted);
@@ -81,7 +80,7 @@ void TLanguageManager::BuildLanguageMenu(QMenu* menu)
 void TLanguageManager::SetCurrent(const QString& name)
 {
     m_current = name;
-    QSettings().setValue(LanguageKey, name);
+    MainWindowSettings::Language.Write(name);
 }
 
 void TLanguageManager::ApplyLanguage(TMenuItemLanguage* entry)

@@ -53,27 +53,3 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("ExplorerFolderNotFound"), &ExplorerFolderNotFound},
     };
 }
-
-QString FormatMessage(const QString& pattern, const QStringList& arguments)
-{
-    QString out;
-    int next = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const QChar k = pattern.at(i + 1);
-            if (k == QLatin1Char('s') || k == QLatin1Char('d')) {
-                out += arguments.value(next++);
-                ++i;
-                continue;
-            }
-            if (k == QLatin1Char('%')) {
-                out += c;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}

@@ -3,6 +3,8 @@
 // file replaces a text by naming its key. Code reads the member each time it shows a text,
 // so a language applied later is seen at once.
 
+#include "platform/messages/FormatMessage.h"
+
 #include <QList>
 #include <QString>
 #include <utility>
@@ -63,5 +65,3 @@ struct TMainMessages {
     QList<std::pair<QString, QString*>> Entries();
 };
 
-// Fills a message's "%s" and "%d" placeholders in order.
-QString FormatMessage(const QString& pattern, const QStringList& arguments);

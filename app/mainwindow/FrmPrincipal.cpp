@@ -4,7 +4,6 @@
 #include "app/i18n/LanguageManager.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/PhotoTreeModel.h"
-#include "app/mainwindow/WindowSettings.h"
 #include "app/organise/FrmClassify.h"
 #include "app/organise/FrmSort.h"
 #include "app/organise/Organise.h"
@@ -27,6 +26,7 @@
 #include "app/treeview/ViewKeeper.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/install/InstallLayout.h"
+#include "platform/settings/StoredSettings.h"
 #include "app/project/WaitCursor.h"
 
 #include <QApplication>
@@ -410,10 +410,10 @@ void TFrmPrincipal::UpdateGauge()
 
 void TFrmPrincipal::RestoreSettings()
 {
-    using namespace WindowSettings;
-    restoreGeometry(Geometry.Read().toByteArray());
-    restoreState(State.Read().toByteArray());
-    m_storedPanelSizes = {FichierHeight.Read().toInt(), PhotosWidth.Read().toInt(), PreviewWidth.Read().toInt()};
+    using namespace MainWindowSettings;
+    restoreGeometry(Geometry.Read());
+    restoreState(State.Read());
+    m_storedPanelSizes = {FichierHeight.Read(), PhotosWidth.Read(), PreviewWidth.Read()};
     new TFirstSizeOnLayout(PnlMain, m_storedPanelSizes[0]);
     new TFirstSizeOnLayout(PnlFichier, m_storedPanelSizes[1]);
     m_previewWidthPending = new TFirstSizeOnLayout(PnlPlugin, m_storedPanelSizes[2]);
@@ -423,7 +423,7 @@ void TFrmPrincipal::RestoreSettings()
 
 void TFrmPrincipal::SaveSettings() const
 {
-    using namespace WindowSettings;
+    using namespace MainWindowSettings;
     Geometry.Write(saveGeometry());
     State.Write(saveState());
     FichierHeight.Write(PnlMain->sizes().value(0));

@@ -1,4 +1,5 @@
 #include "app/organise/FrmClassify.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,20 +13,20 @@ TFrmClassify::TFrmClassify(const QString& hourUnit, QWidget* parent) : TOrganise
     setObjectName(QStringLiteral("FrmClassify"));
     setWindowTitle(QStringLiteral("FrmClassify"));
     BtrClassifyBy = Named(new QRadioButton(QStringLiteral("BtrClassifyBy"), this), "BtrClassifyBy");
-    BtrClassifyBy->setChecked(true);
+    BtrClassifyBy->setChecked(ClassifySettings::ByPeriod.Default());
     // Closed to typing: a typed text would name no period.
     CmbClassifyBy = Named(new QComboBox(this), "CmbClassifyBy");
     CmbClassifyBy->setEditable(false);
     CmbClassifyBy->addItems({QStringLiteral("Hour"), QStringLiteral("Day"), QStringLiteral("Week"),
                              QStringLiteral("Month"), QStringLiteral("Year"), QStringLiteral("All")});
-    CmbClassifyBy->setCurrentIndex(int(TClassifyMode::Day));
+    CmbClassifyBy->setCurrentIndex(ClassifySettings::Period.Default());
     BtrClassifyByEmptyTime =
         Named(new QRadioButton(QStringLiteral("BtrClassifyByEmptyTime"), this), "BtrClassifyByEmptyTime");
     BtrClassifyByEmptyTime->setToolTip(QStringLiteral("BtrClassifyByEmptyTime"));
     EdtClassifyBetween = Named(new QSpinBox(this), "EdtClassifyBetween");
     EdtClassifyBetween->setRange(0, 100);
     EdtClassifyBetween->setSingleStep(1);
-    EdtClassifyBetween->setValue(24);
+    EdtClassifyBetween->setValue(ClassifySettings::ElapsedHours.Default());
     EdtClassifyBetween->setSuffix(QLatin1Char(' ') + hourUnit);
     ChkBreakExistingDirectory =
         Named(new QCheckBox(QStringLiteral("ChkBreakExistingDirectory"), this), "ChkBreakExistingDirectory");
@@ -46,11 +47,11 @@ TFrmClassify::TFrmClassify(const QString& hourUnit, QWidget* parent) : TOrganise
     FinishLayout(layout);
 
     // The hours before the radio buttons: restoring the value must not pick the way.
-    SetStored({{ChkBreakExistingDirectory, "checked", "Checked"},
-               {EdtClassifyBetween, "value", "Value"},
-               {CmbClassifyBy, "currentIndex", "ItemIndex"},
-               {BtrClassifyBy, "checked", "Checked"},
-               {BtrClassifyByEmptyTime, "checked", "Checked"}});
+    SetStored({{ChkBreakExistingDirectory, "checked", &ClassifySettings::BreakExistingDirectory},
+               {EdtClassifyBetween, "value", &ClassifySettings::ElapsedHours},
+               {CmbClassifyBy, "currentIndex", &ClassifySettings::Period},
+               {BtrClassifyBy, "checked", &ClassifySettings::ByPeriod},
+               {BtrClassifyByEmptyTime, "checked", &ClassifySettings::ByElapsedTime}});
 }
 
 TClassifyOptions TFrmClassify::Options() const

@@ -1,4 +1,5 @@
 #include "app/organise/FrmSort.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,9 +16,9 @@ TFrmSort::TFrmSort(QWidget* parent) : TOrganiseDialog(parent)
     CmbCriteria = Named(new QComboBox(this), "CmbCriteria");
     CmbCriteria->addItems({QStringLiteral("Name"), QStringLiteral("Digitalized Date"), QStringLiteral("Size"),
                            QStringLiteral("Extension")});
-    CmbCriteria->setCurrentIndex(int(TSortCriteria::Date));
+    CmbCriteria->setCurrentIndex(SortSettings::Criteria.Default());
     BtrAscending = Named(new QRadioButton(QStringLiteral("Croissant"), this), "BtrAscending");
-    BtrAscending->setChecked(true);
+    BtrAscending->setChecked(SortSettings::Ascending.Default());
     BtrDescending = Named(new QRadioButton(QStringLiteral("D\u00e9croissant"), this), "BtrDescending");
     ChkSortDirectory = Named(new QCheckBox(this), "ChkSortDirectory");
     LblSortDirectory = Named(new QLabel(QStringLiteral("LblSortDirectory"), this), "LblSortDirectory");
@@ -39,11 +40,11 @@ TFrmSort::TFrmSort(QWidget* parent) : TOrganiseDialog(parent)
     layout->addLayout(grid);
     FinishLayout(layout);
 
-    SetStored({{CmbCriteria, "currentIndex", "ItemIndex"},
-               {ChkRecursif, "checked", "Checked"},
-               {ChkSortDirectory, "checked", "Checked"},
-               {BtrDescending, "checked", "Checked"},
-               {BtrAscending, "checked", "Checked"}});
+    SetStored({{CmbCriteria, "currentIndex", &SortSettings::Criteria},
+               {ChkRecursif, "checked", &SortSettings::Recursive},
+               {ChkSortDirectory, "checked", &SortSettings::SortDirectories},
+               {BtrDescending, "checked", &SortSettings::Descending},
+               {BtrAscending, "checked", &SortSettings::Ascending}});
 }
 
 TSortOptions TFrmSort::Options() const

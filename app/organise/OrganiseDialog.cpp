@@ -1,19 +1,8 @@
 #include "app/organise/OrganiseDialog.h"
+#include "platform/settings/Setting.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
-#include <QSettings>
-
-namespace {
-
-const QString SettingsGroup = QStringLiteral("Sort");
-
-QString KeyOf(const QWidget* control, const char* storedName)
-{
-    return SettingsGroup + QLatin1Char('/') + control->objectName() + QLatin1Char('_') + QLatin1String(storedName);
-}
-
-}  // namespace
 
 TOrganiseDialog::TOrganiseDialog(QWidget* parent) : QDialog(parent)
 {
@@ -38,19 +27,18 @@ void TOrganiseDialog::FinishLayout(QBoxLayout* layout)
 
 void TOrganiseDialog::RestoreSettings()
 {
+    // Nothing stored: the control keeps the state the dialog was built with.
     const QSettings settings;
-    for (const TStored& s : m_stored) {
-        const QVariant value = settings.value(KeyOf(s.Control, s.StoredName));
-        if (value.isValid())
-            s.Control->setProperty(s.Property, value);
-    }
+    for (const TStored& s : m_stored)
+        if (s.Setting->IsStored(settings))
+            s.Control->setProperty(s.Property, s.Setting->ReadValue(settings));
 }
 
 void TOrganiseDialog::SaveSettings() const
 {
     QSettings settings;
     for (const TStored& s : m_stored)
-        settings.setValue(KeyOf(s.Control, s.StoredName), s.Control->property(s.Property));
+        s.Setting->WriteValue(settings, s.Control->property(s.Property));
 }
 
 void TOrganiseDialog::done(int result)

@@ -1,12 +1,13 @@
 #pragma once
-// What the sort and classify dialogs share: OK and Cancel, and their stored settings (group
-// "Sort", one value per stored control property, named Control_Property), read when the dialog
+// What the sort and classify dialogs share: OK and Cancel, and their stored settings (one
+// value per stored control property, declared in platform/settings), read when the dialog
 // opens and written when it closes, with OK or with Cancel.
 
 #include <QDialog>
 
 class QBoxLayout;
 class QPushButton;
+class TSettingKey;
 
 class TOrganiseDialog : public QDialog {
     Q_OBJECT
@@ -26,11 +27,11 @@ protected:
         widget->setObjectName(QLatin1String(name));
         return widget;
     }
-    // A stored control property: the control, its Qt property and the name it is stored under.
+    // A stored control property: the control, its Qt property and the setting that keeps it.
     struct TStored {
         QWidget* Control;
         const char* Property;
-        const char* StoredName;  // ItemIndex, Checked, Value
+        const TSettingKey* Setting;
     };
     // Controls in the order they are restored (later ones may override what earlier set).
     void SetStored(QList<TStored> stored) { m_stored = std::move(stored); }

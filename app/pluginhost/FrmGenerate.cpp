@@ -2,20 +2,18 @@
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/GenerateProgress.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyle>
 #include <QTime>
 #include <QTreeWidget>
 
 namespace {
-
-const QString SettingsGroup = QStringLiteral("Generate");
 
 // The fill colour goes through the palette, not a style sheet: the style then draws the
 // percentage in the light text colour where it lies over the fill, and stays readable.
@@ -85,8 +83,7 @@ TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin
     layout->addWidget(BtnEnd, 6, 1, Qt::AlignRight);
     layout->setRowStretch(1, 1);
 
-    QSettings settings;
-    restoreGeometry(settings.value(SettingsGroup + QStringLiteral("/Geometry")).toByteArray());
+    restoreGeometry(GenerateSettings::Geometry.Read());
 
     m_timer.setInterval(100);
     m_timer.setSingleShot(true);
@@ -154,7 +151,7 @@ void TFrmGenerate::done(int result)
 
 void TFrmGenerate::SaveGeometry() const
 {
-    QSettings().setValue(SettingsGroup + QStringLiteral("/Geometry"), saveGeometry());
+    GenerateSettings::Geometry.Write(saveGeometry());
 }
 
 void TFrmGenerate::Information(const TInformationGenerate& info)

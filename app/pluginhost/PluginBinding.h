@@ -15,7 +15,8 @@ public:
     // Binding.
     virtual void ReleaseValueForm() {}                 // the old plug-in's values form is about to go
     virtual void EmbedValueForm(ITesseraPlugIn*) {}    // embed and fit the new plug-in's values form
-    virtual void ShowProjectForm(ITesseraPlugIn* plugin) { plugin->GetProjectForm(); }
+    // A window shows the plug-in's project form; a run without one asks for no form at all.
+    virtual void ShowProjectForm(ITesseraPlugIn*) {}
     virtual void LoadPluginLanguage(ITesseraPlugIn*) {}
     virtual void PluginBound() {}                      // a fresh project: title, tree unlocked
     virtual void GaugeChanged() {}

@@ -15,7 +15,7 @@ QString TPluginManager::LibrarySuffix()
 #endif
 }
 
-void TPluginManager::LoadPlugins(const QString& folder, QWidget* hostMainWindow)
+void TPluginManager::LoadPlugins(const QString& folder, QObject* hostMainWindow)
 {
     // QDirIterator walks in the order the file system lists the entries, unsorted.
     QDirIterator it(folder, {QStringLiteral("*.") + LibrarySuffix()}, QDir::Files);
@@ -23,7 +23,7 @@ void TPluginManager::LoadPlugins(const QString& folder, QWidget* hostMainWindow)
         LoadOne(it.next(), hostMainWindow);
 }
 
-bool TPluginManager::LoadOne(const QString& path, QWidget* hostMainWindow)
+bool TPluginManager::LoadOne(const QString& path, QObject* hostMainWindow)
 {
     auto library = std::make_unique<QLibrary>(path);
     // A plug-in's literal strings and meta-objects end up in Qt's process-wide caches (settings,

@@ -23,7 +23,7 @@ public:
 
     // Tries every file with the library suffix in Folder; each object is initialised with
     // the host's main window.
-    void LoadPlugins(const QString& folder, QWidget* hostMainWindow);
+    void LoadPlugins(const QString& folder, QObject* hostMainWindow);
     // Frees each object and then its library, first loaded first.
     void UnloadAll();
 
@@ -46,7 +46,7 @@ private:
         IRecountControl* Recount = nullptr;
         IGenerationControl* Control = nullptr;
     };
-    bool LoadOne(const QString& path, QWidget* hostMainWindow);
+    bool LoadOne(const QString& path, QObject* hostMainWindow);
     static bool HasOurContractVersion(QLibrary& library);
     const TLoaded* Find(const ITesseraPlugIn* plugin) const;
 

@@ -3,32 +3,20 @@
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/ExifDate.h"
 #include "platform/exif/ExifDateScan.h"
+#include "platform/media/MediaKinds.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 namespace {
 
 // 1 January 1980 00:00:00, the date value of a lost creation time.
 constexpr TDateTime LostCreationTime = 29221;
 
-const QSet<QString>& ExtensionSet()
-{
-    static const QSet<QString> set(RegisteredPictureExtensions().cbegin(),
-                                   RegisteredPictureExtensions().cend());
-    return set;
-}
-
 }  // namespace
 
 const QStringList& RegisteredPictureExtensions()
 {
-    static const QStringList extensions = {
-        "bmp", "ico", "wmf", "emf", "jpg", "jpeg", "jpe", "jfif", "gif", "png",
-        "rle", "dib", "win", "vst", "vda", "tga", "icb", "tif", "tiff", "fax",
-        "eps", "pcx", "pcc", "scr", "rpf", "rla", "sgi", "rgba", "rgb", "bw",
-        "psd", "pdd", "ppm", "pgm", "pbm", "cel", "pic", "pcd", "cut", "psp",
-    };
+    static const QStringList extensions = ExtensionsOf(TMediaKind::Picture);
     return extensions;
 }
 
@@ -80,9 +68,4 @@ qint64 GetPhotoSize(const QString& path)
     return info.exists() ? info.size() : 0;
 }
 
-bool IsImageFile(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && ExtensionSet().contains(name.mid(dot + 1).toLower());
-}
+bool IsImageFile(const QString& path) { return IsMediaKind(path, TMediaKind::Picture); }

@@ -1,8 +1,8 @@
 #include "app/treeview/FileListViews.h"
+#include "platform/settings/StoredSettings.h"
 
 #include <QActionGroup>
 #include <QMenu>
-#include <QSettings>
 
 namespace {
 
@@ -19,9 +19,6 @@ const TViewItem Items[] = {
     {TFileListView::List, "MnuList", "Liste"},
     {TFileListView::Details, "MnuDetails", "Détails"},
 };
-
-// The checked item's name, kept with the main window's settings.
-const QString ViewKey = QStringLiteral("FrmPrincipal/MnuThumbnails");
 
 } // namespace
 
@@ -61,7 +58,7 @@ int TFileListViews::ThumbnailSize(TFileListView view)
 void TFileListViews::Choose(TFileListView view)
 {
     Show(view);
-    QSettings().setValue(ViewKey, Item(view)->objectName());
+    MainWindowSettings::FileListView.Write(Item(view)->objectName());
 }
 
 void TFileListViews::Show(TFileListView view)
@@ -73,7 +70,7 @@ void TFileListViews::Show(TFileListView view)
 
 void TFileListViews::Restore()
 {
-    const QString stored = QSettings().value(ViewKey, Item(TFileListView::Thumbnails80)->objectName()).toString();
+    const QString stored = MainWindowSettings::FileListView.Read();
     for (const TViewItem& item : Items)
         if (stored == QLatin1String(item.Name)) {
             Show(item.View);

@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     // machine's own noise is as large as the difference measured.
     if (runs("copy")) {
         double cp = 1e9, copy = 1e9;
-        plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop")});
+        plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop"), QStringLiteral("no")});
         for (int round = 0; round < 5; ++round) {
             QDir(work + QStringLiteral("/cp")).removeRecursively();
             Settle();
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     }
 
     // Rename in place by date taken, with the journal (the normal case).
-    plugin.SetRunOverrides({{}, QStringLiteral("rename"), QStringLiteral("stop")});
+    plugin.SetRunOverrides({{}, QStringLiteral("rename"), QStringLiteral("stop"), {}});
     double cpu = 0;  // of the last rename run
     const auto renameRun = [&] {
         const QStringList files = FreshCopy(source, work + QStringLiteral("/rename"));

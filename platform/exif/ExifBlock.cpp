@@ -4,10 +4,10 @@
 #include "platform/exif/ExifTagNames.h"
 #include "platform/exif/JpegSegments.h"
 #include "platform/exif/TiffStructure.h"
+#include "platform/media/MediaKinds.h"
 #include "platform/picture/WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -15,11 +15,6 @@ namespace {
 const char* const OrientationKey = "Exif.Image.Orientation";
 // Largest TIFF structure that fits an APP1 segment after its "Exif\0\0" header.
 constexpr size_t MaxExifPayload = 0xFFFF - 2 - 6;
-
-bool IsTiffName(const QString& suffix)
-{
-    return suffix == u"tif" || suffix == u"tiff" || suffix == u"nef";
-}
 
 QString NameOf(const Exiv2::Exifdatum& datum)
 {
@@ -262,24 +257,14 @@ bool ExifBlock::SetJpegThumbnail(const QByteArray& jpeg)
     return true;
 }
 
-bool HasJpegExifName(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == u"jpg" || suffix == u"jpeg" || suffix == u"jpe";
-}
-
-bool HasExifFileName(const QString& path)
-{
-    return HasJpegExifName(path) || IsTiffName(QFileInfo(path).suffix().toLower());
-}
-
 ExifBlock ReadExif(const QString& path)
 {
     ExifBlock block;
-    if (HasJpegExifName(path)) {
+    const TExifLayout layout = ExifLayoutOf(path);
+    if (layout == TExifLayout::JpegMarkers) {
         if (const std::optional<QByteArray> head = ReadJpegHead(path))
             block.d->Decode(ExifPayload(*head));
-    } else if (IsTiffName(QFileInfo(path).suffix().toLower())) {
+    } else if (layout == TExifLayout::TiffStructure) {
         exivcompat::SilenceExiv2();
         try {
             exivcompat::ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());

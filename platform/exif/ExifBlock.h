@@ -57,12 +57,8 @@ private:
     friend std::optional<QByteArray> JpegWithExif(const QByteArray& jpeg, const ExifBlock& exif);
 };
 
-// True for the file names whose EXIF block is read: .jpg .jpeg .jpe (JPEG markers) and
-// .tif .tiff .nef (TIFF structure), in any letter case.
-bool HasExifFileName(const QString& path);
-// True for the JPEG ones among them.
-bool HasJpegExifName(const QString& path);
-// The EXIF block of a file; none for other extensions, missing or unreadable files.
+// The EXIF block of a file, read where the table of media kinds says its extension keeps one
+// (JPEG markers or TIFF structure); none for other extensions, missing or unreadable files.
 ExifBlock ReadExif(const QString& path);
 // The EXIF block of JPEG data in memory.
 ExifBlock ReadJpegExif(const QByteArray& jpeg);

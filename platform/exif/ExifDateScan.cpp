@@ -3,6 +3,7 @@
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/JpegSegments.h"
 #include "platform/exif/TiffStructure.h"
+#include "platform/media/MediaKinds.h"
 
 
 namespace {
@@ -26,7 +27,7 @@ bool Collect(const TiffStructure& tiff, quint32 directory, quint16 tag, const QS
 
 std::optional<QHash<QString, QString>> ScanJpegExifDates(const QString& path)
 {
-    if (!HasJpegExifName(path))
+    if (ExifLayoutOf(path) != TExifLayout::JpegMarkers)
         return std::nullopt;
     const std::optional<QByteArray> head = ReadJpegHead(path);
     if (!head)

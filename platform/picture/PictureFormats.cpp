@@ -1,19 +1,17 @@
 #include "platform/picture/PictureFormats.h"
 
+#include "platform/media/MediaKinds.h"
 #include "platform/picture/Picture.h"
 
-#include <QFileInfo>
 #include <QImageWriter>
 
 QByteArray PictureFormatOf(const QString& path)
 {
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    static const QHash<QByteArray, QByteArray> aliases = {
-        {"jpg", "jpeg"}, {"jpe", "jpeg"}, {"jfif", "jpeg"}, {"tif", "tiff"}, {"dib", "bmp"},
-        {"rle", "bmp"},  {"vst", "tga"},  {"vda", "tga"},   {"icb", "tga"},  {"pcc", "pcx"},
-        {"pdd", "psd"},
-    };
-    return aliases.value(suffix, suffix);
+    const TMediaFormat* format = MediaFormatOf(path);
+    if (format && format->QtFormat)
+        return format->QtFormat;
+    // An extension beyond the table may still name a format Qt reads (webp).
+    return FileExtension(path).toString().toLower().toLatin1();
 }
 
 bool IsJpegFormat(const QByteArray& format) { return format == "jpeg"; }

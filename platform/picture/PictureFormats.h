@@ -6,8 +6,9 @@
 #include <QSize>
 #include <QString>
 
-// Qt's format name for the path's extension ("jpeg" for .jpg/.jpeg/.jpe/.jfif, "tiff" for
-// .tif/.tiff, "bmp" for .dib/.rle ...), the lower-case extension itself for the rest.
+// Qt's format name for the path's extension, from the table of media kinds ("jpeg" for
+// .jpg/.jpeg/.jpe/.jfif, "tiff" for .tif/.tiff, "bmp" for .dib/.rle ...), the lower-case
+// extension itself for the rest.
 QByteArray PictureFormatOf(const QString& path);
 
 bool IsJpegFormat(const QByteArray& format);

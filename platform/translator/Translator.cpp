@@ -1,5 +1,5 @@
 #include "platform/translator/Translator.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/translator/PropertyText.h"
 #include "platform/xml/Xml.h"
 #include "platform/errors/Errors.h"

@@ -1,5 +1,6 @@
 #include "plugins/rename/FrmPictureParameter.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/messages/FormatMessage.h"
 #include "pluginbase/PluginMarrowbyModele.h"
 #include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "platform/values/ValuesList.h"
@@ -274,10 +275,15 @@ void TFrmPictureParameter::SaveValues(QStringList& values)
     TFormValue::SaveValues(values);
 }
 
+QStringList TFrmPictureParameter::DefaultValues()
+{
+    return {QStringLiteral("TypeFormula=D"), QStringLiteral("TypeFormulaDir=D"), QStringLiteral("Formula="),
+            QStringLiteral("FormulaDir=")};
+}
+
 void TFrmPictureParameter::FillDefaults(QStringList& values, bool isFolder, const QString& filePath)
 {
-    values << QStringLiteral("TypeFormula=D") << QStringLiteral("TypeFormulaDir=D") << QStringLiteral("Formula=")
-           << QStringLiteral("FormulaDir=");
+    values << DefaultValues();
     TFormValue::FillDefaults(values, isFolder, filePath);
 }
 
@@ -338,7 +344,7 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
                 const QString code = var->Attribute(QStringLiteral("Code")).trimmed().toUpper();
                 // One edit per code: a repeated code is left out and said so.
                 if (codes.contains(code)) {
-                    comments << QString(m_duplicateVarText).replace(QStringLiteral("%s"), code);
+                    comments << FormatMessage(m_duplicateVarText, {code});
                     continue;
                 }
                 codes.insert(code);

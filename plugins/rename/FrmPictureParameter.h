@@ -50,6 +50,8 @@ public:
     void LoadValues(const QStringList& values) override;
     void SaveValues(QStringList& values) override;
     void FillDefaults(QStringList& values, bool isFolder, const QString& filePath) override;
+    // A new node's values, the same for photos and folders; known without making the form.
+    static QStringList DefaultValues();
     bool RenderPreview(QImage& bitmap, const QString& filePath, bool isFolder, bool flag, const TPhotoNode* node,
                        quint8 rotation) override;
 

@@ -12,13 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSettings>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString SettingsGroup = QStringLiteral("Ren");
 
 template <typename T>
 T* Named(T* widget, const char* name)
@@ -43,21 +41,10 @@ TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defa
     resize(477, 339);
     BuildControls();
     FillFormulaCombo();
-    MutableMapping() = {QStringLiteral("Copy=BtrCopy.Checked"),
-                        QStringLiteral("Rename=BtrRename.Checked"),
-                        QStringLiteral("Move=BtrMove.Checked"),
-                        QStringLiteral("Stop=BtrStop.Checked"),
-                        QStringLiteral("ApplyNewFormula=BtrApplyNewFormula.Checked"),
-                        QStringLiteral("IgnoreAndContinue=BtrIgnoreAndContinue.Checked"),
-                        QStringLiteral("Replace=BtrReplace.Checked"),
-                        QStringLiteral("CmbFormula=CmbFormula.Text"),
-                        QStringLiteral("Companions=ChkCompanions.Checked")};
     CmbFormula->setCurrentIndex(0);  // "(Aucun)"
-    ReadSettings();
-    m_created = true;
+    m_shown = Settings();
+    m_showing = false;
 }
-
-TFrmRenameNewProject::~TFrmRenameNewProject() { WriteSettings(); }
 
 void TFrmRenameNewProject::BuildControls()
 {
@@ -106,15 +93,67 @@ void TFrmRenameNewProject::BuildControls()
     back->addWidget(ChkCompanions);
     back->addStretch();
 
-    for (QRadioButton* b : {BtrCopy, BtrRename, BtrMove})
-        connect(b, &QRadioButton::toggled, this, [this, b](bool on) { if (on) ActionChosen(b); });
-    for (QRadioButton* b : {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace})
-        connect(b, &QRadioButton::toggled, this, [this, b](bool on) { if (on) ConflictChosen(b); });
-    connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
-    EdtDirectory->installEventFilter(this);
-
     BtrCopy->setChecked(true);
     BtrStop->setChecked(true);
+    ApplyEnabling();
+
+    for (QRadioButton* b : {BtrCopy, BtrRename, BtrMove})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) ActionChosen(); });
+    for (QRadioButton* b : {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) Edited(); });
+    connect(EdtDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
+    connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
+    connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
+    EdtDirectory->installEventFilter(this);
+}
+
+void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
+{
+    const QScopedValueRollback showing(m_showing, true);
+    m_shown = settings;
+    QRadioButton* const actions[] = {BtrCopy, BtrRename, BtrMove};
+    QRadioButton* const policies[] = {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace};
+    actions[int(settings.Action)]->setChecked(true);
+    policies[int(settings.Policy)]->setChecked(true);
+    EdtDirectory->setText(settings.TargetDir);
+    SelectMask(settings.ConflictMask);
+    ChkCompanions->setChecked(settings.Companions);
+    ApplyEnabling();
+}
+
+TRunSettings TFrmRenameNewProject::Settings() const
+{
+    TRunSettings settings = m_shown;
+    settings.Action = BtrRename->isChecked() ? TRenameAction::Rename
+                      : BtrMove->isChecked() ? TRenameAction::Move
+                                             : TRenameAction::Copy;
+    settings.Policy = BtrApplyNewFormula->isChecked()     ? TConflictPolicy::ApplyNewFormula
+                      : BtrIgnoreAndContinue->isChecked() ? TConflictPolicy::Ignore
+                      : BtrReplace->isChecked()           ? TConflictPolicy::Replace
+                                                          : TConflictPolicy::Stop;
+    settings.TargetDir = EdtDirectory->text();
+    settings.ConflictMask = CmbFormula->currentText();
+    settings.Companions = ChkCompanions->isChecked();
+    return settings;
+}
+
+void TFrmRenameNewProject::SelectMask(const QString& name)
+{
+    // A name the list does not hold selects nothing.
+    CmbFormula->setCurrentIndex(CmbFormula->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TFrmRenameNewProject::Edited()
+{
+    ApplyEnabling();
+    if (m_showing)
+        return;
+    const TRunSettings settings = Settings();
+    if (settings == m_shown)
+        return;
+    m_shown = settings;
+    Q_EMIT SettingsEdited(settings);
 }
 
 void TFrmRenameNewProject::FitToPanel(int width, int height)
@@ -137,11 +176,19 @@ void TFrmRenameNewProject::FillFormulaCombo()
 
 void TFrmRenameNewProject::RefreshMaskList()
 {
-    // The fixed entry stays chosen under whatever text the language gives it.
+    // The fixed entry stays chosen under whatever text the language gives it; a mask that is
+    // gone is chosen no more, and the settings say so.
     const bool none = CmbFormula->currentIndex() == 0;
     const QString remembered = CmbFormula->currentText();
-    FillFormulaCombo();
-    CmbFormula->setCurrentIndex(none ? 0 : CmbFormula->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    {
+        const QScopedValueRollback showing(m_showing, true);
+        FillFormulaCombo();
+        if (none)
+            CmbFormula->setCurrentIndex(0);
+        else
+            SelectMask(remembered);
+    }
+    Edited();
 }
 
 void TFrmRenameNewProject::SetMaskLabels(const QString& defaultLabel, const QString& noneLabel)
@@ -164,18 +211,20 @@ bool TFrmRenameNewProject::eventFilter(QObject* watched, QEvent* event)
     return TFormValue::eventFilter(watched, event);
 }
 
-void TFrmRenameNewProject::ActionChosen(QRadioButton* button)
+void TFrmRenameNewProject::ApplyEnabling()
 {
-    const bool toDirectory = button == BtrCopy || button == BtrMove;
+    const bool toDirectory = !BtrRename->isChecked();
     EdtDirectory->setEnabled(toDirectory);
     BtnDirectory->setEnabled(toDirectory);
     BtrReplace->setEnabled(toDirectory);
-    SendLimitsChanged();
+    CmbFormula->setEnabled(BtrApplyNewFormula->isChecked());
 }
 
-void TFrmRenameNewProject::ConflictChosen(QRadioButton* button)
+void TFrmRenameNewProject::ActionChosen()
 {
-    CmbFormula->setEnabled(button == BtrApplyNewFormula);
+    Edited();
+    if (!m_showing)
+        SendLimitsChanged();
 }
 
 void TFrmRenameNewProject::ChooseDirectory()
@@ -190,43 +239,8 @@ void TFrmRenameNewProject::ChooseDirectory()
 void TFrmRenameNewProject::SendLimitsChanged()
 {
     QObject* host = HostWindow();
-    if (!m_created || !host)
+    if (!host)
         return;
     TPluginEvent event(WM_PLUGINLIMITSCHANGED);
     QCoreApplication::sendEvent(host, &event);
-}
-
-void TFrmRenameNewProject::ReadSettings()
-{
-    QSettings settings;
-    if (!settings.childGroups().contains(SettingsGroup))
-        return;  // never written: the form keeps its initial state
-    settings.beginGroup(SettingsGroup);
-    EdtDirectory->setText(settings.value(QStringLiteral("CopyDirectory")).toString());
-    const QString action = settings.value(QStringLiteral("Action")).toString();
-    (action == QLatin1String("Move") ? BtrMove : action == QLatin1String("Rename") ? BtrRename : BtrCopy)
-        ->setChecked(true);
-    const QString conflict = settings.value(QStringLiteral("ConflictFile")).toString();
-    (conflict == QLatin1String("ApplyNewFormula") ? BtrApplyNewFormula
-     : conflict == QLatin1String("Ignore")        ? BtrIgnoreAndContinue
-     : conflict == QLatin1String("Replace")       ? BtrReplace
-                                                  : BtrStop)
-        ->setChecked(true);
-    CmbFormula->setCurrentIndex(CmbFormula->findText(settings.value(QStringLiteral("ConflictFormula")).toString(),
-                                                     Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-void TFrmRenameNewProject::WriteSettings() const
-{
-    QSettings settings;
-    settings.beginGroup(SettingsGroup);
-    settings.setValue(QStringLiteral("CopyDirectory"), EdtDirectory->text());
-    settings.setValue(QStringLiteral("Action"), BtrMove->isChecked()     ? QStringLiteral("Move")
-                                                : BtrRename->isChecked() ? QStringLiteral("Rename")
-                                                                         : QStringLiteral("Copy"));
-    settings.setValue(QStringLiteral("ConflictFile"), BtrApplyNewFormula->isChecked()     ? QStringLiteral("ApplyNewFormula")
-                                                      : BtrIgnoreAndContinue->isChecked() ? QStringLiteral("Ignore")
-                                                      : BtrReplace->isChecked()           ? QStringLiteral("Replace")
-                                                                                          : QStringLiteral("Stop"));
-    settings.setValue(QStringLiteral("ConflictFormula"), CmbFormula->currentText());
 }

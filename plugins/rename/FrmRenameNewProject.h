@@ -1,9 +1,10 @@
 #pragma once
 // The rename plug-in's project settings form: what to do with the photos (copy, rename in
-// place, move), the target directory, and what to do when a target file exists. The user's
-// last choices are kept in the settings group "Ren" and offered again next time.
+// place, move), the target directory, and what to do when a target file exists. It shows a
+// run-settings value and says when the user changed it; the plug-in holds the value.
 
 #include "pluginbase/FormValue.h"
+#include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/masks/MaskList.h"
 
 #include <memory>
@@ -23,7 +24,6 @@ public:
     // Masks is the list the form fills (the plug-in shares its own; none: the form's own).
     TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
                          std::shared_ptr<TMaskList> masks = nullptr, QWidget* parent = nullptr);
-    ~TFrmRenameNewProject() override;
 
     void FitToPanel(int width, int height) override;
 
@@ -34,14 +34,18 @@ public:
     void SetMaskLabels(const QString& defaultLabel, const QString& noneLabel);
     const TMaskList& Masks() const { return *m_masks; }
 
-    void ReadSettings();
+    // Shows Settings in the controls (no change is signalled).
+    void ShowSettings(const TRunSettings& settings);
+    // The settings as the controls show them.
+    TRunSettings Settings() const;
+
 Q_SIGNALS:
     // The mask list was filled again from the templates folder.
     void MasksRefilled();
+    // The user changed a choice (or a mask the choice named is gone).
+    void SettingsEdited(const TRunSettings& settings);
 
 public:
-    void WriteSettings() const;
-
     QWidget* PnlBack;
     QGroupBox* PnlAction;
     QRadioButton* BtrCopy;
@@ -65,12 +69,17 @@ protected:
 private:
     void BuildControls();
     void FillFormulaCombo();
-    void ActionChosen(QRadioButton* button);
-    void ConflictChosen(QRadioButton* button);
+    void SelectMask(const QString& name);
+    // The controls that follow the choices: the target only for copy and move, the conflict mask
+    // only for its policy.
+    void ApplyEnabling();
+    void Edited();
+    void ActionChosen();
     void ChooseDirectory();
     void SendLimitsChanged();
 
     QString m_templatesFolder, m_defaultLabel, m_noneLabel;
     std::shared_ptr<TMaskList> m_masks;
-    bool m_created = false;  // false while the controls are being built
+    TRunSettings m_shown;    // what the controls show, with the choices they do not show
+    bool m_showing = true;   // the controls are being set: no change to signal
 };

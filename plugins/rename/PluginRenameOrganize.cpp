@@ -1,23 +1,19 @@
 #include "plugins/rename/PluginRenameOrganize.h"
 #include "plugins/rename/FrmPictureParameter.h"
 #include "plugins/rename/FrmRenameNewProject.h"
-#include "plugins/rename/RenameMessages.h"
+#include "plugins/rename/messages/RenameMessages.h"
+#include "plugins/rename/captions/Captions.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/masks/MaskTemplate.h"
-#include "pluginbase/PluginUtils.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
-#include "platform/translator/MessageRegistry.h"
-#include "platform/xml/Xml.h"
+#include "platform/media/MediaKinds.h"
+#include "platform/messages/MessageRegistry.h"
+#include "platform/values/ValuesList.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QStorageInfo>
 #include <QThread>
 
@@ -36,15 +32,25 @@ QStorageInfo VolumeOf(const QString& path)
     return QStorageInfo(existing);
 }
 
-// A run's lines go to the host's generation window, its error boxes through the dialogs seam.
-class TPluginRunOutput : public IRunOutput {
+// A run's lines go to the host's generation window, its error boxes through the dialogs seam,
+// both on the host's thread.
+class TJobOutput : public IRunOutput {
 public:
-    explicit TPluginRunOutput(QObject* host) : m_host(host) {}
-    void Report(const QString& text, quint8 kind) override { ReportProgress(m_host, text, kind, -1, -1, -1); }
-    void ErrorBox(const QString& text) override { Dialogs().MessageDlg(text, TMsgDlgType::Error, mbOK); }
+    explicit TJobOutput(TRunContext& context) : m_context(context) {}
+    void Report(const QString& text, TSeverity severity) override
+    {
+        TInformationGenerate information;
+        information.Text = text;
+        information.Kind = quint8(severity);
+        m_context.Report(information);
+    }
+    void ErrorBox(const QString& text) override
+    {
+        m_context.OnCallerThread([&text] { Dialogs().MessageDlg(text, TMsgDlgType::Error, mbOK); });
+    }
 
 private:
-    QObject* m_host;
+    TRunContext& m_context;
 };
 
 // A hold on a run for tests that stop the process part-way: MBT_RUN_HOLD="N:FILE" makes the
@@ -68,23 +74,6 @@ std::function<void(int)> RunHold()
     };
 }
 
-// The run's own numbering is no value of the nodes: it stays out of the items handed back.
-void DropItemNumbers(TXmlElement& element)
-{
-    element.RemoveAttribute(QStringLiteral("ID"));
-    for (int i = 0; i < element.ChildCount(); ++i)
-        DropItemNumbers(*element.Child(i));
-}
-
-std::unique_ptr<TXmlElement> ParseProject(const QString& projectXml, TXmlElement*& items)
-{
-    std::unique_ptr<TXmlElement> document = Xml::ParseText(projectXml);
-    items = document->FindChild(QStringLiteral("Items"));
-    if (!items)
-        items = document->AddChild(QStringLiteral("Items"));
-    return document;
-}
-
 } // namespace
 
 TPluginRenameOrganize::TPluginRenameOrganize()
@@ -93,6 +82,16 @@ TPluginRenameOrganize::TPluginRenameOrganize()
 {
     // The texts are needed before the first language file is applied (the plug-in's name).
     RegisterRenameMessages(Variables());
+    // Without stored choices the conflict mask is the list's "(Aucun)".
+    TRunSettings defaults;
+    defaults.ConflictMask = Variables().Text(QStringLiteral("FormatNoneLabel"));
+    m_settings = TRunSettings::ReadStored(defaults);
+}
+
+TPluginRenameOrganize::~TPluginRenameOrganize()
+{
+    if (m_storeSettings)
+        m_settings.WriteStored();
 }
 
 QString TPluginRenameOrganize::GetPluginName() { return Variables().Text(QStringLiteral("NomPlugin")); }
@@ -100,12 +99,8 @@ QString TPluginRenameOrganize::GetPluginName() { return Variables().Text(QString
 bool TPluginRenameOrganize::IsSupportedFile(const QString& filePath)
 {
     // Whole extensions only: a part of one (".JP", ".G") is no picture type.
-    static const QStringList Supported = {QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("BMP"),
-                                          QStringLiteral("PCX"), QStringLiteral("WMF"),  QStringLiteral("TGA"),
-                                          QStringLiteral("GIF")};
-    const QString name = filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && Supported.contains(name.mid(dot + 1), Qt::CaseInsensitive);
+    const TMediaFormat* format = MediaFormatOf(filePath);
+    return format && format->Rotatable;
 }
 
 QString TPluginRenameOrganize::TemplatesFolder() const { return MaskTemplates::TemplatesFolder(DataFolder()); }
@@ -121,7 +116,10 @@ QWidget* TPluginRenameOrganize::GetProjectForm()
         auto* form = new TFrmRenameNewProject(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), m_masks);
         connect(form, &TFrmRenameNewProject::MasksRefilled, this, &TPluginRenameOrganize::MasksRefilled);
+        connect(form, &TFrmRenameNewProject::SettingsEdited, this, [this](const TRunSettings& s) { m_settings = s; });
+        form->ShowSettings(m_settings);
         m_projectForm = form;
+        m_storeSettings = true;
         m_masksPrint = MasksPrint();  // the first list: no caption was computed from another
     }
     m_projectForm->SetPlugin(this);
@@ -147,6 +145,40 @@ TFrmPictureParameter* TPluginRenameOrganize::PictureForm()
     return static_cast<TFrmPictureParameter*>(m_valueForm.data());
 }
 
+QString TPluginRenameOrganize::GetDefaultNodeValues(bool isFolder, const QString& filePath)
+{
+    // The form shows a new node's defaults when it is there; a run without a window needs none.
+    if (m_valueForm)
+        return TPluginMarrowbyModele::GetDefaultNodeValues(isFolder, filePath);
+    return ValuesList::ToText(TFrmPictureParameter::DefaultValues());
+}
+
+void TPluginRenameOrganize::SetSettings(const TRunSettings& settings)
+{
+    const bool limitsChange = settings.Action != m_settings.Action || settings.TargetDir != m_settings.TargetDir;
+    m_settings = settings;
+    if (TFrmRenameNewProject* form = RenameProjectForm())
+        form->ShowSettings(m_settings);
+    if (limitsChange)
+        SendLimitsChanged();
+}
+
+void TPluginRenameOrganize::SetProjectValues(const QString&, const QStringList& values)
+{
+    TRunSettings settings = m_settings;
+    settings.ReadProjectValues(values);
+    SetSettings(settings);
+}
+
+QStringList TPluginRenameOrganize::GetProjectValues() { return m_settings.ProjectValues(); }
+
+QString TPluginRenameOrganize::GetDefaultProjectValues()
+{
+    // A new project starts from the user's choices, with no conflict mask chosen.
+    SetProjectValues(QString(), {});
+    return {};
+}
+
 QString TPluginRenameOrganize::SamplePhoto() const
 {
     return DataFolder() + QStringLiteral("/Plugins/REN/MarrowbyToolsSampleEXIF.jpg");
@@ -154,21 +186,34 @@ QString TPluginRenameOrganize::SamplePhoto() const
 
 void TPluginRenameOrganize::LoadLanguage(const QString& folder, const QString& language)
 {
+    const QString noneLabel = Variables().Text(QStringLiteral("FormatNoneLabel"));
     RegisterRenameMessages(Variables());
     TPluginMarrowbyModele::LoadLanguage(folder, language);
     TakeFormulaMessages(Variables());
     // The project form is made before the host loads the language: its fixed mask entries
-    // take the new texts now.
+    // take the new texts now, and the fixed entry stays chosen under its new text.
+    const QString newNoneLabel = Variables().Text(QStringLiteral("FormatNoneLabel"));
     if (TFrmRenameNewProject* form = RenameProjectForm())
-        form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")),
-                            Variables().Text(QStringLiteral("FormatNoneLabel")));
+        form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")), newNoneLabel);
+    else if (m_settings.ConflictMask == noneLabel)
+        m_settings.ConflictMask = newNoneLabel;
     if (TFrmPictureParameter* form = PictureForm()) {
-        form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")),
-                            Variables().Text(QStringLiteral("FormatNoneLabel")));
+        form->SetMaskLabels(Variables().Text(QStringLiteral("FormatDefaultLabel")), newNoneLabel);
         form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
     }
     // The parser's messages shown in place of names may have changed language.
     SendCaptionsChanged();
+}
+
+void TPluginRenameOrganize::ReloadMasks()
+{
+    if (TFrmRenameNewProject* form = RenameProjectForm()) {
+        form->RefreshMaskList();  // fills the shared list
+        return;
+    }
+    m_masks->Fill(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+                  Variables().Text(QStringLiteral("FormatNoneLabel")));
+    MasksRefilled();
 }
 
 void TPluginRenameOrganize::MasksRefilled()
@@ -210,6 +255,14 @@ void TPluginRenameOrganize::SendCaptionsChanged()
     }
 }
 
+void TPluginRenameOrganize::SendLimitsChanged()
+{
+    if (HostMainWindow()) {
+        TPluginEvent event(WM_PLUGINLIMITSCHANGED);
+        QCoreApplication::sendEvent(HostMainWindow(), &event);
+    }
+}
+
 TMaskFormula TPluginRenameOrganize::MaskFormula()
 {
     if (m_masks->Count() == 0)
@@ -219,73 +272,40 @@ TMaskFormula TPluginRenameOrganize::MaskFormula()
     return [masks](const QString& name) { return GetMaskFormula(name, *masks); };
 }
 
-TRunSettings TPluginRenameOrganize::RunSettings()
+TRunJob TPluginRenameOrganize::Job(const TRunSettings& settings)
 {
-    GetProjectForm();
-    TFrmRenameNewProject* form = RenameProjectForm();
-    TRunSettings settings;
-    settings.Action = form->BtrRename->isChecked() ? TRenameAction::Rename
-                      : form->BtrMove->isChecked() ? TRenameAction::Move
-                                                   : TRenameAction::Copy;
-    settings.Policy = form->BtrStop->isChecked()              ? TConflictPolicy::Stop
-                      : form->BtrApplyNewFormula->isChecked() ? TConflictPolicy::ApplyNewFormula
-                      : form->BtrReplace->isChecked()         ? TConflictPolicy::Replace
-                                                              : TConflictPolicy::Ignore;
-    settings.TargetDir = form->EdtDirectory->text();
-    settings.ConflictMask = form->CmbFormula->currentText();
-    settings.Companions = form->ChkCompanions->isChecked();
-    settings.Override(m_overrides, Variables());
-    return settings;
-}
-
-TRunEnvironment TPluginRenameOrganize::Environment(IRunOutput* output)
-{
-    TRunEnvironment environment;
-    environment.MaskFormula = MaskFormula();
-    environment.Messages = &Variables();
-    environment.Regional = m_regional;
-    environment.CopyCallback = m_copyCallback;
-    environment.Output = output;
-    return environment;
+    MaskFormula();  // the list filled
+    // The worker reads copies: the wizard may change the list, a language the texts.
+    auto masks = std::make_shared<const TMaskList>(*m_masks);
+    TRunJob job;
+    job.Settings = settings;
+    job.Environment.MaskFormula = [masks](const QString& name) { return GetMaskFormula(name, *masks); };
+    job.Environment.Messages = Variables().Snapshot();
+    job.Environment.Regional = m_regional;
+    job.Environment.CopyCallback = m_copyCallback;
+    job.Environment.OperationBegun = RunHold();
+    job.JournalFolder = m_journalFolder;
+    job.ProjectName = m_projectName;
+    return job;
 }
 
 void TPluginRenameOrganize::SetRunOverrides(const TRunOverrides& overrides)
 {
-    TRunSettings check;
-    check.Override(overrides, Variables());  // refuses unknown words now, not at the run
-    m_overrides = overrides;
+    // Unknown words are refused now, not at the run.
+    m_override = TSettingsOverride::FromContract(overrides, Variables().Snapshot());
 }
 
 void TPluginRenameOrganize::Generate(const QString& projectXml)
 {
     m_cancel = false;
     m_generatedItems.clear();
-    const TRunSettings settings = RunSettings();
-    m_lastRunCopied = settings.Action == TRenameAction::Copy;
-    TXmlElement* items = nullptr;
-    const std::unique_ptr<TXmlElement> document = ParseProject(projectXml, items);
-    TPluginRunOutput output(HostMainWindow());
-    static const char* const ActionWords[] = {"copy", "rename", "move"};
-    TJournalWriter journal(m_journalFolder, m_projectName, QLatin1String(ActionWords[int(settings.Action)]));
-    TRunEnvironment environment = Environment(&output);
-    if (!m_journalFolder.isEmpty())
-        environment.Journal = &journal;
-    environment.OperationBegun = RunHold();
-    TRenameRun run(settings, std::move(environment));
-    // Whatever ends the run, the items handed back name every file where it now is.
-    const auto keepItems = [&] {
-        DropItemNumbers(*items);
-        m_generatedItems = Xml::WriteElement(*items);
-    };
-    try {
-        if (!run.Start(*items))
-            AbortRun();
-        Walk(*items, run);
-    } catch (...) {
-        keepItems();
-        throw;
-    }
-    keepItems();
+    m_lastRun = RunSettings();
+    TRunJob job = Job(m_lastRun);
+    RunAsJob([&](TRunContext& context) {
+        TJobOutput output(context);
+        job.Environment.Output = &output;
+        RunProject(projectXml, std::move(job), context, nullptr, &m_generatedItems);
+    });
 }
 
 QString TPluginRenameOrganize::GetGeneratedItems()
@@ -293,8 +313,17 @@ QString TPluginRenameOrganize::GetGeneratedItems()
     if (m_generatedItems.isEmpty())
         return {};
     // Copies leave the originals where they were: the project may stay on them.
-    if (m_lastRunCopied &&
-        Dialogs().MessageDlg(Variables().Text(QStringLiteral("UpdateNewCopyFiles")), TMsgDlgType::Warning, mbYes | mbNo) != mrYes)
+    if (m_lastRun.Action != TRenameAction::Copy)
+        return m_generatedItems;
+    switch (m_lastRun.UpdateProject) {
+    case TUpdateProject::Yes:
+        return m_generatedItems;
+    case TUpdateProject::No:
+        return {};
+    case TUpdateProject::Ask:
+        break;
+    }
+    if (Dialogs().MessageDlg(Variables().Text(QStringLiteral("UpdateNewCopyFiles")), TMsgDlgType::Warning, mbYes | mbNo) != mrYes)
         return {};
     return m_generatedItems;
 }
@@ -302,24 +331,10 @@ QString TPluginRenameOrganize::GetGeneratedItems()
 TGenerationPlan TPluginRenameOrganize::PlanGeneration(const QString& projectXml)
 {
     m_cancel = false;
-    TXmlElement* items = nullptr;
-    const std::unique_ptr<TXmlElement> document = ParseProject(projectXml, items);
     TGenerationPlan plan;
-    TRenameRun run(RunSettings(), Environment(nullptr), &plan);
-    run.Start(*items);
-    Walk(*items, run);
+    TRunJob job = Job(RunSettings());
+    RunAsJob([&](TRunContext& context) { RunProject(projectXml, std::move(job), context, &plan, nullptr); });
     return plan;
-}
-
-void TPluginRenameOrganize::Walk(TXmlElement& items, TRenameRun& run)
-{
-    m_itemCount = 0;
-    TWalkProgress progress;
-    progress.Total = NumberItems(items);
-    WalkItems(items, progress,
-              {[&run](TXmlElement& e, int i) { return run.ProcessFile(e, i); },
-               [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
-               [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }});
 }
 
 QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhotoNode* node)
@@ -327,25 +342,15 @@ QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhot
     return node ? NodeCaption(values, *node, MaskFormula(), m_regional) : QString();
 }
 
-QString TPluginRenameOrganize::GetRootCaption()
-{
-    if (!RenameProjectForm())
-        return Variables().Text(QStringLiteral("RootNameRename"));
-    // The run's own choices, so a headless run's overrides show in its plan and log.
-    const TRunSettings settings = RunSettings();
-    if (settings.Action == TRenameAction::Rename)
-        return Variables().Text(QStringLiteral("RootNameRename"));
-    const QString key = settings.Action == TRenameAction::Copy ? QStringLiteral("RootNameCopy") : QStringLiteral("RootNameMove");
-    return Variables().Text(key).replace(QLatin1String("%s"), settings.TargetDir);
-}
+QString TPluginRenameOrganize::GetRootCaption() { return RootCaption(RunSettings(), Variables().Snapshot()); }
 
 void TPluginRenameOrganize::GetSpaceLimits(qint64& fixedSize, qint64& warningSize, qint64& maximumSize)
 {
     fixedSize = warningSize = maximumSize = 0;
-    TFrmRenameNewProject* form = RenameProjectForm();
-    if (!form || form->BtrRename->isChecked())
+    const TRunSettings settings = RunSettings();
+    if (!settings.ToTarget())
         return;
-    const QString directory = form->EdtDirectory->text().trimmed();
+    const QString directory = settings.TargetDir.trimmed();
     if (directory.isEmpty() || QDir::isRelativePath(directory))
         return;
     // A path on no known volume means no limit, not a negative size.

@@ -1,11 +1,12 @@
 #pragma once
 // The Rename and Organize plug-in: gives every photo of a project a new name from a mask and
-// copies, moves or renames the photos. It wires the run (plugins/rename/engine) to its forms,
-// the host's messages and dialogs: identity, project settings, size limits, node sizes, the
-// run, its dry-run plan and the tree captions.
+// copies, moves or renames the photos. It holds the run's settings (shown and edited by its
+// project form, read from the project and the stored settings), hands each run to the engine
+// (plugins/rename/engine) as a job off the UI thread, and answers the host: identity, project
+// settings, size limits, node sizes, the run, its dry-run plan and the tree's captions.
 
 #include "pluginbase/PluginMarrowbyModele.h"
-#include "plugins/rename/engine/RenameEngine.h"
+#include "plugins/rename/engine/RenameRun.h"
 
 #include <memory>
 
@@ -17,6 +18,7 @@ class TPluginRenameOrganize : public TPluginMarrowbyModele, public IGenerationCo
     Q_OBJECT
 public:
     TPluginRenameOrganize();
+    ~TPluginRenameOrganize() override;
 
     QString GetFileType() override { return QStringLiteral("MarrowbyTools-Rename"); }
     QString GetPluginName() override;
@@ -27,6 +29,10 @@ public:
 
     QWidget* GetProjectForm() override;
     QWidget* GetValueForm() override;
+    QString GetDefaultNodeValues(bool isFolder, const QString& filePath) override;
+    void SetProjectValues(const QString& filePath, const QStringList& values) override;
+    QStringList GetProjectValues() override;
+    QString GetDefaultProjectValues() override;
     void LoadLanguage(const QString& folder, const QString& language) override;
     QString GetRootCaption() override;
     void GetSpaceLimits(qint64& fixedSize, qint64& warningSize, qint64& maximumSize) override;
@@ -41,6 +47,13 @@ public:
     void SetRunOverrides(const TRunOverrides& overrides) override;
     TGenerationPlan PlanGeneration(const QString& projectXml) override;
     void SetProjectName(const QString& fileName) override { m_projectName = fileName; }
+    QString RunTargetFolder() override { return RunSettings().TargetDir; }
+
+    // The project's choices (before the overrides of a run).
+    const TRunSettings& Settings() const { return m_settings; }
+    void SetSettings(const TRunSettings& settings);
+    // The choices the next run makes: the project's with the overrides applied.
+    TRunSettings RunSettings() const { return m_override.AppliedTo(m_settings); }
 
     // Runs write their undo journal into Folder (the user's journals folder unless set); an
     // empty folder turns the journal off (the benchmark compares the two).
@@ -51,28 +64,30 @@ public:
     QString SamplePhoto() const;
     // The regional settings names are computed under (the system's unless set).
     void SetRegionalSettings(const RegionalSettings& rs) { m_regional = rs; }
+    // Reads the templates folder again (the masks a run and the captions use).
+    void ReloadMasks();
 
 private:
     TFrmRenameNewProject* RenameProjectForm();
     TFrmPictureParameter* PictureForm();
-    // The project's choices for a run, with the overrides applied.
-    TRunSettings RunSettings();
     TMaskFormula MaskFormula();
-    TRunEnvironment Environment(IRunOutput* output);
+    // What a run over the project needs, taken now for the worker that runs it.
+    TRunJob Job(const TRunSettings& settings);
     void MasksRefilled();
     // The mask wizard wrote or deleted a mask: the tree's captions follow.
     void MasksChanged(bool maskModified);
     QString MasksPrint() const;  // the masks' names and formulas, to see whether they changed
     void SendCaptionsChanged();
-    // The run's walk over the items: the same for a run and for a plan.
-    void Walk(TXmlElement& items, TRenameRun& run);
+    void SendLimitsChanged();
 
-    std::shared_ptr<TMaskList> m_masks;  // the templates folder's masks, shared with the project form
+    std::shared_ptr<TMaskList> m_masks;  // the templates folder's masks, shared with the forms
     QString m_masksPrint;                // what the captions were computed from
-    TRunOverrides m_overrides;
+    TRunSettings m_settings;
+    TSettingsOverride m_override;
+    bool m_storeSettings = false;        // the user saw the choices: they are kept for next time
     RegionalSettings m_regional = RegionalSettings::System();
     QString m_generatedItems;            // the Items of the last run, following its files
-    bool m_lastRunCopied = false;
+    TRunSettings m_lastRun;              // the settings of the last run
     QString m_projectName;
     QString m_journalFolder;
 };

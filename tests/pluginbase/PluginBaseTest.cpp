@@ -1,5 +1,5 @@
 #include "pluginbase/PluginMarrowbyModele.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/xml/Xml.h"
 #include "tests/pluginbase/PluginTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +36,7 @@ public:
             m_valueForm = new TValuesForm;
         return m_valueForm;
     }
+    using TPluginMarrowbyModele::RunAsJob;
 
 protected:
     QString DataFolder() const override { return m_dataFolder; }
@@ -121,13 +122,17 @@ TEST_F(PluginBaseTest, CancelDuringWalkStopsBeforeTheNextElement)
     progress.Total = plugin.NumberItems(items);
     auto handlers = Recording();
     const auto recordFile = handlers.OnFile;
-    handlers.OnFile = [&](TXmlElement& e, int index) {
-        // The host's cancel button, delivered while the walk pumps events.
-        QMetaObject::invokeMethod(qApp, [this] { plugin.CancelGeneration(); }, Qt::QueuedConnection);
-        return recordFile(e, index);
-    };
-    EXPECT_THROW(plugin.WalkItems(items, progress, handlers), EAbort);
+    EXPECT_THROW(plugin.RunAsJob([&](TRunContext& context) {
+        handlers.OnFile = [&](TXmlElement& e, int index) {
+            // The host's cancel button, clicked while the walk is at its first photo.
+            context.OnCallerThread([this] { plugin.CancelGeneration(); });
+            return recordFile(e, index);
+        };
+        WalkItems(items, progress, handlers, context);
+    }),
+                 EAbort);
     EXPECT_EQ(calls, (QStringList{"enter  #0", "file a #0"}));
+    EXPECT_EQ(host.Reports.size(), 2) << "the progress of the two elements walked reached the host";
 }
 
 TEST_F(PluginBaseTest, CallbackAnsweringFalseAbortsTheRun)

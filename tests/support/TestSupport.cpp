@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,3 +24,13 @@ QByteArray ReadTestFile(const QString& path)
 
 QString OutputDir() { return QStringLiteral(MBT_OUTPUT_DIR); }
 QString SourceDir() { return QStringLiteral(MBT_SOURCE_DIR); }
+
+TWidgetCounter::TWidgetCounter() { QCoreApplication::instance()->installEventFilter(this); }
+TWidgetCounter::~TWidgetCounter() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TWidgetCounter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Create && watched->isWidgetType())
+        ++m_count;
+    return QObject::eventFilter(watched, event);
+}

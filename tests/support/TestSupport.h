@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: a temporary folder per test, and paths of the build's output folder.
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,6 +21,21 @@ QByteArray ReadTestFile(const QString& path);
 QString OutputDir();
 // The source tree (for fixtures in tests/data).
 QString SourceDir();
+
+// Counts the widgets made while it lives (every widget announces its creation to itself, and
+// the application's filter sees it), so a test can show that some work makes none.
+class TWidgetCounter : public QObject {
+public:
+    TWidgetCounter();
+    ~TWidgetCounter() override;
+    int Count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_count = 0;
+};
 
 // Names the cases of a parameterised test after their row's "name" field.
 struct RowName {

@@ -1,30 +1,15 @@
 #include "plugins/rename/engine/Companions.h"
+#include "platform/media/MediaKinds.h"
 
 #include <algorithm>
 
 namespace {
 
-struct TCompanionKind {
-    const char* Extension;
-    bool Sidecar;  // may follow the photo's whole name as well as its base name
-};
-
-const TCompanionKind Kinds[] = {
-    // RAW files
-    {"cr2", false}, {"cr3", false}, {"nef", false}, {"arw", false},
-    {"dng", false}, {"orf", false}, {"rw2", false}, {"raf", false},
-    // sidecars
-    {"xmp", true}, {"aae", true}, {"thm", true},
-    // a phone's motion clip
-    {"mov", false}, {"mp4", false},
-};
-
-const TCompanionKind* KindOf(QStringView extension)
+// A companion's kind, from the table of media kinds; nullptr for any other extension.
+const TMediaFormat* KindOf(QStringView extension)
 {
-    for (const TCompanionKind& kind : Kinds)
-        if (extension.compare(QLatin1String(kind.Extension), Qt::CaseInsensitive) == 0)
-            return &kind;
-    return nullptr;
+    const TMediaFormat* format = FindMediaFormat(extension);
+    return format && IsCompanionKind(format->Kind) ? format : nullptr;
 }
 
 QStringView BaseName(QStringView name)
@@ -41,8 +26,8 @@ TCompanionIndex::TCompanionIndex(const QStringList& folderNames)
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot <= 0)
             continue;
-        if (const TCompanionKind* kind = KindOf(QStringView(name).mid(dot + 1)))
-            m_byStem[name.left(dot)].append({name, kind->Sidecar});
+        if (const TMediaFormat* kind = KindOf(QStringView(name).mid(dot + 1)))
+            m_byStem[name.left(dot)].append({name, kind->Kind == TMediaKind::Sidecar});
     }
     // Sorted here, among the few that matter, rather than the whole folder's listing.
     for (QList<TCandidate>& candidates : m_byStem)

@@ -1,8 +1,8 @@
 #pragma once
 // A photo's companions: the files beside it that belong to it and travel with it (the RAW of
 // a RAW+JPEG pair, sidecars, a phone's motion clip). A companion has the photo's base name and
-// an extension of the one table of kinds (Companions.cpp), matched without regard to case; a
-// sidecar may also carry the photo's whole name ("IMG_0001.jpg.xmp").
+// an extension of a companion kind of the table of media kinds (platform/media), matched
+// without regard to case; a sidecar may also carry the photo's whole name ("IMG_0001.jpg.xmp").
 
 #include <QHash>
 #include <QString>

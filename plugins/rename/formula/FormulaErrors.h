@@ -4,11 +4,12 @@
 
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/formula/FormulaMessages.h"
+#include "platform/messages/FormatMessage.h"
 
 class ELineParserError : public EMarrowbyError {
 public:
     ELineParserError(const char* key, const QString& argument = {})
-        : EMarrowbyError(FormulaMessages::Text(key).replace(QStringLiteral("%s"), argument)), m_key(key) {}
+        : EMarrowbyError(FormatMessage(FormulaMessages::Text(key), {argument})), m_key(key) {}
     // The catalogue key of the message.
     const char* Key() const noexcept { return m_key; }
 

@@ -222,14 +222,11 @@ QString TLineParser::Call(const TPFunction& function, const TParserNode& node)
             if (!piece.isEmpty())
                 arguments << piece.toString();
     }
-    if (!function.OnCall && !function.CallProc)
+    if (!function.OnCall)
         throw ENoFuncError();
     if (arguments.size() != function.ParamCount)
         throw ENumParameterError();
     QString result;
-    if (function.OnCall)
-        function.OnCall(arguments, result);
-    if (function.CallProc)
-        function.CallProc(arguments, result);
+    function.OnCall(arguments, result);
     return result;
 }

@@ -13,13 +13,11 @@
 
 // A function's handler: receives the argument values in order, sets the call's value.
 using TPFunctionEvent = std::function<void(const QStringList& arguments, QString& result)>;
-using TPFunctionProc = void (*)(const QStringList& arguments, QString& result);
 
 struct TPFunction {
     QString Name;  // upper case
     int ParamCount = 0;
     TPFunctionEvent OnCall;
-    TPFunctionProc CallProc = nullptr;  // runs after OnCall when set; registration never sets it
 };
 
 // A leaf (Token only), an operator node (Op, left and right child) or a call node (Func and

@@ -2,7 +2,7 @@
 #include "platform/datetime/DateValue.h"
 #include "platform/exif/ExifBlock.h"
 #include "platform/regional/Pictures.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "plugins/rename/wizard/MaskEditing.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/FormatMessage.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/xml/XmlElement.h"
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
@@ -9,14 +10,10 @@
 
 namespace MaskEditing {
 
-namespace {
-
 QString Message(const TMessageRegistry& messages, const char* key, const QString& name)
 {
-    return messages.Text(QLatin1String(key)).replace(QStringLiteral("%s"), name);
+    return FormatMessage(messages.Text(QLatin1String(key)), {name});
 }
-
-} // namespace
 
 void FillFromMask(TMaskTemplate& fields, const TXmlElement& document)
 {

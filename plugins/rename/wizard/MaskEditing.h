@@ -19,6 +19,9 @@ struct TFormulaSelection {
 
 namespace MaskEditing {
 
+// The message of Key with the mask's name in place of its "%s".
+QString Message(const TMessageRegistry& messages, const char* key, const QString& name = {});
+
 // Fills only what is still empty: the name, the comment, the formula; the variables by the
 // matching rule of the templates (rows without a matching child keep their texts).
 void FillFromMask(TMaskTemplate& fields, const TXmlElement& document);

@@ -12,7 +12,7 @@
 #include "app/pluginhost/FrmLogError.h"
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/PluginManager.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/xml/Xml.h"
 #include "tests/support/TestSupport.h"
 

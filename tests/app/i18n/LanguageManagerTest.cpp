@@ -2,7 +2,7 @@
 // temporary language folder and settings.
 
 #include "app/i18n/LanguageManager.h"
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 

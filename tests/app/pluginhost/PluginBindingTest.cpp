@@ -38,7 +38,7 @@ public:
     explicit RecordingView(QStringList& log) : log(log) {}
     void ReleaseValueForm() override { log << "view ReleaseValueForm"; }
     void EmbedValueForm(ITesseraPlugIn* plugin) override { log << "view EmbedValueForm"; plugin->GetValueForm(); }
-    void ShowProjectForm(ITesseraPlugIn* plugin) override { log << "view ShowProjectForm"; IPluginView::ShowProjectForm(plugin); }
+    void ShowProjectForm(ITesseraPlugIn* plugin) override { log << "view ShowProjectForm"; plugin->GetProjectForm(); }
     void LoadPluginLanguage(ITesseraPlugIn*) override { log << "view LoadPluginLanguage"; }
     void PluginBound() override { log << "view PluginBound"; }
     void GaugeChanged() override { log << "view GaugeChanged"; }

@@ -60,17 +60,19 @@ TEST_F(ExifBlockTest, FilesWithoutAReadableBlockHaveNone)
     EXPECT_FALSE(ReadExif(Photo("plain.jpg", {})).HasExif());
 }
 
-TEST_F(ExifBlockTest, ExtensionsReadForExifIgnoreLetterCase)
+TEST_F(ExifBlockTest, TheExtensionDecidesWhetherTheBlockIsRead)
 {
+    // The same tagged JPEG under several names: the table of media kinds says which are read.
+    const QByteArray tagged = ReadTestFile(Photo("source.jpg", Tagged));
     struct Row { const char* name; bool read; };
     const Row rows[] = {
-        {"a.jpg", true}, {"IMG_1.JPG", true}, {"b.Jpeg", true}, {"c.jpe", true}, {"d.tif", true},
-        {"e.TIFF", true}, {"f.nef", true}, {"photo.gif", false}, {"g.png", false},
-        {"h.jfif", false}, {"jpg", false}, {"i.jpg.txt", false},
+        {"IMG_1.JPG", true}, {"b.Jpeg", true}, {"c.jpe", true},
+        {"h.jfif", false},   {"photo.gif", false}, {"jpg", false}, {"i.jpg.txt", false},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(HasExifFileName(QString::fromLatin1(row.name)), row.read) << row.name;
-    EXPECT_TRUE(ReadExif(Photo("IMG_1.JPG", Tagged)).HasExif());
+    for (const Row& row : rows) {
+        WriteTestFile(TempPath(row.name), tagged);
+        EXPECT_EQ(ReadExif(TempPath(row.name)).HasExif(), row.read) << row.name;
+    }
 }
 
 TEST_F(ExifBlockTest, TagsAreNamedUniquelyAndOrderedByGroupThenNumber)

@@ -1,7 +1,7 @@
 // Mutated language files: whatever a file holds, applying it to a form changes what it
 // names or ends in a clean error; it never throws anything else, crashes or hangs.
 
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"

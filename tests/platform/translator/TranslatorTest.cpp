@@ -1,4 +1,4 @@
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "tests/support/TestSupport.h"

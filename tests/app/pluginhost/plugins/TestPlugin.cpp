@@ -21,6 +21,7 @@
 #include <QXmlStreamReader>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
@@ -40,7 +41,7 @@ namespace {
 // A form with one edit; the values form tells the host about every edit.
 class TEditForm : public QWidget {
 public:
-    TEditForm(const char* name, const QString& text, QWidget* host, bool reportChanges) : Edit(new QLineEdit(text, this))
+    TEditForm(const char* name, const QString& text, QObject* host, bool reportChanges) : Edit(new QLineEdit(text, this))
     {
         setObjectName(QLatin1String(name));
         Edit->setObjectName(QStringLiteral("EdtValue"));
@@ -72,7 +73,7 @@ public:
         delete m_projectForm;
     }
 
-    void Initialize(QObject*, QWidget* host, const QString&) override { m_host = host; }
+    void Initialize(QObject*, QObject* host, const QString&) override { m_host = host; }
     ITesseraPlugIn* QueryTesseraPlugIn() override
     {
 #ifdef TEST_PLUGIN_NO_INTERFACE
@@ -104,8 +105,10 @@ public:
     }
     QWidget* GetProjectForm() override
     {
-        if (!m_projectForm)
-            m_projectForm = new TEditForm("FrmNewProject", DefaultTarget, m_host, false);
+        if (!m_projectForm) {
+            m_projectForm = new TEditForm("FrmNewProject", m_target, m_host, false);
+            QObject::connect(m_projectForm->Edit, &QLineEdit::textChanged, [this](const QString& text) { m_target = text; });
+        }
         return m_projectForm;
     }
     QString GetFileExtension() override { return QStringLiteral(TEST_EXTENSION); }
@@ -116,16 +119,17 @@ public:
     {
         return isFolder ? QStringLiteral("Mask=Dossier") : QStringLiteral("Mask=Photo");
     }
+    // The project's value lives here; the project form, once made, shows and edits it.
     void SetProjectValues(const QString&, const QStringList& values) override
     {
         for (const QString& line : values)
             if (line.startsWith(QLatin1String("Target=")))
-                ProjectEdit()->setText(line.mid(7));
+                SetTarget(line.mid(7));
     }
-    QStringList GetProjectValues() override { return {QStringLiteral("Target=") + ProjectEdit()->text()}; }
+    QStringList GetProjectValues() override { return {QStringLiteral("Target=") + m_target}; }
     QString GetDefaultProjectValues() override
     {
-        ProjectEdit()->setText(DefaultTarget);
+        SetTarget(DefaultTarget);
         return QStringLiteral("Target=") + DefaultTarget;
     }
     bool GetPreview(QImage&, const QString&, bool, quint8, const TPhotoNode*) override { return false; }
@@ -188,9 +192,15 @@ public:
 
 protected:
     const QString DefaultTarget = QStringLiteral("/tmp/marrowby-out");
-    QLineEdit* ProjectEdit() { return static_cast<TEditForm*>(GetProjectForm())->Edit; }
+    void SetTarget(const QString& target)
+    {
+        m_target = target;
+        if (m_projectForm)
+            m_projectForm->Edit->setText(target);
+    }
 
-    QWidget* m_host = nullptr;
+    QObject* m_host = nullptr;
+    QString m_target = DefaultTarget;
     QPointer<TEditForm> m_valueForm;  // the host may have deleted them with its windows
     QPointer<TEditForm> m_projectForm;
     TCopyFileCallback m_copy;
@@ -201,14 +211,21 @@ protected:
 #ifdef TEST_PLUGIN_CONTROL
 class TControlPlugin : public TTestPlugin, public IGenerationControl {
 public:
-    void Initialize(QObject* manager, QWidget* host, const QString& name) override
+    void Initialize(QObject* manager, QObject* host, const QString& name) override
     {
         TTestPlugin::Initialize(manager, host, name);
         AdoptDialogs(host);  // the host's seam answers the copy question
     }
     IGenerationControl* QueryGenerationControl() override { return this; }
-    void SetRunOverrides(const TRunOverrides& overrides) override { m_overrides = overrides; }
+    // Without a target of the run's own, the one the user chose last, as the rename plug-in does.
+    void SetRunOverrides(const TRunOverrides& overrides) override
+    {
+        m_overrides = overrides;
+        if (m_overrides.TargetFolder.isEmpty())
+            m_overrides.TargetFolder = QSettings().value(QStringLiteral("Ren/CopyDirectory")).toString();
+    }
     void SetProjectName(const QString&) override {}
+    QString RunTargetFolder() override { return m_overrides.TargetFolder; }
 
     TGenerationPlan PlanGeneration(const QString& projectXml) override
     {

@@ -4,7 +4,6 @@
 
 #include "platform/xml/Xml.h"
 
-#include <QCheckBox>
 
 namespace {
 
@@ -13,7 +12,6 @@ protected:
     void SetUp() override
     {
         RenameRunFixture::SetUp();
-        plugin->SetJournalFolder(tempDir.filePath(QStringLiteral("data/journals")));
         AddMask(QStringLiteral("New"), QStringLiteral("\"NEW\""));
     }
     QString Xml(const QStringList& photos) const
@@ -90,15 +88,15 @@ TEST_F(CompanionsTest, ProjectPhotosAreNeverCompanionsAndTheSettingTurnsThemOff)
     const QString other = MakePhoto(QStringLiteral("b/IMG_2.jpg"), "J2");
     MakePhoto(QStringLiteral("b/IMG_2.xmp"), "X2");
     Choose(QStringLiteral("copy"), QStringLiteral("stop"), Dst);
-    TGenerationPlan plan = plugin->PlanGeneration(Xml({jpg, raw}));
+    TGenerationPlan plan = Plan(Xml({jpg, raw}));
     ASSERT_EQ(plan.Entries.size(), 3u);  // the root folder, then the two photos
     ASSERT_EQ(plan.Entries[1].Companions.size(), 1u) << "the DNG is a photo of its own";
     EXPECT_EQ(plan.Entries[1].Companions[0].Source, Src + QStringLiteral("/a/IMG_1.xmp"));
     EXPECT_EQ(plan.Entries[1].Companions[0].Target, Dst + QStringLiteral("/NEW.xmp"));
     EXPECT_TRUE(plan.Entries[2].Companions.empty());
 
-    plugin->Form()->ChkCompanions->setChecked(false);
-    plan = plugin->PlanGeneration(Xml({other}));
+    settings.Companions = false;
+    plan = Plan(Xml({other}));
     ASSERT_EQ(plan.Entries.size(), 2u);
     EXPECT_TRUE(plan.Entries[1].Companions.empty()) << "the project's setting is off";
 }

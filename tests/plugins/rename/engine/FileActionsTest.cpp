@@ -1,7 +1,7 @@
 // The run's file operations on real files.
 #include "platform/files/FileActions.h"
 #include "platform/journal/FileFacts.h"
-#include "plugins/rename/engine/RenameEngine.h"
+#include "plugins/rename/engine/Naming.h"
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
 
 #include <QDateTime>
@@ -128,5 +128,5 @@ TEST_F(FileActionsTest, NamesNoFileMayCarry)
                 // 126 two-byte characters and ".jpg": 256 bytes on the disk.
                 {QString(126, QChar(0xE9)) + QStringLiteral(".jpg"), "too-long"}};
     for (const auto& row : rows)
-        EXPECT_EQ(NameProblem(row.name, tempDir.path()), QString::fromLatin1(row.problem)) << row.name.toStdString();
+        EXPECT_EQ(QString::fromLatin1(ProblemWord(NameProblem(row.name, tempDir.path()))), QString::fromLatin1(row.problem)) << row.name.toStdString();
 }

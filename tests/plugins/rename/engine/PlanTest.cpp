@@ -3,13 +3,11 @@
 #include "platform/xml/Xml.h"
 
 #include <QDir>
-#include <QLineEdit>
 
 namespace {
 
 class PlanTest : public RenameRunFixture {
 protected:
-    TGenerationPlan Plan(const QString& xml) { return plugin->PlanGeneration(xml); }
     const TPlanProblem* Find(const TGenerationPlan& plan, const QString& code)
     {
         for (const TPlanProblem& p : plan.Problems)
@@ -80,7 +78,6 @@ TEST_F(PlanTest, ProblemsTheRunWouldMeet)
     for (const auto& row : rows) {
         for (const char* policy : {"stop", "ignore"}) {
             Choose(QStringLiteral("copy"), QString::fromLatin1(policy), row.target);
-            plugin->Form()->EdtDirectory->setText(row.target);
             const TGenerationPlan plan = Plan(ProjectXml({}, row.photos));
             const TPlanProblem* problem = Find(plan, QString::fromLatin1(row.code));
             ASSERT_NE(problem, nullptr) << row.code << " " << policy;
@@ -113,11 +110,4 @@ TEST_F(PlanTest, NameThatCleansToNothingIsReportedWithoutStopping)
                 targets << e.Target;
         EXPECT_EQ(targets, QStringList{Dst + QStringLiteral("/b.jpg")});
     }
-}
-
-TEST_F(PlanTest, UnknownOverridesAreRefused)
-{
-    EXPECT_THROW(plugin->SetRunOverrides({{}, QStringLiteral("delete"), {}}), EMarrowbyError);
-    EXPECT_THROW(plugin->SetRunOverrides({{}, {}, QStringLiteral("overwrite")}), EMarrowbyError);
-    EXPECT_EQ(static_cast<IPlugInObject*>(plugin.get())->QueryGenerationControl(), static_cast<IGenerationControl*>(plugin.get()));
 }

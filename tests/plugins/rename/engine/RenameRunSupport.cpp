@@ -1,4 +1,5 @@
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
+#include "plugins/rename/messages/RenameMessages.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
 
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
-#include <QSettings>
 
 TItem Photo(const QString& file, const QString& attrs) { return {file, false, attrs, {}}; }
 TItem Folder(const QString& file, const QString& attrs, std::vector<TItem> children)
@@ -85,32 +85,19 @@ TScratchMount::~TScratchMount()
 
 void RenameRunFixture::SetUp()
 {
-    QSettings().remove(QStringLiteral("Ren"));
     Src = tempDir.filePath(QStringLiteral("src"));
     Dst = tempDir.filePath(QStringLiteral("dst"));
     QDir().mkpath(Src);
-    QDir().mkpath(TemplatesFolder());
-    plugin = std::make_unique<TTestRenamePlugin>(tempDir.filePath(QStringLiteral("data")));
-    plugin->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
-    plugin->SetRegionalSettings(RegionalSettings::French());
-}
-
-void RenameRunFixture::AddMask(const QString& name, const QString& formula)
-{
-    TMaskTemplate mask;
-    mask.Name = name;
-    mask.Formula = formula;
-    mask.Vars = MaskTemplates::EmptyVars();
-    MaskTemplates::WriteMask(TemplatesFolder(), mask);
-    plugin->Form()->RefreshMaskList();
+    journalFolder = tempDir.filePath(QStringLiteral("data/journals"));
 }
 
 void RenameRunFixture::Choose(const QString& action, const QString& policy, const QString& target,
                               const QString& conflictMask)
 {
-    plugin->SetRunOverrides({target, action, policy});
-    QComboBox* masks = plugin->Form()->CmbFormula;
-    masks->setCurrentIndex(conflictMask.isEmpty() ? 0 : masks->findText(conflictMask));
+    settings.Action = ActionOfWord(action).value();
+    settings.Policy = PolicyOfWord(policy).value();
+    settings.TargetDir = target;
+    settings.ConflictMask = conflictMask;
 }
 
 QString RenameRunFixture::MakePhoto(const QString& relative, const QByteArray& bytes)
@@ -120,33 +107,53 @@ QString RenameRunFixture::MakePhoto(const QString& relative, const QByteArray& b
     return path;
 }
 
+TRunJob RenameRunFixture::Job()
+{
+    TRunJob job;
+    job.Settings = settings;
+    const QMap<QString, QString> known = masks;
+    job.Environment.MaskFormula = [known](const QString& name) { return known.value(name); };
+    job.Environment.Messages = RenameMessageTexts();
+    job.Environment.Regional = RegionalSettings::French();
+    job.Environment.CopyCallback = copyCallback;
+    job.Environment.OperationBegun = operationBegun;
+    job.Environment.Output = &output;
+    job.JournalFolder = journalFolder;
+    return job;
+}
+
 bool RenameRunFixture::Run(const QString& xml)
 {
+    generatedItems.clear();
     try {
-        plugin->Generate(xml);
+        RunProject(xml, Job(), control, nullptr, &generatedItems);
         return true;
     } catch (const EAbort&) {
         return false;
     }
 }
 
-QStringList RenameRunFixture::GeneratedPhotos()
+TGenerationPlan RenameRunFixture::Plan(const QString& xml)
 {
-    dialogs.Answers << mrYes;
-    const QString items = plugin->GetGeneratedItems();
-    dialogs.Answers.clear();
+    TGenerationPlan plan;
+    RunProject(xml, Job(), control, &plan, nullptr);
+    return plan;
+}
+
+QStringList RenameRunFixture::GeneratedPhotos() const
+{
     QStringList photos;
-    if (!items.isEmpty())
-        CollectPhotos(*Xml::ParseText(items), photos);
+    if (!generatedItems.isEmpty())
+        CollectPhotos(*Xml::ParseText(generatedItems), photos);
     return photos;
 }
 
-QStringList RenameRunFixture::Lines(quint8 kind) const
+QStringList RenameRunFixture::Lines(TSeverity severity) const
 {
     QStringList lines;
-    for (const TInformationGenerate& report : host.Reports)
-        if (!report.Text.isEmpty() && report.Kind == kind)
-            lines << report.Text;
+    for (const auto& [kind, text] : output.Reports)
+        if (!text.isEmpty() && kind == severity)
+            lines << text;
     return lines;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-// What the rename run tests share: the plug-in with its data in the test's folder, scripted
-// dialogs, a recording host, project XML built from a small item tree, and snapshots of real
+// What the rename run tests share: the run driven directly (settings, masks, the host's
+// rotating copy and the journal given as they would be by the plug-in), a recording of its
+// lines and error boxes, project XML built from a small item tree, and snapshots of real
 // folder trees checked by content.
 
-#include "plugins/rename/masks/MaskTemplate.h"
-#include "tests/pluginbase/PluginTestSupport.h"
-#include "tests/plugins/rename/RenameTestPlugin.h"
+#include "plugins/rename/engine/RenameRun.h"
+#include "pluginbase/run/ItemWalk.h"
 #include "tests/support/TestSupport.h"
 
-#include <QComboBox>
 #include <QMap>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -43,26 +43,56 @@ private:
     bool m_mounted = false;
 };
 
+// The run's lines and error boxes, as the plug-in would hand them to the host.
+class TRecordingOutput : public IRunOutput {
+public:
+    QList<std::pair<TSeverity, QString>> Reports;
+    QStringList Boxes;
+
+    void Report(const QString& text, TSeverity severity) override { Reports.append({severity, text}); }
+    void ErrorBox(const QString& text) override { Boxes << text; }
+    void Clear()
+    {
+        Reports.clear();
+        Boxes.clear();
+    }
+};
+
+// The walk's control: a cancel flag, and the progress each element reports.
+class TTestWalkControl : public IWalkControl {
+public:
+    std::atomic<bool> Cancel = false;
+    QList<int> Percents;
+    bool Cancelled() const override { return Cancel; }
+    void Progress(int, int, int percent) override { Percents << percent; }
+};
+
 class RenameRunFixture : public TempDirTest {
 protected:
-    TRecordingHost host;
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TTestRenamePlugin> plugin;
+    TRecordingOutput output;
+    TTestWalkControl control;
+    TRunSettings settings;
+    QMap<QString, QString> masks;  // name -> formula
+    TCopyFileCallback copyCallback;
+    std::function<void(int begun)> operationBegun;  // told each file operation, just before it is done
+    QString journalFolder;         // empty: no journal
+    QString generatedItems;        // the items the last run handed back
     QString Src, Dst;
 
     void SetUp() override;
-    void TearDown() override { plugin.reset(); }
-    QString TemplatesFolder() const { return tempDir.filePath(QStringLiteral("data/Plugins/REN/Templates")); }
-    void AddMask(const QString& name, const QString& formula);
-    // Overrides the project's choices; ConflictMask is chosen in the project form.
+    void AddMask(const QString& name, const QString& formula) { masks.insert(name, formula); }
+    // The run's choices, as command-line words; ConflictMask names the new-mask policy's mask.
     void Choose(const QString& action, const QString& policy, const QString& target, const QString& conflictMask = {});
     // A photo under Src with these bytes; answers its path.
     QString MakePhoto(const QString& relative, const QByteArray& bytes);
+    TRunJob Job();
     // False when the run ended early (the silent abort).
     bool Run(const QString& xml);
-    // The File attributes of the photos in the items handed back (a copy's question answered yes).
-    QStringList GeneratedPhotos();
-    QStringList Lines(quint8 kind) const;
-    // The tree of the test's folder without the plug-in's data.
+    TGenerationPlan Plan(const QString& xml);
+    // The File attributes of the photos in the items the last run handed back.
+    QStringList GeneratedPhotos() const;
+    QStringList Lines(TSeverity severity) const;
+    QStringList Lines(int kind) const { return Lines(TSeverity(kind)); }
+    // The tree of the test's folder without the journals.
     QMap<QString, QByteArray> Files() const;
 };

@@ -4,7 +4,7 @@
 #include "platform/xml/Xml.h"
 
 #include <QDir>
-#include <QLineEdit>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -70,7 +70,7 @@ TEST_P(ActionPolicyTest, ResolvesAnExistingTargetByItsPolicy)
         expected.insert(QStringLiteral("src/b.jpg"), "B");
 
     EXPECT_EQ(finished, row.policy != QLatin1String("stop"));
-    EXPECT_EQ(dialogs.Asked.size(), row.policy == QLatin1String("stop") ? 1 : 0) << "an error box only when the run stops";
+    EXPECT_EQ(output.Boxes.size(), row.policy == QLatin1String("stop") ? 1 : 0) << "an error box only when the run stops";
     EXPECT_EQ(Files(), expected) << "every photo exactly where expected, no temporary file";
     EXPECT_EQ(GeneratedPhotos(), QStringList({aAt, bAt})) << "the project follows the photos";
     const quint8 conflictKind = row.policy == QLatin1String("stop") ? 2 : 1;
@@ -121,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, MadeFolderPolicyTest, ::testing::ValuesIn([] {
 // The host's rotating copy writes the turned photo; the run puts it in place.
 TEST_F(RenameRunFixture, RotationGoesThroughTheHostsCopy)
 {
-    plugin->SetCopyCallback([](const QString& source, const QString& dest, int rotation) {
+    copyCallback = [](const QString& source, const QString& dest, int rotation) {
         if (rotation <= 0)
             return false;
         WriteTestFile(dest, "TURNED " + ReadTestFile(source));
         return true;
-    });
+    };
     AddMask(QStringLiteral("Prefix"), QStringLiteral("\"x_\"+F"));
     const struct {
         const char* action;
@@ -149,7 +149,7 @@ TEST_F(RenameRunFixture, RotationGoesThroughTheHostsCopy)
         EXPECT_TRUE(Run(ProjectXml(QString::fromLatin1(row.mask), {Photo(a, QStringLiteral("Rotate=\"3\"")), Photo(b, QStringLiteral("Rotate=\"0\""))})))
             << row.action;
         EXPECT_EQ(Files(), row.expected) << row.action << " " << row.mask;
-        EXPECT_FALSE(plugin->GetGeneratedItems().contains(QStringLiteral("Rotate=\"3\""))) << "the turn is done";
+        EXPECT_FALSE(generatedItems.contains(QStringLiteral("Rotate=\"3\""))) << "the turn is done";
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(RenameRunFixture, FolderMasksAndInheritance)
                         {Photo(inC, QStringLiteral("TypeFormula=\"F\" Formula=\"Lower\""))})}),
          // d comes after a: it starts from the root's choices, not from a's.
          Folder(Src + QStringLiteral("/d"), QStringLiteral("TypeFormula=\"D\" TypeFormulaDir=\"D\""), {Photo(inD)})})))
-        << (Lines(0) + Lines(1) + Lines(2) + dialogs.Asked).join(QLatin1Char(10)).toStdString();
+        << (Lines(0) + Lines(1) + Lines(2) + output.Boxes).join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(Snapshot(Dst), (QMap<QString, QByteArray>{{"up_top.jpg", "T"},
                                                         {"D_a_x/up_ina.jpg", "IA"},
                                                         {"D_a_x/D_b_y/inb.jpg", "IB"},
@@ -220,8 +220,7 @@ TEST_F(RenameRunFixture, NamesNoFileMayCarry)
         for (const char* policy : {"ignore", "stop"}) {
             QDir(Src).removeRecursively();
             QDir(Dst).removeRecursively();
-            host.Reports.clear();
-            dialogs.Asked.clear();
+            output.Clear();
             const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
             Choose(QStringLiteral("move"), QString::fromLatin1(policy), Dst);
             const bool stops = QLatin1String(policy) == QLatin1String("stop");
@@ -267,23 +266,70 @@ TEST_F(RenameRunFixture, EmptyTargetFolderStopsCopyAndMove)
 {
     const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
     Choose(QStringLiteral("copy"), QStringLiteral("stop"), {});
-    plugin->Form()->EdtDirectory->clear();
     EXPECT_FALSE(Run(ProjectXml({}, {Photo(a)})));
     EXPECT_EQ(Lines(2), QStringList({"Destination Directory empty"}));
-    EXPECT_EQ(dialogs.Asked, QStringList({"Destination Directory empty"}));
+    EXPECT_EQ(output.Boxes, QStringList({"Destination Directory empty"}));
     EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"src/a.jpg", "A"}}));
 }
 
-// A copy asks whether the project should follow the copies; rename and move do not ask.
-TEST_F(RenameRunFixture, GeneratedItemsQuestion)
+// A rename leaves files in their folders: a folder's own mask is never evaluated, so a broken one
+// cannot stop it. A copy, which makes the folder, stops on it.
+TEST_F(RenameRunFixture, ARenameNeverEvaluatesFolderMasks)
 {
-    const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
-    Choose(QStringLiteral("copy"), QStringLiteral("stop"), Dst);
-    ASSERT_TRUE(Run(ProjectXml({}, {Photo(a)})));
-    dialogs.Answers << mrNo;
-    EXPECT_EQ(plugin->GetGeneratedItems(), QString());
-    EXPECT_EQ(dialogs.Asked, QStringList({"Voulez-vous mettre à jour le projet avec les nouveaux fichiers copiés?"}));
-    dialogs.Answers << mrYes;
-    EXPECT_TRUE(plugin->GetGeneratedItems().contains(Dst + QStringLiteral("/a.jpg")));
-    EXPECT_FALSE(plugin->GetGeneratedItems().contains(QStringLiteral("ID=")));
+    AddMask(QStringLiteral("Prefix"), QStringLiteral("\"x_\"+F"));
+    AddMask(QStringLiteral("Broken"), QStringLiteral("Nope(F)"));
+    AddMask(QStringLiteral("Dots"), QStringLiteral("\"..\""));
+    for (const char* folderMask : {"Broken", "Dots"}) {
+        for (const char* action : {"rename", "copy"}) {
+            QDir(Src).removeRecursively();
+            QDir(Dst).removeRecursively();
+            output.Clear();
+            const QString a = MakePhoto(QStringLiteral("f/a.jpg"), "A");
+            Choose(QLatin1String(action), QStringLiteral("stop"), Dst);
+            const bool rename = QLatin1String(action) == QLatin1String("rename");
+            const QString xml =
+                ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Prefix\""),
+                           {Folder(Src + QStringLiteral("/f"), QStringLiteral("TypeFormulaDir=\"F\" FormulaDir=\"%1\"").arg(QLatin1String(folderMask)),
+                                   {Photo(a)})});
+            EXPECT_EQ(Plan(xml).Problems.empty(), rename) << "the plan agrees: " << folderMask << " " << action;
+            EXPECT_EQ(Run(xml), rename) << folderMask << " " << action;
+            if (rename) {
+                EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"src/f/x_a.jpg", "A"}})) << folderMask;
+                EXPECT_TRUE(Lines(2).isEmpty()) << Lines(2).join(QLatin1Char('|')).toStdString();
+            } else {
+                EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"src/f/a.jpg", "A"}})) << folderMask;
+            }
+        }
+    }
+}
+
+// A companion that cannot follow its photo is reported in the words of the run's action.
+TEST_F(RenameRunFixture, AFailedCompanionIsReportedAsWhatTheRunDoes)
+{
+    AddMask(QStringLiteral("New"), QStringLiteral("\"NEW\""));
+    const struct {
+        const char* action;
+        const char* failure;  // the start of the line
+    } rows[] = {{"rename", "Le fihier NEW.xmp n'a pas pu être renommé : "},
+                {"move", "Le fichier %1 n'a pas pu être déplacé vers %2 : "},
+                {"copy", "Le fichier %1 n'a pas pu être copié vers %2 : "}};
+    for (const auto& row : rows) {
+        QDir(Src).removeRecursively();
+        QDir(Dst).removeRecursively();
+        output.Clear();
+        const QString photo = MakePhoto(QStringLiteral("IMG_1.jpg"), "J");
+        const QString sidecar = MakePhoto(QStringLiteral("IMG_1.xmp"), "X");
+        // The sidecar goes away between the run's look at it and its turn.
+        operationBegun = [&](int begun) {
+            if (begun == 2)
+                QFile::remove(sidecar);
+        };
+        Choose(QLatin1String(row.action), QStringLiteral("ignore"), Dst);
+        EXPECT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"New\""), {Photo(photo)}))) << row.action;
+        const bool rename = QLatin1String(row.action) == QLatin1String("rename");
+        const QString expected =
+            rename ? QString::fromUtf8(row.failure) : QString::fromUtf8(row.failure).arg(sidecar, Dst + QStringLiteral("/NEW.xmp"));
+        ASSERT_EQ(Lines(2).size(), 1) << row.action;
+        EXPECT_TRUE(Lines(2).first().startsWith(expected)) << Lines(2).first().toStdString();
+    }
 }

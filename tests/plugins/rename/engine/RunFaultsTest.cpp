@@ -22,10 +22,10 @@ protected:
     // in the middle of a run. It writes nothing.
     void OnCopyCallback(std::function<void(int call)> act)
     {
-        plugin->SetCopyCallback([this, act, calls = 0](const QString&, const QString&, int) mutable {
+        copyCallback = [act, calls = 0](const QString&, const QString&, int) mutable {
             act(++calls);
             return false;
-        });
+        };
     }
     std::vector<TItem> Photos(const QStringList& paths)
     {
@@ -48,15 +48,14 @@ TEST_F(RunFaultsTest, ReadOnlyTargetFolder)
         QFile::setPermissions(Dst, QFile::ReadOwner | QFile::ExeOwner);
     }
     for (const char* action : {"copy", "move"}) {
-        host.Reports.clear();
-        dialogs.Asked.clear();
+        output.Clear();
         const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
         const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
         Choose(QString::fromLatin1(action), QStringLiteral("stop"), Dst + QStringLiteral("/sub"));
         EXPECT_FALSE(Run(ProjectXml({}, {Photo(a), Photo(b)}))) << action;
         EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"src/a.jpg", "A"}, {"src/b.jpg", "B"}})) << action;
         EXPECT_EQ(Lines(2).size(), 1) << action;
-        EXPECT_EQ(dialogs.Asked.size(), 1) << action;
+        EXPECT_EQ(output.Boxes.size(), 1) << action;
         EXPECT_TRUE(Lines(0).isEmpty()) << "no success reported: " << Lines(0).join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(GeneratedPhotos(), QStringList({a, b})) << action;
     }
@@ -67,7 +66,7 @@ TEST_F(RunFaultsTest, SourceDeletedDuringTheRun)
 {
     for (const char* action : {"copy", "move"}) {
         QDir(Dst).removeRecursively();
-        host.Reports.clear();
+        output.Clear();
         const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
         const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
         OnCopyCallback([&](int call) {
@@ -107,8 +106,7 @@ TEST_F(RunFaultsTest, TargetFileSystemFillsUp)
         QDir(Src).removeRecursively();
         for (const QString& name : QDir(Dst).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(Dst + QLatin1Char('/') + name);
-        host.Reports.clear();
-        dialogs.Asked.clear();
+        output.Clear();
         const QString a = MakePhoto(QStringLiteral("a.jpg"), A);
         const QString b = MakePhoto(QStringLiteral("b.jpg"), B);
         const QString c = MakePhoto(QStringLiteral("c.jpg"), C);
@@ -126,7 +124,7 @@ TEST_F(RunFaultsTest, TargetFileSystemFillsUp)
         EXPECT_TRUE(files == expected) << "every photo whole";
         ASSERT_EQ(Lines(2).size(), 1) << row.action << row.policy;
         EXPECT_TRUE(Lines(2).first().contains(c)) << Lines(2).first().toStdString();
-        EXPECT_EQ(dialogs.Asked.size(), row.finishes ? 0 : 1);
+        EXPECT_EQ(output.Boxes.size(), row.finishes ? 0 : 1);
         EXPECT_EQ(GeneratedPhotos(), QStringList({Dst + QStringLiteral("/a.jpg"), Dst + QStringLiteral("/b.jpg"), c}));
     }
 }
@@ -138,7 +136,7 @@ TEST_F(RunFaultsTest, CancelInTheMiddle)
         photos << MakePhoto(QStringLiteral("p%1.jpg").arg(i), QByteArray::number(i));
     OnCopyCallback([this](int call) {
         if (call == 2)
-            plugin->CancelGeneration();
+            control.Cancel = true;
     });
     Choose(QStringLiteral("move"), QStringLiteral("stop"), Dst);
     EXPECT_FALSE(Run(ProjectXml({}, Photos(photos))));

@@ -19,7 +19,7 @@ protected:
     {
         RenameRunFixture::SetUp();
         journals = tempDir.filePath(QStringLiteral("data/journals"));
-        plugin->SetJournalFolder(journals);
+        journalFolder = journals;
         AddMask(QStringLiteral("New"), QStringLiteral("\"n_\"+F"));
         AddMask(QStringLiteral("Same"), QStringLiteral("F"));
     }
@@ -157,12 +157,12 @@ TEST_F(UndoRunTest, MoveToAnotherFileSystemIsTakenBack)
 // it was turned in place or turned while moved.
 TEST_F(UndoRunTest, TurnedPhotoComesBackFromTheKeptOriginal)
 {
-    plugin->SetCopyCallback([](const QString& source, const QString& dest, int) {
+    copyCallback = [](const QString& source, const QString& dest, int) {
         QByteArray bytes = ReadTestFile(source);
         std::reverse(bytes.begin(), bytes.end());
         WriteTestFile(dest, bytes);
         return true;
-    });
+    };
     for (const char* action : {"rename", "move"}) {
         SCOPED_TRACE(action);
         const QString a = OldPhoto(QStringLiteral("a.jpg"), "ABC");

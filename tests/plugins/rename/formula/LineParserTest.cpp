@@ -183,7 +183,7 @@ TEST(LineParser, CallsCountArgumentsAfterTheSecondCut)
     }
 }
 
-TEST(LineParser, RightOperandIsEvaluatedFirstAndCallProcRunsAfterOnCall)
+TEST(LineParser, RightOperandIsEvaluatedFirst)
 {
     TLineParser parser(Fr);
     int calls = 0;
@@ -191,10 +191,6 @@ TEST(LineParser, RightOperandIsEvaluatedFirstAndCallProcRunsAfterOnCall)
     parser.Parse(QStringLiteral("next*10-next"));
     EXPECT_EQ(parser.Evaluate(), QStringLiteral("19"));  // right first: 2*10-1
     EXPECT_EQ(parser.Evaluate(), QStringLiteral("37"));  // 4*10-3  // each evaluation runs again
-
-    parser.FindFunction(QStringLiteral("NEXT"))->CallProc = [](const QStringList&, QString& r) { r += u'!'; };
-    parser.Parse(QStringLiteral("next"));
-    EXPECT_EQ(parser.Evaluate(), QStringLiteral("5!"));
 }
 
 TEST(LineParser, MessagesComeFromTheReplaceableTable)

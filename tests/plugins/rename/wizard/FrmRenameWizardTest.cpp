@@ -1,8 +1,11 @@
-// The wizard form offscreen: its start state, the name field, filling from a mask, the code
-// list and the formula box, the cell editor and the finish. Dialogs are scripted.
+// The wizard's pages offscreen: the start state, the buttons and route map per action, the
+// name page, filling from a mask, the code list (under light and dark palettes) and the
+// formula box, the cell editor and the finish. Dialogs are scripted.
 #include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
+#include "plugins/rename/wizard/CodeListColours.h"
 #include "plugins/rename/wizard/FrmRenameWizard.h"
+#include "plugins/rename/wizard/RouteMap.h"
 #include "plugins/rename/wizard/TreeViewEditors.h"
 #include "tests/plugins/rename/wizard/WizardTestSupport.h"
 
@@ -14,6 +17,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
+#include <QStyle>
 #include <QAbstractButton>
 #include <QWizardPage>
 #include <QLineEdit>
@@ -55,6 +60,9 @@ protected:
             ASSERT_NE(wizard->currentId(), from) << "stuck on page " << from;
         }
     }
+    TWizardPageWelcome* Welcome() const { return wizard->WizardPageWelcome; }
+    TWzpDefineMask* Mask() const { return wizard->WzpDefineMask; }
+    TWzpFormula* Formula() const { return wizard->WzpFormula; }
     static void Leave(QWidget* field)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -62,17 +70,17 @@ protected:
     }
     QTreeWidgetItem* CodeRow(const QString& code) const
     {
-        const auto found = wizard->TrvCode->findItems(code, Qt::MatchExactly | Qt::MatchRecursive, 2);
+        const auto found = Formula()->TrvCode->findItems(code, Qt::MatchExactly | Qt::MatchRecursive, 2);
         return found.isEmpty() ? nullptr : found.first();
     }
     QStringList GroupKeys() const
     {
         QStringList keys;
-        for (int i = 0; i < wizard->TrvCode->topLevelItemCount(); ++i)
-            keys << wizard->TrvCode->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        for (int i = 0; i < Formula()->TrvCode->topLevelItemCount(); ++i)
+            keys << Formula()->TrvCode->topLevelItem(i)->data(0, Qt::UserRole).toString();
         return keys;
     }
-    void DoubleClick(QTreeWidgetItem* item) { Q_EMIT wizard->TrvCode->itemDoubleClicked(item, 0); }
+    void DoubleClick(QTreeWidgetItem* item) { Q_EMIT Formula()->TrvCode->itemDoubleClicked(item, 0); }
 };
 
 } // namespace
@@ -85,23 +93,23 @@ TEST_F(FrmRenameWizardTest, StartStateFollowsTheOpenersSelection)
     } rows[] = {{QStringLiteral("(Défaut)"), false}, {QStringLiteral("(Aucun)"), false}, {QStringLiteral("Vacances"), true}};
     for (const auto& row : rows) {
         Open(row.selected);
-        EXPECT_EQ(wizard->BtrAdd->isChecked(), !row.mask) << row.selected.toStdString();
-        EXPECT_EQ(wizard->BtrEdit->isChecked(), row.mask);
-        EXPECT_EQ(wizard->BtrEdit->isEnabled(), row.mask);
-        EXPECT_EQ(wizard->BtrDelete->isEnabled(), row.mask);
+        EXPECT_EQ(Welcome()->BtrAdd->isChecked(), !row.mask) << row.selected.toStdString();
+        EXPECT_EQ(Welcome()->BtrEdit->isChecked(), row.mask);
+        EXPECT_EQ(Welcome()->BtrEdit->isEnabled(), row.mask);
+        EXPECT_EQ(Welcome()->BtrDelete->isEnabled(), row.mask);
         EXPECT_EQ(wizard->WizardAction(), row.mask ? TWizardAction::Modify : TWizardAction::Create);
         EXPECT_EQ(wizard->CurrentMaskName(), row.selected);
     }
 }
 
-TEST_F(FrmRenameWizardTest, NameFieldAcceptsTheOwnNameAndRefusesTakenAndBadNames)
+TEST_F(FrmRenameWizardTest, NamePageAcceptsTheOwnNameAndRefusesTakenAndBadNames)
 {
     Open(QStringLiteral("Vacances"));
     GoTo(DefineMaskPage);
-    EXPECT_EQ(wizard->EdtName->text(), "Vacances") << "filled from the mask being changed";
-    EXPECT_EQ(wizard->EdtComment->toPlainText(), "Été");
-    EXPECT_FALSE(wizard->ChkCreateWithExistingMask->isVisibleTo(wizard.get()));
-    Leave(wizard->EdtName);
+    EXPECT_EQ(Mask()->EdtName->text(), "Vacances") << "filled from the mask being changed";
+    EXPECT_EQ(Mask()->EdtComment->toPlainText(), "Été");
+    EXPECT_FALSE(Mask()->ChkCreateWithExistingMask->isVisibleTo(wizard.get()));
+    EXPECT_TRUE(Mask()->validatePage());
     EXPECT_TRUE(dialogs.Asked.isEmpty()) << "its own name is no other mask's";
 
     const std::pair<QString, QString> refused[] = {
@@ -113,13 +121,57 @@ TEST_F(FrmRenameWizardTest, NameFieldAcceptsTheOwnNameAndRefusesTakenAndBadNames
     };
     for (const auto& [name, message] : refused) {
         dialogs.Asked.clear();
-        wizard->EdtName->setText(name);
-        Leave(wizard->EdtName);
-        EXPECT_EQ(dialogs.Asked, QStringList({message})) << name.toStdString();
-        dialogs.Asked.clear();
+        Mask()->EdtName->setText(name);
         wizard->next();
         EXPECT_EQ(wizard->currentId(), DefineMaskPage) << "the page is not left with " << name.toStdString();
         EXPECT_EQ(dialogs.Asked, QStringList({message}));
+        EXPECT_EQ(Mask()->EdtName->selectedText(), name) << "the name is offered for mending";
+    }
+    // An empty name goes on; the finish refuses it.
+    dialogs.Asked.clear();
+    Mask()->EdtName->clear();
+    wizard->next();
+    EXPECT_EQ(wizard->currentId(), AddVarsPage);
+    EXPECT_TRUE(dialogs.Asked.isEmpty());
+}
+
+TEST_F(FrmRenameWizardTest, ButtonsAndRouteMapFollowTheAction)
+{
+    const struct {
+        const char* row;
+        QString selected;
+        QRadioButton* TWizardPageWelcome::*option;
+        int page;
+        QStringList buttons;  // shown, in the button row's order
+        QString step;
+    } rows[] = {
+        {"changing, welcome", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrEdit, WelcomePage,
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 1 sur 4")},
+        {"deleting finishes at once", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrDelete, WelcomePage,
+         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Etape 1 sur 1")},
+        {"creating after all", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrAdd, WelcomePage,
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 1 sur 4")},
+        {"creating, name", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, DefineMaskPage,
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 2 sur 4")},
+        {"creating, formula", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, FormulaPage,
+         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Etape 4 sur 4")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        Open(row.selected);
+        (Welcome()->*row.option)->setChecked(true);
+        GoTo(row.page);
+        QStringList shown;
+        for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton})
+            if (wizard->button(which)->isVisible())
+                shown << wizard->button(which)->objectName();
+        EXPECT_EQ(shown, row.buttons);
+        EXPECT_EQ(wizard->button(QWizard::BackButton)->isEnabled(), row.page != WelcomePage);
+        QStringList route;
+        for (const QLabel* label : wizard->PnlRouteMap->findChildren<QLabel*>())
+            if (label->isVisible())
+                route << label->text();
+        EXPECT_TRUE(route.contains(row.step)) << route.join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -127,28 +179,28 @@ TEST_F(FrmRenameWizardTest, FillingFromAMaskKeepsWhatIsTyped)
 {
     Open(QStringLiteral("(Défaut)"));
     GoTo(DefineMaskPage);
-    EXPECT_FALSE(wizard->CmbMaskList->isEnabled());
-    wizard->EdtName->setText(QStringLiteral("Mien"));
-    wizard->EdtComment->setPlainText(QStringLiteral("tapé"));
-    wizard->ChkCreateWithExistingMask->setChecked(true);
-    ASSERT_TRUE(wizard->CmbMaskList->isEnabled());
+    EXPECT_FALSE(Mask()->CmbMaskList->isEnabled());
+    Mask()->EdtName->setText(QStringLiteral("Mien"));
+    Mask()->EdtComment->setPlainText(QStringLiteral("tapé"));
+    Mask()->ChkCreateWithExistingMask->setChecked(true);
+    ASSERT_TRUE(Mask()->CmbMaskList->isEnabled());
     dialogs.Answers = {mrYes};
-    wizard->CmbMaskList->setCurrentIndex(IndexOf(QStringLiteral("Vacances")));
-    Q_EMIT wizard->CmbMaskList->activated(IndexOf(QStringLiteral("Vacances")));
+    Mask()->CmbMaskList->setCurrentIndex(IndexOf(QStringLiteral("Vacances")));
+    Q_EMIT Mask()->CmbMaskList->activated(IndexOf(QStringLiteral("Vacances")));
     EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Voulez-vous utiliser le filtre 'Vacances' comme modèle?")}));
-    EXPECT_EQ(wizard->EdtName->text(), "Mien");
-    EXPECT_EQ(wizard->EdtComment->toPlainText(), "tapé");
+    EXPECT_EQ(Mask()->EdtName->text(), "Mien");
+    EXPECT_EQ(Mask()->EdtComment->toPlainText(), "tapé");
     EXPECT_EQ(wizard->Fields().Formula, "F");
     EXPECT_EQ(wizard->Fields().Vars[0].Name, "Lieu");
 
     // Cancel fills nothing; unchecking empties the list's choice.
     dialogs.Answers = {mrCancel};
-    wizard->EdtFormula->clear();
-    Q_EMIT wizard->CmbMaskList->activated(IndexOf(QStringLiteral("Autre")));
+    Formula()->EdtFormula->clear();
+    Q_EMIT Mask()->CmbMaskList->activated(IndexOf(QStringLiteral("Autre")));
     EXPECT_EQ(wizard->Fields().Formula, "");
-    wizard->ChkCreateWithExistingMask->setChecked(false);
-    EXPECT_FALSE(wizard->CmbMaskList->isEnabled());
-    EXPECT_EQ(wizard->CmbMaskList->currentIndex(), -1);
+    Mask()->ChkCreateWithExistingMask->setChecked(false);
+    EXPECT_FALSE(Mask()->CmbMaskList->isEnabled());
+    EXPECT_EQ(Mask()->CmbMaskList->currentIndex(), -1);
 }
 
 TEST_F(FrmRenameWizardTest, CodesGoInAtTheRememberedSelection)
@@ -158,14 +210,14 @@ TEST_F(FrmRenameWizardTest, CodesGoInAtTheRememberedSelection)
     ASSERT_TRUE(CodeRow(QStringLiteral("F")) && CodeRow(QStringLiteral("EXT")));
     DoubleClick(CodeRow(QStringLiteral("F")));
     DoubleClick(CodeRow(QStringLiteral("EXT")));
-    EXPECT_EQ(wizard->EdtFormula->text(), "EXTF") << "the box never had the focus: both go in at 0";
-    EXPECT_EQ(wizard->EdtResult->toPlainText(), "Unknown function EXTF") << "the live result follows";
+    EXPECT_EQ(Formula()->EdtFormula->text(), "EXTF") << "the box never had the focus: both go in at 0";
+    EXPECT_EQ(Formula()->EdtResult->toPlainText(), "Unknown function EXTF") << "the live result follows";
 
-    wizard->EdtFormula->setText(QStringLiteral("ABCDEF"));
-    wizard->EdtFormula->setSelection(1, 3);
-    Leave(wizard->EdtFormula);
-    DoubleClick(wizard->TrvCode->topLevelItem(0));
-    EXPECT_EQ(wizard->EdtFormula->text(), "AEF") << "a group row has no code: the selection goes";
+    Formula()->EdtFormula->setText(QStringLiteral("ABCDEF"));
+    Formula()->EdtFormula->setSelection(1, 3);
+    Leave(Formula()->EdtFormula);
+    DoubleClick(Formula()->TrvCode->topLevelItem(0));
+    EXPECT_EQ(Formula()->EdtFormula->text(), "AEF") << "a group row has no code: the selection goes";
 }
 
 TEST_F(FrmRenameWizardTest, CodeListOfAFolderHasNoPhotoNorExifGroup)
@@ -178,15 +230,49 @@ TEST_F(FrmRenameWizardTest, CodeListOfAFolderHasNoPhotoNorExifGroup)
     EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "PhotoInfos", "EXIFInfos", "FunctionInfos", "Vars"}));
 }
 
+// Every kind of cell of the code list, as painted, reads on the list's base: the darkest or
+// lightest pixel of its text stands out from the background.
+TEST_F(FrmRenameWizardTest, CodeListReadsOnLightAndDarkPalettes)
+{
+    QPalette dark(QColor(0xe0, 0xe0, 0xe0), QColor(0x35, 0x35, 0x35), QColor(0x50, 0x50, 0x50), QColor(0x20, 0x20, 0x20),
+                  QColor(0x2a, 0x2a, 0x2a), QColor(0xe0, 0xe0, 0xe0), Qt::white, QColor(0x23, 0x23, 0x23),
+                  QColor(0x35, 0x35, 0x35));
+    const std::pair<const char*, QPalette> palettes[] = {{"light", QApplication::style()->standardPalette()},
+                                                         {"dark", dark}};
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(FormulaPage);
+    QTreeWidget* list = Formula()->TrvCode;
+    QTreeWidgetItem* item = CodeRow(QStringLiteral("F"));
+    ASSERT_TRUE(item);
+    const std::pair<const char*, QRect> cells[] = {
+        {"group name", list->visualItemRect(item->parent())},
+        {"item name", list->visualItemRect(item).intersected({list->columnViewportPosition(0), 0, list->columnWidth(0), 10000})},
+        {"example", list->visualItemRect(item).intersected({list->columnViewportPosition(1), 0, list->columnWidth(1), 10000})},
+        {"code", list->visualItemRect(item).intersected({list->columnViewportPosition(2), 0, list->columnWidth(2), 10000})},
+    };
+    for (const auto& [name, palette] : palettes) {
+        wizard->setPalette(palette);
+        const QImage picture = list->viewport()->grab().toImage();
+        const QColor base = list->palette().color(QPalette::Base);
+        for (const auto& [cell, rect] : cells) {
+            double best = 1;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    best = std::max(best, ContrastRatio(picture.pixelColor(x, y), base));
+            EXPECT_GE(best, 3.0) << name << " palette, " << cell;
+        }
+    }
+}
+
 TEST_F(FrmRenameWizardTest, CellEditorMovesBetweenRowsAndDropsOnEscape)
 {
     Open(QStringLiteral("(Défaut)"));
     GoTo(AddVarsPage);
-    QTreeWidget* table = wizard->TrvVar;
+    QTreeWidget* table = wizard->WzpAddVars->TrvVar;
     const auto edit = [&](int row, int column, const QString& text, int key) {
         const QModelIndex index = table->model()->index(row, column);
         Q_EMIT table->clicked(index);
-        QLineEdit* editor = wizard->VarEditor->Editor();
+        QLineEdit* editor = wizard->WzpAddVars->VarEditor->Editor();
         ASSERT_TRUE(editor) << "row " << row << " column " << column;
         editor->setText(text);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -201,12 +287,12 @@ TEST_F(FrmRenameWizardTest, CellEditorMovesBetweenRowsAndDropsOnEscape)
     edit(2, 1, QStringLiteral("perdu"), Qt::Key_Escape);
     EXPECT_EQ(table->topLevelItem(2)->text(1), "");
     Q_EMIT table->clicked(table->model()->index(3, 0));
-    EXPECT_FALSE(wizard->VarEditor->Editor()) << "the code is not edited";
+    EXPECT_FALSE(wizard->WzpAddVars->VarEditor->Editor()) << "the code is not edited";
 
     // A running edit ends with its text when the formula page is entered.
     Q_EMIT table->clicked(table->model()->index(3, 1));
-    ASSERT_TRUE(wizard->VarEditor->Editor());
-    wizard->VarEditor->Editor()->setText(QStringLiteral("Quatre"));
+    ASSERT_TRUE(wizard->WzpAddVars->VarEditor->Editor());
+    wizard->WzpAddVars->VarEditor->Editor()->setText(QStringLiteral("Quatre"));
     wizard->next();
     EXPECT_EQ(table->topLevelItem(3)->text(1), "Quatre");
     EXPECT_TRUE(CodeRow(QStringLiteral("VAR1")) && CodeRow(QStringLiteral("VAR4")));
@@ -217,15 +303,15 @@ TEST_F(FrmRenameWizardTest, FinishRefusesAFormulaErrorAndAnEmptyName)
 {
     Open(QStringLiteral("(Défaut)"));
     GoTo(FormulaPage);
-    wizard->EdtFormula->setText(QStringLiteral("A+"));
-    EXPECT_EQ(wizard->EdtResult->toPlainText(), "Invalid expression");
+    Formula()->EdtFormula->setText(QStringLiteral("A+"));
+    EXPECT_EQ(Formula()->EdtResult->toPlainText(), "Invalid expression");
     wizard->accept();
     EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Invalid expression")}));
     EXPECT_EQ(wizard->currentId(), FormulaPage);
     EXPECT_TRUE(wizard->isVisible());
 
     dialogs.Asked.clear();
-    wizard->EdtFormula->setText(QStringLiteral("F"));
+    Formula()->EdtFormula->setText(QStringLiteral("F"));
     wizard->accept();
     EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Le nom du masque ne peut pas être vide")}));
     EXPECT_EQ(wizard->currentId(), DefineMaskPage);
@@ -233,18 +319,22 @@ TEST_F(FrmRenameWizardTest, FinishRefusesAFormulaErrorAndAnEmptyName)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "nothing written";
 }
 
-TEST_F(FrmRenameWizardTest, CreatingWritesTheMask)
+TEST_F(FrmRenameWizardTest, CreatingWritesTheMaskAsTyped)
 {
     Open(QStringLiteral("(Défaut)"));
     GoTo(DefineMaskPage);
-    wizard->EdtName->setText(QStringLiteral("Neuf"));
-    wizard->EdtComment->setPlainText(QStringLiteral("un\ndeux"));
+    Mask()->EdtName->setText(QStringLiteral("Neuf"));
+    Mask()->EdtComment->setPlainText(QStringLiteral("un\ndeux"));
     GoTo(AddVarsPage);
-    wizard->TrvVar->topLevelItem(1)->setText(1, QStringLiteral("Lieu"));
-    wizard->TrvVar->topLevelItem(1)->setText(2, QStringLiteral("Paris"));
+    wizard->WzpAddVars->TrvVar->topLevelItem(1)->setText(1, QStringLiteral("Lieu"));
+    wizard->WzpAddVars->TrvVar->topLevelItem(1)->setText(2, QStringLiteral("Paris"));
     GoTo(FormulaPage);
-    wizard->EdtFormula->setText(QStringLiteral("VAR2+\"_\"+F"));
-    EXPECT_EQ(wizard->EdtResult->toPlainText(), "Paris_photo.jpg");
+    Formula()->EdtFormula->setText(QStringLiteral("VAR2+\"_\"+F"));
+    EXPECT_EQ(Formula()->EdtResult->toPlainText(), "Paris_photo.jpg");
+    // Going back to the start and forward again keeps everything typed.
+    while (wizard->currentId() != WelcomePage)
+        wizard->back();
+    GoTo(FormulaPage);
     wizard->accept();
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_EQ(wizard->ResultMaskName(), "Neuf");
@@ -260,7 +350,7 @@ TEST_F(FrmRenameWizardTest, ChangingUnderANewNameReplacesTheOldFile)
 {
     Open(QStringLiteral("Vacances"));
     GoTo(DefineMaskPage);
-    wizard->EdtName->setText(QStringLiteral("Voyages"));
+    Mask()->EdtName->setText(QStringLiteral("Voyages"));
     GoTo(FormulaPage);
     wizard->accept();
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
@@ -273,7 +363,7 @@ TEST_F(FrmRenameWizardTest, ChangingUnderANewNameReplacesTheOldFile)
 TEST_F(FrmRenameWizardTest, DeleteFinishesOnTheWelcomePageAfterAsking)
 {
     Open(QStringLiteral("Vacances"));
-    wizard->BtrDelete->setChecked(true);
+    Welcome()->BtrDelete->setChecked(true);
     EXPECT_EQ(wizard->WizardAction(), TWizardAction::Delete);
     EXPECT_EQ(wizard->nextId(), -1);
     dialogs.Answers = {mrNo};

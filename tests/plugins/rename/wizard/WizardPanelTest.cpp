@@ -54,9 +54,9 @@ TEST_F(WizardPanelTest, CreatedMaskAppearsInBothListsAndIsChosen)
         RunWizard(*page, [&name](TFrmRenameWizard& wizard) {
             EXPECT_EQ(wizard.WizardAction(), TWizardAction::Create);
             wizard.next();
-            wizard.EdtName->setText(name);
+            wizard.WzpDefineMask->EdtName->setText(name);
             ToFormula(wizard);
-            wizard.EdtFormula->setText(QStringLiteral("\"neuf\""));
+            wizard.WzpFormula->EdtFormula->setText(QStringLiteral("\"neuf\""));
             wizard.accept();
         });
         for (const TFrmPictureParameter::TPage* list : {&form->Image, &form->Dir})
@@ -89,7 +89,7 @@ TEST_F(WizardPanelTest, CaptionsFollowAChangedMask)
     RunWizard(form->Image, [](TFrmRenameWizard& wizard) {
         EXPECT_EQ(wizard.WizardAction(), TWizardAction::Modify);
         ToFormula(wizard);
-        wizard.EdtFormula->setText(QStringLiteral("\"après\""));
+        wizard.WzpFormula->EdtFormula->setText(QStringLiteral("\"après\""));
         wizard.accept();
     });
     EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), 1);
@@ -102,7 +102,7 @@ TEST_F(WizardPanelTest, DeletedMaskLeavesTheListAndThePageFallsBack)
     form->Image.CmbFormula->setCurrentIndex(form->Image.CmbFormula->findText(QStringLiteral("Etiquette")));
     dialogs.Answers = {mrYes, mrOk};
     RunWizard(form->Image, [](TFrmRenameWizard& wizard) {
-        wizard.BtrDelete->setChecked(true);
+        wizard.WizardPageWelcome->BtrDelete->setChecked(true);
         wizard.accept();
     });
     EXPECT_EQ(form->Dir.CmbFormula->findText(QStringLiteral("Etiquette")), -1);

@@ -1,8 +1,8 @@
 #pragma once
 // Masks in a test's own templates folder, the plug-in's messages, and scripted dialogs.
 
-#include "platform/translator/MessageRegistry.h"
-#include "plugins/rename/RenameMessages.h"
+#include "platform/messages/MessageRegistry.h"
+#include "plugins/rename/messages/RenameMessages.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "tests/pluginbase/PluginTestSupport.h"

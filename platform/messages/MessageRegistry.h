@@ -5,6 +5,8 @@
 // it shows it. Keys are compared without regard to case; a key registered twice keeps its
 // first entry and its current text.
 
+#include "platform/messages/MessageTexts.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -28,6 +30,8 @@ public:
     // False, and nothing changes, for a key never registered.
     bool SetText(const QString& key, const QString& text);
     Q_INVOKABLE QStringList Keys() const;  // in registration order; invokable from another library
+    // Every current text, for a reader on another thread.
+    TMessageTexts Snapshot() const;
 
     // A registry element of a language file: each child's Name attribute selects a message
     // and its Value attribute (with \n as CR LF) replaces the text. Unknown keys are ignored.

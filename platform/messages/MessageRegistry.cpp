@@ -1,4 +1,4 @@
-#include "platform/translator/MessageRegistry.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/xml/XmlElement.h"
 
 TMessageRegistry::TMessageRegistry(QObject* parent) : QObject(parent)
@@ -51,4 +51,12 @@ void TMessageRegistry::Apply(const TXmlElement& element)
         QString text = child->Attribute(QStringLiteral("Value"));
         SetText(child->Attribute(QStringLiteral("Name")), text.replace(QLatin1String("\\n"), QLatin1String("\r\n")));
     }
+}
+
+TMessageTexts TMessageRegistry::Snapshot() const
+{
+    TMessageTexts texts;
+    for (const TEntry& entry : m_entries)
+        texts.Set(entry.key, entry.Message());
+    return texts;
 }

@@ -1,5 +1,5 @@
-#include "plugins/rename/RenameMessages.h"
-#include "platform/translator/MessageRegistry.h"
+#include "plugins/rename/messages/RenameMessages.h"
+#include "platform/messages/MessageRegistry.h"
 #include "plugins/rename/formula/FormulaMessages.h"
 
 namespace {
@@ -91,6 +91,7 @@ const TMessage RunMessages[] = {
     {"ErrorMaskNameControl", "Le nom du masque \"%s\" ne peut pas contenir de caractère de contrôle"},
     {"ErrorMaskNameDots", "Le nom du masque \"%s\" ne peut pas être fait que de points"},
     {"ErrorUnknownPolicy", "Règle inconnue : %s (stop, new-mask, ignore ou replace)"},
+    {"ErrorUnknownUpdateProject", "Réponse inconnue : %s (yes ou no)"},
     // The undo journal.
     {"ErrorJournal", "Le journal d'annulation ne peut pas être écrit, Abandon de l'opération : %s"},
 };
@@ -114,4 +115,11 @@ void TakeFormulaMessages(const TMessageRegistry& registry)
     for (const auto& [key, text] : FormulaMessages::Defaults())
         if (registry.Contains(key))
             FormulaMessages::SetText(key, registry.Text(key));
+}
+
+TMessageTexts RenameMessageTexts()
+{
+    TMessageRegistry registry;
+    RegisterRenameMessages(registry);
+    return registry.Snapshot();
 }

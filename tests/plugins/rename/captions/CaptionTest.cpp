@@ -1,13 +1,19 @@
 // The live preview in the project tree: "name -> new" from the mask each node's choices
-// reach, and message 2029 when the masks change.
-#include "tests/plugins/rename/engine/RenameRunSupport.h"
+// reach, and the project root's caption.
+#include "plugins/rename/captions/Captions.h"
+#include "plugins/rename/messages/RenameMessages.h"
 #include "app/project/PhotoTree.h"
+#include "tests/support/TestSupport.h"
+
+#include <QMap>
 
 namespace {
 
-class CaptionTest : public RenameRunFixture {
+class CaptionTest : public ::testing::Test {
 protected:
     TPhotoTree tree;
+    QMap<QString, QString> masks;
+    void AddMask(const QString& name, const QString& formula) { masks.insert(name, formula); }
     TPhotoNode* Add(TPhotoNode* parent, const QString& file, bool folder, const QString& values)
     {
         TPhotoNode* node = tree.Insert(parent, TAttachMode::AddChildLast);
@@ -16,7 +22,11 @@ protected:
         node->Data.Values = values;
         return node;
     }
-    QString Caption(const TPhotoNode* node) { return plugin->GetNodeCaption(node->Data.Values, node); }
+    QString Caption(const TPhotoNode* node) { return Caption(node->Data.Values, node); }
+    QString Caption(const QString& values, const TPhotoNode* node)
+    {
+        return NodeCaption(values, *node, [this](const QString& name) { return masks.value(name); }, RegionalSettings::French());
+    }
 };
 
 } // namespace
@@ -51,19 +61,21 @@ TEST_F(CaptionTest, NamesFromTheMasksEachNodeReaches)
     for (const auto& row : rows)
         EXPECT_EQ(Caption(row.node), row.caption) << row.name;
     // The values the host passes are the node's current ones.
-    EXPECT_EQ(plugin->GetNodeCaption(QStringLiteral("TypeFormula=N"), trip->Child(1)), QStringLiteral("e.jpg"));
+    EXPECT_EQ(Caption(QStringLiteral("TypeFormula=N"), trip->Child(1)), QStringLiteral("e.jpg"));
 }
 
-TEST_F(CaptionTest, ChangedMasksAskForNewCaptions)
+// The root names what the run does, with the run's own target.
+TEST(RootCaptionTest, NamesTheActionAndItsTarget)
 {
-    plugin->GetProjectForm();
-    const int before = host.Count(WM_PLUGINCAPTIONSCHANGED);
-    AddMask(QStringLiteral("Photo"), QStringLiteral("\"n_\"+F"));
-    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), before + 1) << "a new mask";
-    plugin->Form()->RefreshMaskList();
-    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), before + 1) << "nothing changed";
-    AddMask(QStringLiteral("Photo"), QStringLiteral("\"m_\"+F"));
-    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), before + 2) << "a changed formula";
-    TPhotoNode* root = Add(nullptr, {}, true, QStringLiteral("TypeFormula=F\r\nFormula=Photo"));
-    EXPECT_EQ(Caption(Add(root, QStringLiteral("/p/a.jpg"), false, {})), QStringLiteral("a.jpg -> m_a.jpg"));
+    const TMessageTexts messages = RenameMessageTexts();
+    const struct {
+        TRenameAction action;
+        const char* caption;
+    } rows[] = {{TRenameAction::Copy, "Copie vers /out"}, {TRenameAction::Move, "Deplace vers /out"}, {TRenameAction::Rename, "Renomme"}};
+    for (const auto& row : rows) {
+        TRunSettings settings;
+        settings.Action = row.action;
+        settings.TargetDir = QStringLiteral("/out");
+        EXPECT_EQ(RootCaption(settings, messages), QString::fromLatin1(row.caption));
+    }
 }

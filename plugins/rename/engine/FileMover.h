@@ -1,0 +1,43 @@
+#pragma once
+// Carries out one file's action: a copy, move or rename through the safe file operations, or,
+// for a photo with a rotation, the host's turned copy written into a temporary file beside the
+// target that then takes the target's name; the source goes only once the turned file is in
+// place. Each answers an empty text on success, else the reason.
+
+#include "plugins/rename/engine/RunSettings.h"
+#include "pluginapi/PlugInInterface.h"
+
+#include <QString>
+
+class TRunJournal;
+
+struct TMove {
+    QString Source, Target, TargetDir;
+    bool Replace = false;  // an existing target is replaced
+    bool Same = false;     // source and target are one file (a case-only change)
+};
+
+class TFileMover {
+public:
+    TFileMover(TRenameAction action, TCopyFileCallback turn, TRunJournal& journal)
+        : m_action(action), m_turn(std::move(turn)), m_journal(journal)
+    {
+    }
+
+    // Whether a photo of this rotation code is written by the host's turned copy.
+    bool Turns(int rotation) const { return rotation > 0 && bool(m_turn); }
+    // Copies, moves or renames Source to Target as the action says.
+    QString Transfer(const QString& source, const QString& target, bool replace, bool same) const;
+    // The photo's own action: turned when it has a rotation the host writes, else transferred.
+    // Kept: where the journal keeps the original of a turn. LeftBehind: a source the turn could
+    // not remove once the turned photo was in place.
+    QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind) const;
+
+private:
+    // False in Turned when the host wrote nothing and the file must be transferred.
+    QString Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned) const;
+
+    TRenameAction m_action;
+    TCopyFileCallback m_turn;
+    TRunJournal& m_journal;
+};

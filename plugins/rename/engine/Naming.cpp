@@ -1,0 +1,64 @@
+#include "plugins/rename/engine/Naming.h"
+#include "platform/files/FileActions.h"
+#include "platform/xml/XmlElement.h"
+
+const QString FileVariables = QStringLiteral("VAR");
+const QString FolderVariables = QStringLiteral("VARDIR");
+
+namespace RunPath {
+
+QString Name(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString Folder(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QString(slash == 0 ? QStringLiteral("/") : QString()) : path.left(slash);
+}
+
+QString Join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace RunPath
+
+QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
+                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
+                bool* cleanedToNothing, const TSourceLinesFn& sourceLines)
+{
+    const QString source = element.Attribute(QStringLiteral("File"));
+    if (cleanedToNothing)
+        *cleanedToNothing = false;
+    // No mask: the element keeps its own name, and nothing needs to be read from the disk.
+    if (formula.trimmed().isEmpty())
+        return RunPath::Name(source);
+    QStringList vars;
+    vars.reserve(11);
+    for (int n = 1; n <= 9; ++n)
+        vars << QStringLiteral("VAR") + QString::number(n) + QLatin1Char('=') + element.Attribute(varPrefix + QString::number(n));
+    bool ok = false;
+    qint64 cpAll = element.Attribute(QStringLiteral("ID")).toLongLong(&ok);
+    if (!ok)
+        cpAll = -1;
+    QString name = ComputeNewNameCounted(targetDir, formula, source, vars, cpAll, qint64(index) + 1, preview, false,
+                                         previousName, rs, cleanedToNothing, sourceLines);
+    if (name.isEmpty())
+        name = RunPath::Name(source);
+    return name;
+}
+
+TProblem NameProblem(const QString& name, const QString& folder) { return NameProblem(name, FileActions::NameMax(folder)); }
+
+TProblem NameProblem(const QString& name, qint64 nameMax)
+{
+    if (name.isEmpty())
+        return TProblem::EmptyName;
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return TProblem::DotName;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/'))
+            return TProblem::Control;
+    if (name.toUtf8().size() > nameMax)
+        return TProblem::TooLong;
+    return TProblem::None;
+}

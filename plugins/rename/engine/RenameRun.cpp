@@ -1,0 +1,501 @@
+#include "plugins/rename/engine/RenameRun.h"
+#include "plugins/rename/engine/ConflictResolver.h"
+#include "plugins/rename/engine/NameLinesAhead.h"
+#include "plugins/rename/engine/Naming.h"
+#include "pluginbase/run/ItemWalk.h"
+#include "platform/journal/Journal.h"
+#include "platform/values/ValuesList.h"
+#include "platform/xml/Xml.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString FileAttr = QStringLiteral("File");
+const QString RotateAttr = QStringLiteral("Rotate");
+
+bool IsPhoto(const TXmlElement& e)
+{
+    return e.Name == QLatin1String("Values") &&
+           !ValuesList::ReadBoolean(e.Attribute(QStringLiteral("Menu"), QStringLiteral("True")), true);
+}
+
+// The run's own numbering is no value of the nodes: it stays out of the items handed back.
+void DropItemNumbers(TXmlElement& element)
+{
+    element.RemoveAttribute(QStringLiteral("ID"));
+    for (int i = 0; i < element.ChildCount(); ++i)
+        DropItemNumbers(*element.Child(i));
+}
+
+} // namespace
+
+TRenameRun::TRenameRun(const TRunSettings& settings, TRunEnvironment environment, TGenerationPlan* plan)
+    : m_settings(settings), m_env(std::move(environment)), m_plan(plan), m_report(m_env.Messages, m_env.Output, plan)
+{
+}
+
+TRenameRun::~TRenameRun() = default;
+
+bool TRenameRun::Start(const TXmlElement& items)
+{
+    // The photos in document order: near enough to the walk's order for reading ahead.
+    QStringList photos;
+    std::vector<const TXmlElement*> pending{&items};
+    while (!pending.empty()) {
+        const TXmlElement* e = pending.back();
+        pending.pop_back();
+        if (IsPhoto(*e))
+            photos << e->Attribute(FileAttr);
+        for (int i = e->ChildCount(); i-- > 0;)
+            pending.push_back(e->Child(i));
+    }
+    m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
+    m_journal = std::make_unique<TRunJournal>(Planning() ? nullptr : m_env.Journal, m_settings.Action, photos);
+    m_targets = std::make_unique<TTargetFolders>(*m_journal);
+    m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
+    m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
+    const QString target = m_settings.TargetDir.trimmed();
+    if (m_settings.ToTarget() && target.isEmpty()) {
+        m_report.Note(TProblem::NoTarget, TSeverity::Error, Text("ErrorDestinationDirectoryEmpty"), {}, true);
+        if (!Planning())
+            return false;
+    }
+    if (!target.isEmpty()) {
+        const QString dir = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+        m_level.CurrentDir = dir == QLatin1String("/") ? QString() : dir;
+    }
+    try {
+        m_conflictFormula = m_env.MaskFormula ? m_env.MaskFormula(m_settings.ConflictMask) : QString();
+    } catch (const EMarrowbyError&) {
+        m_conflictFormula.clear();
+    }
+    return true;
+}
+
+bool TRenameRun::TargetExists(const QString& target, bool onDisk) const
+{
+    return onDisk || (Planning() && m_written.contains(target));
+}
+
+bool TRenameRun::CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop)
+{
+    const qint64 nameMax = m_targets->NameMax(folder);
+    const TProblem problem = NameProblem(name, nameMax);
+    *stop = false;
+    if (problem == TProblem::None)
+        return true;
+    const QString reason = problem == TProblem::TooLong    ? Text("NameTooLong", {QString::number(nameMax)})
+                           : problem == TProblem::Control ? Text("NameControlCharacter")
+                                                          : Text("NameReserved");
+    if (m_settings.Policy == TConflictPolicy::Stop) {
+        m_report.Note(problem, TSeverity::Error, Text("ErrorNameNotValidStop", {name, reason}), {source}, true);
+        *stop = true;
+        return false;
+    }
+    m_report.Note(problem, TSeverity::Warning, Text("WarningNameNotValid", {name, reason, ownName}), {source});
+    name = ownName;
+    return true;
+}
+
+bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous)
+{
+    const QString& source = d.Move.Source;
+    bool cleanedToNothing = false;
+    try {
+        // A name's first try is the one read ahead; a conflict's second mask is read at once.
+        TSourceLinesFn ahead;
+        if (previous.isEmpty() && m_namesAhead)
+            ahead = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
+        d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
+                         &cleanedToNothing, ahead);
+    } catch (const EMarrowbyError& e) {
+        m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {source, e.Message()}), {source}, true);
+        return false;
+    }
+    // The run keeps the own name quietly, as a mask may mean it; the plan says so.
+    if (cleanedToNothing && Planning())
+        m_report.Note(TProblem::EmptyName, TSeverity::Warning, Text("WarningNameEmpty", {source}), {source});
+    bool stop = false;
+    if (!CheckName(source, d.Name, d.Move.TargetDir, RunPath::Name(source), &stop))
+        return false;
+    d.Move.Target = RunPath::Join(d.Move.TargetDir, d.Name);
+    const FileActions::TTargetLook look = m_targets->LookAt(source, d.SourceFacts, d.Move.Target, m_written.contains(d.Move.Target));
+    d.TargetTaken = look.Taken;
+    d.Move.Same = look.IsSource;
+    d.Companions.clear();
+    if (m_settings.Companions)
+        d.Companions = CompanionsOf(source, d.Move.TargetDir, d.Name);
+    return true;
+}
+
+bool TRenameRun::InTheWay(const TDecision& d, QString* blockedSource, QString* blockedTarget) const
+{
+    // A rename or move onto the file itself is no conflict.
+    const bool copy = m_settings.Action == TRenameAction::Copy;
+    if ((!d.Move.Same || copy) && TargetExists(d.Move.Target, d.TargetTaken)) {
+        *blockedSource = d.Move.Source;
+        *blockedTarget = d.Move.Target;
+        return true;
+    }
+    for (const TCompanion& c : d.Companions)
+        if (TargetExists(c.Target, c.Look.Taken) && (copy || !c.Look.IsSource)) {
+            *blockedSource = c.Source;
+            *blockedTarget = c.Target;
+            return true;
+        }
+    return false;
+}
+
+TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
+{
+    TDecision d;
+    d.Move.Source = element.Attribute(FileAttr);
+    d.FollowTo = d.Move.Source;
+    d.Move.TargetDir = m_settings.ToTarget() ? m_level.CurrentDir : RunPath::Folder(d.Move.Source);
+    const auto stop = [&d] {
+        d.Proceed = d.Answer = false;
+        return d;
+    };
+    d.SourceFacts = FileFacts::Stat(d.Move.Source);
+    if (!d.SourceFacts.Exists) {
+        m_report.Note(TProblem::MissingSource, TSeverity::Error, Text("ErrorOriginalFilesnotExists", {d.Move.Source}),
+                      {d.Move.Source}, true);
+        return stop();
+    }
+    if (!NameFile(d, element, index, ResolveFormula(element, m_level.FileFormula, FileMask, m_env.MaskFormula), {}))
+        return stop();
+    if (!Resolve(d, element, index))
+        return stop();
+    return d;
+}
+
+bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
+{
+    QString blockedSource, blockedTarget;
+    if (!InTheWay(d, &blockedSource, &blockedTarget))
+        return true;
+    TConflict conflict;
+    conflict.Clash = m_written.contains(blockedTarget);
+    conflict.OwnTarget = blockedTarget == d.Move.Target;
+    conflict.SameFile = d.Move.Same;
+    const TConflictDecision decision = ResolveConflict(m_settings.Policy, m_settings.Action, conflict);
+    const QString blockedName = RunPath::Name(blockedTarget);
+    const QStringList paths = conflict.Clash ? QStringList{m_written.value(blockedTarget), blockedSource}
+                                             : QStringList{blockedSource, blockedTarget};
+    // The plan names what is in the way; the run says what its policy does about it.
+    const auto text = [&](const QStringList& args) {
+        return Planning() && conflict.Clash ? Text("TargetClash", {paths.at(0), paths.at(1), blockedTarget})
+                                            : Text(decision.MessageKey, args);
+    };
+    switch (decision.Outcome) {
+    case TConflictOutcome::Stop:
+        m_report.Note(decision.Problem, decision.Severity, text({blockedName}), paths, true);
+        return false;
+    case TConflictOutcome::Retry: {
+        const QString previous = d.Name;
+        if (!NameFile(d, element, index, m_conflictFormula, previous))
+            return false;
+        m_report.Note(decision.Problem, decision.Severity, text({previous, d.Name}), paths);
+        if (!InTheWay(d, &blockedSource, &blockedTarget))
+            return true;
+        conflict.Retried = true;
+        const TConflictDecision again = ResolveConflict(m_settings.Policy, m_settings.Action, conflict);
+        m_report.Note(again.Problem, again.Severity, Text(again.MessageKey, {RunPath::Name(blockedTarget)}),
+                      {blockedSource, blockedTarget}, true);
+        return false;
+    }
+    case TConflictOutcome::Skip:
+        m_report.Note(decision.Problem, decision.Severity, text({blockedName}), paths);
+        d.Proceed = false;
+        if (decision.FollowExisting)
+            d.FollowTo = d.Move.Target;
+        return true;
+    case TConflictOutcome::Proceed:
+        m_report.Note(decision.Problem, decision.Severity, Text(decision.MessageKey, {blockedName}), paths);
+        d.Move.Replace = true;
+        return true;
+    }
+    return true;
+}
+
+std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& source, const QString& targetDir,
+                                                              const QString& newName)
+{
+    const QString folder = RunPath::Folder(source);
+    auto index = m_companions.find(folder);
+    if (index == m_companions.end())
+        index = m_companions.insert(folder, TCompanionIndex(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
+    const QString ownName = RunPath::Name(source);
+    std::vector<TCompanion> found;
+    for (const QString& name : index->Of(ownName)) {
+        const QString path = RunPath::Join(folder, name);
+        if (m_projectPhotos.contains(path) || m_claimed.contains(path))
+            continue;
+        TCompanion& c = found.emplace_back();
+        c.Source = path;
+        c.Target = RunPath::Join(targetDir, Companions::NewName(name, ownName, newName));
+        c.SourceFacts = FileFacts::Stat(path);
+        c.Look = m_targets->LookAt(c.Source, c.SourceFacts, c.Target, m_written.contains(c.Target));
+    }
+    return found;
+}
+
+bool TRenameRun::ProcessFile(TXmlElement& element, int index)
+{
+    const TDecision d = Decide(element, index);
+    for (const TCompanion& c : d.Companions)
+        m_claimed.insert(c.Source);
+    if (!Planning())
+        return Apply(element, d);
+    TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}};
+    if (d.Proceed) {
+        m_written.insert(d.Move.Target, d.Move.Source);
+        for (const TCompanion& c : d.Companions) {
+            entry.Companions.push_back({c.Source, c.Target});
+            m_written.insert(c.Target, c.Source);
+        }
+    }
+    m_plan->Entries.push_back(std::move(entry));
+    return true;  // a plan goes on, to show every problem
+}
+
+bool TRenameRun::Failed(const QString& text)
+{
+    const bool goOn = m_settings.Policy == TConflictPolicy::Ignore;
+    m_report.Note(TProblem::None, TSeverity::Error, text, {}, !goOn);
+    return goOn;
+}
+
+bool TRenameRun::JournalFailed(const QString& reason)
+{
+    // Without its journal a run could not be taken back: it never goes on.
+    m_report.Note(TProblem::None, TSeverity::Error, Text("ErrorJournal", {reason}), {}, true);
+    return false;
+}
+
+void TRenameRun::OperationBegun()
+{
+    ++m_begun;
+    if (m_env.OperationBegun)
+        m_env.OperationBegun(m_begun);
+}
+
+void TRenameRun::ReportDone(const QString& source, const QString& name, bool same)
+{
+    if (m_settings.Action == TRenameAction::Move && !same)
+        m_movedFrom.insert(RunPath::Folder(source));
+    m_report.Note(TProblem::None, TSeverity::Information, Text(Words(m_settings.Action).DoneKey, {source, name}));
+}
+
+namespace {
+
+// A file the action could not be done to, in the words of the action.
+QString FailureText(const TRunReport& report, TRenameAction action, const QString& source, const QString& target,
+                    const QString& error)
+{
+    const char* key = Words(action).FailedKey;
+    if (action == TRenameAction::Rename)
+        return report.Text(key, {RunPath::Name(target)}) + QStringLiteral(" : ") + error;
+    return report.Text(key, {source, target, error});
+}
+
+} // namespace
+
+bool TRenameRun::ApplyCompanions(const TDecision& d)
+{
+    for (const TCompanion& c : d.Companions) {
+        const bool same = c.Look.IsSource;
+        if (!(same && c.Source == c.Target))
+            if (const QString error = m_journal->Operation(c.Source, c.SourceFacts, c.Target, d.Move.Replace && !same, {}, nullptr);
+                !error.isEmpty())
+                return JournalFailed(error);
+        OperationBegun();
+        if (const QString error = m_mover->Transfer(c.Source, c.Target, d.Move.Replace, same); !error.isEmpty()) {
+            if (!Failed(FailureText(m_report, m_settings.Action, c.Source, c.Target, error)))
+                return false;
+            continue;
+        }
+        m_written.insert(c.Target, c.Source);
+        ReportDone(c.Source, RunPath::Name(c.Target), same);
+    }
+    return true;
+}
+
+bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
+{
+    if (!d.Proceed) {
+        if (d.Answer)
+            element.SetAttribute(FileAttr, d.FollowTo);
+        return d.Answer;
+    }
+    const TMove& move = d.Move;
+    bool ok = false;
+    int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
+    if (!ok)
+        rotation = -1;
+    const bool turns = m_mover->Turns(rotation);
+    QString kept;
+    if (m_journal->Enabled() && !(move.Same && move.Source == move.Target && !turns)) {
+        QString error;
+        if (turns && m_settings.Action != TRenameAction::Copy) {
+            kept = m_journal->KeepPath(move.Source, &error);
+            if (kept.isEmpty())
+                return JournalFailed(error);
+        }
+        if (error = m_journal->Operation(move.Source, d.SourceFacts, move.Target, move.Replace && !move.Same, kept, nullptr);
+            !error.isEmpty())
+            return JournalFailed(error);
+    }
+    OperationBegun();
+    QString error, leftBehind;
+    if (m_settings.ToTarget())
+        if (error = m_targets->Make(move.TargetDir); !error.isEmpty())
+            error = Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error;
+    if (error.isEmpty())
+        error = m_mover->Perform(move, rotation, kept, &leftBehind);
+    if (!error.isEmpty())
+        return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
+    m_written.insert(move.Target, move.Source);
+    // The photo now lives at its target (a copy's node follows the copy): the project follows it at once.
+    element.SetAttribute(FileAttr, move.Target);
+    element.RemoveAttribute(RotateAttr);
+    if (!leftBehind.isEmpty())
+        return Failed(Text("ErrorSourceNotRemoved", {leftBehind}));
+    ReportDone(move.Source, d.Name, move.Same);
+    return ApplyCompanions(d);
+}
+
+std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, bool* stop)
+{
+    *stop = false;
+    const QString folder = element.Attribute(FileAttr);
+    if (folder.isEmpty())
+        return QString();  // the project root adds no level
+    QString name;
+    try {
+        name = NewName(m_level.CurrentDir, element, ResolveFormula(element, m_level.FolderFormula, FolderMask, m_env.MaskFormula),
+                       index, FolderVariables, QString(), false, m_env.Regional);
+    } catch (const EMarrowbyError& e) {
+        m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {folder, e.Message()}), {folder}, true);
+        return std::nullopt;
+    }
+    if (!CheckName(folder, name, m_level.CurrentDir, RunPath::Name(folder), stop))
+        name = RunPath::Name(folder);  // a plan goes on as if the folder kept its name
+    return name;
+}
+
+bool TRenameRun::EnterFolder(TXmlElement& element, int index)
+{
+    m_levels.push_back(m_level);
+    // A folder with no mask choice of its own takes what its level has (as "D" does).
+    const auto take = [&](const TMaskAttributes& attributes, QString& formula) {
+        switch (ParseMaskChoice(element.Attribute(attributes.Type))) {
+        case TMaskChoice::Own:
+            formula = m_env.MaskFormula ? m_env.MaskFormula(element.Attribute(attributes.Name)) : QString();
+            break;
+        case TMaskChoice::None:
+            formula.clear();
+            break;
+        case TMaskChoice::Inherited:
+        case TMaskChoice::Unknown:
+            break;
+        }
+    };
+    take(FileMask, m_level.FileFormula);
+    take(FolderMask, m_level.FolderFormula);
+    // Renamed files stay in their own folders: a folder's own name is neither computed nor made.
+    if (!m_settings.ToTarget())
+        return true;
+    bool stop = false;
+    const std::optional<QString> dirName = FolderName(element, index, &stop);
+    if (!dirName)
+        return Planning();
+    if (stop && !Planning())
+        return false;
+    if (!dirName->isEmpty())
+        m_level.CurrentDir = RunPath::Join(m_level.CurrentDir, *dirName);
+    const QString folder = element.Attribute(FileAttr);
+    if (Planning()) {
+        m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}});
+        return true;
+    }
+    if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty())
+        return Failed(Text("CreateDirectoryError", {m_level.CurrentDir}) + QStringLiteral(" : ") + error);
+    m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryCopyOk", {folder, m_level.CurrentDir}));
+    element.SetAttribute(FileAttr, m_level.CurrentDir);
+    return true;
+}
+
+void TRenameRun::RemoveEmptiedSources()
+{
+    // Only folders this run took photos out of, and only when nothing at all is left in them.
+    // A folder left with only an emptied subfolder goes once that subfolder has gone.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto it = m_movedFrom.begin(); it != m_movedFrom.end();) {
+            const QString folder = *it;
+            const QDir dir(folder);
+            if (!dir.exists()) {
+                it = m_movedFrom.erase(it);
+            } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+                       m_journal->Removal(folder) && QDir().rmdir(folder)) {
+                m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
+                m_targets->Forget(folder);
+                it = m_movedFrom.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool TRenameRun::LeaveFolder(TXmlElement& element, int)
+{
+    // Every level starts from what its parent had: a sibling never inherits a sibling's masks.
+    if (element.Name == QLatin1String("Values") && !m_levels.isEmpty())
+        m_level = m_levels.takeLast();
+    if (m_settings.Action == TRenameAction::Move && !Planning())
+        RemoveEmptiedSources();
+    return true;
+}
+
+void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items)
+{
+    const std::unique_ptr<TXmlElement> document = Xml::ParseText(projectXml);
+    TXmlElement* itemsElement = document->FindChild(QStringLiteral("Items"));
+    if (!itemsElement)
+        itemsElement = document->AddChild(QStringLiteral("Items"));
+    std::unique_ptr<TJournalWriter> journal;
+    if (!plan && !job.JournalFolder.isEmpty()) {
+        journal = std::make_unique<TJournalWriter>(job.JournalFolder, job.ProjectName,
+                                                   QLatin1String(Words(job.Settings.Action).Journal));
+        job.Environment.Journal = journal.get();
+    }
+    TRenameRun run(job.Settings, std::move(job.Environment), plan);
+    // Whatever ends the run, the items handed back name every file where it now is.
+    const auto keepItems = [&] {
+        if (!items)
+            return;
+        DropItemNumbers(*itemsElement);
+        *items = Xml::WriteElement(*itemsElement);
+    };
+    try {
+        if (!run.Start(*itemsElement) && !plan)
+            throw EAbort();
+        int counter = 0;
+        TWalkProgress progress;
+        progress.Total = NumberItems(*itemsElement, counter);
+        WalkItems(*itemsElement, progress,
+                  {[&run](TXmlElement& e, int i) { return run.ProcessFile(e, i); },
+                   [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
+                   [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }},
+                  control);
+    } catch (...) {
+        keepItems();
+        throw;
+    }
+    keepItems();
+}

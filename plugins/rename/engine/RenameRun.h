@@ -1,0 +1,137 @@
+#pragma once
+// The rename run: walks a project's items (files of a folder before its subfolders), gives
+// every photo and folder its new name from the mask in force, resolves taken targets by the
+// chosen policy and copies, moves or renames the files, each with its companions.
+//
+// Each file is first decided (source, target, what the policy makes of a conflict) and then
+// applied. A plan (the dry run) walks the very same way and decides with the very same code,
+// with the disk actions switched off: it only collects what would happen and what would go
+// wrong. The element's File attribute follows each file as soon as it has moved, so the
+// project can follow the photos whatever ends the run.
+
+#include "plugins/rename/engine/FileMover.h"
+#include "plugins/rename/engine/MaskChoice.h"
+#include "plugins/rename/engine/RunJournal.h"
+#include "plugins/rename/engine/RunReport.h"
+#include "plugins/rename/engine/RunSettings.h"
+#include "plugins/rename/engine/TargetFolders.h"
+#include "plugins/rename/engine/Companions.h"
+#include "pluginapi/GenerationControl.h"
+#include "pluginapi/PlugInInterface.h"
+#include "platform/journal/FileFacts.h"
+#include "platform/messages/MessageTexts.h"
+#include "platform/regional/RegionalSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IWalkControl;
+class TJournalWriter;
+class TNameLinesAhead;
+class TXmlElement;
+
+// What a run works with besides its settings, taken when it starts.
+struct TRunEnvironment {
+    TMaskFormula MaskFormula;
+    TMessageTexts Messages;
+    RegionalSettings Regional;
+    TCopyFileCallback CopyCallback;  // the host's rotating copy; may be empty
+    IRunOutput* Output = nullptr;
+    TJournalWriter* Journal = nullptr;  // the undo journal of a run; none: nothing is journaled
+    // Told the count of file operations begun, once each is journaled and before it is done.
+    std::function<void(int begun)> OperationBegun;
+};
+
+class TRenameRun {
+public:
+    // Plan is nullptr for a real run; otherwise nothing is written and Plan is filled.
+    TRenameRun(const TRunSettings& settings, TRunEnvironment environment, TGenerationPlan* plan = nullptr);
+    ~TRenameRun();
+
+    // The checks before the walk; false: the run must not start. Items are the project's: a
+    // photo of the project is never taken for another photo's companion.
+    bool Start(const TXmlElement& items);
+    bool ProcessFile(TXmlElement& element, int index);
+    bool EnterFolder(TXmlElement& element, int index);
+    bool LeaveFolder(TXmlElement& element, int index);
+
+private:
+    struct TCompanion {
+        QString Source, Target;
+        TFileFacts SourceFacts;          // the companion's status when decided, for the journal
+        FileActions::TTargetLook Look;   // what stood at the target then
+    };
+    struct TDecision {
+        TMove Move;                          // Source, Target, TargetDir, Replace, Same
+        QString Name;
+        std::vector<TCompanion> Companions;  // go where the photo goes, or stay with it
+        QString FollowTo;      // where the element points when the file is not processed
+        bool Proceed = true;   // carry out the action
+        bool Answer = true;    // false: the run stops
+        bool TargetTaken = false;  // something stands at the target on the disk
+        TFileFacts SourceFacts;    // the source's status when decided, for the journal
+    };
+    // The masks in force at one level of the walk.
+    struct TLevel {
+        QString FolderFormula, FileFormula;
+        QString CurrentDir;  // target folder of the level, no trailing "/"
+    };
+
+    TDecision Decide(TXmlElement& element, int index);
+    bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
+    bool CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop);
+    // The member of the group in the way, if any.
+    bool InTheWay(const TDecision& d, QString* blockedSource, QString* blockedTarget) const;
+    bool Resolve(TDecision& d, TXmlElement& element, int index);
+    bool Apply(TXmlElement& element, const TDecision& d);
+    bool ApplyCompanions(const TDecision& d);
+    std::vector<TCompanion> CompanionsOf(const QString& source, const QString& targetDir, const QString& newName);
+    void ReportDone(const QString& source, const QString& name, bool same);
+    // The folder's name at the target: none when its mask fails (noted). Stop: the name is no
+    // name and the policy stops.
+    std::optional<QString> FolderName(TXmlElement& element, int index, bool* stop);
+    // A file operation that failed: the run goes on with the ignore policy only.
+    bool Failed(const QString& text);
+    bool JournalFailed(const QString& reason);
+    void OperationBegun();
+    // Something stands at Target: OnDisk says whether on the disk; a plan adds its own targets.
+    bool TargetExists(const QString& target, bool onDisk) const;
+    void RemoveEmptiedSources();
+    QString Text(const char* key, const QStringList& args = {}) const { return m_report.Text(key, args); }
+    bool Planning() const { return m_plan != nullptr; }
+
+    TRunSettings m_settings;
+    TRunEnvironment m_env;
+    TGenerationPlan* m_plan;
+    TRunReport m_report;
+    TLevel m_level;
+    QString m_conflictFormula;
+    QList<TLevel> m_levels;                 // the enclosing levels
+    QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
+    QSet<QString> m_movedFrom;              // source folders that moves took photos out of
+    QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
+    QHash<QString, TCompanionIndex> m_companions;  // each source folder's, listed once
+    QSet<QString> m_claimed;                // companions already gone with their photo
+    int m_begun = 0;                        // file operations begun
+    std::unique_ptr<TRunJournal> m_journal;
+    std::unique_ptr<TTargetFolders> m_targets;
+    std::unique_ptr<TFileMover> m_mover;
+    std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
+};
+
+// A whole run (or, with Plan, its plan) over a project text: the items numbered, then walked
+// under Control. Items receives the project's Items text following the files, whatever ends
+// the run (the run's numbering left out). JournalFolder empty: no journal.
+struct TRunJob {
+    TRunSettings Settings;
+    TRunEnvironment Environment;
+    QString JournalFolder;
+    QString ProjectName;
+};
+void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items);

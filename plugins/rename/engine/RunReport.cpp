@@ -1,0 +1,35 @@
+#include "plugins/rename/engine/RunReport.h"
+#include "pluginapi/GenerationControl.h"
+
+namespace {
+
+const char* const ProblemWords[] = {"",        "exists",         "clash",   "empty-name", "dot-name", "control",
+                                    "too-long", "missing-source", "formula", "no-target"};
+
+} // namespace
+
+const char* ProblemWord(TProblem problem) { return ProblemWords[int(problem)]; }
+
+TRunReport::TRunReport(TMessageTexts messages, IRunOutput* output, TGenerationPlan* plan)
+    : m_messages(std::move(messages)), m_output(output), m_plan(plan)
+{
+}
+
+QString TRunReport::Text(const char* key, const QStringList& arguments) const
+{
+    return m_messages.Format(QString::fromLatin1(key), arguments);
+}
+
+void TRunReport::Note(TProblem problem, TSeverity severity, const QString& text, const QStringList& paths, bool stops)
+{
+    if (m_plan) {
+        if (problem != TProblem::None)
+            m_plan->Problems.push_back({QString::fromLatin1(ProblemWord(problem)), text, paths, stops});
+        return;
+    }
+    if (!m_output)
+        return;
+    m_output->Report(text, severity);
+    if (stops)
+        m_output->ErrorBox(text);
+}

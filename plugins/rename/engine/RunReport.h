@@ -1,0 +1,55 @@
+#pragma once
+// What a run says: each line of the log with its severity, the error boxes of the problems
+// that stop it, and, for a plan, every problem it would meet with its code and the paths
+// concerned. The run and its plan note the same things through the same calls; only where
+// they go differs.
+
+#include "platform/messages/MessageTexts.h"
+
+#include <QString>
+#include <QStringList>
+
+struct TGenerationPlan;
+
+enum class TSeverity : quint8 { Information = 0, Warning = 1, Error = 2 };
+
+// What the plan calls each problem (the contract's TPlanProblem::Code).
+enum class TProblem : quint8 {
+    None,           // a line of the run the plan does not keep
+    Exists,         // the target name is taken on the disk
+    Clash,          // two items of the run would get the same target
+    EmptyName,      // the mask gave a name that cleans to nothing
+    DotName,        // "." or ".."
+    Control,        // a control character or a separator
+    TooLong,        // longer than the target folder allows
+    MissingSource,  // the photo's file is gone
+    Formula,        // the mask does not evaluate
+    NoTarget        // copy or move without a target folder
+};
+const char* ProblemWord(TProblem problem);
+
+// Where a run's lines and error boxes go.
+class IRunOutput {
+public:
+    virtual ~IRunOutput() = default;
+    virtual void Report(const QString& text, TSeverity severity) = 0;
+    virtual void ErrorBox(const QString& text) = 0;
+};
+
+class TRunReport {
+public:
+    // Plan is nullptr for a run, whose lines go to Output (which may be nullptr).
+    TRunReport(TMessageTexts messages, IRunOutput* output, TGenerationPlan* plan);
+
+    bool Planning() const { return m_plan != nullptr; }
+    // The text of a message with its placeholders filled.
+    QString Text(const char* key, const QStringList& arguments = {}) const;
+    // One line of the run (with its error box when it stops the run), or one problem of the plan.
+    void Note(TProblem problem, TSeverity severity, const QString& text, const QStringList& paths = {},
+              bool stops = false);
+
+private:
+    TMessageTexts m_messages;
+    IRunOutput* m_output;
+    TGenerationPlan* m_plan;
+};

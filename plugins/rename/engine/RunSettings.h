@@ -1,0 +1,89 @@
+#pragma once
+// The user's choices for a run of the rename plug-in, as one value: what to do with the photos,
+// where they go, what to do when a name is taken, and the rest. The project form shows and
+// edits it, the plug-in holds it, the run receives it. Every enumeration has one table giving
+// each value's words: on the command line, in the stored settings, in the project file, in the
+// undo journal, and its messages.
+
+#include "platform/journal/Journal.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TMessageTexts;
+struct TRunOverrides;
+
+enum class TRenameAction : quint8 { Copy = 0, Rename = 1, Move = 2 };
+enum class TConflictPolicy : quint8 { Stop = 0, ApplyNewFormula = 1, Ignore = 2, Replace = 3 };
+// Whether the project follows the copies of a copy run.
+enum class TUpdateProject : quint8 { Ask = 0, Yes = 1, No = 2 };
+
+struct TActionWords {
+    TRenameAction Value;
+    const char* CommandLine;   // --action, the plan's overrides
+    const char* Stored;        // the stored settings' "Action"
+    const char* ProjectValue;  // the project file's radio line ("Copy=True")
+    const char* Journal;       // the journal's header
+    TJournalOp JournalOp;      // the journal's line of each file
+    const char* RootKey;       // the project root's caption
+    const char* DoneKey;       // a file done
+    const char* FailedKey;     // a file that could not be done
+};
+
+struct TPolicyWords {
+    TConflictPolicy Value;
+    const char* CommandLine;   // --policy
+    const char* Stored;        // the stored settings' "ConflictFile"
+    const char* ProjectValue;  // the project file's radio line
+    const char* ConflictKey;   // what the policy makes of a taken name
+};
+
+struct TUpdateWords {
+    TUpdateProject Value;
+    const char* CommandLine;   // --update-project ("" for the question)
+};
+
+const TActionWords& Words(TRenameAction action);
+const TPolicyWords& Words(TConflictPolicy policy);
+const TUpdateWords& Words(TUpdateProject answer);
+// The value a command-line word names (letter case ignored), or none.
+std::optional<TRenameAction> ActionOfWord(const QString& word);
+std::optional<TConflictPolicy> PolicyOfWord(const QString& word);
+std::optional<TUpdateProject> UpdateOfWord(const QString& word);
+
+struct TRunSettings {
+    TRenameAction Action = TRenameAction::Copy;
+    TConflictPolicy Policy = TConflictPolicy::Stop;
+    QString TargetDir;       // where copies and moves go; not part of a project
+    QString ConflictMask;    // the mask of ApplyNewFormula, as the project form names it
+    bool Companions = true;  // a photo's companion files go with it
+    TUpdateProject UpdateProject = TUpdateProject::Ask;
+
+    bool operator==(const TRunSettings&) const = default;
+    bool ToTarget() const { return Action != TRenameAction::Rename; }
+
+    // The project file's lines of these settings, in their fixed order.
+    QStringList ProjectValues() const;
+    // Takes the choices Lines make, as the project form's controls would: a radio line
+    // "=True" chooses its value (the last one wins), "=False" changes nothing, a missing
+    // CmbFormula names no mask, and anything unreadable leaves the choice as it was.
+    void ReadProjectValues(const QStringList& lines);
+
+    // The user's last choices, from the stored settings (group "Ren"); Defaults when none
+    // were ever stored. A word the table does not know reads as the first value.
+    static TRunSettings ReadStored(const TRunSettings& defaults);
+    void WriteStored() const;
+};
+
+// Choices of one run that override the project's, checked once.
+struct TSettingsOverride {
+    std::optional<QString> TargetDir;
+    std::optional<TRenameAction> Action;
+    std::optional<TConflictPolicy> Policy;
+    std::optional<TUpdateProject> UpdateProject;
+
+    // The contract's words; an unknown word throws EMarrowbyError (with Messages' text).
+    static TSettingsOverride FromContract(const TRunOverrides& overrides, const TMessageTexts& messages);
+    TRunSettings AppliedTo(TRunSettings settings) const;
+};

@@ -1,0 +1,75 @@
+#include "platform/media/MediaKinds.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum TMediaKind;
+using enum TExifLayout;
+
+} // namespace
+
+TEST(MediaKinds, EachKindIsKnownByItsExtensionInAnyCase)
+{
+    struct Row {
+        const char* path;
+        TMediaKind kind;
+        const char* qtFormat;
+        TExifLayout exif;
+        bool rotatable;
+    };
+    const Row rows[] = {
+        {"/p/a.JPG", Picture, "jpeg", JpegMarkers, true},
+        {"/p/b.Jpe", Picture, "jpeg", JpegMarkers, false},
+        {"/p/c.JFIF", Picture, "jpeg", None, false},
+        {"/p/d.TiF", Picture, "tiff", TiffStructure, false},
+        {"/p/e.Png", Picture, "png", None, false},
+        {"/p/f.gif", Picture, "gif", None, true},
+        {"/p/g.DIB", Picture, "bmp", None, false},
+        {"/p/h.psp", Picture, "psp", None, false},
+        {"/p/i.NEF", Raw, nullptr, TiffStructure, false},
+        {"/p/j.Cr2", Raw, nullptr, None, false},
+        {"/p/k.xmp", Sidecar, nullptr, None, false},
+        {"/p/l.THM", Sidecar, nullptr, None, false},
+        {"/p/m.Mov", Video, nullptr, None, false},
+        {"/p/n.MP4", Video, nullptr, None, false},
+        {"/p/photo.2004.jpeg", Picture, "jpeg", JpegMarkers, true},
+        {".jpg", Picture, "jpeg", JpegMarkers, true},  // a name that is all extension still has one
+    };
+    for (const Row& row : rows) {
+        const TMediaFormat* format = MediaFormatOf(QString::fromLatin1(row.path));
+        ASSERT_NE(format, nullptr) << row.path;
+        EXPECT_EQ(format->Kind, row.kind) << row.path;
+        EXPECT_STREQ(format->QtFormat, row.qtFormat) << row.path;
+        EXPECT_EQ(format->Exif, row.exif) << row.path;
+        EXPECT_EQ(format->Rotatable, row.rotatable) << row.path;
+        EXPECT_EQ(ExifLayoutOf(QString::fromLatin1(row.path)), row.exif) << row.path;
+    }
+}
+
+TEST(MediaKinds, OnlyAWholeKnownExtensionHasARow)
+{
+    for (const char* path : {"notes.txt", "README", "trailing.", "/p.jpg/file", "a.jpg.bak", "a.jp", "a.jpgx",
+                             "a.pn", "", "/p/dir/"}) {
+        EXPECT_EQ(MediaFormatOf(QString::fromLatin1(path)), nullptr) << path;
+        EXPECT_EQ(ExifLayoutOf(QString::fromLatin1(path)), None) << path;
+    }
+    EXPECT_FALSE(IsMediaKind(u"a.nef", Picture));
+    EXPECT_TRUE(IsMediaKind(u"a.nef", Raw));
+}
+
+// Each extension once, as the lookups expect it, and every row found again whatever the case.
+TEST(MediaKinds, TheTableNamesEachExtensionOnce)
+{
+    QSet<QString> seen;
+    for (const TMediaFormat& format : MediaFormats()) {
+        const QString extension = QString::fromLatin1(format.Extension);
+        EXPECT_EQ(extension, extension.toLower()) << format.Extension;
+        EXPECT_FALSE(extension.isEmpty() || extension.contains(QLatin1Char('.'))) << format.Extension;
+        EXPECT_FALSE(seen.contains(extension)) << format.Extension;
+        seen.insert(extension);
+        EXPECT_EQ(FindMediaFormat(extension.toUpper()), &format) << format.Extension;
+        EXPECT_EQ(FindMediaFormat(extension), &format) << format.Extension;
+    }
+}

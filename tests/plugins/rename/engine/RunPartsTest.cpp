@@ -1,0 +1,186 @@
+// The parts of the run on their own: the settings value and its words, the mask choice, and
+// what the policy makes of a taken target.
+#include "plugins/rename/engine/ConflictResolver.h"
+#include "plugins/rename/engine/MaskChoice.h"
+#include "plugins/rename/engine/RunSettings.h"
+#include "plugins/rename/messages/RenameMessages.h"
+#include "pluginapi/GenerationControl.h"
+#include "platform/errors/Errors.h"
+#include "platform/xml/XmlElement.h"
+#include "tests/support/TestSupport.h"
+
+#include <QSettings>
+
+TEST(RunSettingsTest, ProjectValuesRoundTripInTheirFixedOrder)
+{
+    TRunSettings settings;
+    settings.Action = TRenameAction::Move;
+    settings.Policy = TConflictPolicy::Ignore;
+    settings.ConflictMask = QStringLiteral("Date");
+    settings.Companions = false;
+    settings.TargetDir = QStringLiteral("/not/in/the/project");
+    const QStringList lines = settings.ProjectValues();
+    EXPECT_EQ(lines, (QStringList{"Copy=False", "Rename=False", "Move=True", "Stop=False", "ApplyNewFormula=False",
+                                  "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False"}));
+    TRunSettings read;
+    read.ReadProjectValues(lines);
+    settings.TargetDir.clear();
+    EXPECT_EQ(read, settings);
+}
+
+// Project files are read as the form's controls would read them.
+TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        TRenameAction action;
+        TConflictPolicy policy;
+        const char* mask;
+        bool companions;
+    } rows[] = {
+        {"NothingKeepsTheChoicesButNamesNoMask", {}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
+        {"FalseChangesNothing", {"Rename=False", "Replace=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
+        {"TheLastTrueWins", {"Copy=True", "Move=true", "Stop=TRUE"}, TRenameAction::Move, TConflictPolicy::Stop, "", true},
+        {"UnreadableLeavesAsItWas", {"Copy=yes", "Companions=1", "CmbFormula= Date "}, TRenameAction::Rename,
+         TConflictPolicy::Replace, "Date", true},
+        {"CompanionsOff", {"Companions=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", false},
+    };
+    for (const auto& row : rows) {
+        TRunSettings settings;
+        settings.Action = TRenameAction::Rename;
+        settings.Policy = TConflictPolicy::Replace;
+        settings.ConflictMask = QStringLiteral("Before");
+        settings.ReadProjectValues(row.lines);
+        EXPECT_EQ(settings.Action, row.action) << row.name;
+        EXPECT_EQ(settings.Policy, row.policy) << row.name;
+        EXPECT_EQ(settings.ConflictMask, QLatin1String(row.mask)) << row.name;
+        EXPECT_EQ(settings.Companions, row.companions) << row.name;
+    }
+}
+
+TEST(RunSettingsTest, StoredSettingsRoundTripAndUnknownWordsReadAsTheFirst)
+{
+    QSettings().remove(QStringLiteral("Ren"));
+    TRunSettings defaults;
+    defaults.ConflictMask = QStringLiteral("(Aucun)");
+    EXPECT_EQ(TRunSettings::ReadStored(defaults), defaults) << "nothing stored yet";
+    TRunSettings settings;
+    settings.Action = TRenameAction::Move;
+    settings.Policy = TConflictPolicy::ApplyNewFormula;
+    settings.TargetDir = QStringLiteral("/photos/out");
+    settings.ConflictMask = QStringLiteral("Compteur");
+    settings.WriteStored();
+    EXPECT_EQ(QSettings().value(QStringLiteral("Ren/Action")).toString(), "Move");
+    EXPECT_EQ(QSettings().value(QStringLiteral("Ren/ConflictFile")).toString(), "ApplyNewFormula");
+    EXPECT_EQ(TRunSettings::ReadStored(defaults), settings);
+    QSettings().setValue(QStringLiteral("Ren/Action"), QStringLiteral("move"));  // words are compared exactly
+    QSettings().setValue(QStringLiteral("Ren/ConflictFile"), QStringLiteral("Gone"));
+    const TRunSettings unknown = TRunSettings::ReadStored(defaults);
+    EXPECT_EQ(unknown.Action, TRenameAction::Copy);
+    EXPECT_EQ(unknown.Policy, TConflictPolicy::Stop);
+    QSettings().remove(QStringLiteral("Ren"));
+}
+
+TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
+{
+    const TMessageTexts messages = RenameMessageTexts();
+    const TSettingsOverride override =
+        TSettingsOverride::FromContract({QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no")},
+                                        messages);
+    TRunSettings project;
+    project.ConflictMask = QStringLiteral("Date");
+    const TRunSettings run = override.AppliedTo(project);
+    EXPECT_EQ(run.TargetDir, "/out");
+    EXPECT_EQ(run.Action, TRenameAction::Move);
+    EXPECT_EQ(run.Policy, TConflictPolicy::ApplyNewFormula);
+    EXPECT_EQ(run.UpdateProject, TUpdateProject::No);
+    EXPECT_EQ(run.ConflictMask, "Date");
+    EXPECT_EQ(TSettingsOverride::FromContract({}, messages).AppliedTo(project), project) << "no override changes nothing";
+    const struct {
+        TRunOverrides overrides;
+        const char* message;
+    } refused[] = {{{{}, QStringLiteral("delete"), {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
+                   {{{}, {}, QStringLiteral("overwrite"), {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
+                   {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"}};
+    for (const auto& row : refused) {
+        try {
+            TSettingsOverride::FromContract(row.overrides, messages);
+            ADD_FAILURE() << row.message;
+        } catch (const EMarrowbyError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(row.message));
+        }
+    }
+}
+
+TEST(RunSettingsTest, EveryValueHasItsWords)
+{
+    for (TRenameAction action : {TRenameAction::Copy, TRenameAction::Rename, TRenameAction::Move}) {
+        EXPECT_EQ(Words(action).Value, action);
+        EXPECT_EQ(ActionOfWord(QLatin1String(Words(action).CommandLine)), action);
+    }
+    for (TConflictPolicy policy :
+         {TConflictPolicy::Stop, TConflictPolicy::ApplyNewFormula, TConflictPolicy::Ignore, TConflictPolicy::Replace}) {
+        EXPECT_EQ(Words(policy).Value, policy);
+        EXPECT_EQ(PolicyOfWord(QLatin1String(Words(policy).CommandLine)), policy);
+    }
+    EXPECT_EQ(Words(TRenameAction::Move).JournalOp, TJournalOp::Move);
+    EXPECT_EQ(UpdateOfWord(QStringLiteral("yes")), TUpdateProject::Yes);
+    EXPECT_EQ(UpdateOfWord(QString()), std::nullopt) << "an empty word chooses nothing";
+}
+
+TEST(MaskChoiceTest, CodesAndTheFormulaTheyGive)
+{
+    const struct {
+        const char* code;
+        TMaskChoice choice;
+        const char* formula;  // of an element whose own mask is "Own", inheriting "Inherited"
+    } rows[] = {{"", TMaskChoice::Inherited, "Inherited"}, {" d ", TMaskChoice::Inherited, "Inherited"},
+                {"F", TMaskChoice::Own, "own formula"},      {"f", TMaskChoice::Own, "own formula"},
+                {"N", TMaskChoice::None, ""},                {"X", TMaskChoice::Unknown, ""}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(ParseMaskChoice(QLatin1String(row.code)), row.choice) << row.code;
+        TXmlElement element(QStringLiteral("Values"));
+        element.SetAttribute(QStringLiteral("TypeFormula"), QLatin1String(row.code));
+        element.SetAttribute(QStringLiteral("Formula"), QStringLiteral("Own"));
+        const TMaskFormula masks = [](const QString& name) { return name == QLatin1String("Own") ? QStringLiteral("own formula") : QString(); };
+        EXPECT_EQ(ResolveFormula(element, QStringLiteral("Inherited"), FileMask, masks), QLatin1String(row.formula)) << row.code;
+    }
+}
+
+// What each policy makes of a taken target: of a file on the disk, of one this run wrote, of the
+// photo itself, and of the conflict mask's name taken too.
+TEST(ConflictResolverTest, EachPolicyDecides)
+{
+    using O = TConflictOutcome;
+    const struct {
+        const char* name;
+        TConflictPolicy policy;
+        TRenameAction action;
+        TConflict conflict;
+        O outcome;
+        const char* key;
+        TProblem problem;
+        bool follows;
+    } rows[] = {
+        {"StopOnExisting", TConflictPolicy::Stop, TRenameAction::Copy, {false, true, false, false}, O::Stop, "ErrorFilesExistsStop", TProblem::Exists, false},
+        {"StopOnClash", TConflictPolicy::Stop, TRenameAction::Move, {true, true, false, false}, O::Stop, "ErrorFilesExistsStop", TProblem::Clash, false},
+        {"NewMaskRetries", TConflictPolicy::ApplyNewFormula, TRenameAction::Move, {false, true, false, false}, O::Retry, "WarningFilesExistsNewFormula", TProblem::Exists, false},
+        {"NewMaskTakenTooStops", TConflictPolicy::ApplyNewFormula, TRenameAction::Move, {true, true, false, true}, O::Stop, "ErrorFilesExistsStop", TProblem::Exists, false},
+        {"IgnoreCopyFollowsTheFileThere", TConflictPolicy::Ignore, TRenameAction::Copy, {false, true, false, false}, O::Skip, "WarningFilesExistsIgnored", TProblem::Exists, true},
+        {"IgnoreCopyOfACompanion", TConflictPolicy::Ignore, TRenameAction::Copy, {false, false, false, false}, O::Skip, "WarningFilesExistsIgnored", TProblem::Exists, false},
+        {"IgnoreCopyOnClash", TConflictPolicy::Ignore, TRenameAction::Copy, {true, true, false, false}, O::Skip, "WarningFilesExistsIgnored", TProblem::Clash, false},
+        {"IgnoreMoveStays", TConflictPolicy::Ignore, TRenameAction::Move, {false, true, false, false}, O::Skip, "WarningFilesExistsIgnored", TProblem::Exists, false},
+        {"ReplaceExisting", TConflictPolicy::Replace, TRenameAction::Copy, {false, true, false, false}, O::Proceed, "WarningFilesExistsReplace", TProblem::Exists, false},
+        {"ReplaceNeverThisRunsFile", TConflictPolicy::Replace, TRenameAction::Move, {true, true, false, false}, O::Skip, "WarningNotReplaced", TProblem::Clash, false},
+        {"ReplaceNeverThePhotoItself", TConflictPolicy::Replace, TRenameAction::Copy, {false, true, true, false}, O::Skip, "WarningNotReplaced", TProblem::Exists, false},
+    };
+    for (const auto& row : rows) {
+        const TConflictDecision d = ResolveConflict(row.policy, row.action, row.conflict);
+        EXPECT_EQ(d.Outcome, row.outcome) << row.name;
+        EXPECT_STREQ(d.MessageKey, row.key) << row.name;
+        EXPECT_EQ(d.Problem, row.problem) << row.name;
+        EXPECT_EQ(d.FollowExisting, row.follows) << row.name;
+        EXPECT_EQ(d.Severity, row.outcome == O::Stop ? TSeverity::Error : TSeverity::Warning) << row.name;
+    }
+}
