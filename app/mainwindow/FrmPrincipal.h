@@ -66,7 +66,6 @@ public:
     TTreeDrop& TreeDrop() const { return *m_drop; }
     TFileStates& FileStates() const { return *m_fileStates; }
     TFileListViews& FileListViews() const { return *m_fileListViews; }
-    const TSelectionContext& Selection() const { return *m_selection; }
 
     // Applies the catalogue's titles and button captions to the real message boxes.
     void ApplyDialogCaptions();
