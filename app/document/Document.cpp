@@ -4,8 +4,6 @@
 #include "platform/settings/StoredSettings.h"
 #include "platform/xml/Xml.h"
 
-#include <QCoreApplication>
-
 TDocument::TDocument(const TMainMessages& messages, const TPluginManager& plugins, IPluginView& pluginView,
                      IDocumentView& view)
     : m_messages(messages), m_plugins(plugins), m_view(view), m_project(messages, RegionalSettings::System()),
@@ -78,7 +76,6 @@ void TDocument::New()
     const QString openingTag = QStringLiteral("<MarrowbyTools FileType=\"%1\">").arg(Xml::Escape(plugin->GetFileType()));
     if (!m_lastProjectText.isEmpty() && !m_lastProjectText.contains(openingTag)
         && Dialogs().MessageDlg(m_messages.IsAddOldProjectFiles, TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-        QCoreApplication::processEvents();
         TWaitCursor wait;
         m_file.ImportItems(m_lastProjectText);
     }
@@ -150,16 +147,8 @@ bool TDocument::ImportGeneratedItems()
     const QString items = plugin->GetGeneratedItems();
     if (items.isEmpty())
         return false;
-    const QString text = QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>");
-    Xml::ParseText(text);  // a result that does not parse is refused before the tree is emptied
     TWaitCursor wait;
-    {
-        TPhotoTree& tree = m_project.Tree();
-        const TTreeUpdate update(tree);  // closed also when the import fails
-        tree.Clear();
-        m_project.AddRootPhotoNode();
-        m_file.ImportItems(text);
-    }
+    m_file.ReplaceItems(QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>"));
     m_project.RecountProject();
     return true;
 }

@@ -61,7 +61,8 @@ public:
     QString RunProjectXml();
 
     // Replaces the tree by the plug-in's result of the last run, when it gives one; a result
-    // that does not parse is refused before the tree is touched. True when the tree changed.
+    // that does not read, or whose values the plug-in refuses, leaves the tree as it was (the
+    // error goes to the caller). True when the tree changed.
     bool ImportGeneratedItems();
 
     // IProjectHost

@@ -4,6 +4,7 @@
 #include "app/explorer/ThumbnailModel.h"
 #include "app/explorer/TreeFollower.h"
 #include "app/i18n/MainMessages.h"
+#include "app/palette/PaletteTints.h"
 #include "platform/settings/StoredSettings.h"
 
 #include <QComboBox>
@@ -218,16 +219,14 @@ void TExplorerPanes::ShowPathInBox()
 
 void TExplorerPanes::MarkPath(bool rejected, const QString& reason)
 {
-    if (rejected == m_pathRejected)
-        return;
+    if (!rejected && !m_pathRejected)
+        return;  // every keystroke lands here
     m_pathRejected = rejected;
     QLineEdit* edit = VirtualExplorerCombobox1->lineEdit();
-    QPalette palette = VirtualExplorerCombobox1->palette();
-    if (rejected) {
-        palette.setColor(QPalette::Base, QColor(255, 214, 214));
-        palette.setColor(QPalette::Text, QColor(150, 0, 0));
-    }
-    edit->setPalette(palette);
+    edit->setPalette(QPalette());  // the theme's own, also what the refusal is tinted from
+    if (rejected)
+        edit->setPalette(RefusedPalette(edit->palette()));
+    // A second refusal names its own folder.
     edit->setToolTip(reason);
     VirtualExplorerCombobox1->setToolTip(reason);
 }

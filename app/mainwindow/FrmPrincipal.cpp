@@ -7,6 +7,7 @@
 #include "app/organise/FrmClassify.h"
 #include "app/organise/FrmSort.h"
 #include "app/organise/Organise.h"
+#include "app/palette/PaletteTints.h"
 #include "app/photopanel/EditorMenu.h"
 #include "app/photopanel/PreviewImage.h"
 #include "app/pluginhost/CommandGuard.h"
@@ -30,7 +31,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -124,6 +124,9 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
     ConnectActions();
     RestoreSettings();
     RebuildRecentMenu();
+    // What shows beside the tree follows the project's announcements.
+    connect(&Project(), &TProject::GaugeChanged, this, &TFrmPrincipal::UpdateGauge);
+    connect(&Project(), &TProject::PluginAttached, this, &TFrmPrincipal::UpdateActions);
     UpdateGauge();
     UpdateActions();
     const QString languages = m_options.LanguageFolder.isEmpty() ? InstallLayout::DataFolder() + QStringLiteral("/Languages")
@@ -131,11 +134,11 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
     m_language = new TLanguageManager(m_messages, languages, {[this] { return CurrentPlugin(); }}, this);
     m_language->BuildLanguageMenu(MnuLanguage);
     Project().RecountProject();  // the gauge's caption in the language just applied
-    UpdateGauge();
 }
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    disconnect(&Project(), nullptr, this, nullptr);  // the project outlives the widgets it would refresh
     // The model observes the project's tree, a member that goes before the window's children.
     LstPhotos->setModel(nullptr);
     delete m_model;
@@ -155,12 +158,29 @@ void TFrmPrincipal::BuildLayout()
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setStatusBar(Named(new QStatusBar(this), "StatusBar"));
 
-    // The project tree with its gauge.
+    QWidget* treePane = BuildTreePane();
+    BuildExplorerPane();
+    PnlFichier = Named(new QSplitter(Qt::Horizontal, this), "PnlFichier");
+    PnlFichier->addWidget(treePane);
+    PnlFichier->addWidget(PnlExplorer);
+    PnlFichier->setStretchFactor(1, 1);
+
+    PnlMain = Named(new QSplitter(Qt::Vertical, this), "PnlMain");
+    PnlMain->addWidget(PnlFichier);
+    PnlMain->addWidget(BuildPhotoPanel());
+    PnlMain->setStretchFactor(1, 1);
+    setCentralWidget(PnlMain);
+    resize(900, 640);
+}
+
+// The project tree with its gauge, its drops, looks and in-place editing, and the selection
+// that the commands and the photo panel read.
+QWidget* TFrmPrincipal::BuildTreePane()
+{
     auto* treePane = Named(new QWidget(this), "PnlPhotos");
     LstPhotos = Named(new QTreeView(treePane), "LstPhotos");
     LstPhotos->setHeaderHidden(true);
     LstPhotos->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LstPhotos->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_model = new TPhotoTreeModel(Project(), this);
     LstPhotos->setModel(m_model);
     LstPhotos->setUniformRowHeights(true);  // every node is one line: no layout pass over the tree
@@ -168,15 +188,13 @@ void TFrmPrincipal::BuildLayout()
     LstPhotos->setDragDropMode(QAbstractItemView::DragDrop);
     LstPhotos->setDefaultDropAction(Qt::MoveAction);
     LstPhotos->setDropIndicatorShown(true);
+    m_selection = new TSelectionContext(Project().Tree(), LstPhotos->selectionModel(), this);
     m_fileStates = new TFileStates(this);
     m_look = std::make_unique<TNodeLook>(Project(), *m_fileStates);
     m_model->SetLook(m_look.get());
     TTreeDrop::THost dropHost;
-    dropHost.Focused = [this] { return FocusedNode(); };
-    dropHost.Changed = [this](TPhotoNode*) {
-        NodeSelectionChanged();
-        UpdateGauge();
-    };
+    dropHost.Focused = [this] { return m_selection->Focused(); };
+    dropHost.Changed = [this](TPhotoNode*) { NodeSelectionChanged(); };
     m_drop = new TTreeDrop(Project(), m_messages, this, std::move(dropHost));
     m_model->SetDrop(m_drop);
     m_viewKeeper = new TViewKeeper(LstPhotos, Project().Tree(), *m_fileStates);
@@ -189,12 +207,32 @@ void TFrmPrincipal::BuildLayout()
     treeLayout->addWidget(LstPhotos);
     treeLayout->addWidget(LblTaille);
 
-    // The explorer panes: path box, their small toolbar, folder tree and file list. The file
-    // list's view menu drops down from BtnListViewDisplay.
+    connect(m_model, &TPhotoTreeModel::ExpandIndex, LstPhotos, &QTreeView::expand);
+    // The commands' states follow the selection and what the tree announces; removals and
+    // rebuilds come through the selection, which they change.
+    connect(m_selection, &TSelectionContext::Changed, this, &TFrmPrincipal::SelectionChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TFrmPrincipal::UpdateActions);
+    connect(m_model, &TPhotoTreeModel::NodesEdited, this, [this] {
+        UpdateActions();
+        LstPhotos->viewport()->update();  // new values may change the captions below the nodes too
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_photoPanel.Forget(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_photoPanel.Forget(); });
+    m_photoPanel.Plugin = [this] { return CurrentPlugin(); };
+    auto* editor = new TEditorMenu(m_photoPanel, LstPhotos);
+    LstPhotos->setItemDelegate(editor);
+    LstPhotos->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(editor, &TEditorMenu::Edited, this, [this] { NodeSelectionChanged(); });
+    return treePane;
+}
+
+// The explorer panes: path box, their small toolbar, folder tree and file list. The file
+// list's view menu drops down from BtnListViewDisplay.
+void TFrmPrincipal::BuildExplorerPane()
+{
     PnlExplorer = new TExplorerPanes(m_messages, this);
     connect(PnlExplorer, &TExplorerPanes::FileActivated, this, [this](const QString& path) {
-        RunGuarded([&] { AddActivatedFile(Project(), FocusedNode(), path); });
-        UpdateGauge();
+        RunGuarded([&] { AddActivatedFile(Project(), m_selection->Focused(), path); });
     });
     // "Add to the project" on the panes' menu: the items dropped on the focused node.
     connect(PnlExplorer, &TExplorerPanes::AddRequested, this, [this](const QStringList& paths) {
@@ -219,13 +257,11 @@ void TFrmPrincipal::BuildLayout()
                                                               : TExplorerView::List,
                              size);
     });
+}
 
-    PnlFichier = Named(new QSplitter(Qt::Horizontal, this), "PnlFichier");
-    PnlFichier->addWidget(treePane);
-    PnlFichier->addWidget(PnlExplorer);
-    PnlFichier->setStretchFactor(1, 1);
-
-    // The photo panel: preview, the plug-in's values form, the "Valider"/"Annuler" bar.
+// The photo panel: preview, the plug-in's values form, the "Valider"/"Annuler" bar.
+QWidget* TFrmPrincipal::BuildPhotoPanel()
+{
     PnlPreview = Named(new QFrame(this), "PnlPreview");
     PnlPreview->setMinimumWidth(120);
     PnlPreview->setFrameShape(QFrame::StyledPanel);
@@ -260,35 +296,10 @@ void TFrmPrincipal::BuildLayout()
     // The buttons appear only while values are edited: they must never come back zero wide.
     PnlButtonsPost->setMinimumWidth(PnlButtonsPost->sizeHint().width());
     PnlPlugin->setCollapsible(2, false);
-
-    PnlMain = Named(new QSplitter(Qt::Vertical, this), "PnlMain");
-    PnlMain->addWidget(PnlFichier);
-    PnlMain->addWidget(PnlPlugin);
-    PnlMain->setStretchFactor(1, 1);
-    setCentralWidget(PnlMain);
-    resize(900, 640);
     // Preview and values show only while a node has the focus.
     PnlPreview->hide();
     PnlPictureOption->hide();
-
-    connect(m_model, &TPhotoTreeModel::ExpandIndex, LstPhotos, &QTreeView::expand);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &TFrmPrincipal::UpdateActions);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFrmPrincipal::UpdateActions);
-    // The photo panel follows the selection and the focused node; captions are edited in place.
-    m_photoPanel.Plugin = [this] { return CurrentPlugin(); };
-    connect(LstPhotos->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFrmPrincipal::ScheduleSelectionChange);
-    connect(LstPhotos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TFrmPrincipal::ScheduleSelectionChange);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_photoPanel.Forget(); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_photoPanel.Forget(); });
-    auto* editor = new TEditorMenu(m_photoPanel, LstPhotos);
-    LstPhotos->setItemDelegate(editor);
-    LstPhotos->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    connect(editor, &TEditorMenu::Edited, this, [this] {
-        NodeSelectionChanged();
-        LstPhotos->viewport()->update();
-    });
+    return PnlPlugin;
 }
 
 void TFrmPrincipal::BuildMenus()
@@ -316,7 +327,8 @@ void TFrmPrincipal::BuildMenus()
     auto* popup = Named(new QMenu(this), "MnuPhoto");
     popup->addActions({a.ActAddDirectory, a.ActDeleteItem, a.ActSortDirectory, a.ActClassify});
     QMenu* rotation = Named(popup->addMenu(a.ActRotate->text()), "MnuRotation");
-    rotation->addActions({a.ActRotateAuto, a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight, a.ActRotateBottom});
+    for (QAction* action : a.Rotations())
+        rotation->addAction(action);
     addActions(rotation->actions());  // their shortcuts work anywhere in the window
     LstPhotos->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LstPhotos, &QWidget::customContextMenuRequested, popup,
@@ -339,11 +351,7 @@ void TFrmPrincipal::BuildMenus()
 template <class TResult>
 void TFrmPrincipal::Command(QAction* action, TResult (TFrmPrincipal::*run)())
 {
-    connect(action, &QAction::triggered, this, [this, run] {
-        RunGuarded([this, run] { (this->*run)(); });
-        UpdateGauge();
-        UpdateActions();
-    });
+    connect(action, &QAction::triggered, this, [this, run] { RunGuarded([this, run] { (this->*run)(); }); });
 }
 
 void TFrmPrincipal::ConnectActions()
@@ -356,15 +364,9 @@ void TFrmPrincipal::ConnectActions()
     connect(a.ActFileQuit, &QAction::triggered, this, &QWidget::close);
     Command(a.ActAddDirectory, &TFrmPrincipal::AddDirectory);
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);
-    const QList<QAction*> rotations{a.ActRotateAuto, a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight,
-                                    a.ActRotateBottom};
-    for (int i = 0; i < rotations.size(); ++i) {
-        rotations[i]->setCheckable(true);
-        const quint8 code = RotationCommandCodes[size_t(i)];
-        connect(rotations[i], &QAction::triggered, this, [this, code] {
-            RunGuarded([this, code] { SetRotation(code); });
-            UpdateActions();
-        });
+    for (size_t i = 0; i < RotationCommandCodes.size(); ++i) {
+        const quint8 code = RotationCommandCodes[i];
+        connect(a.Rotations()[i], &QAction::triggered, this, [this, code] { RunGuarded([this, code] { SetRotation(code); }); });
     }
     Command(a.ActGenerate, &TFrmPrincipal::Generate);
     Command(a.ActApplyPhotoValue, &TFrmPrincipal::ApplyPhotoValue);
@@ -381,18 +383,16 @@ void TFrmPrincipal::UpdateActions()
     const bool bound = CurrentPlugin() != nullptr;
     for (QAction* action : {a.ActFileSave, a.ActFileSaveAs, a.ActAddDirectory, a.ActGenerate})
         action->setEnabled(bound);
-    TPhotoNode* focused = FocusedNode();
+    TPhotoNode* focused = m_selection->Focused();
     a.ActDeleteItem->setEnabled(CanDeleteNodes(Project(), focused));
     a.ActSortDirectory->setEnabled(focused != nullptr);
     a.ActClassify->setEnabled(focused != nullptr);
     a.ActApplyPhotoValue->setEnabled(m_treeLocked);
     a.ActRotate->setEnabled(bound);
-    const auto rotations = RotationStates(InTreeOrder(Project().Tree(), SelectedNodes()), focused, CurrentPlugin());
-    const QList<QAction*> rotationActions{a.ActRotateAuto, a.ActRotateTop, a.ActRotateLeft, a.ActRotateRight,
-                                          a.ActRotateBottom};
-    for (int i = 0; i < rotationActions.size(); ++i) {
-        rotationActions[i]->setEnabled(rotations[size_t(i)].Enabled);
-        rotationActions[i]->setChecked(rotations[size_t(i)].Checked);
+    const auto states = RotationStates(m_selection->Selected(), focused, CurrentPlugin());
+    for (size_t i = 0; i < states.size(); ++i) {
+        a.Rotations()[i]->setEnabled(states[i].Enabled);
+        a.Rotations()[i]->setChecked(states[i].Checked);
     }
 }
 
@@ -450,8 +450,6 @@ void TFrmPrincipal::OpenRecent(const QString& fileName)
         if (m_document.CheckSaveChanges())
             m_document.Open(fileName);
     });
-    UpdateGauge();
-    UpdateActions();
 }
 
 void TFrmPrincipal::ApplyDialogCaptions()
@@ -486,21 +484,25 @@ void TFrmPrincipal::LoadPlugins()
 
 void TFrmPrincipal::StartUp()
 {
-    if (m_options.SplashMilliseconds > 0) {
-        auto* splash = new TFrmAbout(m_options.SplashMilliseconds, this);
-        QEventLoop wait;
-        connect(splash, &QObject::destroyed, &wait, &QEventLoop::quit);
-        splash->show();
-        wait.exec();
+    if (m_options.SplashMilliseconds <= 0) {
+        OpenFirstProject();
+        return;
     }
+    // The splash closes itself after its delay (or a click); the start goes on from there,
+    // with no event loop of its own in between.
+    auto* splash = new TFrmAbout(m_options.SplashMilliseconds, this);
+    connect(splash, &QDialog::finished, this, &TFrmPrincipal::OpenFirstProject, Qt::QueuedConnection);
+    splash->show();
+}
+
+void TFrmPrincipal::OpenFirstProject()
+{
     RunGuarded([this] {
         if (m_options.StartFile.isEmpty())
             FileNew();
         else  // a name relative to where it was launched
             m_document.Open(QFileInfo(m_options.StartFile).absoluteFilePath());
     });
-    UpdateGauge();
-    UpdateActions();
     m_splashDone = true;
 }
 
@@ -549,7 +551,6 @@ void TFrmPrincipal::FileChanged()
 {
     setWindowTitle(m_document.Title(AppTitle));
     RebuildRecentMenu();
-    UpdateGauge();
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* event)
@@ -566,33 +567,13 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event)
 
 // ---- Edit commands -------------------------------------------------------------------------
 
-TPhotoNode* TFrmPrincipal::FocusedNode() const { return TPhotoTreeModel::NodeOf(LstPhotos->currentIndex()); }
+void TFrmPrincipal::AddDirectory() { AddMenuFolder(Project(), m_selection->Focused()); }
 
-QList<TPhotoNode*> TFrmPrincipal::SelectedNodes() const
-{
-    QList<TPhotoNode*> nodes;
-    for (const QModelIndex& index : LstPhotos->selectionModel()->selectedIndexes())
-        if (TPhotoNode* node = TPhotoTreeModel::NodeOf(index))
-            nodes << node;
-    return nodes;
-}
-
-void TFrmPrincipal::AddDirectory()
-{
-    AddMenuFolder(Project(), FocusedNode());
-    UpdateGauge();
-}
-
-void TFrmPrincipal::DeleteItems()
-{
-    DeleteNodes(Project(), SelectedNodes());
-    UpdateGauge();
-}
+void TFrmPrincipal::DeleteItems() { DeleteNodes(Project(), m_selection->Selected()); }
 
 void TFrmPrincipal::SetRotation(quint8 code)
 {
-    ::SetRotation(InTreeOrder(Project().Tree(), SelectedNodes()), code);
-    LstPhotos->viewport()->update();
+    ::SetRotation(Project().Tree(), m_selection->Selected(), code);
     RefreshPreview();  // forced: the focused photo may be the one just turned
 }
 
@@ -604,7 +585,7 @@ void TFrmPrincipal::SortDirectory()
     }
     m_sort->RestoreSettings();
     if (m_options.ShowModal(*m_sort) == QDialog::Accepted)
-        SortProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_sort->Options());
+        SortProject(Project(), m_selection->Selected(), m_sort->Options());
 }
 
 void TFrmPrincipal::Classify()
@@ -615,14 +596,13 @@ void TFrmPrincipal::Classify()
     }
     m_classify->RestoreSettings();
     if (m_options.ShowModal(*m_classify) == QDialog::Accepted)
-        ClassifyProject(Project(), InTreeOrder(Project().Tree(), SelectedNodes()), m_classify->Options());
+        ClassifyProject(Project(), m_selection->Selected(), m_classify->Options());
 }
 
 void TFrmPrincipal::ApplyPhotoValue()
 {
-    m_photoPanel.Apply(InTreeOrder(Project().Tree(), SelectedNodes()));
+    m_photoPanel.Apply(m_selection->Selected());
     SetTreeLocked(false);
-    LstPhotos->viewport()->update();  // the captions follow the new values
 }
 
 void TFrmPrincipal::CancelPhotoValue()
@@ -642,13 +622,13 @@ void TFrmPrincipal::SetTreeLocked(bool locked)
 {
     m_treeLocked = locked;
     PnlButtonsPost->setVisible(locked);
-    m_actions.ActApplyPhotoValue->setEnabled(locked);
+    UpdateActions();
     LstPhotos->setEnabled(!locked);
-    QPalette palette = LstPhotos->palette();
-    palette.setColor(QPalette::Base, locked ? QColor(Qt::lightGray) : QColor(Qt::white));
-    // The style's disabled text is about as light as that grey: captions stay readable.
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::black));
-    LstPhotos->setPalette(palette);
+    // Greyed from the theme's own colours, its captions as readable as when enabled; unlocked,
+    // the tree takes the theme's palette again.
+    LstPhotos->setPalette(QPalette());
+    if (locked)
+        LstPhotos->setPalette(LockedPalette(LstPhotos->palette()));
 }
 
 // ---- Generate ------------------------------------------------------------------------------
@@ -672,7 +652,6 @@ void TFrmPrincipal::Generate()
         // follows the files it moved or renamed.
         if (window.GenerateCalled())
             RunGuarded([this] { m_document.ImportGeneratedItems(); });
-        UpdateGauge();
     }
     NodeSelectionChanged();
 }
@@ -687,11 +666,7 @@ TFrmNewProject& TFrmPrincipal::NewProjectWindow()
         TFrmNewProject::THost host;
         host.Plugins = [this] { return m_plugins.Plugins(); };
         host.LoadPluginLanguage = [this](ITesseraPlugIn* plugin) { LoadPluginLanguage(plugin); };
-        host.OpenProject = [this] {
-            const bool picked = m_document.OpenWithDialog();
-            UpdateActions();
-            return picked;
-        };
+        host.OpenProject = [this] { return m_document.OpenWithDialog(); };
         host.CanCheckRun = [this](ITesseraPlugIn* plugin) { return m_plugins.ControlOf(plugin) != nullptr; };
         host.CheckRun = [this] { CheckRun(); };
         m_newProject = new TFrmNewProject(std::move(host), this);
@@ -739,9 +714,9 @@ int TFrmPrincipal::ShowMissingFiles(const QStringList& lines, TMissingFilesMode 
     return m_options.ShowModal(log);
 }
 
-void TFrmPrincipal::ScheduleSelectionChange()
+void TFrmPrincipal::SelectionChanged()
 {
-    UpdateActions();  // the commands follow the focus at once
+    UpdateActions();
     // A click moves the focus and the selection, one signal each: the form is loaded once.
     if (m_selectionChangePending)
         return;
@@ -756,20 +731,19 @@ void TFrmPrincipal::NodeSelectionChanged()
 {
     m_selectionChangePending = false;
     // Preview and values show only while a node has the focus.
-    TPhotoNode* focused = FocusedNode();
+    TPhotoNode* focused = m_selection->Focused();
     PnlPreview->setVisible(focused != nullptr);
     PnlPictureOption->setVisible(focused != nullptr);
     bool focusMoved = false;
-    RunGuarded([&] { focusMoved = m_photoPanel.SelectionChanged(InTreeOrder(Project().Tree(), SelectedNodes()), focused); });
+    RunGuarded([&] { focusMoved = m_photoPanel.SelectionChanged(m_selection->Selected(), focused); });
     if (focusMoved)
         RefreshPreview();
-    UpdateActions();
 }
 
 void TFrmPrincipal::RefreshPreview()
 {
     TWaitCursor wait;
-    ImgPreview->Show(m_photoPanel.Preview(FocusedNode(), true));
+    ImgPreview->Show(m_photoPanel.Preview(m_selection->Focused(), true));
 }
 
 bool TFrmPrincipal::event(QEvent* event)

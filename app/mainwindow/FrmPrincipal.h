@@ -3,9 +3,12 @@
 // plug-in binding (app/pluginhost). It holds the project tree with its gauge, the places of
 // the explorer panes and of the photo panel, the menus, the title and the recent-projects menu,
 // and runs the start-up sequence (splash, then New or the file named on the command line).
+// Commands change the project only: the gauge follows the project's announcements and the
+// commands' states follow the tree's and the selection's (TSelectionContext).
 
 #include "app/document/Document.h"
 #include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/SelectionContext.h"
 #include "app/photopanel/PhotoPanel.h"
 #include "app/pluginhost/FormPanel.h"
 #include "app/pluginhost/ModalRunner.h"
@@ -73,7 +76,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The panes, each with its own connections, then the splitters that hold them.
     void BuildLayout();
+    QWidget* BuildTreePane();
+    void BuildExplorerPane();
+    QWidget* BuildPhotoPanel();
     void BuildMenus();
     void ConnectActions();
     // Runs the member as the action's command, inside the guard.
@@ -86,9 +93,10 @@ private:
     void RebuildRecentMenu();
     void OpenRecent(const QString& fileName);
 
-    // Start-up.
+    // Start-up: plug-ins, the splash (it closes itself), then the first project.
     void LoadPlugins();
     void StartUp();
+    void OpenFirstProject();
 
     // Commands.
     void FileNew();
@@ -113,7 +121,6 @@ private:
     void ShowProjectForm(ITesseraPlugIn* plugin) override;
     void LoadPluginLanguage(ITesseraPlugIn* plugin) override;
     void PluginBound() override;
-    void GaugeChanged() override { UpdateGauge(); }
     void ValueChanged() override;
     void RefreshPreview() override;
     void Information(const TInformationGenerate& info) override;
@@ -127,12 +134,11 @@ private:
     int ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode) override;
     void FileChanged() override;
 
-    void ScheduleSelectionChange();
+    // The commands follow a new selection at once; the photo panel once per event-loop turn.
+    void SelectionChanged();
     void NodeSelectionChanged();
     void SetTreeLocked(bool locked);
     TFrmNewProject& NewProjectWindow();
-    TPhotoNode* FocusedNode() const;
-    QList<TPhotoNode*> SelectedNodes() const;
 
     TMainWindowOptions m_options;
     TMainMessages m_messages;
@@ -140,6 +146,7 @@ private:
     TDocument m_document{m_messages, m_plugins, *this, *this};
     TMainActions m_actions{this};
     TPhotoTreeModel* m_model = nullptr;
+    TSelectionContext* m_selection = nullptr;
     TPhotoPanel m_photoPanel{m_document.Project()};
     bool m_selectionChangePending = false;
     bool m_treeLocked = false;

@@ -57,4 +57,6 @@ TMainActions::TMainActions(QObject* owner)
             SetHint(action, QString::fromUtf8(spec.Hint));
         this->*spec.Member = action;
     }
+    for (QAction* rotation : Rotations())
+        rotation->setCheckable(true);
 }

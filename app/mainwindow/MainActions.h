@@ -2,7 +2,10 @@
 // The main window's commands: one QAction each, named as the language files address them,
 // with caption, shortcut and hint ("tooltip|status text").
 
+#include "app/treeview/RotationCommands.h"
+
 #include <QAction>
+#include <array>
 
 struct TMainActions {
     QAction* ActFileNew;
@@ -25,6 +28,12 @@ struct TMainActions {
     QAction* ActRotateLeft;
     QAction* ActRotateRight;
     QAction* ActRotateBottom;
+
+    // The rotation commands (checkable), in the order of RotationCommandCodes.
+    std::array<QAction*, RotationCommandCodes.size()> Rotations() const
+    {
+        return {ActRotateAuto, ActRotateTop, ActRotateLeft, ActRotateRight, ActRotateBottom};
+    }
 
     // Creates every action as a child of Owner.
     explicit TMainActions(QObject* owner);

@@ -1,7 +1,7 @@
 #include "app/mainwindow/PhotoTreeModel.h"
+#include "app/organise/Organise.h"
 
 #include <QApplication>
-#include <QSet>
 #include <QStyle>
 
 TPhotoTreeModel::TPhotoTreeModel(TProject& project, QObject* parent) : QAbstractItemModel(parent), m_project(project)
@@ -96,10 +96,13 @@ void TPhotoTreeModel::NodesRemoved() { endRemoveRows(); }
 void TPhotoTreeModel::AboutToReset() { beginResetModel(); }
 void TPhotoTreeModel::ResetDone() { endResetModel(); }
 
-void TPhotoTreeModel::NodeChanged(TPhotoNode* node)
+void TPhotoTreeModel::NodesChanged(const std::vector<TPhotoNode*>& nodes)
 {
-    const QModelIndex i = IndexOf(node);
-    emit dataChanged(i, i);
+    for (TPhotoNode* node : nodes) {
+        const QModelIndex i = IndexOf(node);
+        emit dataChanged(i, i);
+    }
+    emit NodesEdited();
 }
 
 void TPhotoTreeModel::ExpandRequested(TPhotoNode* node)
@@ -136,18 +139,11 @@ QMimeData* TPhotoTreeModel::mimeData(const QModelIndexList& indexes) const
     if (!m_drop)
         return nullptr;
     // Dragged in tree order, whatever order the view gives.
-    QSet<TPhotoNode*> nodes;
+    QList<TPhotoNode*> nodes;
     for (const QModelIndex& index : indexes)
         if (TPhotoNode* node = NodeOf(index))
-            nodes.insert(node);
-    QList<TPhotoNode*> ordered;
-    if (!nodes.isEmpty())
-        m_project.Tree().ForEach([&](TPhotoNode* node) {
-            if (nodes.contains(node))
-                ordered << node;
-            return ordered.size() < nodes.size();
-        });
-    return m_drop->DragNodes(ordered);
+            nodes << node;
+    return m_drop->DragNodes(InTreeOrder(m_project.Tree(), nodes));
 }
 
 bool TPhotoTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const

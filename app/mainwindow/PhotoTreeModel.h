@@ -41,6 +41,9 @@ public:
 
 signals:
     void ExpandIndex(const QModelIndex& index);
+    // Once per change of nodes' data, after their dataChanged: what follows the nodes' state
+    // (the commands' checked states) looks once, however many nodes it touched.
+    void NodesEdited();
 
 private:
     void NodesAboutToBeInserted(TPhotoNode* parent, int first, int last) override;
@@ -49,7 +52,7 @@ private:
     void NodesRemoved() override;
     void AboutToReset() override;
     void ResetDone() override;
-    void NodeChanged(TPhotoNode* node) override;
+    void NodesChanged(const std::vector<TPhotoNode*>& nodes) override;
     void ExpandRequested(TPhotoNode* node) override;
 
     TProject& m_project;

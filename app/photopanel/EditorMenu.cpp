@@ -16,7 +16,7 @@ TPhotoNode* NodeAt(const QModelIndex& index)
 
 } // namespace
 
-TEditorMenu::TEditorMenu(TPhotoPanel& panel, QObject* parent) : QStyledItemDelegate(parent), m_panel(panel)
+TEditorMenu::TEditorMenu(TPhotoPanel& panel, QObject* parent) : TReadableItemDelegate(parent), m_panel(panel)
 {
     setObjectName(QStringLiteral("EditorMenu"));
 }

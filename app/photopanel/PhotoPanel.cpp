@@ -4,6 +4,8 @@
 #include "app/tools/PhotoFacts.h"
 #include "platform/values/ValuesList.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The most characters a node's path keeps.
@@ -70,14 +72,19 @@ void TPhotoPanel::Apply(const QList<TPhotoNode*>& selected)
     if (!plugin)
         return;
     const bool captionsFollow = plugin->CaptionsFollowValues();
-    for (TPhotoNode* node : selected) {
-        TProject::InvalidateNodeSize(node);
-        node->Data.CaptionCached = false;
-        if (captionsFollow)
-            TProject::ClearCaptions(node);
-        const QStringList reported = plugin->GetNodeValues(node->Data.FileName, node->Data.IsFolder);
-        node->Data.Values = ApplyReportedValues(node->Data.Values, reported);
-        m_project.Tree().NotifyChanged(node);
+    std::vector<TPhotoNode*> done;
+    {
+        // One notice for the nodes written, also for those done before a failure.
+        const auto announce = qScopeGuard([&] { m_project.Tree().NotifyChanged(done); });
+        for (TPhotoNode* node : selected) {
+            TProject::InvalidateNodeSize(node);
+            node->Data.CaptionCached = false;
+            if (captionsFollow)
+                TProject::ClearCaptions(node);
+            const QStringList reported = plugin->GetNodeValues(node->Data.FileName, node->Data.IsFolder);
+            node->Data.Values = ApplyReportedValues(node->Data.Values, reported);
+            done.push_back(node);
+        }
     }
     m_project.RecountProject();
 }

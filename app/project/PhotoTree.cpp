@@ -168,10 +168,10 @@ void TPhotoTree::EndUpdate()
         m_observer->ResetDone();
 }
 
-void TPhotoTree::NotifyChanged(TPhotoNode* node)
+void TPhotoTree::NotifyChanged(const std::vector<TPhotoNode*>& nodes)
 {
-    if (Notifying())
-        m_observer->NodeChanged(node);
+    if (Notifying() && !nodes.empty())
+        m_observer->NodesChanged(nodes);
 }
 
 void TPhotoTree::RequestExpand(TPhotoNode* node)

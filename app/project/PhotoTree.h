@@ -6,6 +6,7 @@
 #include "pluginapi/PhotoNode.h"
 
 #include <functional>
+#include <vector>
 
 // Where a new node goes relative to its reference node.
 enum class TAttachMode { InsertBefore, InsertAfter, AddChildFirst, AddChildLast };
@@ -20,7 +21,8 @@ public:
     virtual void NodesRemoved() = 0;
     virtual void AboutToReset() = 0;
     virtual void ResetDone() = 0;
-    virtual void NodeChanged(TPhotoNode* node) = 0;
+    // One notice for every node a change touched (their data, not their place).
+    virtual void NodesChanged(const std::vector<TPhotoNode*>& nodes) = 0;
     virtual void ExpandRequested(TPhotoNode* node) = 0;
 };
 
@@ -61,7 +63,8 @@ public:
 
     void BeginUpdate();
     void EndUpdate();
-    void NotifyChanged(TPhotoNode* node);
+    void NotifyChanged(TPhotoNode* node) { NotifyChanged(std::vector<TPhotoNode*>{node}); }
+    void NotifyChanged(const std::vector<TPhotoNode*>& nodes);
     void RequestExpand(TPhotoNode* node);
 
 private:

@@ -14,6 +14,7 @@ void TProject::AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount)
     m_plugin = plugin;
     m_recount = plugin ? recount : nullptr;
     FixedSize = WarningSize = MaximumSize = 0;
+    emit PluginAttached();
 }
 
 void TProject::RefreshSpaceLimits()
@@ -29,11 +30,17 @@ TPhotoNode* TProject::AddRootPhotoNode()
     TPhotoNode* root = m_tree.FirstTopLevel();
     if (!root)
         root = m_tree.Insert(nullptr, TAttachMode::AddChildLast);
-    root->Data.CachedBytes = -1;
-    root->Data.IsFolder = true;
-    root->Data.Values = DefaultValues(true, QString());
+    InitProjectRoot(root);
     m_tree.NotifyChanged(root);
     return root;
+}
+
+TPhotoNode* TProject::InitProjectRoot(TPhotoNode* node) const
+{
+    node->Data.CachedBytes = -1;
+    node->Data.IsFolder = true;
+    node->Data.Values = DefaultValues(true, QString());
+    return node;
 }
 
 QString TProject::DefaultValues(bool isFolder, const QString& path) const
@@ -254,5 +261,6 @@ const TGaugeState& TProject::RecountProject()
     m_gauge.TotalBytes = total;
     m_gauge.Caption = GaugeCaption(photos, total);
     ApplyLimits(m_gauge, total);
+    emit GaugeChanged();
     return m_gauge;
 }

@@ -9,6 +9,7 @@
 #include "platform/regional/RegionalSettings.h"
 
 #include <QColor>
+#include <QObject>
 #include <QStringList>
 
 // What the size gauge under the tree shows.
@@ -22,7 +23,9 @@ struct TGaugeState {
 };
 inline constexpr int GaugeMaximum = 800;
 
-class TProject {
+// Announces what the window shows beside the tree (the tree itself has its observer).
+class TProject : public QObject {
+    Q_OBJECT
 public:
     TProject(const TMainMessages& messages, RegionalSettings regional);
 
@@ -50,6 +53,8 @@ public:
     // Node creation (no-ops without a bound plug-in).
     TPhotoNode* ProjectRoot() const { return m_tree.FirstTopLevel(); }
     TPhotoNode* AddRootPhotoNode();
+    // Makes Node a project root: a folder with the plug-in's defaults and no size known yet.
+    TPhotoNode* InitProjectRoot(TPhotoNode* node) const;
     TPhotoNode* AddFolderNode(const QString& name, TPhotoNode* reference, TAttachMode mode);
     // A folder node without the recount and expansion, for callers that create many and
     // recount once.
@@ -73,6 +78,13 @@ public:
     void MeasureNodes(const std::vector<TPhotoNode*>& nodes);
     const TGaugeState& Gauge() const { return m_gauge; }
 
+signals:
+    // A plug-in was bound or released (the tree was emptied with it).
+    void PluginAttached();
+    // RecountProject computed the gauge again.
+    void GaugeChanged();
+
+public:
     // The photo-count caption, e.g. "12 Photos - 3,50 Mo".
     QString GaugeCaption(qint64 photos, qint64 totalBytes) const;
     // Colours and position for a total; unchanged colours when MaximumSize <= 0.

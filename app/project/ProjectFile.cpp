@@ -4,7 +4,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/values/ValuesList.h"
 
-#include <QCoreApplication>
 
 using namespace ProjectXml;
 
@@ -191,7 +190,6 @@ void TProjectFile::ReadProjectFile(const QString& fileName)
         m_project.Tree().TakeChildren(content->Items, nullptr, nullptr);
     }
     CurrentFileName = fileName;
-    QCoreApplication::processEvents();
     m_project.RecountProject();
 }
 
@@ -210,23 +208,50 @@ QString TProjectFile::MergedValues(const TPhotoNodeData& item) const
     return ValuesList::ToText(lines);
 }
 
+TPhotoNode* TProjectFile::StageItems(const QString& xmlText, TProjectContent& content, QString& rootValues) const
+{
+    Xml::TXmlReader reader(xmlText);
+    ReadProjectContent(reader, {}, content);
+    TPhotoNode* first = content.Items.FirstTopLevel();
+    if (!first || !content.FirstItemHasItems)
+        return nullptr;
+    rootValues = MergedValues(first->Data);
+    for (TPhotoNode* n = first->HasChildren() ? first->Child(0) : nullptr; n && n->Parent(); n = content.Items.Next(n))
+        n->Data.Values = MergedValues(n->Data);
+    return first;
+}
+
 void TProjectFile::ImportItems(const QString& xmlText)
 {
     TPhotoNode* projectRoot = m_project.ProjectRoot();
     if (!m_project.Plugin() || !projectRoot)
         return;
     TProjectContent content;
-    Xml::TXmlReader reader(xmlText);
-    ReadProjectContent(reader, {}, content);
-    TPhotoNode* first = content.Items.FirstTopLevel();
-    if (!first || !content.FirstItemHasItems)
+    QString rootValues;
+    TPhotoNode* first = StageItems(xmlText, content, rootValues);
+    if (!first)
         return;
-    // The plug-in is asked for every node before the project changes.
-    const QString rootValues = MergedValues(first->Data);
-    for (TPhotoNode* n = first->HasChildren() ? first->Child(0) : nullptr; n && n->Parent(); n = content.Items.Next(n))
-        n->Data.Values = MergedValues(n->Data);
     m_project.MissingFiles.clear();
     projectRoot->Data.Values = rootValues;
     const TTreeUpdate update(m_project.Tree());
     m_project.Tree().TakeChildren(content.Items, first, projectRoot);
+}
+
+void TProjectFile::ReplaceItems(const QString& xmlText)
+{
+    if (!m_project.Plugin())
+        return;
+    TPhotoTree staged;
+    TPhotoNode* root = m_project.InitProjectRoot(staged.Insert(nullptr, TAttachMode::AddChildLast));
+    TProjectContent content;
+    QString rootValues;
+    if (TPhotoNode* first = StageItems(xmlText, content, rootValues)) {
+        root->Data.Values = rootValues;
+        staged.TakeChildren(content.Items, first, root);
+        m_project.MissingFiles.clear();
+    }
+    TPhotoTree& tree = m_project.Tree();
+    const TTreeUpdate update(tree);
+    tree.Clear();
+    tree.TakeChildren(staged, nullptr, nullptr);
 }

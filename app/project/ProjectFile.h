@@ -52,6 +52,10 @@ public:
     // Adds the items of an XML text under the project root with the plug-in's current value
     // names (its defaults for names an item lacks); all or nothing.
     void ImportItems(const QString& xmlText);
+    // Puts a new project root holding the items of an XML text in place of the whole tree, as
+    // ImportItems would fill a fresh root. The new tree is built aside first: a text that does
+    // not read or values the plug-in refuses leave the project as it was.
+    void ReplaceItems(const QString& xmlText);
 
     QString CurrentFileName;  // empty for a project never saved
     QStringList RecentFiles;  // newest first
@@ -64,6 +68,10 @@ private:
                      TProjectContent& content) const;
     void CheckReadsBack(const QByteArray& bytes) const;
     QString MergedValues(const TPhotoNodeData& item) const;
+    // Reads the items of an XML text into Content and merges every node's values, asking the
+    // plug-in for each before the project changes. Answers the root item whose children are
+    // imported, with its merged values in RootValues, or nullptr when the text imports nothing.
+    TPhotoNode* StageItems(const QString& xmlText, TProjectContent& content, QString& rootValues) const;
     QString MissingLine(const QString& path) const;
 
     TProject& m_project;

@@ -23,14 +23,18 @@ bool WalkSubtree(TPhotoNode* node, TVisit&& visit)
 
 } // namespace
 
-void SetRotation(const QList<TPhotoNode*>& selected, quint8 code)
+void SetRotation(TPhotoTree& tree, const QList<TPhotoNode*>& selected, quint8 code)
 {
+    std::vector<TPhotoNode*> changed;
     for (TPhotoNode* node : selected)
-        WalkSubtree(node, [code](TPhotoNode* n) {
-            if (!n->Data.IsFolder)
+        WalkSubtree(node, [code, &changed](TPhotoNode* n) {
+            if (!n->Data.IsFolder && n->Data.Rotate != code) {
                 n->Data.Rotate = code;
+                changed.push_back(n);
+            }
             return true;
         });
+    tree.NotifyChanged(changed);
 }
 
 std::array<TRotationCommandState, 5> RotationStates(const QList<TPhotoNode*>& selected, const TPhotoNode* focused,

@@ -2,6 +2,7 @@
 // The five rotation commands on the selection: setting a code, and each command's checked and
 // enabled state. Codes live in the tree only; no file is touched.
 
+#include "app/project/PhotoTree.h"
 #include "pluginapi/PlugInInterface.h"
 
 #include <QList>
@@ -16,8 +17,9 @@ struct TRotationCommandState {
 inline constexpr std::array<quint8, 5> RotationCommandCodes{RotateAuto, RotateNone, RotateLeft, RotateRight,
                                                            RotateUpsideDown};
 
-// Gives Code to each selected photo and to every photo below each selected folder.
-void SetRotation(const QList<TPhotoNode*>& selected, quint8 code);
+// Gives Code to each selected photo and to every photo below each selected folder; the tree
+// announces the photos whose code changed.
+void SetRotation(TPhotoTree& tree, const QList<TPhotoNode*>& selected, quint8 code);
 
 // The state of the command for Code. Selected in tree order; Plugin nullptr: nothing bound.
 // Checked when every selected node matches (a photo of that code, a folder whose photos all

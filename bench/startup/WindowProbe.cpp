@@ -3,14 +3,16 @@
 //   mbt_window_probe startup [pluginFolder]
 //       prints the milliseconds from process entry to the New dialog on screen (no splash),
 //       then quits;
-//   mbt_window_probe screenshot <out.png> [pluginFolder]
+//   mbt_window_probe screenshot <out.png> [pluginFolder] [--dark] [--locked] [--rejected]
 //       creates a project of the first type with a folder and a few photos and saves a
-//       picture of the window;
+//       picture of the window; --dark under a dark palette, --locked with the tree locked as
+//       while values are edited, --rejected with a folder the path box could not find;
 //   mbt_window_probe windows <outFolder> [pluginFolder]
 //       the same project, then a picture of each other window as a user meets it: the
 //       new-project dialog, the review before a run, the generation window at its end, the
 //       about box, the splash over the main window (the whole screen), a file dialog.
 
+#include "app/explorer/ExplorerPanes.h"
 #include "app/i18n/QtTranslations.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/FrmPrincipal.h"
@@ -19,6 +21,8 @@
 #include "pluginapi/PluginEvents.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleFactory>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -80,7 +84,47 @@ void FillProject(TFrmPrincipal& window, const QTemporaryDir& photos)
     tree->setCurrentIndex(tree->model()->index(0, 0));
 }
 
-int Screenshot(QApplication& app, const QString& out, const QString& pluginFolder)
+// The looks a picture may ask for, named by the command line's flags.
+struct TLooks {
+    bool Locked = false;
+    bool Rejected = false;
+};
+
+// A dark palette as desktop themes give one, for pictures of the window in a dark theme.
+void UseDarkPalette(QApplication& app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
+    for (auto [role, colour] : {std::pair{QPalette::Window, window}, {QPalette::WindowText, text},
+                                {QPalette::Base, base}, {QPalette::AlternateBase, window},
+                                {QPalette::Text, text}, {QPalette::Button, window}, {QPalette::ButtonText, text},
+                                {QPalette::ToolTipBase, window}, {QPalette::ToolTipText, text},
+                                {QPalette::Highlight, QColor(42, 130, 218)}, {QPalette::HighlightedText, Qt::white},
+                                {QPalette::Light, QColor(70, 70, 74)}, {QPalette::Midlight, QColor(60, 60, 64)},
+                                {QPalette::Mid, QColor(40, 40, 42)}, {QPalette::Dark, QColor(25, 25, 26)},
+                                {QPalette::Shadow, Qt::black}})
+        dark.setColor(role, colour);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    app.setPalette(dark);
+}
+
+void ApplyLooks(TFrmPrincipal& window, const TLooks& looks)
+{
+    if (looks.Locked) {
+        TPluginEvent changed(WM_PLUGINVALUECHANGED);
+        QCoreApplication::sendEvent(&window, &changed);
+    }
+    if (looks.Rejected) {
+        auto* panes = window.findChild<TExplorerPanes*>();
+        panes->VirtualExplorerCombobox1->setEditText(QStringLiteral("/nulle/part"));
+        panes->GoToTypedPath();
+    }
+}
+
+int Screenshot(QApplication& app, const QString& out, const QString& pluginFolder, const TLooks& looks)
 {
     QTemporaryDir photos;
     TMainWindowOptions options;
@@ -99,6 +143,7 @@ int Screenshot(QApplication& app, const QString& out, const QString& pluginFolde
     window.show();
     QTimer::singleShot(400, &app, [&] {
         FillProject(window, photos);
+        ApplyLooks(window, looks);
         QTimer::singleShot(300, &app, [&] {
             const bool saved = window.grab().save(out);
             std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(out));
@@ -203,15 +248,20 @@ int main(int argc, char** argv)
     QTemporaryDir settingsHome;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
     InstallQtTranslations(app, {});  // as the program does
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    TLooks looks;
+    looks.Locked = args.removeAll(QStringLiteral("--locked")) > 0;
+    looks.Rejected = args.removeAll(QStringLiteral("--rejected")) > 0;
+    if (args.removeAll(QStringLiteral("--dark")) > 0)
+        UseDarkPalette(app);
     const QString mode = args.value(1);
     if (mode == QLatin1String("startup"))
         return Startup(app, args.value(2, QStringLiteral(MBT_OUTPUT_DIR)));
     if (mode == QLatin1String("screenshot") && args.size() > 2)
-        return Screenshot(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)));
+        return Screenshot(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)), looks);
     if (mode == QLatin1String("windows") && args.size() > 2)
         return Windows(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)));
-    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder]"
+    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder] [--dark] [--locked] [--rejected]"
                  " | windows <outFolder> [pluginFolder]\n", argv[0]);
     return 2;
 }

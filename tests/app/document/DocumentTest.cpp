@@ -3,8 +3,10 @@
 
 #include "app/document/Document.h"
 #include "tests/app/pluginhost/ScriptedDialogs.h"
+#include "tests/app/project/FakePlugin.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
@@ -147,5 +149,94 @@ TEST_F(DocumentTest, ARunsResultReplacesTheTree)
     ASSERT_EQ(document->Project().ProjectRoot()->ChildCount(), 1);
     EXPECT_EQ(document->Project().ProjectRoot()->Child(0)->Data.FileName, TempPath(QStringLiteral("a.new.jpg")));
 }
+
+// Opening a project and carrying files into a project of another type run to their end before
+// any waiting event: no window is entered again halfway through (the wait cursor shows instead).
+TEST_F(DocumentTest, OpenAndCarryLetNoWaitingEventIn)
+{
+    Change();
+    const QString saved = SavedProject(QStringLiteral("p.mrn"));
+    QObject receiver;
+    bool delivered = false;
+    const auto post = [&] {
+        QCoreApplication::sendPostedEvents(&receiver);
+        delivered = false;
+        QMetaObject::invokeMethod(&receiver, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    };
+    post();
+    document->Open(saved);
+    EXPECT_FALSE(delivered) << "Open";
+
+    FakePlugin other;  // another type: the files are offered
+    Change();
+    dialogs.Answers = {mrNo, mrYes};  // not saved; carried over
+    ASSERT_TRUE(document->CheckSaveChanges());
+    view.choice = &other;
+    post();
+    document->New();
+    ASSERT_EQ(document->Project().ProjectRoot()->ChildCount(), 2);
+    EXPECT_FALSE(delivered) << "New with the previous files";
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_TRUE(delivered);
+}
+
+// Every node with its path, folder flag and values, in tree order.
+QStringList Nodes(const TProject& project)
+{
+    QStringList out;
+    project.Tree().ForEach([&](TPhotoNode* n) {
+        out << QStringLiteral("%1|%2|%3").arg(n->Data.FileName).arg(n->Data.IsFolder).arg(n->Data.Values);
+        return true;
+    });
+    return out;
+}
+
+struct RefusedResultCase {
+    const char* name;
+    const char* items;           // what the plug-in gives back after its run
+    const char* refusedDefaults;  // a path whose default values the plug-in refuses
+    const char* photoDefaults;    // the plug-in's photo defaults when the result is taken up
+};
+void PrintTo(const RefusedResultCase& row, std::ostream* os) { *os << row.name; }
+
+class RefusedResultTest : public DocumentTest, public ::testing::WithParamInterface<RefusedResultCase> {
+protected:
+    FakePlugin fake;
+};
+
+// The old tree stays until the new one is built: a result that cannot be taken up leaves the
+// project as it was, every node in its place.
+TEST_P(RefusedResultTest, LeavesTheProjectAsItWas)
+{
+    const RefusedResultCase& c = GetParam();
+    view.choice = &fake;
+    document->New();
+    TProject& project = document->Project();
+    TPhotoNode* root = project.ProjectRoot();
+    TPhotoNode* folder = project.AddFolderNode(QStringLiteral("Voyage"), root, TAttachMode::AddChildLast);
+    project.AddPhotoNode(QStringLiteral("/old/a.jpg"), folder, TAttachMode::AddChildLast);
+    const QStringList before = Nodes(project);
+
+    fake.GeneratedItems = QString::fromUtf8(c.items);
+    fake.RefusedDefaults = QString::fromUtf8(c.refusedDefaults);
+    fake.DefaultPhotoValues = QString::fromUtf8(c.photoDefaults);
+    EXPECT_THROW(document->ImportGeneratedItems(), EMarrowbyError);
+    EXPECT_EQ(Nodes(project), before);
+    EXPECT_EQ(project.ProjectRoot(), root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, RefusedResultTest,
+    ::testing::Values(RefusedResultCase{"DoesNotRead", "<Items><Values Menu=\"-1\"><Items><Values File=\"/new/a.jpg\"/>", "",
+                                        "Mask=Photo"},
+                      RefusedResultCase{"PluginRefusesANode",
+                                        "<Items><Values Menu=\"-1\"><Items><Values File=\"/new/a.jpg\"/>"
+                                        "<Values File=\"/new/b.jpg\"/></Items></Values></Items>",
+                                        "/new/b.jpg", "Mask=Photo"},
+                      RefusedResultCase{"ValueNameAFileCannotCarry",
+                                        "<Items><Values Menu=\"-1\"><Items><Values File=\"/new/a.jpg\"/>"
+                                        "</Items></Values></Items>",
+                                        "", "Mask=Photo\r\nMon masque=2"}),
+    RowName{});
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "app/explorer/ThumbnailModel.h"
 #include "app/i18n/MainMessages.h"
 #include "tests/app/explorer/ExplorerTestSupport.h"
+#include "tests/app/palette/Themes.h"
+#include "app/palette/PaletteTints.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -99,6 +101,35 @@ TEST_F(ExplorerPanesTest, PathBoxGoesWhereTypedAndKeepsABadPath)
 
     QTest::keyClick(panes->VirtualExplorerCombobox1->lineEdit(), Qt::Key_Backspace);
     EXPECT_FALSE(panes->PathRejected());  // the sign goes once the text is mended
+}
+
+// Each refusal names its own text, also when nothing was typed in between (recent folders
+// gone since put their name in the box themselves).
+TEST_F(ExplorerPanesTest, ASecondRefusalNamesTheSecondFolder)
+{
+    Show(root, 1);
+    for (const QString& gone : {root + "/parti", root + "/disparu"}) {
+        panes->OpenRecentFolder(gone);
+        ASSERT_TRUE(panes->PathRejected());
+        EXPECT_EQ(panes->VirtualExplorerCombobox1->toolTip(), FormatMessage(messages.ExplorerFolderNotFound, {gone}));
+        EXPECT_EQ(panes->VirtualExplorerCombobox1->lineEdit()->toolTip(), panes->VirtualExplorerCombobox1->toolTip());
+    }
+}
+
+// The refusal's tint is the theme's base turned red: dark under a dark theme, its text readable.
+TEST_F(ExplorerPanesTest, ARefusedPathIsTintedFromTheTheme)
+{
+    const TThemeScope dark(DarkTheme());
+    Show(root, 1);
+    Type(root + "/nowhere");
+    ASSERT_TRUE(panes->PathRejected());
+    const QPalette shown = panes->VirtualExplorerCombobox1->lineEdit()->palette();
+    const QColor base = shown.color(QPalette::Active, QPalette::Base);
+    EXPECT_LT(base.lightness(), 128);
+    EXPECT_GT(base.red(), base.green());
+    EXPECT_GE(ContrastRatio(shown.color(QPalette::Active, QPalette::Text), base), 4.5);
+    QTest::keyClick(panes->VirtualExplorerCombobox1->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(panes->VirtualExplorerCombobox1->lineEdit()->palette().color(QPalette::Base), DarkTheme().color(QPalette::Base));
 }
 
 TEST_F(ExplorerPanesTest, UpFollowsTheTreeAndStopsAtTheTop)

@@ -2,7 +2,11 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
+#include "app/mainwindow/FrmAbout.h"
+#include "app/palette/PaletteTints.h"
+#include "app/treeview/RotationCommands.h"
 #include "pluginapi/PluginEvents.h"
+#include "tests/app/palette/Themes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
@@ -115,6 +120,48 @@ TEST_F(MainWindowTest, ValueChangeLocksTheTreeUntilCancelled)
     Trigger(Act().ActCancelPhotoValue);
     EXPECT_TRUE(Tree()->isEnabled());
     EXPECT_FALSE(buttons->isVisible());
+}
+
+// Under a dark theme the tree keeps the theme's dark base with its light text, and locking
+// greys that base without making the captions hard to read.
+TEST_F(MainWindowTest, TheTreeStaysReadableLockedOrNotUnderADarkTheme)
+{
+    const TThemeScope dark(DarkTheme());
+    StartWithNewProject();
+    const auto contrast = [this](QPalette::ColorGroup group) {
+        const QPalette p = Tree()->palette();
+        return ContrastRatio(p.color(group, QPalette::Text), p.color(group, QPalette::Base));
+    };
+    EXPECT_EQ(Tree()->palette().color(QPalette::Active, QPalette::Base), DarkTheme().color(QPalette::Base));
+    EXPECT_GE(contrast(QPalette::Active), 4.5);
+    TPluginEvent changed(WM_PLUGINVALUECHANGED);
+    QCoreApplication::sendEvent(window.get(), &changed);
+    ASSERT_FALSE(Tree()->isEnabled());
+    EXPECT_GE(contrast(QPalette::Disabled), 4.5);
+    EXPECT_LT(Tree()->palette().color(QPalette::Disabled, QPalette::Base).lightness(), 128);
+    Trigger(Act().ActCancelPhotoValue);
+    EXPECT_EQ(Tree()->palette().color(QPalette::Active, QPalette::Base), DarkTheme().color(QPalette::Base));
+}
+
+// The gauge and the commands' states follow what the project and its tree announce, whoever
+// changed them: here no command ran.
+TEST_F(MainWindowTest, TheGaugeAndTheCommandsFollowTheProjectWithoutACommand)
+{
+    StartWithNewProject();
+    auto* gauge = window->findChild<QProgressBar*>(QStringLiteral("LblTaille"));
+    ASSERT_TRUE(gauge->format().startsWith(QStringLiteral("0 Photo"))) << gauge->format().toStdString();
+    TPhotoNode* photo = window->Project().AddPhotoNode(Photo("a.jpg"), Root(), TAttachMode::AddChildLast);
+    window->Project().RecountProject();
+    EXPECT_TRUE(gauge->format().startsWith(QStringLiteral("1 Photo"))) << gauge->format().toStdString();
+
+    Focus(photo);
+    ASSERT_TRUE(Act().ActRotateAuto->isChecked());
+    SetRotation(window->Project().Tree(), {photo}, RotateLeft);
+    EXPECT_TRUE(Act().ActRotateLeft->isChecked());
+    EXPECT_FALSE(Act().ActRotateAuto->isChecked());
+
+    window->Project().Tree().Delete(photo);
+    EXPECT_FALSE(Act().ActDeleteItem->isEnabled()) << "nothing focused any more";
 }
 
 TEST_F(MainWindowTest, CaptionsChangedClearsEveryCachedCaption)
@@ -279,6 +326,32 @@ TEST_F(MainWindowTest, TheSplashShowsTheAboutBoxBeforeTheNewDialog)
     });
     Start(ProjectPluginFolder(), {}, 600000);  // closed by the click, long before its delay
     EXPECT_EQ(modal.Shown, QStringList{"FrmNewProject"});
+}
+
+// The splash waits on its own timer, not in an event loop of the start-up's: while it shows,
+// control is back in the caller's loop, and a window closed then goes without any start-up step
+// running on after it. (A start-up loop would hold the caller until the splash's delay ends,
+// then ask for a project.)
+TEST_F(MainWindowTest, AWindowClosedDuringTheSplashStartsNothing)
+{
+    TMainWindowOptions options;
+    options.PluginFolder = ProjectPluginFolder();
+    options.SplashMilliseconds = 60000;
+    options.LanguageFolder = TempPath(QStringLiteral("NoLanguages"));
+    options.ShowModal = [this](QDialog& d) { return modal(d); };
+    window = std::make_unique<TFrmPrincipal>(options);
+    QPointer<QWidget> splash;
+    const auto shown = [&] {
+        if (!splash)
+            splash = window->findChild<TFrmAbout*>();
+        return splash && splash->isVisible();
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor(shown, 30000));
+    window.reset();
+    EXPECT_TRUE(splash.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(modal.Shown.isEmpty());
 }
 
 TEST_F(MainWindowTest, TheAboutBoxShowsTheProgramVersionAndClosesOnReturn)

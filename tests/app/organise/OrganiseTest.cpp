@@ -197,7 +197,7 @@ TEST_F(OrganiseTest, GroupFoldersGetTheFolderDefaultsAndTheTreeRepaintsOncePerPh
         void NodesRemoved() override {}
         void AboutToReset() override { ++resets; }
         void ResetDone() override {}
-        void NodeChanged(TPhotoNode*) override {}
+        void NodesChanged(const std::vector<TPhotoNode*>&) override {}
         void ExpandRequested(TPhotoNode*) override {}
     } observer;
     TPhotoNode* target = Build({{"a.jpg", "2004:05:06 10:00:00"}, {"b.jpg", "2004:05:07 10:00:00"}});

@@ -21,6 +21,8 @@ public:
     QStringList Calls;
     QHash<QString, QString> ReceivedChildrenXml;  // by file name, from GetNodeSize
     QString FailingSize;                          // GetNodeSize of this file name throws
+    QString RefusedDefaults;                      // GetDefaultNodeValues of this path throws
+    QString GeneratedItems;                       // what GetGeneratedItems answers
 
     QString GetFileType() override { return FileType; }
     QString GetPluginName() override { return QStringLiteral("Fake"); }
@@ -33,8 +35,10 @@ public:
     QString GetProjectTypeName() override { return QStringLiteral("Fake project"); }
     void SetNodeValues(const QString&, bool, const QStringList&, const QString&, const QString&) override {}
     QStringList GetNodeValues(const QString&, bool) override { return {}; }
-    QString GetDefaultNodeValues(bool isFolder, const QString&) override
+    QString GetDefaultNodeValues(bool isFolder, const QString& path) override
     {
+        if (!RefusedDefaults.isEmpty() && path == RefusedDefaults)
+            throw EMarrowbyError(QStringLiteral("valeurs refusées"));
         return isFolder ? DefaultFolderValues : DefaultPhotoValues;
     }
     void SetProjectValues(const QString&, const QStringList& values) override { ReceivedProjectValues = values; }
@@ -42,7 +46,7 @@ public:
     QString GetDefaultProjectValues() override { return {}; }
     bool GetPreview(QImage&, const QString&, bool, quint8, const TPhotoNode*) override { return false; }
     void Generate(const QString&) override {}
-    QString GetGeneratedItems() override { return {}; }
+    QString GetGeneratedItems() override { return GeneratedItems; }
     void GetSpaceLimits(qint64& f, qint64& w, qint64& m) override { f = Fixed; w = Warning; m = Maximum; }
     void GetNodeSize(const QString& path, const QString&, const QString& childrenXml, bool isFolder,
                      TNodeSize& size) override

@@ -251,7 +251,7 @@ public:
     void NodesRemoved() override {}
     void AboutToReset() override { ++open; }
     void ResetDone() override { --open; }
-    void NodeChanged(TPhotoNode*) override {}
+    void NodesChanged(const std::vector<TPhotoNode*>&) override {}
     void ExpandRequested(TPhotoNode*) override {}
 };
 

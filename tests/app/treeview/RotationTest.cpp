@@ -40,7 +40,7 @@ protected:
 
 TEST_F(RotationTest, AFolderGivesTheCodeToEveryPhotoBelowIt)
 {
-    SetRotation({outer}, RotateLeft);
+    SetRotation(project.Tree(), {outer}, RotateLeft);
     EXPECT_EQ(p1->Data.Rotate, RotateLeft);
     EXPECT_EQ(p2->Data.Rotate, RotateLeft);
     EXPECT_EQ(p3->Data.Rotate, RotateAuto);  // outside the selection
