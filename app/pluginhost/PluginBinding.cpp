@@ -24,7 +24,6 @@ void TPluginBinding::Bind(ITesseraPlugIn* plugin, IRecountControl* recount)
         [](const QString& source, const QString& dest, int rotation) { return RotateFile(source, dest, quint8(rotation)); });
     m_project.RefreshSpaceLimits();
     m_project.RecountProject();
-    m_view.GaugeChanged();
 }
 
 bool TPluginBinding::Dispatch(QEvent* event)
@@ -53,8 +52,7 @@ bool TPluginBinding::Dispatch(QEvent* event)
                 plugin->GetSpaceLimits(m_project.FixedSize, m_project.WarningSize, m_project.MaximumSize);
             m_project.InvalidateAllSizes();
             m_project.RecountProject();
-            m_view.GaugeChanged();
-            break;
+                    break;
         }
         case WM_PLUGINCAPTIONSCHANGED:
             if (TPhotoNode* root = m_project.ProjectRoot()) {

@@ -19,7 +19,6 @@ public:
     virtual void ShowProjectForm(ITesseraPlugIn*) {}
     virtual void LoadPluginLanguage(ITesseraPlugIn*) {}
     virtual void PluginBound() {}                      // a fresh project: title, tree unlocked
-    virtual void GaugeChanged() {}
     // Messages 2025 to 2029 (2028 and 2029 update the project first).
     virtual void ValueChanged() {}
     virtual void RefreshPreview() {}

@@ -41,7 +41,6 @@ public:
     void ShowProjectForm(ITesseraPlugIn* plugin) override { log << "view ShowProjectForm"; plugin->GetProjectForm(); }
     void LoadPluginLanguage(ITesseraPlugIn*) override { log << "view LoadPluginLanguage"; }
     void PluginBound() override { log << "view PluginBound"; }
-    void GaugeChanged() override { log << "view GaugeChanged"; }
     void ValueChanged() override { log << "view ValueChanged"; }
     void RefreshPreview() override { log << "view RefreshPreview"; }
     void Information(const TInformationGenerate& info) override { information << info; }
@@ -69,8 +68,7 @@ TEST_F(PluginBindingTest, BindingFollowsTheFixedOrderAndReleasesTheOldValuesForm
 {
     const QStringList bindSteps{"view EmbedValueForm", "plugin GetValueForm", "view ShowProjectForm",
                                 "plugin GetProjectForm", "plugin LoadAuxiliaryPlugins", "view LoadPluginLanguage",
-                                "view PluginBound", "plugin SetCopyCallback", "plugin GetSpaceLimits",
-                                "view GaugeChanged"};
+                                "view PluginBound", "plugin SetCopyCallback", "plugin GetSpaceLimits"};
     binding.Bind(&first);
     EXPECT_EQ(log, bindSteps);
     EXPECT_TRUE(binding.ValueFormAttached());
@@ -117,7 +115,7 @@ TEST_F(PluginBindingTest, MessagesReachTheViewAndUpdateTheProject)
     first.Fixed = 1000;
     Send(WM_PLUGINLIMITSCHANGED);
     Send(WM_PLUGINCAPTIONSCHANGED);
-    EXPECT_EQ(log, QStringList({"view ValueChanged", "view RefreshPreview", "plugin GetSpaceLimits", "view GaugeChanged",
+    EXPECT_EQ(log, QStringList({"view ValueChanged", "view RefreshPreview", "plugin GetSpaceLimits",
                                 "view CaptionsChanged"}));
     ASSERT_EQ(view.information.size(), 1);
     EXPECT_EQ(view.information[0].Text, QStringLiteral("ligne"));
