@@ -1,11 +1,12 @@
 #include "pluginbase/PluginMarrowbyModele.h"
-#include "pluginbase/PluginUtils.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/install/InstallLayout.h"
 #include "platform/messages/MessageRegistry.h"
-#include "platform/translator/Translator.h"
 #include "platform/values/ValuesList.h"
 #include "platform/xml/XmlElement.h"
+#include "pluginbase/PluginUtils.h"
+#include "ui/dialogs/QtDialogs.h"
+#include "ui/translator/Translator.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ TPluginMarrowbyModele::~TPluginMarrowbyModele()
 void TPluginMarrowbyModele::Initialize(QObject*, QObject* hostMainWindow, const QString&)
 {
     m_hostMainWindow = hostMainWindow;
+    UseQtDialogs();  // what answers where the host publishes no seam
     AdoptDialogs(hostMainWindow);
 }
 

@@ -1,6 +1,6 @@
 #include "pluginbase/PropertyStorage.h"
-#include "platform/translator/PropertyText.h"
 #include "platform/values/ValuesList.h"
+#include "ui/translator/PropertyText.h"
 
 #include <QObject>
 

@@ -2,9 +2,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/messages/MessageRegistry.h"
 #include "platform/settings/StoredSettings.h"
-#include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PlugInInterface.h"
+#include "ui/dialogs/QtDialogs.h"
+#include "ui/translator/Translator.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -12,11 +12,11 @@
 #include "app/photopanel/PreviewImage.h"
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/FrmGenerate.h"
-#include "app/undo/RunUndo.h"
 #include "app/pluginhost/FrmLogError.h"
 #include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/OpenFilter.h"
 #include "app/pluginhost/PlanReport.h"
+#include "app/project/WaitCursor.h"
 #include "app/treeview/FileListViews.h"
 #include "app/treeview/FileStates.h"
 #include "app/treeview/NodeLook.h"
@@ -24,10 +24,11 @@
 #include "app/treeview/TreeCommands.h"
 #include "app/treeview/TreeDrop.h"
 #include "app/treeview/ViewKeeper.h"
+#include "app/undo/RunUndo.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/install/InstallLayout.h"
 #include "platform/settings/StoredSettings.h"
-#include "app/project/WaitCursor.h"
+#include "ui/dialogs/QtDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,6 +118,7 @@ TFrmPrincipal::TFrmPrincipal(TMainWindowOptions options, QWidget* parent)
     setWindowTitle(AppTitle);
     if (!m_options.ShowModal)
         m_options.ShowModal = ExecModal;
+    UseQtDialogs();
     PublishDialogs(this);  // before any plug-in is initialised: they adopt this seam
     ApplyDialogCaptions();
     BuildLayout();

@@ -4,9 +4,9 @@
 //
 // Each deliverable reaches the seam through Dialogs(). The program publishes its instance on
 // its main window (PublishDialogs) and a plug-in adopts it when it is initialised
-// (AdoptDialogs), so one script answers the questions of both.
+// (AdoptDialogs), so one script answers the questions of both. The seam needs no widget, so
+// window-free code asks through it too; the real dialogs are in ui/dialogs.
 
-#include <QHash>
 #include <QString>
 
 class QObject;
@@ -34,25 +34,15 @@ public:
     virtual QString ExistingDirectory(QWidget* parent, const QString& title, const QString& folder) = 0;
 };
 
-// The real dialogs. Titles and button captions come from Captions (keys MsgDlgWarning,
-// MsgDlgError, MsgDlgInformation, MsgDlgConfirm, MsgDlgYes, MsgDlgNo, MsgDlgOK,
-// MsgDlgCancel, MsgDlgAbort, MsgDlgRetry, MsgDlgIgnore), French by default.
-class TQtDialogs : public IDialogs {
-public:
-    TQtDialogs();
-    QHash<QString, QString> Captions;
-
-    TModalResult MessageDlg(const QString& text, TMsgDlgType type, int buttons) override;
-    QString OpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
-    QString SaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
-                         const QString& defaultSuffix) override;
-    QString ExistingDirectory(QWidget* parent, const QString& title, const QString& folder) override;
-};
-
-// The seam in use: the one set by SetDialogs, else a TQtDialogs of this module.
+// The seam in use: the one set by SetDialogs, else the real dialogs, else none: where no window
+// installed real dialogs, every question is answered as closed without a choice (mrNone, an
+// empty name) and logged, since nobody could see it.
 IDialogs& Dialogs();
 // nullptr goes back to the real dialogs. The caller keeps ownership.
 void SetDialogs(IDialogs* dialogs);
+// The real dialogs are widgets, which this seam does not know: the program's window and a
+// plug-in install them (ui/dialogs, UseQtDialogs) so that window-free code can ask through here.
+void SetRealDialogs(IDialogs* dialogs);
 
 // Shares this module's seam with a plug-in through the host's main window, and takes it up.
 void PublishDialogs(QObject* hostMainWindow);

@@ -1,13 +1,13 @@
 // The wizard's pages offscreen: the start state, the buttons and route map per action, the
 // name page, filling from a mask, the code list (under light and dark palettes) and the
 // formula box, the cell editor and the finish. Dialogs are scripted.
-#include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "plugins/rename/wizard/CodeListColours.h"
 #include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "plugins/rename/wizard/RouteMap.h"
 #include "plugins/rename/wizard/TreeViewEditors.h"
 #include "tests/plugins/rename/wizard/WizardTestSupport.h"
+#include "ui/translator/Translator.h"
 
 #include <QApplication>
 #include <QCheckBox>

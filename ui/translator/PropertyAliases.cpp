@@ -1,4 +1,4 @@
-#include "platform/translator/PropertyAliases.h"
+#include "ui/translator/PropertyAliases.h"
 
 #include <QAbstractButton>
 #include <QAction>

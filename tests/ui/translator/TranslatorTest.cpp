@@ -1,7 +1,7 @@
 #include "platform/messages/MessageRegistry.h"
-#include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "tests/support/TestSupport.h"
+#include "ui/translator/Translator.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "platform/translator/Translator.h"
-#include "platform/messages/MessageRegistry.h"
-#include "platform/translator/PropertyText.h"
-#include "platform/xml/Xml.h"
+#include "ui/translator/Translator.h"
 #include "platform/errors/Errors.h"
+#include "platform/messages/MessageRegistry.h"
+#include "platform/xml/Xml.h"
+#include "ui/translator/PropertyText.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -2,11 +2,11 @@
 // names or ends in a clean error; it never throws anything else, crashes or hangs.
 
 #include "platform/messages/MessageRegistry.h"
-#include "platform/translator/Translator.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XmlFuzz.h"
+#include "ui/translator/Translator.h"
 
 #include <QComboBox>
 #include <QLabel>

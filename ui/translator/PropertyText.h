@@ -6,7 +6,7 @@
 //     texts with the two characters \n standing for a line break (CR LF).
 
 #include "platform/regional/RegionalSettings.h"
-#include "platform/translator/PropertyAliases.h"
+#include "ui/translator/PropertyAliases.h"
 
 #include <optional>
 

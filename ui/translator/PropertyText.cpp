@@ -1,4 +1,4 @@
-#include "platform/translator/PropertyText.h"
+#include "ui/translator/PropertyText.h"
 #include "platform/regional/Pictures.h"
 
 #include <QKeySequence>

@@ -1,6 +1,6 @@
-#include "platform/translator/PropertyAliases.h"
-#include "platform/translator/PropertyText.h"
 #include "tests/support/TestSupport.h"
+#include "ui/translator/PropertyAliases.h"
+#include "ui/translator/PropertyText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
