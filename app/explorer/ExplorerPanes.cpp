@@ -4,8 +4,8 @@
 #include "app/explorer/ThumbnailModel.h"
 #include "app/explorer/TreeFollower.h"
 #include "app/i18n/MainMessages.h"
-#include "app/palette/PaletteTints.h"
 #include "platform/settings/StoredSettings.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QComboBox>
 #include <QCompleter>

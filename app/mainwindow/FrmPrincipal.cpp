@@ -7,7 +7,6 @@
 #include "app/organise/FrmClassify.h"
 #include "app/organise/FrmSort.h"
 #include "app/organise/Organise.h"
-#include "app/palette/PaletteTints.h"
 #include "app/photopanel/EditorMenu.h"
 #include "app/photopanel/PreviewImage.h"
 #include "app/pluginhost/CommandGuard.h"
@@ -29,6 +28,7 @@
 #include "platform/install/InstallLayout.h"
 #include "platform/settings/StoredSettings.h"
 #include "ui/dialogs/QtDialogs.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QApplication>
 #include <QCloseEvent>

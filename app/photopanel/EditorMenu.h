@@ -3,8 +3,8 @@
 // which text the edit box starts with and what an accepted text changes (its path, its
 // values). Editing starts the platform's way: F2 or a second, slow click.
 
-#include "app/palette/PaletteTints.h"
 #include "app/photopanel/PhotoPanel.h"
+#include "ui/palette/PaletteTints.h"
 
 // Painting keeps the nodes' own colours readable on the tree's base (TReadableItemDelegate).
 class TEditorMenu : public TReadableItemDelegate {

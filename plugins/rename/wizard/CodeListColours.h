@@ -11,9 +11,6 @@ class QPalette;
 enum class TCodeInk { GroupName, ItemName, Example, Code };
 
 QColor CodeInk(TCodeInk ink, const QPalette& palette);
-// The contrast ratio of two colours (1 to 21) as readability guidelines measure it; text
-// reads from 4.5 on.
-double ContrastRatio(const QColor& a, const QColor& b);
 
 // Paints the code list (group rows at the top level, items below them, columns Nom, Exemple,
 // Code) in those colours, from the view's palette at the time it paints.

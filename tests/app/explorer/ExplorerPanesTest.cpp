@@ -6,8 +6,8 @@
 #include "app/explorer/ThumbnailModel.h"
 #include "app/i18n/MainMessages.h"
 #include "tests/app/explorer/ExplorerTestSupport.h"
-#include "tests/app/palette/Themes.h"
-#include "app/palette/PaletteTints.h"
+#include "tests/ui/palette/Themes.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QAction>
 #include <QClipboard>

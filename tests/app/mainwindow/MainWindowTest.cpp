@@ -1,12 +1,12 @@
 // Start-up, binding, the window's shell: title, enable rules, plug-in events, settings.
 
-#include "tests/support/TestSupport.h"
-#include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "app/mainwindow/FrmAbout.h"
-#include "app/palette/PaletteTints.h"
 #include "app/treeview/RotationCommands.h"
 #include "pluginapi/PluginEvents.h"
-#include "tests/app/palette/Themes.h"
+#include "tests/app/mainwindow/MainWindowTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/palette/Themes.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QDir>
 #include <QFile>

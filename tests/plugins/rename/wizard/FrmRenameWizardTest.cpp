@@ -2,11 +2,11 @@
 // name page, filling from a mask, the code list (under light and dark palettes) and the
 // formula box, the cell editor and the finish. Dialogs are scripted.
 #include "platform/xml/Xml.h"
-#include "plugins/rename/wizard/CodeListColours.h"
 #include "plugins/rename/wizard/FrmRenameWizard.h"
 #include "plugins/rename/wizard/RouteMap.h"
 #include "plugins/rename/wizard/TreeViewEditors.h"
 #include "tests/plugins/rename/wizard/WizardTestSupport.h"
+#include "ui/palette/PaletteTints.h"
 #include "ui/translator/Translator.h"
 
 #include <QApplication>

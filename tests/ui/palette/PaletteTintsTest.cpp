@@ -1,9 +1,9 @@
 // The state colours under a light and a dark theme: text keeps its contrast on every tinted
 // base, and an item's own colour is changed only where it could not be read.
 
-#include "app/palette/PaletteTints.h"
-#include "tests/app/palette/Themes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/palette/Themes.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>

@@ -1,4 +1,4 @@
-#include "app/palette/PaletteTints.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QGuiApplication>
 #include <QStyleOptionViewItem>

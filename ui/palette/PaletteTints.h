@@ -1,7 +1,7 @@
 #pragma once
-// Colours for the states the program's widgets show, computed from the palette in use rather
-// than fixed: a fixed light tint under a dark theme's light text (or a navy caption on a dark
-// base) cannot be read.
+// Colours computed from the palette in use rather than fixed: a fixed light tint under a dark
+// theme's light text (or a navy caption on a dark base) cannot be read. The program's states
+// and the plug-in's code list both take their colours from here.
 
 #include <QPalette>
 #include <QStyledItemDelegate>
