@@ -10,8 +10,8 @@
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/SelectionContext.h"
 #include "app/photopanel/PhotoPanel.h"
-#include "app/pluginhost/FormPanel.h"
-#include "app/pluginhost/ModalRunner.h"
+#include "app/pluginhost/windows/FormPanel.h"
+#include "app/pluginhost/windows/ModalRunner.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -16,8 +16,8 @@
 #include "app/i18n/QtTranslations.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/FrmPrincipal.h"
-#include "app/pluginhost/FrmGenerate.h"
-#include "app/pluginhost/FrmNewProject.h"
+#include "app/pluginhost/windows/FrmGenerate.h"
+#include "app/pluginhost/windows/FrmNewProject.h"
 #include "pluginapi/PluginEvents.h"
 
 #include <QApplication>

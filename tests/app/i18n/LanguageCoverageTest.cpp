@@ -3,15 +3,15 @@
 // hint, item list and message named by every file. A failure lists what is missing in the
 // files' own format, with the built-in French text, ready to paste and translate.
 
-#include "app/i18n/LanguageManager.h"
+#include "app/i18n/windows/LanguageManager.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/FrmPrincipal.h"
 #include "app/organise/FrmClassify.h"
 #include "app/organise/FrmSort.h"
-#include "app/pluginhost/FrmGenerate.h"
-#include "app/pluginhost/FrmLogError.h"
-#include "app/pluginhost/FrmNewProject.h"
 #include "app/pluginhost/PluginManager.h"
+#include "app/pluginhost/windows/FrmGenerate.h"
+#include "app/pluginhost/windows/FrmLogError.h"
+#include "app/pluginhost/windows/FrmNewProject.h"
 #include "platform/messages/MessageRegistry.h"
 #include "platform/xml/Xml.h"
 #include "tests/support/TestSupport.h"

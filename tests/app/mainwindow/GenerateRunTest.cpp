@@ -1,10 +1,10 @@
 // "Générer" end to end with the plug-in base's placeholder run (the test plug-in), which
 // reports each line of the project text and pumps events between lines.
 
-#include "tests/support/TestSupport.h"
+#include "app/pluginhost/windows/FrmGenerate.h"
+#include "app/pluginhost/windows/FrmLogError.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
-#include "app/pluginhost/FrmGenerate.h"
-#include "app/pluginhost/FrmLogError.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QImage>

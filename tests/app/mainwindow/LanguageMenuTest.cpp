@@ -1,7 +1,7 @@
 // The language menu of the real main window: the files of its language folder, the stored
 // choice, and dialogs made after a choice coming up in the chosen language.
 
-#include "app/i18n/LanguageManager.h"
+#include "app/i18n/windows/LanguageManager.h"
 #include "app/organise/FrmSort.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 

@@ -3,7 +3,7 @@
 // message box and file dialog answered by TScriptedDialogs, every modal window by TModalScript.
 
 #include "app/mainwindow/FrmPrincipal.h"
-#include "app/pluginhost/FrmNewProject.h"
+#include "app/pluginhost/windows/FrmNewProject.h"
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 

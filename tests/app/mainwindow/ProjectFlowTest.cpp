@@ -1,8 +1,8 @@
 // New, Open, Save and Quit with the unsaved-changes question.
 
-#include "tests/support/TestSupport.h"
+#include "app/pluginhost/windows/FrmLogError.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
-#include "app/pluginhost/FrmLogError.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "app/pluginhost/FrmNewProject.h"
+#include "app/pluginhost/windows/FrmNewProject.h"
 #include "app/pluginhost/CommandGuard.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/pluginhost/FrmGenerate.h"
+#include "app/pluginhost/windows/FrmGenerate.h"
 #include "app/pluginhost/CommandGuard.h"
 #include "app/pluginhost/GenerateProgress.h"
 #include "platform/dialogs/Dialogs.h"

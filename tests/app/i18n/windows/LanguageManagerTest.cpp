@@ -1,7 +1,7 @@
 // The language menu and the translation of the program, on a stand-in main window with a
 // temporary language folder and settings.
 
-#include "app/i18n/LanguageManager.h"
+#include "app/i18n/windows/LanguageManager.h"
 #include "platform/messages/MessageRegistry.h"
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"

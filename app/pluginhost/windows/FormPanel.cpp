@@ -1,4 +1,4 @@
-#include "app/pluginhost/FormPanel.h"
+#include "app/pluginhost/windows/FormPanel.h"
 
 TFormPanel::TFormPanel(const QString& objectName, QWidget* parent) : QWidget(parent)
 {

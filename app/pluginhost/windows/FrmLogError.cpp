@@ -1,4 +1,4 @@
-#include "app/pluginhost/FrmLogError.h"
+#include "app/pluginhost/windows/FrmLogError.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QHBoxLayout>

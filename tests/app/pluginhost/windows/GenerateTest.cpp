@@ -1,5 +1,5 @@
-#include "app/pluginhost/FrmGenerate.h"
 #include "app/pluginhost/GenerateProgress.h"
+#include "app/pluginhost/windows/FrmGenerate.h"
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/app/project/FakePlugin.h"
 #include "tests/support/TestSupport.h"

@@ -3,7 +3,7 @@
 // project settings before a run (Generate). The project settings forms of the plug-ins stay
 // embedded in PnlOption between uses.
 
-#include "app/pluginhost/FormPanel.h"
+#include "app/pluginhost/windows/FormPanel.h"
 #include "pluginapi/PlugInInterface.h"
 
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "app/pluginhost/FrmLogError.h"
-#include "app/pluginhost/FrmNewProject.h"
+#include "app/pluginhost/windows/FrmLogError.h"
+#include "app/pluginhost/windows/FrmNewProject.h"
 #include "platform/dialogs/Dialogs.h"
 #include "tests/app/project/FakePlugin.h"
 #include "tests/support/TestSupport.h"

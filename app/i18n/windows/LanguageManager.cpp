@@ -1,4 +1,4 @@
-#include "app/i18n/LanguageManager.h"
+#include "app/i18n/windows/LanguageManager.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/messages/MessageRegistry.h"
 #include "platform/settings/StoredSettings.h"
