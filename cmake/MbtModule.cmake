@@ -49,17 +49,12 @@ endfunction()
 # under their paths from the source root ("platform/xml/Xml.h"). The headers listed among the
 # target's sources are linked into a folder of the build tree kept for this target alone, and
 # that folder is all the target exports: including a header of a module one does not link is a
-# compile error, so the link lines stay the true map of who uses whom.
+# compile error, so the link lines stay the true map of who uses whom. A header-only module lists
+# its headers as the sources of its INTERFACE library (a FILE_SET would export its base folder,
+# the whole source root, to every user).
 function(mbt_export_headers target)
-  set(headers)
-  foreach(property SOURCES HEADER_SET)
-    get_target_property(files ${target} ${property})
-    if(files)
-      list(APPEND headers ${files})
-    endif()
-  endforeach()
+  get_target_property(headers ${target} SOURCES)
   list(FILTER headers INCLUDE REGEX "\\.h$")
-  list(REMOVE_DUPLICATES headers)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   file(REMOVE_RECURSE ${root})
   foreach(header IN LISTS headers)

@@ -1,6 +1,6 @@
-#include "platform/xml/Xml.h"
+#include "platform/errors/Errors.h"
 #include "platform/values/ValuesList.h"
-#include "pluginapi/PluginErrors.h"
+#include "platform/xml/Xml.h"
 
 namespace Xml {
 

@@ -1,6 +1,6 @@
+#include "platform/errors/Errors.h"
 #include "platform/values/ValuesList.h"
 #include "platform/xml/Xml.h"
-#include "pluginapi/PluginErrors.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

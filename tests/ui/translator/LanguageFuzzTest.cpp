@@ -1,9 +1,9 @@
 // Mutated language files: whatever a file holds, applying it to a form changes what it
 // names or ends in a clean error; it never throws anything else, crashes or hangs.
 
+#include "platform/errors/Errors.h"
 #include "platform/messages/MessageRegistry.h"
 #include "platform/xml/Xml.h"
-#include "pluginapi/PluginErrors.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XmlFuzz.h"
 #include "ui/translator/Translator.h"
