@@ -76,3 +76,72 @@ function(mbt_export_headers target)
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
   endif()
 endfunction()
+
+# mbt_refuse_links(target pattern why): the configuration fails when target links a library whose
+# name matches pattern, itself or through the modules it links (checked once every target exists).
+function(mbt_refuse_links target pattern why)
+  # A deferred call reads its arguments when it runs: bracket them to pass today's values.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
+    CALL _mbt_check_links [[${target}]] [[${pattern}]] [[${why}]])")
+endfunction()
+function(_mbt_check_links target pattern why)
+  set(queue ${target})
+  set(seen ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    if(current STREQUAL target)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(links ${target} LINK_LIBRARIES)
+      endif()
+    endif()
+    foreach(link IN LISTS links)
+      # A static library's private links reach its users as $<LINK_ONLY:...>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.+)>$" "\\1" link "${link}")
+      if(link MATCHES "${pattern}")
+        message(FATAL_ERROR "${target} ${why}, yet links ${link} (through ${current}).")
+      endif()
+      if(TARGET ${link} AND NOT link IN_LIST seen)
+        get_target_property(imported ${link} IMPORTED)
+        if(NOT imported)
+          list(APPEND queue ${link})
+          list(APPEND seen ${link})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# mbt_widget_free(target): the module uses no widget, and the build keeps it so. Every Qt
+# Widgets header includes <QtWidgets/qtwidgetsglobal.h> first, so a folder searched before Qt's
+# own, holding one that stops with #error, fails any of the module's sources that include a
+# widget header, however spelled (<QWidget>, <QtWidgets/QWidget>, <QtWidgets>); Qt Widgets'
+# include folders come after it so that each spelling reaches the guard instead of "no such
+# file". Linking Qt6::Widgets, even through another module, fails the configuration. A
+# header-only module has nothing to compile: each of its headers is compiled alone under the
+# guard.
+set(MBT_WIDGET_GUARD ${CMAKE_CURRENT_LIST_DIR}/widgetguard)
+function(mbt_widget_free target)
+  set(guarded ${target})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(guarded ${target}_widget_free)
+    get_target_property(headers ${target} SOURCES)
+    set(sources)
+    foreach(header IN LISTS headers)
+      cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${header})
+      string(MAKE_C_IDENTIFIER ${relative} name)
+      set(source ${CMAKE_CURRENT_BINARY_DIR}/${guarded}/${name}.cpp)
+      file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${relative}\"\n")
+      list(APPEND sources ${source})
+    endforeach()
+    add_library(${guarded} OBJECT ${sources})
+    set_target_properties(${guarded} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${guarded} PRIVATE ${target})
+  endif()
+  target_include_directories(${guarded} BEFORE PRIVATE ${MBT_WIDGET_GUARD})
+  target_include_directories(${guarded} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+  mbt_refuse_links(${target} "^Qt6?::Widgets$" "is widget-free")
+endfunction()
