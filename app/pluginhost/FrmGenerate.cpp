@@ -30,12 +30,14 @@ QProgressBar* MakeBar(QWidget* parent, const char* name, const QColor& fill)
     return bar;
 }
 
-// The time column's width: the icon, "00:00:00" in the list's font, and the margins a cell adds.
-int TimeColumnWidth(const QTreeWidget& list)
+// The time column's width as the list itself measures a line's icon and time.
+int TimeColumnWidth(QTreeWidget& list)
 {
-    const int icon = list.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list);
-    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
-    return icon + list.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4 * margin + 8;
+    auto* sample = new QTreeWidgetItem(&list, {QStringLiteral("00:00:00"), QString()});
+    sample->setIcon(0, list.style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    list.resizeColumnToContents(0);
+    delete sample;
+    return list.header()->sectionSize(0);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
