@@ -1,4 +1,5 @@
 #include "platform/journal/Journal.h"
+#include "platform/files/Interrupted.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,20 +60,6 @@ QString NamePart(const QString& project)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
             c = QLatin1Char('_');
     return name.isEmpty() ? QStringLiteral("projet") : name.left(60);
-}
-
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 QString Reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
