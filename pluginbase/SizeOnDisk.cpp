@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <system_error>
 
 TSizeOnDisk::TSizeOnDisk() = default;
 
@@ -20,11 +19,16 @@ void TSizeOnDisk::Announce(const QStringList& files)
     if (!m_recounting)
         return;
     m_ahead.reset();
-    try {
-        m_ahead = std::make_unique<TStatusAhead>(files);
-    } catch (const std::system_error&) {
-        // No second thread: the recount reads every file itself.
-    }
+    // Each batch is read with a folder of its own kept open: the worker's and the recount's
+    // folders never take turns.
+    m_ahead = std::make_unique<TReadAhead<TFileStatus>>(
+        files,
+        [](std::span<const QString> paths, std::span<TFileStatus> answers) {
+            TFolderStatusReader reader;
+            for (size_t i = 0; i < paths.size(); ++i)
+                answers[i] = reader.Read(paths[i]);
+        },
+        TReadAhead<TFileStatus>::TOrder::Meet);
 }
 
 void TSizeOnDisk::EndRecount()

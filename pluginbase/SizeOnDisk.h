@@ -3,10 +3,10 @@
 // whole allocation blocks. Asking a volume for its block size is slow (about a quarter of a
 // millisecond), so during a recount (between BeginRecount and EndRecount) each volume is asked
 // once; outside a recount every question asks afresh, since volumes come and go between
-// recounts. A recount also keeps the folder of the last photo open, and reads the files it
-// was told of in advance on a second thread (TStatusAhead).
+// recounts. A recount also keeps the folder of the last photo open, and shares the files it
+// was told of in advance with a second thread, which reads them from the last one back.
 
-#include "pluginbase/StatusAhead.h"
+#include "platform/files/ReadAhead.h"
 #include "pluginbase/FileStatus.h"
 
 #include <QHash>
@@ -35,5 +35,5 @@ private:
     bool m_recounting = false;
     QHash<quint64, qint64> m_blockSizes;  // by device number, during a recount only
     TFolderStatusReader m_reader;           // during a recount only
-    std::unique_ptr<TStatusAhead> m_ahead;  // during a recount that announced its files
+    std::unique_ptr<TReadAhead<TFileStatus>> m_ahead;  // during a recount that announced its files
 };

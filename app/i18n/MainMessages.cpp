@@ -51,5 +51,9 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("UndoSummary"), &UndoSummary},
         {QStringLiteral("UndoDrySummary"), &UndoDrySummary},
         {QStringLiteral("ExplorerFolderNotFound"), &ExplorerFolderNotFound},
+        {QStringLiteral("RotateCannotRead"), &RotateCannotRead},
+        {QStringLiteral("RotateCannotWrite"), &RotateCannotWrite},
+        {QStringLiteral("RotateTooLarge"), &RotateTooLarge},
+        {QStringLiteral("RotateReadOnly"), &RotateReadOnly},
     };
 }

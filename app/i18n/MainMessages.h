@@ -60,6 +60,12 @@ struct TMainMessages {
     QString UndoSummary = QStringLiteral("Génération annulée : %d opération(s) faite(s), %d laissée(s) de côté");
     QString UndoDrySummary = QStringLiteral("%d opération(s) à faire, %d à laisser de côté");
     QString ExplorerFolderNotFound = QStringLiteral("Dossier introuvable : %s");  // the explorer's path box
+    // A photo a run must turn and cannot (the rotating copy).
+    QString RotateCannotRead = QStringLiteral("Impossible de lire l'image %s");
+    QString RotateCannotWrite = QStringLiteral("Impossible d'écrire le fichier %s");
+    QString RotateTooLarge = QStringLiteral("L'image %s est trop grande pour être tournée (%d × %d pixels ; "
+                                            "au plus %d pixels de côté et %d mégapixels)");
+    QString RotateReadOnly = QStringLiteral("Le fichier %s est en lecture seule : il n'est pas remplacé");
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

@@ -20,8 +20,10 @@ void TPluginBinding::Bind(ITesseraPlugIn* plugin, IRecountControl* recount)
     m_valueFormAttached = true;
     m_view.PluginBound();
     // The rotating copy: a photo with a rotation is written turned; false lets the plug-in copy.
-    plugin->SetCopyCallback(
-        [](const QString& source, const QString& dest, int rotation) { return RotateFile(source, dest, quint8(rotation)); });
+    // Its error texts are copied now, in the language applied: a run may call it on another thread.
+    plugin->SetCopyCallback([messages = m_project.Messages()](const QString& source, const QString& dest, int rotation) {
+        return RotateFile(source, dest, quint8(rotation), messages);
+    });
     m_project.RefreshSpaceLimits();
     m_project.RecountProject();
 }

@@ -10,7 +10,6 @@
 #include "pluginapi/PluginErrors.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -20,41 +19,34 @@ namespace {
 // claiming more is damaged or crafted, and turning it would allocate for the size it claims.
 constexpr int MaxThumbnailSide = 1024;
 
-[[noreturn]] void ThrowUnreadable(const QString& path)
+[[noreturn]] void ThrowUnreadable(const QString& path, const TMainMessages& messages)
 {
-    throw EMarrowbyError(QCoreApplication::translate("RotateImage", "Impossible de lire l'image %1").arg(path));
+    throw EMarrowbyError(FormatMessage(messages.RotateCannotRead, {path}));
 }
 
-[[noreturn]] void ThrowUnwritable(const QString& path)
+[[noreturn]] void ThrowUnwritable(const QString& path, const TMainMessages& messages)
 {
-    throw EMarrowbyError(QCoreApplication::translate("RotateImage", "Impossible d'écrire le fichier %1").arg(path));
+    throw EMarrowbyError(FormatMessage(messages.RotateCannotWrite, {path}));
 }
 
-[[noreturn]] void ThrowTooLarge(const QString& path, QSize size)
+[[noreturn]] void ThrowTooLarge(const QString& path, QSize size, const TMainMessages& messages)
 {
-    throw EMarrowbyError(QCoreApplication::translate("RotateImage",
-                                                     "L'image %1 est trop grande pour être tournée (%2 × %3 pixels ; "
-                                                     "au plus %4 pixels de côté et %5 mégapixels)")
-                             .arg(path)
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(MaxPictureSide)
-                             .arg(MaxPicturePixels / 1'000'000));
+    throw EMarrowbyError(FormatMessage(messages.RotateTooLarge,
+                                       {path, QString::number(size.width()), QString::number(size.height()),
+                                        QString::number(MaxPictureSide), QString::number(MaxPicturePixels / 1'000'000)}));
 }
 
 // Writes the turned file with the source's permission bits, as a plain copy would; a
 // read-only destination is refused before anything is written.
-void WriteTurned(const Picture& source, const QString& dest, const QByteArray& data)
+void WriteTurned(const Picture& source, const QString& dest, const QByteArray& data, const TMainMessages& messages)
 {
     if (IsReadOnlyFile(dest))
-        throw EMarrowbyError(
-            QCoreApplication::translate("RotateImage", "Le fichier %1 est en lecture seule : il n'est pas remplacé")
-                .arg(dest));
+        throw EMarrowbyError(FormatMessage(messages.RotateReadOnly, {dest}));
     std::optional<QFileDevice::Permissions> permissions;
     if (QFileInfo::exists(source.Path()))
         permissions = QFile::permissions(source.Path());
     if (!WriteWholeFile(dest, data, permissions))
-        ThrowUnwritable(dest);
+        ThrowUnwritable(dest, messages);
 }
 
 // The EXIF block of a turned JPEG, changed in place: upright, with the turned picture's
@@ -103,7 +95,7 @@ quint8 CodeOfOrientation(int orientation)
     }
 }
 
-bool RotateFile(const QString& source, const QString& dest, quint8 code)
+bool RotateFile(const QString& source, const QString& dest, quint8 code, const TMainMessages& messages)
 {
     // Answered before the file is opened, so the caller copies a registered picture that the
     // loader cannot read (PSD, PCX ...) as it is when nothing asks for a turn.
@@ -112,23 +104,23 @@ bool RotateFile(const QString& source, const QString& dest, quint8 code)
     PictureLoadError error;
     std::optional<Picture> picture = Picture::Load(source, &error);
     if (!picture && error.reason == PictureLoadError::TooLarge)
-        ThrowTooLarge(source, error.size);
+        ThrowTooLarge(source, error.size, messages);
     if (!picture)
-        ThrowUnreadable(source);
-    return RotatePicture(*picture, dest, code);
+        ThrowUnreadable(source, messages);
+    return RotatePicture(*picture, dest, code, messages);
 }
 
-bool RotatePicture(Picture& picture, const QString& dest, quint8 code)
+bool RotatePicture(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
     switch (picture.Kind()) {
-    case PictureKind::Jpeg: return RotateJpeg(picture, dest, code);
-    case PictureKind::Gif: return RotateGif(picture, dest, code);
+    case PictureKind::Jpeg: return RotateJpeg(picture, dest, code, messages);
+    case PictureKind::Gif: return RotateGif(picture, dest, code, messages);
     case PictureKind::Bitmap: break;
     }
-    return RotateBitmap(picture, dest, code);
+    return RotateBitmap(picture, dest, code, messages);
 }
 
-bool RotateJpeg(Picture& picture, const QString& dest, quint8 code)
+bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
     ExifBlock exif = ReadJpegExif(picture.Encoded());
     if (code == RotateAuto && exif.HasExif())
@@ -138,7 +130,7 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code)
         return false;
     const std::optional<QByteArray> turned = TurnJpeg(picture.Encoded(), turn);
     if (!turned)
-        ThrowUnreadable(picture.Path());
+        ThrowUnreadable(picture.Path(), messages);
     if (!dest.isEmpty()) {
         std::optional<QByteArray> output = turned;
         if (exif.HasExif()) {
@@ -147,28 +139,28 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code)
             output = JpegWithExif(*turned, exif);
         }
         if (!output)
-            ThrowUnwritable(dest);
-        WriteTurned(picture, dest, *output);
+            ThrowUnwritable(dest, messages);
+        WriteTurned(picture, dest, *output, messages);
     }
     picture.SetEncoded(*turned);
     return true;
 }
 
-bool RotateGif(Picture& picture, const QString& dest, quint8 code)
+bool RotateGif(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
     const PictureTurn turn = TurnOfCode(code);
     if (turn == PictureTurn::None)
         return false;
     const std::optional<QByteArray> turned = TurnGif(picture.Encoded(), turn);
     if (!turned)
-        ThrowUnreadable(picture.Path());
+        ThrowUnreadable(picture.Path(), messages);
     if (!dest.isEmpty())
-        WriteTurned(picture, dest, *turned);
+        WriteTurned(picture, dest, *turned, messages);
     picture.SetEncoded(*turned);
     return true;
 }
 
-bool RotateBitmap(Picture& picture, const QString& dest, quint8 code)
+bool RotateBitmap(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
     const PictureTurn turn = TurnOfCode(code);
     // Without a writer of its own format the file could only be corrupted: let the caller copy it.
@@ -176,7 +168,7 @@ bool RotateBitmap(Picture& picture, const QString& dest, quint8 code)
         return false;
     const QImage image = picture.Image();
     if (image.isNull())
-        ThrowUnreadable(picture.Path());
+        ThrowUnreadable(picture.Path(), messages);
     const QImage turned = TurnImage(image, turn);
     if (!dest.isEmpty()) {
         QByteArray encoded;
@@ -188,8 +180,8 @@ bool RotateBitmap(Picture& picture, const QString& dest, quint8 code)
         if (output && KeepsMetadataOnTurn(picture.Format()))
             output = WithMetadataOf(picture.Encoded(), *output, turned.size());
         if (!output)
-            ThrowUnwritable(dest);
-        WriteTurned(picture, dest, *output);
+            ThrowUnwritable(dest, messages);
+        WriteTurned(picture, dest, *output, messages);
     }
     picture.SetImage(turned);
     return true;

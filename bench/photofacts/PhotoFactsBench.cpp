@@ -96,6 +96,7 @@ QStringList FreshOutputs(const QString& side, qsizetype count)
 void RotateFileVsJpegtran(benchmark::State& state)
 {
     const QStringList photos = Photos().mid(0, TurnCount());
+    const TMainMessages messages;
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,7 +105,7 @@ void RotateFileVsJpegtran(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < photos.size(); ++i)
-            if (!RotateFile(photos[i], outputs[i], RotateRight))
+            if (!RotateFile(photos[i], outputs[i], RotateRight, messages))
                 qFatal("no turn");
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);

@@ -1,8 +1,8 @@
 #include "platform/exif/JpegSegments.h"
+#include "platform/files/Interrupted.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,19 +85,11 @@ std::optional<QByteArray> ReadJpegHead(const QString& path)
     bool atEnd = false;
     // Reads on until Head holds Size bytes or the file ends.
     const auto fill = [&](qint64 size) {
-        qsizetype filled = head.size();
+        const qsizetype filled = head.size();
         head.resize(qsizetype(size));
-        while (filled < head.size()) {
-            const ssize_t n = ::read(fd, head.data() + filled, size_t(head.size() - filled));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                atEnd = true;
-                break;
-            }
-            filled += n;
-        }
-        head.truncate(filled);
+        const qint64 n = ReadAt(fd, head.data() + filled, head.size() - filled, filled);
+        atEnd = n < head.size() - filled;
+        head.truncate(filled + qMax<qint64>(n, 0));
     };
     for (int step = 0; step < 3; ++step) {
         struct stat st;

@@ -1,4 +1,5 @@
 #include "platform/files/FileActions.h"
+#include "platform/files/Interrupted.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,37 +72,25 @@ int CopyBytes(int in, int out, qint64 size, qint64& done)
     char buffer[1 << 16];
     while (done < size) {
         if (kernelCopy) {
-            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0);
+            const ssize_t n = RetryInterrupted([&] { return ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0); });
             if (n > 0) {
                 done += n;
                 continue;
             }
             if (n == 0)
                 break;  // the source shrank: the size check below reports it
-            if (errno == EINTR)
-                continue;
             if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
                 return errno;
             kernelCopy = false;  // not offered between these files: plain reads and writes
             continue;
         }
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = RetryInterrupted([&] { return ::read(in, buffer, sizeof buffer); });
+        if (n < 0)
             return errno;
-        }
         if (n == 0)
             break;
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = ::write(out, buffer + written, size_t(n - written));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            written += w;
-        }
+        if (!WriteAll(out, buffer, n))
+            return errno;
         done += n;
     }
     return 0;

@@ -1,8 +1,8 @@
 #include "platform/journal/FileFacts.h"
+#include "platform/files/Interrupted.h"
 
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,19 +24,7 @@ quint64 Mix(quint64 h)
     return h;
 }
 
-bool ReadAt(int fd, char* buffer, qint64 size, qint64 offset)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, buffer + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
+bool ReadWhole(int fd, char* buffer, qint64 size, qint64 offset) { return ReadAt(fd, buffer, size, offset) == size; }
 
 } // namespace
 
@@ -110,7 +98,7 @@ TFileFacts Read(const QString& path)
     const qint64 tailStart = qMax(head, facts.Size - HashedEnd);
     thread_local std::vector<char> buffer;  // kept: no fresh 128 KiB per file
     buffer.resize(size_t(head + (facts.Size - tailStart)));
-    if (ReadAt(fd, buffer.data(), head, 0) && ReadAt(fd, buffer.data() + head, facts.Size - tailStart, tailStart)) {
+    if (ReadWhole(fd, buffer.data(), head, 0) && ReadWhole(fd, buffer.data() + head, facts.Size - tailStart, tailStart)) {
         facts.Hash = Hash(buffer.data(), qint64(buffer.size()), quint64(facts.Size));
         facts.Exists = facts.Hashed = true;
     }

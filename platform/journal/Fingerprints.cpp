@@ -14,9 +14,12 @@ TFileFacts TFingerprints::Of(const QString& source, const TFileFacts& status, co
     const bool settled = status.MTimeSec < QDateTime::currentSecsSinceEpoch() - SettledSeconds;
     if (!copy && status.Exists && settled && KeepsIdentity(source, status, targetFolder))
         return status;
+    using TAhead = TReadAhead<TFileFacts>;
     if (!m_prefetch)
-        m_prefetch = std::make_unique<TReadAhead<TFileFacts>>(m_order, &FileFacts::Read);
-    return m_prefetch->Take(source);
+        m_prefetch = std::make_unique<TAhead>(m_order, TAhead::EachFile(&FileFacts::Read), TAhead::TOrder::Follow);
+    if (std::optional<TFileFacts> facts = m_prefetch->Take(source))
+        return *facts;
+    return FileFacts::Read(source);
 }
 
 bool TFingerprints::KeepsIdentity(const QString& source, const TFileFacts& facts, const QString& targetFolder)

@@ -1,4 +1,5 @@
 #include "platform/journal/Journal.h"
+#include "platform/files/Interrupted.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,8 +7,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <tuple>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -51,6 +54,39 @@ bool ReadTime(const QString& text, TFileFacts& f)
     return okSec && (dot < 0 || okNsec);
 }
 
+// A journal's name: the start "yyyyMMdd-HHmmss-zzz", in UTC with "Z-" and a sequence of three
+// digits; without them (the first form) in local time.
+const QString TimeFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+const QRegularExpression NamePattern(QStringLiteral("^(\\d{8}-\\d{6}-\\d{3})(?:Z-(\\d{3}))?_"));
+
+// The moments at which the clock of Zone showed Wall (a local time written as if it were UTC),
+// earliest first: one, two in the autumn's repeated hour, and in the spring's skipped hour,
+// which no clock showed, the moment Wall stands for with the offset before it.
+QList<qint64> MomentsShowing(qint64 wall, const QTimeZone& zone)
+{
+    constexpr qint64 Day = 24 * 3600 * 1000;
+    const auto offsetAt = [&zone](qint64 moment) {
+        return qint64(zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(moment, Qt::UTC))) * 1000;
+    };
+    // A day either side, the zone has every offset a moment of that day can have.
+    const qint64 before = offsetAt(wall - Day), after = offsetAt(wall + Day);
+    QList<qint64> moments;
+    for (const qint64 offset : {before, after})
+        if (const qint64 moment = wall - offset; offsetAt(moment) == offset && !moments.contains(moment))
+            moments << moment;
+    std::sort(moments.begin(), moments.end());
+    return moments.isEmpty() ? QList<qint64>{wall - before} : moments;
+}
+
+// The earliest time the file system knows of File, in milliseconds since the epoch: its birth
+// where the file system records it, else its last change.
+qint64 FileMade(const QFileInfo& file)
+{
+    const QDateTime born = file.fileTime(QFileDevice::FileBirthTime);
+    const qint64 modified = file.lastModified().toMSecsSinceEpoch();
+    return born.isValid() ? std::min(born.toMSecsSinceEpoch(), modified) : modified;
+}
+
 // A file name's part that a journal's name can carry.
 QString NamePart(const QString& project)
 {
@@ -61,21 +97,15 @@ QString NamePart(const QString& project)
     return name.isEmpty() ? QStringLiteral("projet") : name.left(60);
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 QString Reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// The start of a run for its reader: the local time then, with its offset, so that it names
+// one moment even in the autumn's repeated hour.
+QString StartedText(const QDateTime& utc)
+{
+    const QDateTime local = utc.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
 
 } // namespace
 
@@ -86,18 +116,42 @@ QString Folder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/journals");
 }
 
-QStringList List(const QString& folder)
+TStart StartOf(const QString& fileName, qint64 fileMade, const QTimeZone& zone)
 {
-    // The names start with the date and time of the run: their order is the runs' order.
-    QStringList names = QDir(folder).entryList({QLatin1Char('*') + Suffix}, QDir::Files, QDir::Name | QDir::Reversed);
-    for (QString& name : names)
-        name = folder + QLatin1Char('/') + name;
-    return names;
+    const QRegularExpressionMatch name = NamePattern.match(fileName);
+    const QDate date = QDate::fromString(name.captured(1).left(8), QStringLiteral("yyyyMMdd"));
+    const QTime time = QTime::fromString(name.captured(1).mid(9), QStringLiteral("HHmmss-zzz"));
+    if (!date.isValid() || !time.isValid())
+        return {fileMade, 0};
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    if (name.capturedLength(2) > 0)
+        return {wall, name.captured(2).toInt()};
+    const QList<qint64> moments = MomentsShowing(wall, zone);
+    // The later moment only when the file was there by then: a run's journal is made as it starts.
+    return {moments.size() > 1 && fileMade >= moments.last() ? moments.last() : moments.first(), 0};
 }
 
-QString Last(const QString& folder)
+QStringList List(const QString& folder, const QTimeZone& zone)
 {
-    for (const QString& path : List(folder)) {
+    struct TListed {
+        QString Path;
+        TStart Start;
+    };
+    std::vector<TListed> listed;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QLatin1Char('*') + Suffix}, QDir::Files))
+        listed.push_back({file.filePath(), StartOf(file.fileName(), FileMade(file), zone)});
+    std::sort(listed.begin(), listed.end(), [](const TListed& a, const TListed& b) {
+        return std::tie(a.Start.Moment, a.Start.Sequence, a.Path) > std::tie(b.Start.Moment, b.Start.Sequence, b.Path);
+    });
+    QStringList paths;
+    for (const TListed& journal : listed)
+        paths << journal.Path;
+    return paths;
+}
+
+QString Last(const QString& folder, const QTimeZone& zone)
+{
+    for (const QString& path : List(folder, zone)) {
         TJournal journal;
         if (Read(path, journal, nullptr) && !journal.Undone)
             return path;
@@ -266,9 +320,9 @@ bool Read(const QString& path, TJournal& journal, QString* reason)
     return true;
 }
 
-void Prune(const QString& folder, int keep)
+void Prune(const QString& folder, int keep, const QTimeZone& zone)
 {
-    const QStringList journals = List(folder);
+    const QStringList journals = List(folder, zone);
     for (qsizetype i = keep; i < journals.size(); ++i) {
         QDir(journals[i].chopped(Suffix.size()) + KeptSuffix).removeRecursively();
         QFile::remove(journals[i]);
@@ -308,12 +362,12 @@ QString TJournalWriter::Open()
 {
     if (!QDir().mkpath(m_folder))
         return Reason(errno ? errno : EACCES);
-    const QDateTime now = QDateTime::currentDateTime();
-    // Names sort as the runs started: a name taken already gets the next millisecond.
+    // Named in UTC, which never shows a moment twice; a name taken already gets the next sequence.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     int code = EEXIST;
-    for (int n = 0; n < 1000 && code == EEXIST; ++n) {
-        const QString path = m_folder + QLatin1Char('/') + now.addMSecs(n).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                             QLatin1Char('_') + NamePart(m_project) + Suffix;
+    for (int sequence = 0; sequence < 1000 && code == EEXIST; ++sequence) {
+        const QString path = m_folder + QLatin1Char('/') + now.toString(TimeFormat) +
+                             QStringLiteral("Z-%1_").arg(sequence, 3, 10, QLatin1Char('0')) + NamePart(m_project) + Suffix;
         m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
             m_path = path;
@@ -327,7 +381,7 @@ QString TJournalWriter::Open()
     const QJsonObject header{{QStringLiteral("journal"), Journal::Version},
                              {QStringLiteral("project"), m_project},
                              {QStringLiteral("action"), m_action},
-                             {QStringLiteral("started"), now.toString(Qt::ISODateWithMs)}};
+                             {QStringLiteral("started"), StartedText(now)}};
     if (!WriteAll(m_fd, QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n'))
         return Reason(errno);
     Journal::Prune(m_folder);

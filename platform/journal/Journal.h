@@ -1,7 +1,8 @@
 #pragma once
 // The undo journal of one run: a text file of JSON lines in the user's data folder
-// (QStandardPaths::AppDataLocation + "/journals"), named by the run's start and its project
-// ("20261215-140502-123_Vacances.jsonl"). The first line says what run it is; then one line
+// (QStandardPaths::AppDataLocation + "/journals"), named by the run's start in UTC, a
+// sequence for runs started within the same millisecond, and its project
+// ("20261215-130502-123Z-000_Vacances.jsonl"). The first line says what run it is; then one line
 // per operation, written and handed to the system before the operation touches anything, so
 // a run that is killed leaves a journal complete up to the operation it had begun. The
 // format is described in docs/journal.md.
@@ -14,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <vector>
 
 enum class TJournalOp {
@@ -57,18 +59,32 @@ inline constexpr int Version = 2;
 // The journals' folder of this user.
 QString Folder();
 
-// The journals of Folder, newest first.
-QStringList List(const QString& folder);
+// When the run of a journal started, for ordering journals: the moment (milliseconds since
+// the epoch) and the sequence among runs started within that millisecond.
+struct TStart {
+    qint64 Moment = 0;
+    int Sequence = 0;
+};
+// The start of the journal named FileName. Names of the first form carry the local time of
+// Zone (the zone of the machine that wrote them): in the autumn's repeated hour such a name
+// stands for two moments an hour apart, and FileMade (the earliest time the file system
+// knows of the file: its birth, else its modification, in milliseconds since the epoch)
+// tells which, since a journal is made when its run starts. A name of neither form starts
+// at FileMade.
+TStart StartOf(const QString& fileName, qint64 fileMade, const QTimeZone& zone);
+
+// The journals of Folder, newest first. Zone: see StartOf.
+QStringList List(const QString& folder, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // The newest journal of Folder not yet taken back; empty when there is none.
-QString Last(const QString& folder);
+QString Last(const QString& folder, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // Reads a journal; a line cut short by a crash is left out. False when the file cannot
 // be read (the system's reason in Reason) or is no journal (Reason empty).
 bool Read(const QString& path, TJournal& journal, QString* reason);
 
 // Removes all but the newest Keep journals of Folder, with their kept originals.
-void Prune(const QString& folder, int keep = KeepCount);
+void Prune(const QString& folder, int keep = KeepCount, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // The line of an entry, and back (false: not a line of this format).
 QByteArray Line(const TJournalEntry& entry);

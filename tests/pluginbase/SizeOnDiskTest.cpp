@@ -62,3 +62,31 @@ TEST_F(SizeOnDiskTest, EveryRecountSeesTheFilesAsTheyAreThen)
     EXPECT_EQ(sizes.Of(photo), 3 * block);
     sizes.EndRecount();
 }
+
+// The announced photos are shared with a second thread; the plug-in also measures folder
+// nodes, which are not announced, between them.
+TEST_F(SizeOnDiskTest, AnAnnouncedRecountMeasuresAsAnUnannouncedOne)
+{
+    QStringList files;
+    for (int i = 0; i < 3 * TReadAhead<TFileStatus>::MeetBatch + 17; ++i) {
+        const QString path = TempPath(QStringLiteral("f%1 été/p%2 ☀.jpg").arg(i / 150).arg(i));
+        if (i % 50 != 7)
+            WriteTestFile(path, QByteArray(i * 97, 'x'));
+        files << path;
+    }
+    files.insert(200, TempPath("f1 été"));
+    files.insert(300, TempPath("nowhere/p.jpg"));
+    TSizeOnDisk sizes;
+    QList<qint64> expected;
+    for (const QString& file : files)
+        expected << sizes.Of(file);
+    sizes.BeginRecount();
+    sizes.Announce(files);
+    for (int i = 0; i < files.size(); ++i) {
+        if (i % 100 == 0) {
+            EXPECT_EQ(sizes.Of(QStringLiteral("Folder node")), 0);
+        }
+        EXPECT_EQ(sizes.Of(files[i]), expected[i]) << qPrintable(files[i]);
+    }
+    sizes.EndRecount();
+}

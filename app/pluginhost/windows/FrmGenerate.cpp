@@ -30,6 +30,16 @@ QProgressBar* MakeBar(QWidget* parent, const char* name, const QColor& fill)
     return bar;
 }
 
+// The time column's width as the list itself measures a line's icon and time.
+int TimeColumnWidth(QTreeWidget& list)
+{
+    auto* sample = new QTreeWidgetItem(&list, {QStringLiteral("00:00:00"), QString()});
+    sample->setIcon(0, list.style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    list.resizeColumnToContents(0);
+    delete sample;
+    return list.header()->sectionSize(0);
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -55,7 +65,12 @@ TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin
     LstComments->setHeaderHidden(true);
     LstComments->setRootIsDecorated(false);
     // The time column fits its icon and "hh:mm:ss" in the window's font.
-    LstComments->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Every line has an icon and "hh:mm:ss": the column is sized once for that, and the rows
+    // are of one height, so a run of many thousand lines costs the same per line at its end
+    // as at its start (measuring every row again for each line made long logs quadratic).
+    LstComments->setUniformRowHeights(true);
+    LstComments->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    LstComments->header()->resizeSection(0, TimeColumnWidth(*LstComments));
     LstComments->header()->setStretchLastSection(true);
     LblStep = MakeLabel(this, "LblStep", QStringLiteral("Avancement de l'étape"));
     PrgStep = MakeBar(this, "PrgStep", Qt::gray);
@@ -154,6 +169,15 @@ void TFrmGenerate::SaveGeometry() const
     GenerateSettings::Geometry.Write(saveGeometry());
 }
 
+void TFrmGenerate::ShowNewestLine()
+{
+    m_followPending = false;
+    if (!m_newestLine)
+        return;
+    LstComments->setCurrentItem(m_newestLine);
+    LstComments->scrollToItem(m_newestLine);
+}
+
 void TFrmGenerate::Information(const TInformationGenerate& info)
 {
     const TProgressUpdate update = ProgressUpdate(info);
@@ -162,8 +186,13 @@ void TFrmGenerate::Information(const TInformationGenerate& info)
                                                        QStyle::SP_MessageBoxCritical};
         auto* item = new QTreeWidgetItem(LstComments, {QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), info.Text});
         item->setIcon(0, style()->standardIcon(Icons[qMin<int>(info.Kind, 2)]));
-        LstComments->setCurrentItem(item);
-        LstComments->scrollToItem(item);
+        // The newest line is selected and shown once per turn of the event loop: a scroll lays
+        // the whole list out again, which for each of many lines would cost more than the run.
+        m_newestLine = item;
+        if (!m_followPending) {
+            m_followPending = true;
+            QMetaObject::invokeMethod(this, &TFrmGenerate::ShowNewestLine, Qt::QueuedConnection);
+        }
     }
     if (update.StepBar)
         PrgStep->setValue(*update.StepBar);

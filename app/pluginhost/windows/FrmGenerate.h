@@ -1,8 +1,8 @@
 #pragma once
 // The generation window: 100 ms after it is shown it builds the project text (the host may
-// stop there when photos are missing) and runs the plug-in's Generate on the UI thread. The
-// plug-in pumps events during its run, so "Abandon" stays live; its progress reports arrive
-// through Information.
+// stop there when photos are missing) and calls the plug-in's Generate. The plug-in does its
+// work off the UI thread while this thread's event loop turns, so the window stays live and
+// "Abandon" works; its progress reports arrive through Information, in order, on this thread.
 
 #include "app/i18n/MainMessages.h"
 #include "pluginapi/PlugInInterface.h"
@@ -15,6 +15,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class TFrmGenerate : public QDialog {
     Q_OBJECT
@@ -51,6 +52,7 @@ private:
     void Run();
     void Cancel();
     void SaveGeometry() const;
+    void ShowNewestLine();
 
     const TMainMessages& m_messages;
     ITesseraPlugIn* m_plugin;
@@ -59,4 +61,6 @@ private:
     bool m_started = false;  // the timer has been started: one run per window
     bool m_running = false;
     bool m_generateCalled = false;
+    QTreeWidgetItem* m_newestLine = nullptr;  // to select and show at the next turn
+    bool m_followPending = false;
 };

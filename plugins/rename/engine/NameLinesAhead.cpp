@@ -9,16 +9,17 @@ TNameLinesAhead::~TNameLinesAhead() = default;
 QStringList TNameLinesAhead::Of(const QString& photo, const QSet<QString>& operands)
 {
     if (!m_givenUp && (!m_ahead || operands != m_operands))
-        Restart(photo, operands);
+        Restart(operands);
     if (m_ahead) {
         ++m_served;
-        if (std::optional<QStringList> lines = m_ahead->Take(photo))
-            return *lines;
+        // Read ahead, unless the worker found they take the full metadata reader.
+        if (std::optional<std::optional<QStringList>> lines = m_ahead->Take(photo); lines && *lines)
+            return **lines;
     }
     return *SourceLines(photo, m_rs, &operands, false);
 }
 
-void TNameLinesAhead::Restart(const QString& photo, const QSet<QString>& operands)
+void TNameLinesAhead::Restart(const QSet<QString>& operands)
 {
     if (m_ahead && m_served < Ahead::Ahead && ++m_shortLived >= MaxShortLived)
         m_givenUp = true;  // masks change faster than a worker's reading can pay for itself
@@ -27,11 +28,9 @@ void TNameLinesAhead::Restart(const QString& photo, const QSet<QString>& operand
     m_served = 0;
     if (m_givenUp)
         return;
-    if (m_places.isEmpty())
-        for (int i = 0; i < m_photos.size(); ++i)
-            m_places.insert(m_photos[i], i);
-    // The lines for these operands, from this photo on.
-    m_ahead = std::make_unique<Ahead>(m_photos.mid(m_places.value(photo, 0)), [rs = m_rs, operands](const QString& path) {
-        return SourceLines(path, rs, &operands, true);
-    });
+    // The lines for these operands; the worker starts where the run takes its next photo.
+    m_ahead = std::make_unique<Ahead>(m_photos, Ahead::EachFile([rs = m_rs, operands](const QString& path) {
+                                          return SourceLines(path, rs, &operands, true);
+                                      }),
+                                      Ahead::TOrder::Follow);
 }

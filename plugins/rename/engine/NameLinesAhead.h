@@ -8,7 +8,6 @@
 #include "platform/files/ReadAhead.h"
 #include "platform/regional/RegionalSettings.h"
 
-#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -29,11 +28,10 @@ private:
     using Ahead = TReadAhead<std::optional<QStringList>>;
     static constexpr int MaxShortLived = 4;
 
-    void Restart(const QString& photo, const QSet<QString>& operands);
+    void Restart(const QSet<QString>& operands);
 
     const QStringList m_photos;
     const RegionalSettings m_rs;
-    QHash<QString, int> m_places;  // of each photo in the list
     QSet<QString> m_operands;      // those the worker reads for
     std::unique_ptr<Ahead> m_ahead;
     int m_served = 0;              // photos the current worker answered for

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -146,6 +147,30 @@ TEST_F(ThumbnailCacheTest, ThumbnailerAnswersOnTheUiThread)
         made[signal.at(0).toString()] = !signal.at(2).value<QImage>().isNull();
     EXPECT_TRUE(made.value(paths[0]));
     EXPECT_FALSE(made.value(paths[1], true));
+}
+
+// Scrolling on: a new request replaces what the last one left waiting, so only the jobs
+// already in flight (one per pool thread) finish of the rows gone.
+TEST_F(ThumbnailCacheTest, ANewRequestReplacesWhatWaits)
+{
+    TThumbnailer thumbnailer;
+    QSignalSpy ready(&thumbnailer, &TThumbnailer::ThumbnailReady);
+    const int threads = qMax(1, QThread::idealThreadCount());  // one job per core
+    QStringList gone, shown;
+    for (int i = 0; i < 2 * threads + 8; ++i)
+        gone << Picture(QStringLiteral("gone%1.jpg").arg(i));
+    for (int i = 0; i < 3; ++i)
+        shown << Picture(QStringLiteral("shown%1.jpg").arg(i));
+    thumbnailer.Request(gone, TThumbnailSize::Normal);
+    thumbnailer.Request(shown, TThumbnailSize::Normal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnailer.Idle(); }, 20000));
+    QSet<QString> answered;
+    for (const QList<QVariant>& signal : ready)
+        answered << signal.at(0).toString();
+    EXPECT_EQ(answered.size(), ready.size()) << "each made once";
+    for (const QString& path : shown)
+        EXPECT_TRUE(answered.contains(path)) << qPrintable(path);
+    EXPECT_LE(answered.size(), threads + shown.size());
 }
 
 } // namespace

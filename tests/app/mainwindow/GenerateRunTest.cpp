@@ -6,7 +6,11 @@
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -216,6 +220,58 @@ TEST_F(MainWindowTest, TheProjectPluginsRunEndsOnTermine)
     ASSERT_NE(Root(), nullptr);
     ASSERT_EQ(Root()->ChildCount(), 1);
     EXPECT_EQ(Root()->Child(0)->Data.FileName, photo);
+}
+
+// The real plug-in's run goes on off the window's thread: the window keeps handling its events
+// while a few thousand photos are copied (the run waits at its middle photo until the window
+// has handled a timer), and the longest the window's thread waited between two turns is
+// reported.
+TEST_F(MainWindowTest, TheWindowStaysLiveDuringARunOfTheRealPlugin)
+{
+    constexpr int Count = 3000;
+    const QString target = TempPath(QStringLiteral("cible"));
+    QSettings().setValue(QStringLiteral("Ren/CopyDirectory"), target);
+    StartWithNewProject();
+    for (int i = 0; i < Count; ++i) {
+        const QString photo = TempPath(QStringLiteral("photos/p%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+        WriteTestFile(photo, QByteArray::number(i));
+        window->Project().AddPhotoNode(photo, Root(), TAttachMode::AddChildLast)->Data.Rotate = RotateNone;
+    }
+    const QString go = TempPath(QStringLiteral("go"));
+    qputenv("MBT_RUN_HOLD", QStringLiteral("%1:%2").arg(Count / 2).arg(go).toLocal8Bit());
+    modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
+    qint64 longestStall = 0;
+    int lines = 0;
+    modal.Then([&](QDialog& d) {
+        auto& run = static_cast<TFrmGenerate&>(d);
+        QElapsedTimer sinceLastTurn;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            if (run.Running())
+                longestStall = std::max(longestStall, sinceLastTurn.elapsed());
+            // The run holds at its middle photo: the window's thread is live to let it go on.
+            if (QFileInfo::exists(go + QStringLiteral(".held")))
+                WriteTestFile(go, "go");
+            sinceLastTurn.restart();
+        });
+        sinceLastTurn.start();
+        turns.start(0);
+        run.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 120000));
+        turns.stop();
+        lines = run.LstComments->topLevelItemCount();
+        run.BtnEnd->click();
+        return run.result();
+    });
+    dialogs.Answers = {mrNo};
+    Trigger(Act().ActGenerate);
+    qunsetenv("MBT_RUN_HOLD");
+    EXPECT_TRUE(QFileInfo::exists(go)) << "the window's thread handled a timer while the run was held";
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), Count);
+    EXPECT_GE(lines, Count);
+    RecordProperty("longest_window_stall_ms", int(longestStall));
+    std::printf("longest stall of the window's thread during a run of %d photos: %lld ms\n", Count,
+                static_cast<long long>(longestStall));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "app/i18n/windows/LanguageManager.h"
 #include "app/tools/RotateImage.h"
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/JpegSegments.h"
 #include "platform/picture/JpegTransform.h"
+#include "platform/picture/PictureFormats.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
 #include "tests/platform/exif/PhotoFixtures.h"
@@ -10,6 +12,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QSettings>
+#include <QWidget>
 
 #include <map>
 #include <set>
@@ -42,6 +46,8 @@ std::array<QRgb, 4> TurnedCorners(quint8 code)
 
 class RotateImageTest : public TempDirTest {
 protected:
+    const TMainMessages messages;  // the built-in French texts
+
     // A 64 x 48 quadrant photo (whole 16 x 16 blocks, so nothing is trimmed) with a full set
     // of metadata: EXIF with a thumbnail, XMP, ICC and a comment.
     QString TaggedPhoto(const QString& name, const char* orientation)
@@ -101,7 +107,7 @@ TEST_F(RotateImageTest, AutomaticTurnFollowsOrientationAndKeepsTheMetadata)
     const QString source = TaggedPhoto("photo.jpg", "6");
     const ReadBack before = ReadPhotoMetadata(source);
     const QString dest = TempPath("turned.jpg");
-    ASSERT_TRUE(RotateFile(source, dest, RotateAuto));
+    ASSERT_TRUE(RotateFile(source, dest, RotateAuto, messages));
 
     const QImage turned(dest, "jpeg");
     ASSERT_EQ(turned.size(), QSize(48, 64));
@@ -144,7 +150,7 @@ TEST_F(RotateImageTest, ExplicitCodesTurnRegardlessOfOrientation)
     const QString source = TaggedPhoto("photo.jpg", "6");
     for (quint8 code : {RotateLeft, RotateRight, RotateUpsideDown}) {
         const QString dest = TempPath(QStringLiteral("turned%1.jpg").arg(code));
-        ASSERT_TRUE(RotateFile(source, dest, code)) << int(code);
+        ASSERT_TRUE(RotateFile(source, dest, code, messages)) << int(code);
         const QImage turned(dest, "jpeg");
         EXPECT_EQ(turned.size(), code == RotateUpsideDown ? QSize(64, 48) : QSize(48, 64)) << int(code);
         EXPECT_EQ(Corners(turned), TurnedCorners(code)) << int(code);
@@ -182,14 +188,14 @@ TEST_F(RotateImageTest, NoTurnAnswersFalseAndWritesNothing)
     };
     const QStringList files = Files();
     for (const Row& row : rows)
-        EXPECT_FALSE(RotateFile(row.source, TempPath("dest.out"), row.code)) << row.name;
+        EXPECT_FALSE(RotateFile(row.source, TempPath("dest.out"), row.code, messages)) << row.name;
     EXPECT_EQ(Files(), files);
 }
 
 TEST_F(RotateImageTest, PartialBlocksAreTrimmed)
 {
     const QString source = PlainPhoto("odd.jpg", 1001, 750);
-    ASSERT_TRUE(RotateFile(source, TempPath("turned.jpg"), RotateRight));
+    ASSERT_TRUE(RotateFile(source, TempPath("turned.jpg"), RotateRight, messages));
     EXPECT_EQ(QImageReader(TempPath("turned.jpg")).size(), QSize(736, 1001));
 }
 
@@ -199,8 +205,8 @@ TEST_F(RotateImageTest, JpegsUnderEveryJpegNameTurnLosslessly)
     for (const char* name : {"a.jpe", "b.JFIF", "c.jpeg"}) {
         const QString source = PlainPhoto(QString::fromLatin1(name), 32, 32, JpegSampling::S444);
         const QString once = TempPath(QStringLiteral("once_") + name), back = TempPath(QStringLiteral("back_") + name);
-        ASSERT_TRUE(RotateFile(source, once, RotateLeft)) << name;
-        ASSERT_TRUE(RotateFile(once, back, RotateRight)) << name;
+        ASSERT_TRUE(RotateFile(source, once, RotateLeft, messages)) << name;
+        ASSERT_TRUE(RotateFile(once, back, RotateRight, messages)) << name;
         EXPECT_EQ(ReadTestFile(back), ReadTestFile(source)) << name;
     }
 }
@@ -213,7 +219,7 @@ TEST_F(RotateImageTest, GifStaysAnAnimatedGif)
         const QString source = TempPath(interlaced ? "interlaced.gif" : "anim.gif");
         WriteGif(source, {{first, 20}, {second, 50}}, 0, interlaced);
         const QString dest = TempPath(interlaced ? "interlaced_turned.gif" : "anim_turned.gif");
-        ASSERT_TRUE(RotateFile(source, dest, RotateUpsideDown));
+        ASSERT_TRUE(RotateFile(source, dest, RotateUpsideDown, messages));
 
         QImageReader reader(dest);
         EXPECT_EQ(reader.format(), "gif");
@@ -239,9 +245,9 @@ TEST_F(RotateImageTest, LosslessFormatsComeBackPixelExact)
         const QString half = TempPath(QStringLiteral("half.") + format);
         const QString back = TempPath(QStringLiteral("back.") + format);
         ASSERT_TRUE(original.save(source, format));
-        ASSERT_TRUE(RotateFile(source, half, RotateLeft)) << format;
+        ASSERT_TRUE(RotateFile(source, half, RotateLeft, messages)) << format;
         EXPECT_EQ(QImageReader(half).size(), QSize(5, 7));
-        ASSERT_TRUE(RotateFile(half, back, RotateRight)) << format;
+        ASSERT_TRUE(RotateFile(half, back, RotateRight, messages)) << format;
         EXPECT_EQ(QImageReader(back).format(), format);
         EXPECT_EQ(QImage(back).convertToFormat(QImage::Format_RGB32), original) << format;
     }
@@ -261,13 +267,13 @@ TEST_F(RotateImageTest, FormatWithoutWriterIsLeftToTheCaller)
     const QString source = TempPath("scan.tga");
     WriteTestFile(source, tga);
     ASSERT_FALSE(QImage(source).isNull());
-    EXPECT_FALSE(RotateFile(source, TempPath("turned.tga"), RotateRight));
+    EXPECT_FALSE(RotateFile(source, TempPath("turned.tga"), RotateRight, messages));
     EXPECT_FALSE(QFile::exists(TempPath("turned.tga")));
 
     // Without a destination (the preview) the picture still turns in memory.
     std::optional<Picture> picture = Picture::Load(source);
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(RotatePicture(*picture, QString(), RotateRight));
+    EXPECT_TRUE(RotatePicture(*picture, QString(), RotateRight, messages));
     EXPECT_EQ(picture->Image().pixel(0, 0), QImage(source).pixel(0, 1));
 }
 
@@ -277,7 +283,7 @@ TEST_F(RotateImageTest, PreviewTurnsInMemoryOnly)
     std::optional<Picture> picture = Picture::Load(source);
     ASSERT_TRUE(picture);
     const QStringList files = Files();
-    ASSERT_TRUE(RotatePicture(*picture, QString(), RotateAuto));
+    ASSERT_TRUE(RotatePicture(*picture, QString(), RotateAuto, messages));
     EXPECT_EQ(picture->Image().size(), QSize(48, 64));
     EXPECT_EQ(Corners(picture->Image()), TurnedCorners(RotateLeft));
     EXPECT_EQ(Files(), files);
@@ -286,10 +292,10 @@ TEST_F(RotateImageTest, PreviewTurnsInMemoryOnly)
 TEST_F(RotateImageTest, UnreadableSourceOrDestinationRaises)
 {
     WriteTestFile(TempPath("broken.jpg"), "not a jpeg");
-    EXPECT_THROW(RotateFile(TempPath("broken.jpg"), TempPath("out.jpg"), RotateRight), EMarrowbyError);
-    EXPECT_THROW(RotateFile(TempPath("missing.png"), TempPath("out.png"), RotateRight), EMarrowbyError);
+    EXPECT_THROW(RotateFile(TempPath("broken.jpg"), TempPath("out.jpg"), RotateRight, messages), EMarrowbyError);
+    EXPECT_THROW(RotateFile(TempPath("missing.png"), TempPath("out.png"), RotateRight, messages), EMarrowbyError);
     const QString source = PlainPhoto("plain.jpg");
-    EXPECT_THROW(RotateFile(source, TempPath("no/such/folder/out.jpg"), RotateRight), EMarrowbyError);
+    EXPECT_THROW(RotateFile(source, TempPath("no/such/folder/out.jpg"), RotateRight, messages), EMarrowbyError);
     EXPECT_FALSE(QFile::exists(TempPath("out.jpg")));
 }
 
@@ -298,7 +304,7 @@ TEST_F(RotateImageTest, ExistingDestinationIsReplacedWhole)
     const QString source = TaggedPhoto("photo.jpg", "3");
     const QString dest = TempPath("dest.jpg");
     WriteTestFile(dest, QByteArray(100000, 'x'));
-    ASSERT_TRUE(RotateFile(source, dest, RotateAuto));
+    ASSERT_TRUE(RotateFile(source, dest, RotateAuto, messages));
     EXPECT_EQ(QImage(dest, "jpeg").size(), QSize(64, 48));
     EXPECT_EQ(Files(), QStringList({"dest.jpg", "photo.jpg"}));
 }
@@ -342,7 +348,7 @@ TEST_F(RotateImageTest, CameraPhotosKeepEveryByteOfTheirExifSegment)
         ASSERT_FALSE(beforeTags[row.makerNoteKey].empty()) << row.name << ": the fixture's maker note is read";
         ASSERT_EQ(beforeTags["Exif.Image.0xfe55"], "private vendor text") << row.name;
 
-        ASSERT_TRUE(RotateFile(source, dest, RotateAuto)) << row.name;
+        ASSERT_TRUE(RotateFile(source, dest, RotateAuto, messages)) << row.name;
         EXPECT_EQ(QImageReader(dest).size(), QSize(48, 64)) << row.name;
 
         // Byte for byte: the segment outside the rewritten values and the thumbnail.
@@ -408,7 +414,7 @@ TEST_F(RotateImageTest, TiffKeepsItsMetadata)
     ASSERT_EQ(before.iptc.size(), 2u);
 
     const QString dest = TempPath("turned.tif");
-    ASSERT_TRUE(RotateFile(source, dest, RotateRight));
+    ASSERT_TRUE(RotateFile(source, dest, RotateRight, messages));
     // Pixels compared one by one: the images also carry colour spaces made from the profile.
     const auto pixels = [](const QImage& image) {
         std::vector<QRgb> all;
@@ -443,14 +449,14 @@ TEST_F(RotateImageTest, ReadOnlyDestinationIsRefusedAndPermissionsFollowTheSourc
     const QString locked = TempPath("locked.jpg");
     WriteTestFile(locked, "keep me");
     ASSERT_TRUE(QFile::setPermissions(locked, P::ReadOwner | P::ReadGroup));
-    EXPECT_THROW(RotateFile(source, locked, RotateRight), EMarrowbyError);
+    EXPECT_THROW(RotateFile(source, locked, RotateRight, messages), EMarrowbyError);
     EXPECT_EQ(ReadTestFile(locked), "keep me");
 
     // A turn in place of a read-only photo is refused the same way.
     const QString lockedPhoto = PlainPhoto("locked-photo.jpg");
     const QByteArray lockedBytes = ReadTestFile(lockedPhoto);
     ASSERT_TRUE(QFile::setPermissions(lockedPhoto, P::ReadOwner));
-    EXPECT_THROW(RotateFile(lockedPhoto, lockedPhoto, RotateRight), EMarrowbyError);
+    EXPECT_THROW(RotateFile(lockedPhoto, lockedPhoto, RotateRight, messages), EMarrowbyError);
     EXPECT_EQ(ReadTestFile(lockedPhoto), lockedBytes);
 
     // A new file, a replaced one and a photo turned in place get the source's permission bits.
@@ -463,10 +469,10 @@ TEST_F(RotateImageTest, ReadOnlyDestinationIsRefusedAndPermissionsFollowTheSourc
     ASSERT_TRUE(QFile::setPermissions(inPlace, P::ReadOwner | P::WriteOwner | P::ExeOther));
     const QStringList files = Files();
     for (const QString& dest : {TempPath("new.jpg"), replaced}) {
-        ASSERT_TRUE(RotateFile(source, dest, RotateRight));
+        ASSERT_TRUE(RotateFile(source, dest, RotateRight, messages));
         EXPECT_EQ(QFile::permissions(dest) & ~(P::ReadUser | P::WriteUser | P::ExeUser), bits) << dest.toStdString();
     }
-    ASSERT_TRUE(RotateFile(inPlace, inPlace, RotateRight));
+    ASSERT_TRUE(RotateFile(inPlace, inPlace, RotateRight, messages));
     EXPECT_EQ(QFile::permissions(inPlace) & ~(P::ReadUser | P::WriteUser | P::ExeUser),
               P::ReadOwner | P::WriteOwner | P::ExeOther);
     EXPECT_EQ(QImageReader(inPlace).size(), QSize(48, 64));
@@ -481,10 +487,56 @@ TEST_F(RotateImageTest, PictureClaimingAHugeSizeIsRefusedFromItsHeader)
     const QString source = TempPath("huge.jpg");
     WriteTestFile(source, JpegClaimingSize(65000, 65000));
     try {
-        RotateFile(source, TempPath("out.jpg"), RotateRight);
+        RotateFile(source, TempPath("out.jpg"), RotateRight, messages);
         ADD_FAILURE() << "no error";
     } catch (const EMarrowbyError& error) {
         EXPECT_TRUE(QString(error.Message()).contains(QStringLiteral("65000 × 65000"))) << error.what();
     }
     EXPECT_FALSE(QFile::exists(TempPath("out.jpg")));
+}
+
+// The rotating copy's errors are messages of the program's catalogue: the English file the
+// program applies at start gives their texts, the built-in ones are French.
+TEST_F(RotateImageTest, ErrorsSpeakTheLanguageApplied)
+{
+    TMainMessages english;
+    {
+        QSettings().remove(QStringLiteral("language"));
+        QWidget window;
+        window.setObjectName(QStringLiteral("FrmPrincipal"));
+        TLanguageManager languages(english, OutputDir() + QStringLiteral("/data/Languages"), {}, &window);
+        languages.BuildLanguageMenu(nullptr);
+        ASSERT_EQ(languages.CurrentLanguage(), QStringLiteral("English"));
+    }
+    const QString plain = PlainPhoto("plain.jpg"), broken = TempPath("broken.jpg"), huge = TempPath("huge.jpg");
+    const QString out = TempPath("out.jpg"), nowhere = TempPath("no/such/folder/out.jpg"), locked = TempPath("locked.jpg");
+    WriteTestFile(broken, "not a jpeg");
+    WriteTestFile(huge, JpegClaimingSize(65000, 65000));
+    WriteTestFile(locked, "keep me");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    const QString side = QString::number(MaxPictureSide), megapixels = QString::number(MaxPicturePixels / 1'000'000);
+    const struct {
+        const char* name;
+        QString source, dest, english, french;
+    } rows[] = {
+        {"CannotRead", broken, out, "Cannot read the picture " + broken, "Impossible de lire l'image " + broken},
+        {"CannotWrite", plain, nowhere, "Cannot write the file " + nowhere, "Impossible d'écrire le fichier " + nowhere},
+        {"TooLarge", huge, out,
+         "The picture " + huge + " is too large to be turned (65000 × 65000 pixels; at most " + side + " pixels a side and " +
+             megapixels + " megapixels)",
+         "L'image " + huge + " est trop grande pour être tournée (65000 × 65000 pixels ; au plus " + side +
+             " pixels de côté et " + megapixels + " mégapixels)"},
+        {"ReadOnly", plain, locked, "The file " + locked + " is read-only: it is not replaced",
+         "Le fichier " + locked + " est en lecture seule : il n'est pas remplacé"},
+    };
+    for (const auto& row : rows)
+        for (const auto& [texts, expected] : {std::pair{&std::as_const(english), row.english}, std::pair{&messages, row.french}}) {
+            QString error;
+            try {
+                RotateFile(row.source, row.dest, RotateRight, *texts);
+            } catch (const EMarrowbyError& e) {
+                error = e.Message();
+            }
+            EXPECT_EQ(error, expected) << row.name;
+        }
 }

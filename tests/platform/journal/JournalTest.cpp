@@ -6,8 +6,10 @@
 #include "platform/journal/Undo.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 
 namespace {
 
@@ -81,7 +83,9 @@ TEST_F(JournalFileTest, LineCutShortByAKillEndsWhatIsKnown)
                       QString());
         path = writer.Path();
     }
-    EXPECT_TRUE(QFileInfo(path).fileName().endsWith(QStringLiteral("_Vacances_été.jsonl"))) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(path).fileName().endsWith(QStringLiteral("Z-000_Vacances_été.jsonl"))) << path.toStdString();
+    const qint64 started = Journal::StartOf(QFileInfo(path).fileName(), 0, QTimeZone::systemTimeZone()).Moment;
+    EXPECT_LE(std::abs(started - QDateTime::currentMSecsSinceEpoch()), 60 * 1000) << "named by its start in UTC";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("{\"op\":\"move\",\"source\":\"c\",\"tar");
@@ -116,6 +120,97 @@ TEST_F(JournalFileTest, OnlyTheNewestJournalsAndTheirKeptOriginalsStay)
     EXPECT_FALSE(QFileInfo::exists(made.first()));
     EXPECT_FALSE(QFileInfo::exists(made.first().chopped(6) + QStringLiteral(".kept")));
     EXPECT_TRUE(QFileInfo::exists(made.last().chopped(6) + QStringLiteral(".kept")));
+}
+
+namespace {
+
+// Paris changed its clocks on 29 October 2023 (03:00 summer time became 02:00, so the clock
+// showed 02:00 to 03:00 twice: 00:00 to 01:00 UTC, then 01:00 to 02:00 UTC) and on 31 March
+// 2024 (02:00 became 03:00: no clock showed 02:30).
+QTimeZone Paris() { return QTimeZone("Europe/Paris"); }
+
+qint64 Utc(const char* iso) { return QDateTime::fromString(QLatin1String(iso), Qt::ISODateWithMs).toMSecsSinceEpoch(); }
+
+struct StartRow {
+    std::string name;
+    QString fileName;
+    const char* made;  // the earliest time the file system knows of the file
+    const char* start;
+    int sequence;
+};
+
+class JournalStartTest : public ::testing::TestWithParam<StartRow> {};
+
+const StartRow StartRows[] = {
+    {"UtcName", "20231029-003000-000Z-000_p.jsonl", "2030-01-01T00:00:00Z", "2023-10-29T00:30:00Z", 0},
+    {"UtcNameWithItsSequence", "20231029-003000-000Z-012_p.jsonl", "2030-01-01T00:00:00Z", "2023-10-29T00:30:00Z", 12},
+    {"LocalNameInSummer", "20230715-120000-000_p.jsonl", "2023-07-15T10:00:00.2Z", "2023-07-15T10:00:00Z", 0},
+    {"LocalNameInWinter", "20231215-120000-000_p.jsonl", "2023-12-15T11:00:00.2Z", "2023-12-15T11:00:00Z", 0},
+    {"LocalNameJustBeforeTheRepeatedHour", "20231029-015959-999_p.jsonl", "2023-10-28T23:59:59.999Z",
+     "2023-10-28T23:59:59.999Z", 0},
+    {"RepeatedHourFirstTime", "20231029-023000-000_p.jsonl", "2023-10-29T00:30:00.2Z", "2023-10-29T00:30:00Z", 0},
+    {"RepeatedHourFirstTimeKnownByALaterWrite", "20231029-023000-000_p.jsonl", "2023-10-29T01:20:00Z",
+     "2023-10-29T00:30:00Z", 0},
+    {"RepeatedHourSecondTime", "20231029-023000-000_p.jsonl", "2023-10-29T01:30:00.2Z", "2023-10-29T01:30:00Z", 0},
+    {"LocalNameJustAfterTheRepeatedHour", "20231029-030000-000_p.jsonl", "2023-10-29T02:00:00.2Z",
+     "2023-10-29T02:00:00Z", 0},
+    {"SkippedHourNoClockShowed", "20240331-023000-000_p.jsonl", "2024-03-31T01:30:00Z", "2024-03-31T01:30:00Z", 0},
+    {"NameOfNeitherForm", "notes.jsonl", "2023-10-29T01:10:00Z", "2023-10-29T01:10:00Z", 0},
+    {"ImpossibleDateInTheName", "20231399-250000-000_p.jsonl", "2023-10-29T01:10:00Z", "2023-10-29T01:10:00Z", 0},
+};
+
+} // namespace
+
+TEST_P(JournalStartTest, NameTellsWhenItsRunStarted)
+{
+    ASSERT_TRUE(Paris().isValid());
+    const StartRow& row = GetParam();
+    const Journal::TStart start = Journal::StartOf(row.fileName, Utc(row.made), Paris());
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(start.Moment, Qt::UTC), QDateTime::fromMSecsSinceEpoch(Utc(row.start), Qt::UTC));
+    EXPECT_EQ(start.Sequence, row.sequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, JournalStartTest, ::testing::ValuesIn(StartRows), RowName());
+
+// Journals of both forms around the autumn's clock change, each named as the program of its
+// time named it: listed, undone and pruned in the order their runs started, which their
+// names' order is not (a local 02:10 of the second pass came after 02:30 of the first).
+TEST_F(JournalFileTest, JournalsOfBothFormsAreOrderedAsTheirRunsStarted)
+{
+    ASSERT_TRUE(Paris().isValid());
+    const QString folder = TempPath(QStringLiteral("journals"));
+    const struct {
+        const char* name;
+        const char* made;  // the file's time, for the first form
+    } runs[] = {
+        // Newest first.
+        {"20231029-020000-000Z-000_g", nullptr},
+        {"20231029-011500-000Z-001_f", nullptr},
+        {"20231029-011500-000Z-000_e", nullptr},
+        {"20231029-021000-000_d", "2023-10-29T01:10:01Z"},
+        {"20231029-004500-000Z-000_c", nullptr},
+        {"20231029-023000-000_b", "2023-10-29T00:30:01Z"},
+        {"20231029-014500-000_a", "2023-10-28T23:45:01Z"},
+    };
+    QStringList expected;
+    for (const auto& run : runs) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(run.name) + QStringLiteral(".jsonl");
+        WriteTestFile(path, R"({"journal":2,"project":"/p/x.mrn","action":"rename","started":"2023-10-29T02:30:00.000"})"
+                            "\n");
+        WriteTestFile(path.chopped(6) + QStringLiteral(".kept/1-a.jpg"), "original");
+        if (run.made) {
+            ASSERT_EQ(FileActions::SetModificationTime(path, Utc(run.made) / 1000, 0), QString());
+        }
+        expected << path;
+    }
+    Journal::MarkUndone(expected.first());
+
+    EXPECT_EQ(Journal::List(folder, Paris()), expected);
+    EXPECT_EQ(Journal::Last(folder, Paris()), expected.at(1)) << "the newest run not taken back";
+    Journal::Prune(folder, 3, Paris());
+    EXPECT_EQ(Journal::List(folder, Paris()), expected.mid(0, 3));
+    EXPECT_TRUE(QFileInfo::exists(expected.at(2).chopped(6) + QStringLiteral(".kept")));
+    EXPECT_FALSE(QFileInfo::exists(expected.at(3).chopped(6) + QStringLiteral(".kept")));
 }
 
 // The fingerprint sees a change in the first or the last 64 KiB, and a change of size.
