@@ -7,10 +7,14 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libexiv2-dev libturbojpeg0-dev libgif-dev
+  # HEIC/HEIF/AVIF pictures; the metadata and a frame of videos
+  libheif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   libimage-exiftool-perl
   libjpeg-turbo-progs jhead
+  # the tests make their HEIC, AVIF and video files with these
+  libheif-examples ffmpeg
 )
 
 missing=()

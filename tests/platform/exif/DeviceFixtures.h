@@ -1,0 +1,20 @@
+#pragma once
+// The files today's phones and cameras write, made by the tests with Debian's own tools: a
+// phone's HEIC (libheif's encoder, with its EXIF), an AVIF, a raw file laid out as a DNG (a
+// TIFF with the DNG tags, its first image a reduced preview, written through Qt and Exiv2),
+// and MP4/MOV clips (FFmpeg) with a creation time. Each fails the test when it cannot be made.
+
+#include "tests/platform/exif/PhotoFixtures.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+
+// A HEIC (or, for a path ending in ".avif", an AVIF) of Size whose EXIF holds Metadata's tags.
+void WriteHeif(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
+// A DNG of Size: a reduced RGB preview as its first image, with Metadata's EXIF tags (Make,
+// Model, the dates) beside the DNG version.
+void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
+// A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
+// (none when invalid); MP4 or MOV by the path's extension.
+void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
