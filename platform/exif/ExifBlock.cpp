@@ -264,7 +264,7 @@ ExifBlock ReadExif(const QString& path)
     if (layout == TExifLayout::JpegMarkers) {
         if (const std::optional<QByteArray> head = ReadJpegHead(path))
             block.d->Decode(ExifPayload(*head));
-    } else if (layout == TExifLayout::TiffStructure) {
+    } else if (layout == TExifLayout::Exiv2Reader) {
         exivcompat::SilenceExiv2();
         try {
             exivcompat::ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());

@@ -17,9 +17,19 @@ enum class TMediaKind {
 
 // Where a file's EXIF block is read from.
 enum class TExifLayout {
-    None,           // not read: the file has no EXIF block
-    JpegMarkers,    // the APP1 segment of a JPEG
-    TiffStructure,  // the file's own TIFF structure
+    None,         // not read: the file has no EXIF block
+    JpegMarkers,  // the APP1 segment of a JPEG
+    Exiv2Reader,  // Exiv2's reader of the format: TIFF structures, raw files, BMFF boxes
+    Container,    // a video's container (QuickTime, MP4, Matroska …): no EXIF, its own tags
+};
+
+// Where a thumbnail's or a preview's pixels come from.
+enum class TPixelSource {
+    None,        // nothing reads them here: the kind's icon stands for the file
+    Qt,          // Qt's image readers (QtFormat)
+    Heif,        // libheif: HEIC, HEIF, AVIF
+    RawPreview,  // the JPEG preview a raw file embeds (Exiv2's preview manager)
+    VideoFrame,  // a frame of the clip (FFmpeg's libraries)
 };
 
 struct TMediaFormat {
@@ -28,8 +38,10 @@ struct TMediaFormat {
     const char* QtFormat;   // the name Qt's image readers know it by; nullptr: the extension
     TExifLayout Exif;
     // The rotation commands may give it a code: the formats the rename run has always offered
-    // to turn. Other pictures are copied as they are.
+    // to turn. Other pictures are copied as they are, and raw files, HEIF and videos are never
+    // rewritten.
     bool Rotatable;
+    TPixelSource Pixels;
 };
 
 // Every row, the pictures first in the picture loader's order.

@@ -142,12 +142,12 @@ TEST(PhotoFacts, ImageFilesAreKnownByTheirWholeExtension)
         EXPECT_EQ(IsImageFile(QString::fromLatin1(row.path)), row.image) << row.path;
 }
 
-TEST(PhotoFacts, PictureMaskListsTheFortyExtensions)
+TEST(PhotoFacts, PictureMaskListsTheFortyExtensionsThenTodaysPhotos)
 {
     const QString mask = PictureMask();
     EXPECT_TRUE(mask.startsWith("*.bmp;*.ico;*.wmf;*.emf;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.png;"));
-    EXPECT_TRUE(mask.endsWith(";*.cut;*.psp"));
-    EXPECT_EQ(mask.split(';').size(), 40);
+    EXPECT_TRUE(mask.contains(";*.cut;*.psp;*.heic;"));
+    EXPECT_EQ(mask.split(';').size(), 46);
     for (const QString& entry : mask.split(';'))
         EXPECT_TRUE(IsImageFile("photo" + entry.mid(1))) << entry.toStdString();
 }

@@ -18,24 +18,30 @@ TEST(MediaKinds, EachKindIsKnownByItsExtensionInAnyCase)
         const char* qtFormat;
         TExifLayout exif;
         bool rotatable;
+        TPixelSource pixels;
     };
     const Row rows[] = {
-        {"/p/a.JPG", Picture, "jpeg", JpegMarkers, true},
-        {"/p/b.Jpe", Picture, "jpeg", JpegMarkers, false},
-        {"/p/c.JFIF", Picture, "jpeg", None, false},
-        {"/p/d.TiF", Picture, "tiff", TiffStructure, false},
-        {"/p/e.Png", Picture, "png", None, false},
-        {"/p/f.gif", Picture, "gif", None, true},
-        {"/p/g.DIB", Picture, "bmp", None, false},
-        {"/p/h.psp", Picture, "psp", None, false},
-        {"/p/i.NEF", Raw, nullptr, TiffStructure, false},
-        {"/p/j.Cr2", Raw, nullptr, None, false},
-        {"/p/k.xmp", Sidecar, nullptr, None, false},
-        {"/p/l.THM", Sidecar, nullptr, None, false},
-        {"/p/m.Mov", Video, nullptr, None, false},
-        {"/p/n.MP4", Video, nullptr, None, false},
-        {"/p/photo.2004.jpeg", Picture, "jpeg", JpegMarkers, true},
-        {".jpg", Picture, "jpeg", JpegMarkers, true},  // a name that is all extension still has one
+        {"/p/a.JPG", Picture, "jpeg", JpegMarkers, true, TPixelSource::Qt},
+        {"/p/b.Jpe", Picture, "jpeg", JpegMarkers, false, TPixelSource::Qt},
+        {"/p/c.JFIF", Picture, "jpeg", None, false, TPixelSource::Qt},
+        {"/p/d.TiF", Picture, "tiff", Exiv2Reader, false, TPixelSource::Qt},
+        {"/p/e.Png", Picture, "png", None, false, TPixelSource::Qt},
+        {"/p/f.gif", Picture, "gif", None, true, TPixelSource::Qt},
+        {"/p/g.DIB", Picture, "bmp", None, false, TPixelSource::Qt},
+        {"/p/h.psp", Picture, "psp", None, false, TPixelSource::Qt},
+        {"/p/IMG_0001.HEIC", Picture, nullptr, Exiv2Reader, false, TPixelSource::Heif},
+        {"/p/a.avif", Picture, nullptr, Exiv2Reader, false, TPixelSource::Heif},
+        {"/p/a.WebP", Picture, "webp", Exiv2Reader, false, TPixelSource::Qt},
+        {"/p/i.NEF", Raw, nullptr, Exiv2Reader, false, TPixelSource::RawPreview},
+        {"/p/j.Cr2", Raw, nullptr, Exiv2Reader, false, TPixelSource::RawPreview},
+        {"/p/j.CR3", Raw, nullptr, Exiv2Reader, false, TPixelSource::RawPreview},
+        {"/p/k.xmp", Sidecar, nullptr, None, false, TPixelSource::None},
+        {"/p/l.THM", Sidecar, nullptr, None, false, TPixelSource::None},
+        {"/p/m.Mov", Video, nullptr, Container, false, TPixelSource::VideoFrame},
+        {"/p/n.MP4", Video, nullptr, Container, false, TPixelSource::VideoFrame},
+        {"/p/o.mkv", Video, nullptr, Container, false, TPixelSource::VideoFrame},
+        {"/p/photo.2004.jpeg", Picture, "jpeg", JpegMarkers, true, TPixelSource::Qt},
+        {".jpg", Picture, "jpeg", JpegMarkers, true, TPixelSource::Qt},  // a name that is all extension still has one
     };
     for (const Row& row : rows) {
         const TMediaFormat* format = MediaFormatOf(QString::fromLatin1(row.path));
@@ -44,6 +50,7 @@ TEST(MediaKinds, EachKindIsKnownByItsExtensionInAnyCase)
         EXPECT_STREQ(format->QtFormat, row.qtFormat) << row.path;
         EXPECT_EQ(format->Exif, row.exif) << row.path;
         EXPECT_EQ(format->Rotatable, row.rotatable) << row.path;
+        EXPECT_EQ(format->Pixels, row.pixels) << row.path;
         EXPECT_EQ(ExifLayoutOf(QString::fromLatin1(row.path)), row.exif) << row.path;
     }
 }
