@@ -1,5 +1,6 @@
 #include "plugins/rename/engine/FileMover.h"
 #include "plugins/rename/engine/RunJournal.h"
+#include "platform/errors/Errors.h"
 #include "platform/files/FileActions.h"
 
 #include <QFile>
@@ -23,17 +24,19 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
     return {};
 }
 
-QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind) const
+QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind,
+                            QString* refused) const
 {
     if (Turns(rotation)) {
         bool turned = false;
-        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned); !error.isEmpty() || turned)
+        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, refused); !error.isEmpty() || turned)
             return error;
     }
     return Transfer(move.Source, move.Target, move.Replace, move.Same);
 }
 
-QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned) const
+QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
+                         QString* refused) const
 {
     QString error;
     const QString suffix = QFileInfo(move.Target).suffix();
@@ -49,6 +52,10 @@ QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, Q
         }
     try {
         *turned = m_turn(move.Source, temporary, rotation);
+    } catch (const ETurnRefused& e) {
+        *turned = false;
+        if (refused)
+            *refused = e.Message();
     } catch (const std::exception& e) {
         FileActions::RemoveQuietly(temporary);
         return QString::fromUtf8(e.what());

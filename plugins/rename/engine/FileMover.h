@@ -30,12 +30,15 @@ public:
     QString Transfer(const QString& source, const QString& target, bool replace, bool same) const;
     // The photo's own action: turned when it has a rotation the host writes, else transferred.
     // Kept: where the journal keeps the original of a turn. LeftBehind: a source the turn could
-    // not remove once the turned photo was in place.
-    QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind) const;
+    // not remove once the turned photo was in place. Refused, when given, receives the host's
+    // reason when it refused the turn: the photo is then transferred unturned.
+    QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind,
+                    QString* refused = nullptr) const;
 
 private:
     // False in Turned when the host wrote nothing and the file must be transferred.
-    QString Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned) const;
+    QString Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
+                 QString* refused) const;
 
     TRenameAction m_action;
     TCopyFileCallback m_turn;
