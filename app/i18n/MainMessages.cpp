@@ -55,5 +55,6 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("RotateCannotWrite"), &RotateCannotWrite},
         {QStringLiteral("RotateTooLarge"), &RotateTooLarge},
         {QStringLiteral("RotateReadOnly"), &RotateReadOnly},
+        {QStringLiteral("RotateRefusedStructure"), &RotateRefusedStructure},
     };
 }

@@ -66,6 +66,9 @@ struct TMainMessages {
     QString RotateTooLarge = QStringLiteral("L'image %s est trop grande pour être tournée (%d × %d pixels ; "
                                             "au plus %d pixels de côté et %d mégapixels)");
     QString RotateReadOnly = QStringLiteral("Le fichier %s est en lecture seule : il n'est pas remplacé");
+    // A photo whose turn is refused: the run keeps it unturned and says why.
+    QString RotateRefusedStructure = QStringLiteral("La photo %s n'est pas tournée : sa structure TIFF ne peut pas "
+                                                    "être gardée entière ; elle est gardée telle quelle");
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 
 namespace {
@@ -71,6 +72,44 @@ bool MayTurn(const QByteArray& format, quint8 code)
     if (IsJpegFormat(format))
         return code == RotateAuto || TurnOfCode(code) != PictureTurn::None;
     return TurnOfCode(code) != PictureTurn::None && (IsGifFormat(format) || CanWriteFormat(format));
+}
+
+std::optional<QByteArray> Encoded(const QImage& image, const QByteArray& format)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, format).write(image))
+        return std::nullopt;
+    return encoded;
+}
+
+// A TIFF whose every page is turned, each with its own metadata. A file whose structure
+// cannot be carried whole is refused: it stays as it is rather than lose a page or a tag.
+std::optional<QByteArray> TurnedWithMetadata(const Picture& picture, PictureTurn turn, const TMainMessages& messages)
+{
+    QBuffer buffer;
+    buffer.setData(picture.Encoded());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, picture.Format());
+    QList<QByteArray> pages;
+    for (int page = 0; page < qMax(reader.imageCount(), 1); ++page) {
+        if (page > 0 && !reader.jumpToImage(page))
+            ThrowUnreadable(picture.Path(), messages);
+        if (!IsWithinPictureLimits(reader.size()))
+            ThrowTooLarge(picture.Path(), reader.size(), messages);
+        const QImage image = reader.read();
+        if (image.isNull())
+            ThrowUnreadable(picture.Path(), messages);
+        const std::optional<QByteArray> encoded = Encoded(TurnImage(image, turn), picture.Format());
+        if (!encoded)
+            return std::nullopt;
+        pages.append(*encoded);
+    }
+    const std::optional<QByteArray> output = TurnedTiff(picture.Encoded(), pages, turn != PictureTurn::Half);
+    if (!output)
+        throw ETurnRefused(FormatMessage(messages.RotateRefusedStructure, {picture.Path()}));
+    return output;
 }
 
 }  // namespace
@@ -171,14 +210,11 @@ bool RotateBitmap(Picture& picture, const QString& dest, quint8 code, const TMai
         ThrowUnreadable(picture.Path(), messages);
     const QImage turned = TurnImage(image, turn);
     if (!dest.isEmpty()) {
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
         std::optional<QByteArray> output;
-        if (QImageWriter(&buffer, picture.Format()).write(turned))
-            output = encoded;
-        if (output && KeepsMetadataOnTurn(picture.Format()))
-            output = WithMetadataOf(picture.Encoded(), *output, turned.size());
+        if (KeepsMetadataOnTurn(picture.Format()))
+            output = TurnedWithMetadata(picture, turn, messages);
+        else
+            output = Encoded(turned, picture.Format());
         if (!output)
             ThrowUnwritable(dest, messages);
         WriteTurned(picture, dest, *output, messages);

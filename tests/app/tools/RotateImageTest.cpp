@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QProcess>
 #include <QImageReader>
 #include <QSettings>
 #include <QWidget>
@@ -539,4 +540,72 @@ TEST_F(RotateImageTest, ErrorsSpeakTheLanguageApplied)
             }
             EXPECT_EQ(error, expected) << row.name;
         }
+}
+
+namespace {
+
+// TIFFs as scanners and image editors write them, each holding a layout that Exiv2's own TIFF
+// writer mishandles.
+struct TiffCase {
+    const char* name;
+    QList<TiffFixturePage> pages;
+};
+
+QList<TiffCase> TiffCases()
+{
+    const QByteArray caption = "Noel 2005";  // odd: its resource needs a pad byte
+    const QByteArray iptc = IptcDatasets({{120, caption}, {90, "Paris"}});
+    const QList<TiffFixtureTag> exif = {{0x9003, 2, QByteArray("2004:05:01 10:00:00", 20)}};
+    const auto page = [&](QList<TiffFixtureTag> tags, int orientation = 0) {
+        TiffFixturePage p;
+        p.image = QuadrantImage(16, 12);
+        p.tags = std::move(tags);
+        p.tags.append({0x010F, 2, QByteArray("Marrowby", 9)});
+        p.exifTags = exif;
+        p.orientation = orientation;
+        return p;
+    };
+    TiffFixturePage second;
+    second.image = QuadrantImage(8, 6).mirrored(true, false);
+    return {
+        {"IPTC resource ending its tag unpadded", {page({{0x8649, 7, PhotoshopResources({{0x03ED, QByteArray(16, '\1')}, {0x0404, iptc}}, false)}})}},
+        {"other resource ending its tag unpadded", {page({{0x8649, 7, PhotoshopResources({{0x0404, iptc}, {0x0409, QByteArray(5, '\2')}}, false)}})}},
+        {"resources in a BYTE tag", {page({{0x8649, 1, PhotoshopResources({{0x0404, iptc}})}}, 6)}},
+        {"two pages", {page({}, 1), second}},
+    };
+}
+
+}  // namespace
+
+// Exiv2's TIFF writer has read past its buffers and written uninitialised bytes on such files:
+// the turn runs in a child process under memcheck, which must report nothing.
+TEST_F(RotateImageTest, TiffTurnsAreCleanUnderMemcheck)
+{
+    for (const TiffCase& row : TiffCases()) {
+        const QString source = TempPath(QStringLiteral("scan.tif")), dest = TempPath(QStringLiteral("turned.tif"));
+        WriteTestFile(source, MakeTiff(row.pages));
+        QProcess valgrind;
+        valgrind.setProcessChannelMode(QProcess::MergedChannels);
+        valgrind.start(QStringLiteral("valgrind"),
+                       {QStringLiteral("--tool=memcheck"), QStringLiteral("--error-exitcode=99"),
+                        QStringLiteral("--leak-check=no"), QStringLiteral(ROTATE_FILE_CHILD), source, dest,
+                        QString::number(RotateRight)});
+        ASSERT_TRUE(valgrind.waitForFinished(240000)) << row.name;
+        const QByteArray log = valgrind.readAll();
+        EXPECT_EQ(valgrind.exitCode(), 0) << row.name << "\n" << log.toStdString();
+
+        // Every page turned, and what the turn must keep kept.
+        QImageReader turned(dest);
+        ASSERT_EQ(turned.imageCount(), row.pages.size()) << row.name;
+        for (qsizetype i = 0; i < row.pages.size(); ++i) {
+            ASSERT_TRUE(i == 0 || turned.jumpToImage(int(i))) << row.name;
+            const QImage expected = TurnImage(row.pages[i].image, PictureTurn::Right).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(turned.read().convertToFormat(QImage::Format_RGB32), expected) << row.name << " page " << i;
+        }
+        const ReadBack before = ReadPhotoMetadata(source), after = ReadPhotoMetadata(dest);
+        EXPECT_EQ(after.iptc, before.iptc) << row.name;
+        std::map<std::string, std::string> tags(after.exif.begin(), after.exif.end());
+        EXPECT_EQ(tags["Exif.Photo.DateTimeOriginal"], "2004:05:01 10:00:00") << row.name;
+        EXPECT_EQ(tags["Exif.Image.Make"], "Marrowby") << row.name;
+    }
 }
