@@ -55,6 +55,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("RotateCannotWrite"), &RotateCannotWrite},
         {QStringLiteral("RotateTooLarge"), &RotateTooLarge},
         {QStringLiteral("RotateReadOnly"), &RotateReadOnly},
+        {QStringLiteral("RotateRefusedTrailer"), &RotateRefusedTrailer},
         {QStringLiteral("RotateRefusedStructure"), &RotateRefusedStructure},
     };
 }

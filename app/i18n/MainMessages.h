@@ -67,6 +67,9 @@ struct TMainMessages {
                                             "au plus %d pixels de côté et %d mégapixels)");
     QString RotateReadOnly = QStringLiteral("Le fichier %s est en lecture seule : il n'est pas remplacé");
     // A photo whose turn is refused: the run keeps it unturned and says why.
+    QString RotateRefusedTrailer = QStringLiteral("La photo %s n'est pas tournée : les données qui suivent son image "
+                                                  "(la vidéo d'une photo animée, une carte de profondeur ou de gain) "
+                                                  "ne pourraient pas rester justes ; elle est gardée telle quelle");
     QString RotateRefusedStructure = QStringLiteral("La photo %s n'est pas tournée : sa structure TIFF ne peut pas "
                                                     "être gardée entière ; elle est gardée telle quelle");
 

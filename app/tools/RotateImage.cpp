@@ -1,6 +1,7 @@
 #include "app/tools/RotateImage.h"
 
 #include "platform/exif/ExifBlock.h"
+#include "platform/exif/JpegTrailer.h"
 #include "platform/exif/PictureMetadata.h"
 #include "platform/picture/GifTurn.h"
 #include "platform/picture/JpegTransform.h"
@@ -167,6 +168,10 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainM
     const PictureTurn turn = TurnOfCode(code);
     if (turn == PictureTurn::None)
         return false;
+    // libjpeg writes the picture alone: what followed it is put back after the turned one,
+    // unless what points into it could no longer be true (the photo then stays as it is).
+    if (!dest.isEmpty() && !TrailerCanMove(picture.Encoded()))
+        throw ETurnRefused(FormatMessage(messages.RotateRefusedTrailer, {picture.Path()}));
     const std::optional<QByteArray> turned = TurnJpeg(picture.Encoded(), turn);
     if (!turned)
         ThrowUnreadable(picture.Path(), messages);
@@ -179,6 +184,7 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainM
         }
         if (!output)
             ThrowUnwritable(dest, messages);
+        output = WithTrailerOf(picture.Encoded(), *output);
         WriteTurned(picture, dest, *output, messages);
     }
     picture.SetEncoded(*turned);

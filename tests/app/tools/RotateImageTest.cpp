@@ -2,14 +2,17 @@
 #include "app/tools/RotateImage.h"
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/JpegSegments.h"
+#include "platform/exif/JpegTrailer.h"
 #include "platform/picture/JpegTransform.h"
 #include "platform/picture/PictureFormats.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QDir>
 #include <QProcess>
 #include <QImageReader>
@@ -540,6 +543,109 @@ TEST_F(RotateImageTest, ErrorsSpeakTheLanguageApplied)
             }
             EXPECT_EQ(error, expected) << row.name;
         }
+}
+
+namespace {
+
+// A JPEG file with data after its picture, and how a reader finds what it holds there.
+struct TrailerCase {
+    const char* name;
+    QByteArray file;
+    std::function<QByteArray(const QByteArray& file)> found;  // through the file's own offsets
+    QByteArray expected;
+};
+
+}  // namespace
+
+// Phones and tools put data after a JPEG's picture: a turned copy, and that copy turned back,
+// keep it byte for byte after their picture, and what the file's offsets find there stays the
+// same data, whatever the turned picture's length.
+TEST_F(RotateImageTest, DataAfterTheJpegPictureFollowsTheTurn)
+{
+    const QString clipPath = TempPath(QStringLiteral("clip.mp4"));
+    WriteVideo(clipPath, QDateTime(QDate(2024, 7, 14), QTime(9, 30), Qt::UTC));
+    const QByteArray clip = ReadTestFile(clipPath);
+    ASSERT_FALSE(clip.isEmpty());
+    const QByteArray tagged = ReadTestFile(TaggedPhoto(QStringLiteral("tagged.jpg"), "1"));
+    const QByteArray plain = MakeJpeg(QuadrantImage(64, 48));
+    const QByteArray preview = MakeJpeg(QuadrantImage(32, 16));
+    const QByteArray iptc = QByteArray("Photoshop 3.0\0", 14) + PhotoshopResources({{0x0404, IptcDatasets({{120, "Noel"}})}});
+    const auto fromEnd = [](qsizetype length) { return [length](const QByteArray& f) { return f.right(length); }; };
+    // Samsung's blocks, found from the "SEFT" ending the file: the directory's length before it,
+    // then each entry's distance back from "SEFH" and its length (the block's own header skipped).
+    const auto samsungBlocks = [](const QByteArray& f) {
+        const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(f.constData() + at); };
+        const qsizetype sefh = f.size() - 8 - u32(f.size() - 8);
+        QByteArray blocks;
+        for (quint32 i = 0; sefh >= 0 && i < u32(sefh + 8); ++i) {
+            const qsizetype entry = sefh + 12 + 12 * i, at = sefh - u32(entry + 4);
+            blocks += f.mid(at + 4, u32(entry + 8) - 4);
+        }
+        return blocks;
+    };
+    const auto padded = [&](qint64 padding) {
+        return WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, padding});
+    };
+    const TrailerCase rows[] = {
+        {"Samsung trailer", WithSamsungTrailer(tagged, 1720949400000, clip), samsungBlocks,
+         "Image_UTC_Data1720949400000MotionPhoto_Data" + clip},
+        {"motion photo, clip offset", WithMotionPhoto(tagged, {MotionPhotoForm::MicroVideoOffset, {{"video/mp4", "MotionPhoto", clip}}}), fromEnd(clip.size()), clip},
+        {"motion photo, container directory", padded(0), fromEnd(clip.size()), clip},
+        {"motion photo, padded primary", padded(6), fromEnd(clip.size()), clip},
+        {"IPTC block after the end", plain + iptc, fromEnd(iptc.size()), iptc},
+        {"multi-picture preview", WithMpfPreview(plain, preview), [](const QByteArray& f) { return MpfPicture(f, 1); }, preview},
+    };
+    for (const TrailerCase& row : rows) {
+        const QString source = TempPath(QStringLiteral("phone.jpg")), turned = TempPath(QStringLiteral("turned.jpg")),
+                      back = TempPath(QStringLiteral("back.jpg"));
+        WriteTestFile(source, row.file);
+        ASSERT_EQ(row.found(row.file), row.expected) << row.name << ": the fixture's own offsets";
+        ASSERT_TRUE(RotateFile(source, turned, RotateRight, messages)) << row.name;
+        ASSERT_TRUE(RotateFile(turned, back, RotateLeft, messages)) << row.name;
+        for (const QString& path : {turned, back}) {
+            const QByteArray file = ReadTestFile(path);
+            EXPECT_EQ(JpegTrailer(file), JpegTrailer(row.file)) << row.name;
+            EXPECT_EQ(row.found(file), row.expected) << row.name;
+            EXPECT_EQ(MpfPicture(file, 0), MpfPicture(row.file, 0).isEmpty() ? QByteArray() : file.left(*JpegPictureEnd(file)))
+                << row.name << ": the index gives the picture its own length";
+        }
+        EXPECT_EQ(QImage(turned).size(), QSize(48, 64)) << row.name;
+        EXPECT_EQ(QImage(back).convertToFormat(QImage::Format_RGB32), QImage(source).convertToFormat(QImage::Format_RGB32))
+            << row.name;
+    }
+}
+
+// Where what follows the picture would no longer be true to it after a turn, the copy is
+// refused with the reason and nothing is written; the preview still turns in memory.
+TEST_F(RotateImageTest, DataAfterThePictureThatCannotStayTrueRefusesTheCopy)
+{
+    const QByteArray plain = MakeJpeg(QuadrantImage(64, 48));
+    const QByteArray clip("\0\0\0\x10" "ftypmp42" "\0\0\0\0", 16);
+    const QByteArray gainMap = MakeJpeg(QuadrantImage(16, 16));
+    const struct {
+        const char* name;
+        MotionPhoto photo;
+    } rows[] = {
+        {"clip offset reaching into the picture", {MotionPhotoForm::MicroVideoOffset, {{"video/mp4", "MotionPhoto", clip}}, 0, 100}},
+        {"gain map of the primary's pixels", {MotionPhotoForm::ContainerDirectory, {{"image/jpeg", "GainMap", gainMap}}}},
+        {"primary's own length given", {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, 0, 0, plain.size() + 400}},
+        {"items longer than the trailer", {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, -8}},
+    };
+    for (const auto& row : rows) {
+        const QString source = TempPath(QStringLiteral("phone.jpg")), dest = TempPath(QStringLiteral("turned.jpg"));
+        WriteTestFile(source, WithMotionPhoto(plain, row.photo));
+        try {
+            RotateFile(source, dest, RotateRight, messages);
+            ADD_FAILURE() << row.name << ": turned";
+        } catch (const ETurnRefused& refusal) {
+            EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedTrailer, {source})) << row.name;
+        }
+        EXPECT_FALSE(QFileInfo::exists(dest)) << row.name;
+        std::optional<Picture> picture = Picture::Load(source);
+        ASSERT_TRUE(picture) << row.name;
+        EXPECT_TRUE(RotatePicture(*picture, {}, RotateRight, messages)) << row.name;
+        EXPECT_EQ(picture->Image().size(), QSize(48, 64)) << row.name;
+    }
 }
 
 namespace {
