@@ -715,3 +715,21 @@ TEST_F(RotateImageTest, TiffTurnsAreCleanUnderMemcheck)
         EXPECT_EQ(tags["Exif.Image.Make"], "Marrowby") << row.name;
     }
 }
+
+// A TIFF whose structure a new layout would not carry whole (sub-images hang off its page) is
+// refused with the reason, and nothing is written.
+TEST_F(RotateImageTest, TiffThatCannotBeCarriedWholeIsRefused)
+{
+    TiffFixturePage page;
+    page.image = QuadrantImage(16, 12);
+    page.tags = {{0x014A, 4, QByteArray("\x08\0\0\0", 4)}};  // SubIFDs
+    const QString source = TempPath(QStringLiteral("scan.tif")), dest = TempPath(QStringLiteral("turned.tif"));
+    WriteTestFile(source, MakeTiff({page}));
+    try {
+        RotateFile(source, dest, RotateRight, messages);
+        ADD_FAILURE() << "turned";
+    } catch (const ETurnRefused& refusal) {
+        EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedStructure, {source}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dest));
+}

@@ -408,7 +408,7 @@ QByteArray MakeTiff(const QList<TiffFixturePage>& pages, bool bigEndian)
         const auto fields = [&](const QList<TiffFixtureTag>& tags) {
             QList<Field> result;
             for (const TiffFixtureTag& t : tags)
-                result.append({t.tag, t.type, quint32(t.bytes.size()), t.bytes});
+                result.append({t.tag, t.type, quint32(t.bytes.size() / (t.type == 3 ? 2 : t.type == 4 ? 4 : 1)), t.bytes});
             return result;
         };
         QList<Field> main = fields(page.tags);

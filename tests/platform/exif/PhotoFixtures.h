@@ -91,7 +91,7 @@ void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount,
 // (an image resource block ending its tag, say).
 struct TiffFixtureTag {
     quint16 tag;
-    quint16 type;  // 1 BYTE, 2 ASCII (bytes with their NUL), 7 UNDEFINED
+    quint16 type;  // 1 BYTE, 2 ASCII (bytes with their NUL), 3 SHORT, 4 LONG, 7 UNDEFINED
     QByteArray bytes;
 };
 struct TiffFixturePage {
