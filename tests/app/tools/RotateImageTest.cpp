@@ -622,18 +622,24 @@ TEST_F(RotateImageTest, DataAfterThePictureThatCannotStayTrueRefusesTheCopy)
     const QByteArray plain = MakeJpeg(QuadrantImage(64, 48));
     const QByteArray clip("\0\0\0\x10" "ftypmp42" "\0\0\0\0", 16);
     const QByteArray gainMap = MakeJpeg(QuadrantImage(16, 16));
+    // A multi-picture index whose preview entry points back into the picture: its offset field
+    // follows "MPF\0", the TIFF header, the index's directory, the first entry and the size.
+    QByteArray intoPicture = WithMpfPreview(plain, MakeJpeg(QuadrantImage(32, 16)));
+    const qsizetype previewOffset = intoPicture.indexOf(QByteArray("MPF\0", 4)) + 4 + 8 + (2 + 3 * 12 + 4) + 16 + 8;
+    intoPicture.replace(previewOffset, 4, QByteArray("\x40\0\0\0", 4));
     const struct {
         const char* name;
-        MotionPhoto photo;
+        QByteArray file;
     } rows[] = {
-        {"clip offset reaching into the picture", {MotionPhotoForm::MicroVideoOffset, {{"video/mp4", "MotionPhoto", clip}}, 0, 100}},
-        {"gain map of the primary's pixels", {MotionPhotoForm::ContainerDirectory, {{"image/jpeg", "GainMap", gainMap}}}},
-        {"primary's own length given", {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, 0, 0, plain.size() + 400}},
-        {"items longer than the trailer", {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, -8}},
+        {"clip offset reaching into the picture", WithMotionPhoto(plain, {MotionPhotoForm::MicroVideoOffset, {{"video/mp4", "MotionPhoto", clip}}, 0, 100})},
+        {"gain map of the primary's pixels", WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"image/jpeg", "GainMap", gainMap}}})},
+        {"primary's own length given", WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, 0, 0, plain.size() + 400})},
+        {"items longer than the trailer", WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, -8})},
+        {"multi-picture entry inside the picture", intoPicture},
     };
     for (const auto& row : rows) {
         const QString source = TempPath(QStringLiteral("phone.jpg")), dest = TempPath(QStringLiteral("turned.jpg"));
-        WriteTestFile(source, WithMotionPhoto(plain, row.photo));
+        WriteTestFile(source, row.file);
         try {
             RotateFile(source, dest, RotateRight, messages);
             ADD_FAILURE() << row.name << ": turned";
