@@ -702,6 +702,7 @@ TEST_F(RotateImageTest, TiffTurnsAreCleanUnderMemcheck)
                        {QStringLiteral("--tool=memcheck"), QStringLiteral("--error-exitcode=99"),
                         QStringLiteral("--leak-check=no"), QStringLiteral(ROTATE_FILE_CHILD), source, dest,
                         QString::number(RotateRight)});
+        ASSERT_TRUE(valgrind.waitForStarted()) << "valgrind, which tools/install-deps.sh installs";
         ASSERT_TRUE(valgrind.waitForFinished(240000)) << row.name;
         const QByteArray log = valgrind.readAll();
         EXPECT_EQ(valgrind.exitCode(), 0) << row.name << "\n" << log.toStdString();
