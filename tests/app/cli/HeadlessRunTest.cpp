@@ -132,6 +132,19 @@ protected:
     }
 };
 
+// Without a display the window cannot open: the program says so and names the headless ways,
+// also for a misspelt headless option, instead of aborting inside Qt.
+TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedWithTheHeadlessWays)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("projet.mrn")},
+                                         QStringList{QStringLiteral("--generat"), QStringLiteral("projet.mrn")}}) {
+        const RunResult r = Run(arguments, nullptr);
+        EXPECT_EQ(r.code, 2) << arguments.join(QLatin1Char(' ')).toStdString() << "\n" << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("no display"))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("--generate PROJECT.mrn"))) << r.Err().toStdString();
+    }
+}
+
 TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
 {
     const RunResult r = Run({QStringLiteral("--help")});
