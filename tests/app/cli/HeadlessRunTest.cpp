@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 
 namespace {
@@ -406,6 +407,35 @@ TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + expected[i]),
                   ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
+}
+
+// A read-only target: the dry run finds it before anything is touched, and the run stops on it
+// with code 1, touching nothing and asking nothing about copies that were never made.
+TEST_F(HeadlessRunTest, AReadOnlyTargetIsFoundByTheDryRunAndStopsTheRun)
+{
+    QProcess demo;
+    demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QStringLiteral("3")});
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    QDir().mkpath(target);
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=64k,ro"), QStringLiteral("tmpfs"), target}) != 0)
+        GTEST_SKIP() << "no read-only mount here";
+    const auto unmount = qScopeGuard([this] { QProcess::execute(QStringLiteral("umount"), {target}); });
+    const QString project = work + QStringLiteral("/demo.mrn");
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target + QStringLiteral("/classées"), QStringLiteral("--policy"),
+                                QStringLiteral("ignore")};
+    const QStringList before = Listing();
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    EXPECT_EQ(plan.code, 1) << plan.Err().toStdString();
+    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: not-writable")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+
+    const RunResult run = Run(arguments, nullptr);
+    EXPECT_EQ(run.code, 1) << run.Err().toStdString();
+    EXPECT_TRUE(run.out.filter(QStringLiteral("info\t")).isEmpty()) << run.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(run.err.filter(QStringLiteral("question:")).isEmpty()) << run.Err().toStdString();
+    EXPECT_EQ(Listing(), before) << "nothing touched, the project not saved";
 }
 
 // A termination request during the run cancels it: the run ends with code 1 and the project
