@@ -423,7 +423,8 @@ TFolderLook LookAtFolder(const QString& folder)
     if (::stat(existing.constData(), &st) == 0)
         look.Device = quint64(st.st_dev);
     struct statvfs fs;
-    if (::statvfs(existing.constData(), &fs) == 0) {
+    // A file system that counts no blocks at all (some network and FUSE ones) cannot say.
+    if (::statvfs(existing.constData(), &fs) == 0 && fs.f_blocks > 0) {
         look.Available = qint64(fs.f_bavail) * qint64(fs.f_frsize);
         look.BlockSize = qint64(fs.f_frsize);
     }
