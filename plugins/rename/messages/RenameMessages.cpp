@@ -85,6 +85,16 @@ const TMessage RunMessages[] = {
     {"NameTooLong", "plus de %s octets"},
     {"WarningNotReplaced", "Le fichier %s vient de cette opération, il n'est pas remplacé"},
     {"TargetClash", "%s et %s donneraient le même fichier %s"},
+    // What a plan finds before the run: names a mask changes, targets that cannot take the photos.
+    {"NameHidden", "commence par un point, le fichier serait caché"},
+    {"WarningNameChanged", "Le masque donne \"%s\" pour %s : %s ne peut pas figurer dans un nom, le nom sera %s"},
+    {"WarningNameLosesExtension", "Le nom %s donné à %s perd l'extension %s"},
+    {"WarningSameFileNotReplaced", "Le fichier %s est la photo elle-même, il n'est pas remplacé"},
+    {"ErrorTargetNotWritable", "Le dossier %s ne peut pas être écrit (%s), Abandon de l'opération"},
+    {"ErrorNoSpace", "Place insuffisante dans %s pour %s : %s octets demandés, %s libres, Abandon de l'opération"},
+    {"ErrorCannotTurn", "La photo %s ne peut pas être tournée (%s), Abandon de l'opération"},
+    {"WarningCannotTurn", "La photo %s ne peut pas être tournée (%s), opération sur le fichier annulée"},
+    {"ErrorNothingDone", "Aucun fichier n'a été traité : les %s opérations ont échoué"},
     {"ErrorUnknownAction", "Action inconnue : %s (copy, rename ou move)"},
     // Mask names that could not name a template file.
     {"ErrorMaskNameSeparator", "Le nom du masque \"%s\" ne peut pas contenir de séparateur de chemin (/ ou \\)"},

@@ -80,6 +80,27 @@ TEST_F(CompanionsTest, ClashOfOneCompanionStopsTheWholeGroup)
     EXPECT_TRUE(Lines(2).first().contains(QStringLiteral("NEW.xmp"))) << Lines(2).first().toStdString();
 }
 
+// The new-mask policy's line names the file in the way, here the companion, and the name it gets.
+TEST_F(CompanionsTest, NewMaskLineNamesTheCompanionInTheWay)
+{
+    AddMask(QStringLiteral("Other"), QStringLiteral("\"OTHER\""));
+    const QString jpg = MakePhoto(QStringLiteral("IMG_0001.jpg"), "J");
+    MakePhoto(QStringLiteral("IMG_0001.CR2"), "R");
+    WriteTestFile(Dst + QStringLiteral("/NEW.CR2"), "OLD");
+    Choose(QStringLiteral("move"), QStringLiteral("new-mask"), Dst, QStringLiteral("Other"));
+
+    ASSERT_TRUE(Run(Xml({jpg})));
+
+    const QMap<QString, QByteArray> expected{{QStringLiteral("dst/OTHER.jpg"), "J"},
+                                             {QStringLiteral("dst/OTHER.CR2"), "R"},
+                                             {QStringLiteral("dst/NEW.CR2"), "OLD"}};
+    EXPECT_EQ(Files(), expected);
+    ASSERT_EQ(Lines(1).size(), 1);
+    const QString line = Lines(1).first();
+    EXPECT_TRUE(line.contains(QStringLiteral("NEW.CR2")) && line.contains(QStringLiteral("OTHER.CR2"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("NEW.jpg"))) << line.toStdString();
+}
+
 TEST_F(CompanionsTest, ProjectPhotosAreNeverCompanionsAndTheSettingTurnsThemOff)
 {
     const QString jpg = MakePhoto(QStringLiteral("a/IMG_1.jpg"), "J");
