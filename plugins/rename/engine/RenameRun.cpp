@@ -1,4 +1,5 @@
 #include "plugins/rename/engine/RenameRun.h"
+#include "plugins/rename/engine/Companions.h"
 #include "plugins/rename/engine/ConflictResolver.h"
 #include "plugins/rename/engine/NameLinesAhead.h"
 #include "plugins/rename/engine/Naming.h"
@@ -226,10 +227,10 @@ std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& sour
     const QString folder = RunPath::Folder(source);
     auto index = m_companions.find(folder);
     if (index == m_companions.end())
-        index = m_companions.insert(folder, TCompanionIndex(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
+        index = m_companions.insert(folder, TFolderPairs(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
     const QString ownName = RunPath::Name(source);
     std::vector<TCompanion> found;
-    for (const QString& name : index->Of(ownName)) {
+    for (const QString& name : index->CompanionsOf(ownName)) {
         const QString path = RunPath::Join(folder, name);
         if (m_projectPhotos.contains(path) || m_claimed.contains(path))
             continue;

@@ -15,10 +15,10 @@
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/engine/TargetFolders.h"
-#include "plugins/rename/engine/Companions.h"
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
 #include "platform/journal/FileFacts.h"
+#include "platform/media/MediaPairs.h"
 #include "platform/messages/MessageTexts.h"
 #include "platform/regional/RegionalSettings.h"
 
@@ -116,7 +116,7 @@ private:
     QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
-    QHash<QString, TCompanionIndex> m_companions;  // each source folder's, listed once
+    QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once
     QSet<QString> m_claimed;                // companions already gone with their photo
     int m_begun = 0;                        // file operations begun
     std::unique_ptr<TRunJournal> m_journal;
