@@ -104,3 +104,21 @@ TEST_F(CompanionsTest, ProjectPhotosAreNeverCompanionsAndTheSettingTurnsThemOff)
     ASSERT_EQ(plan.Entries.size(), 2u);
     EXPECT_TRUE(plan.Entries[1].Companions.empty()) << "the project's setting is off";
 }
+
+TEST_F(CompanionsTest, OnlyACamerasPictureTakesItsRawAndClipAndTheRawKeepsItsSidecar)
+{
+    const QString jpg = MakePhoto(QStringLiteral("IMG_0001.jpg"), "J");
+    MakePhoto(QStringLiteral("IMG_0001.CR2"), "R");
+    MakePhoto(QStringLiteral("IMG_0001.CR2.xmp"), "RX");  // the raw's own sidecar, as some editors name it
+    const QString png = MakePhoto(QStringLiteral("IMG_0002.png"), "P");
+    MakePhoto(QStringLiteral("IMG_0002.mov"), "M");       // beside a PNG a clip is no motion clip
+    MakePhoto(QStringLiteral("IMG_0002.dng"), "D");
+    Choose(QStringLiteral("rename"), QStringLiteral("stop"), {});
+
+    ASSERT_TRUE(Run(Xml({jpg, png})));
+
+    const QMap<QString, QByteArray> expected{{QStringLiteral("src/NEW.jpg"), "J"},      {QStringLiteral("src/NEW.CR2"), "R"},
+                                             {QStringLiteral("src/NEW.CR2.xmp"), "RX"}, {QStringLiteral("src/NEW.png"), "P"},
+                                             {QStringLiteral("src/IMG_0002.mov"), "M"}, {QStringLiteral("src/IMG_0002.dng"), "D"}};
+    EXPECT_EQ(Files(), expected);
+}
