@@ -1,6 +1,7 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -114,4 +115,28 @@ void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size, do
                   << QStringLiteral("creation_time=") + createdUtc.toUTC().toString(Qt::ISODateWithMs);
     arguments << path;
     Run(QStringLiteral("ffmpeg"), arguments);
+}
+
+QString WriteCard(const QString& dcim)
+{
+    const QString card = dcim + QStringLiteral("/100CANON");
+    QDir().mkpath(card);
+    PhotoMetadata shot;
+    shot.exif = {{"Exif.Image.Make", "Canon"}, {"Exif.Image.Model", "Canon EOS 5D Mark III"},
+                 {"Exif.Photo.DateTimeOriginal", "2024:06:01 09:00:00"}};
+    WritePhoto(card + QStringLiteral("/IMG_0001.JPG"), MakeJpeg(QuadrantImage(64, 48)), shot);
+    WriteCr2(card + QStringLiteral("/IMG_0001.CR2"), shot);
+    shot.exif.back().second = "2024:06:01 09:05:00";
+    WriteCr2(card + QStringLiteral("/IMG_0002.CR2"), shot);
+    QFile sidecar(card + QStringLiteral("/IMG_0002.xmp"));
+    EXPECT_TRUE(sidecar.open(QIODevice::WriteOnly));
+    sidecar.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>"
+                  "</x:xmpmeta>");
+    PhotoMetadata phone;
+    phone.exif = {{"Exif.Image.Make", "Apple"}, {"Exif.Image.Model", "iPhone 12"},
+                  {"Exif.Photo.DateTimeOriginal", "2024:06:01 10:00:00"}};
+    WriteHeif(card + QStringLiteral("/IMG_0003.HEIC"), phone);
+    WriteVideo(card + QStringLiteral("/IMG_0003.MOV"), QDateTime(QDate(2024, 6, 1), QTime(8, 0), Qt::UTC));
+    WriteVideo(card + QStringLiteral("/MVI_0004.MP4"), QDateTime(QDate(2024, 6, 1), QTime(9, 30), Qt::UTC));
+    return card;
 }

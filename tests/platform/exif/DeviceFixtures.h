@@ -22,3 +22,9 @@ void WriteCr2(const QString& path, const PhotoMetadata& metadata = {}, QSize siz
 // A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
 // (none when invalid); MP4 or MOV by the path's extension.
 void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
+
+// A memory card as a camera shooting RAW+JPEG and a phone leave it, in Dcim/100CANON: a pair
+// (IMG_0001.JPG + IMG_0001.CR2), a raw file alone (IMG_0002.CR2, with its sidecar
+// IMG_0002.xmp), a phone's HEIC with its motion clip (IMG_0003.HEIC + IMG_0003.MOV) and a clip
+// alone (MVI_0004.MP4). Answers the card's folder.
+QString WriteCard(const QString& dcim);
