@@ -324,6 +324,25 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
     return true;
 }
 
+int TRenameRun::RotationOf(const TXmlElement& element, const QString& source)
+{
+    bool ok = false;
+    const int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
+    if (!ok)
+        return -1;
+    const TNeverRewritten kind = NeverRewrittenOf(source);
+    if (kind == TNeverRewritten::No)
+        return rotation;
+    // Every photo dropped starts at code 1: a card of raw files would say so for each file.
+    const unsigned bit = 1u << unsigned(kind);
+    if (rotation > 0 && !(m_unturnedKinds & bit)) {
+        m_unturnedKinds |= bit;
+        const char* word = kind == TNeverRewritten::Raw ? "KindRaw" : kind == TNeverRewritten::Heif ? "KindHeif" : "KindVideo";
+        m_report.Note(TProblem::None, TSeverity::Information, Text("RotationNotApplied", {Text(word), source}));
+    }
+    return -1;
+}
+
 bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
 {
     if (!d.Proceed) {
@@ -332,10 +351,7 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
         return d.Answer;
     }
     const TMove& move = d.Move;
-    bool ok = false;
-    int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
-    if (!ok)
-        rotation = -1;
+    const int rotation = RotationOf(element, move.Source);
     const bool turns = m_mover->Turns(rotation);
     QString kept;
     if (m_journal->Enabled() && !(move.Same && move.Source == move.Target && !turns)) {

@@ -18,6 +18,7 @@
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
 #include "platform/journal/FileFacts.h"
+#include "platform/media/MediaKinds.h"
 #include "platform/media/MediaPairs.h"
 #include "platform/messages/MessageTexts.h"
 #include "platform/regional/RegionalSettings.h"
@@ -93,6 +94,9 @@ private:
     bool ApplyCompanions(const TDecision& d);
     std::vector<TCompanion> CompanionsOf(const QString& source, const QString& targetDir, const QString& newName);
     void ReportDone(const QString& source, const QString& name, bool same);
+    // The element's rotation code as the host's turned copy is asked for it: -1 (none) for the
+    // files never rewritten, whose code the run notes once for each of their kinds.
+    int RotationOf(const TXmlElement& element, const QString& source);
     // The folder's name at the target: none when its mask fails (noted). Stop: the name is no
     // name and the policy stops.
     std::optional<QString> FolderName(TXmlElement& element, int index, bool* stop);
@@ -118,6 +122,7 @@ private:
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
     QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once
     QSet<QString> m_claimed;                // companions already gone with their photo
+    unsigned m_unturnedKinds = 0;           // bits of the TNeverRewritten kinds noted as not turned
     int m_begun = 0;                        // file operations begun
     std::unique_ptr<TRunJournal> m_journal;
     std::unique_ptr<TTargetFolders> m_targets;
