@@ -15,6 +15,7 @@
 #include "app/pluginhost/PluginManager.h"
 #include "app/project/ProjectFile.h"
 #include "app/treeview/AddPaths.h"
+#include "bench/treeview/RenamePlugin.h"
 #include "platform/media/MediaKinds.h"
 #include "platform/regional/RegionalSettings.h"
 #include "pluginapi/GenerationControl.h"
@@ -124,15 +125,10 @@ int main(int argc, char** argv)
     TPluginManager manager;
     QWidget window;
     manager.LoadPlugins(QCoreApplication::applicationDirPath(), &window);
-    ITesseraPlugIn* plugin = nullptr;
-    for (ITesseraPlugIn* p : manager.Plugins())
-        if (manager.FileOf(p).contains(QLatin1String("PlgMBTRen")))
-            plugin = p;
+    ITesseraPlugIn* plugin = RenamePlugin(manager);
     IGenerationControl* control = plugin ? manager.ControlOf(plugin) : nullptr;
-    if (!control) {
-        std::fprintf(stderr, "PlgMBTRen not found in %s: build it first\n", qPrintable(QCoreApplication::applicationDirPath()));
+    if (!control)
         return 1;
-    }
 
     QTemporaryDir dir;
     const QString samples = dir.filePath(QStringLiteral("samples"));
