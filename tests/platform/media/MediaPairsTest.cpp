@@ -1,5 +1,6 @@
 // How a folder's files go together: what a drop makes items of and what travels with them.
 #include "platform/media/MediaPairs.h"
+#include "platform/media/MediaKinds.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -69,6 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
         PairRow{"OtherFilesAreNoItems", "notes.txt", false, {}},
         PairRow{"ANameMadeOfAnExtension", ".xmp", false, {}}),
     [](const ::testing::TestParamInfo<PairRow>& info) { return info.param.name; });
+
+// What a drop leaves out is what the run carries: every photo of the folder is an item or goes
+// with exactly one item, no item goes with another, and no sidecar goes twice.
+TEST(FolderPairs, EveryPhotoIsAnItemOrTravelsWithOne)
+{
+    const TFolderPairs pairs(Card);
+    QHash<QString, int> carried;
+    for (const QString& name : Card)
+        if (pairs.IsItem(name))
+            for (const QString& companion : pairs.CompanionsOf(name))
+                ++carried[companion];
+    for (const QString& name : Card) {
+        if (pairs.IsItem(name))
+            EXPECT_EQ(carried.value(name), 0) << name.toStdString();
+        else if (IsPhotoFile(name))
+            EXPECT_EQ(carried.value(name), 1) << name.toStdString();
+        else
+            EXPECT_LE(carried.value(name), 1) << name.toStdString();
+    }
+}
 
 TEST(FolderPairs, AFileOfAnotherFolderIsJudgedAlone)
 {
