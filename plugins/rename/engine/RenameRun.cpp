@@ -1,4 +1,5 @@
 #include "plugins/rename/engine/RenameRun.h"
+#include "plugins/rename/engine/Companions.h"
 #include "plugins/rename/engine/ConflictResolver.h"
 #include "plugins/rename/engine/NameLinesAhead.h"
 #include "plugins/rename/engine/Naming.h"
@@ -196,10 +197,7 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
         return stop();
     if (!d.Proceed)
         return d;
-    bool ok = false;
-    d.Rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
-    if (!ok)
-        d.Rotation = -1;
+    d.Rotation = RotationOf(element, d.Move.Source);
     if (!TargetTakes(d))
         return stop();
     // A run learns it when the host turns the photo; a plan asks the host beforehand, and
@@ -329,10 +327,10 @@ std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& sour
     const QString folder = RunPath::Folder(source);
     auto index = m_companions.find(folder);
     if (index == m_companions.end())
-        index = m_companions.insert(folder, TCompanionIndex(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
+        index = m_companions.insert(folder, TFolderPairs(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
     const QString ownName = RunPath::Name(source);
     std::vector<TCompanion> found;
-    for (const QString& name : index->Of(ownName)) {
+    for (const QString& name : index->CompanionsOf(ownName)) {
         const QString path = RunPath::Join(folder, name);
         if (m_projectPhotos.contains(path) || m_claimed.contains(path))
             continue;
@@ -426,6 +424,25 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
         ReportDone(c.Source, RunPath::Name(c.Target), same);
     }
     return true;
+}
+
+int TRenameRun::RotationOf(const TXmlElement& element, const QString& source)
+{
+    bool ok = false;
+    const int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
+    if (!ok)
+        return -1;
+    const TNeverRewritten kind = NeverRewrittenOf(source);
+    if (kind == TNeverRewritten::No)
+        return rotation;
+    // Every photo dropped starts at code 1: a card of raw files would say so for each file.
+    const unsigned bit = 1u << unsigned(kind);
+    if (rotation > 0 && !(m_unturnedKinds & bit)) {
+        m_unturnedKinds |= bit;
+        const char* word = kind == TNeverRewritten::Raw ? "KindRaw" : kind == TNeverRewritten::Heif ? "KindHeif" : "KindVideo";
+        m_report.Note(TProblem::None, TSeverity::Information, Text("RotationNotApplied", {Text(word), source}));
+    }
+    return -1;
 }
 
 bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)

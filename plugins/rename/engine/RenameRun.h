@@ -15,11 +15,12 @@
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/engine/TargetFolders.h"
-#include "plugins/rename/engine/Companions.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
 #include "platform/journal/FileFacts.h"
+#include "platform/media/MediaKinds.h"
+#include "platform/media/MediaPairs.h"
 #include "platform/messages/MessageTexts.h"
 #include "platform/regional/RegionalSettings.h"
 
@@ -117,6 +118,9 @@ private:
     bool ApplyCompanions(const TDecision& d);
     std::vector<TCompanion> CompanionsOf(const QString& source, const QString& targetDir, const QString& newName);
     void ReportDone(const QString& source, const QString& name, bool same);
+    // The element's rotation code as the host's turned copy is asked for it: -1 (none) for the
+    // files never rewritten, whose code the run notes once for each of their kinds.
+    int RotationOf(const TXmlElement& element, const QString& source);
     // The folder's name at the target: none when its mask fails (noted). Stop: the name is no
     // name and the policy stops.
     std::optional<QString> FolderName(TXmlElement& element, int index, bool* stop);
@@ -140,10 +144,11 @@ private:
     QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
-    QHash<QString, TCompanionIndex> m_companions;  // each source folder's, listed once
+    QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once
     QSet<QString> m_claimed;                // companions already gone with their photo
     QSet<QString> m_refused;                // folders found not writable
     QSet<quint64> m_full;                   // file systems found too full
+    unsigned m_unturnedKinds = 0;           // bits of the TNeverRewritten kinds noted as not turned
     int m_begun = 0;                        // file operations begun
     TRunTally m_tally;
     std::unique_ptr<TRunJournal> m_journal;
