@@ -57,5 +57,10 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("RotateReadOnly"), &RotateReadOnly},
         {QStringLiteral("RotateRefusedTrailer"), &RotateRefusedTrailer},
         {QStringLiteral("RotateRefusedStructure"), &RotateRefusedStructure},
+        {QStringLiteral("RotationNeverRewritten"), &RotationNeverRewritten},
+        {QStringLiteral("RotationNotSupported"), &RotationNotSupported},
+        {QStringLiteral("KindRaw"), &KindRaw},
+        {QStringLiteral("KindHeif"), &KindHeif},
+        {QStringLiteral("KindVideo"), &KindVideo},
     };
 }

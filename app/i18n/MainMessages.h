@@ -72,6 +72,12 @@ struct TMainMessages {
                                                   "ne pourraient pas rester justes ; elle est gardée telle quelle");
     QString RotateRefusedStructure = QStringLiteral("La photo %s n'est pas tournée : sa structure TIFF ne peut pas "
                                                     "être gardée entière ; elle est gardée telle quelle");
+    // Why the rotation commands are disabled on a photo (their hint).
+    QString RotationNeverRewritten = QStringLiteral("Rotation impossible pour %s : les fichiers %s ne sont jamais réécrits");
+    QString RotationNotSupported = QStringLiteral("Rotation impossible pour %s : ce type de projet ne tourne pas ce type de fichier");
+    QString KindRaw = QStringLiteral("RAW");
+    QString KindHeif = QStringLiteral("HEIF");
+    QString KindVideo = QStringLiteral("vidéo");
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

@@ -24,19 +24,31 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
     return {};
 }
 
-QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind,
+QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed,
                             QString* refused) const
 {
+    *turnFailed = false;
     if (Turns(rotation)) {
         bool turned = false;
-        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, refused); !error.isEmpty() || turned)
+        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, turnFailed, refused);
+            !error.isEmpty() || turned)
             return error;
     }
     return Transfer(move.Source, move.Target, move.Replace, move.Same);
 }
 
+QString TFileMover::CheckTurn(const QString& source, int rotation) const
+{
+    try {
+        m_turn(source, QString(), rotation);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
-                         QString* refused) const
+                         bool* turnFailed, QString* refused) const
 {
     QString error;
     const QString suffix = QFileInfo(move.Target).suffix();
@@ -58,6 +70,7 @@ QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, Q
             *refused = e.Message();
     } catch (const std::exception& e) {
         FileActions::RemoveQuietly(temporary);
+        *turnFailed = true;
         return QString::fromUtf8(e.what());
     }
     if (!*turned) {
