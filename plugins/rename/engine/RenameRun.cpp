@@ -468,15 +468,17 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
             return JournalFailed(error);
     }
     OperationBegun();
-    QString error, leftBehind;
+    QString error, leftBehind, refused;
     bool turnFailed = false;
     if (m_settings.ToTarget())
         if (error = m_targets->Make(move.TargetDir); !error.isEmpty())
             error = Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error;
     if (error.isEmpty())
-        error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed);
+        error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed, &refused);
     if (turnFailed)
         return TurnRefused(move.Source, error);
+    if (!refused.isEmpty())
+        m_report.Note(TProblem::CannotTurn, TSeverity::Warning, refused, {move.Source});
     if (!error.isEmpty())
         return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
     m_written.insert(move.Target, move.Source);
