@@ -17,6 +17,19 @@
 
 namespace {
 
+// Where a turn goes: a file; nowhere, the picture turned in memory only (a preview); or nowhere
+// but answering as the write would, refusals included (a plan asks before a run).
+struct TTurnTarget {
+    QString Path;
+    bool Asks = false;
+    bool Writes() const { return !Path.isEmpty(); }
+    bool AnswersAsWrite() const { return Asks || Writes(); }
+};
+
+bool TurnJpegPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages);
+bool TurnBitmapPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages);
+bool TurnPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages);
+
 // Thumbnails larger than this are kept as they are: one must fit a 64 KB segment, so a header
 // claiming more is damaged or crafted, and turning it would allocate for the size it claims.
 constexpr int MaxThumbnailSide = 1024;
@@ -147,21 +160,34 @@ bool RotateFile(const QString& source, const QString& dest, quint8 code, const T
         ThrowTooLarge(source, error.size, messages);
     if (!picture)
         ThrowUnreadable(source, messages);
-    return RotatePicture(*picture, dest, code, messages);
+    return TurnPicture(*picture, {dest, dest.isEmpty()}, code, messages);
 }
 
 bool RotatePicture(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
-    switch (picture.Kind()) {
-    case PictureKind::Jpeg: return RotateJpeg(picture, dest, code, messages);
-    case PictureKind::Gif: return RotateGif(picture, dest, code, messages);
-    case PictureKind::Bitmap: break;
-    }
-    return RotateBitmap(picture, dest, code, messages);
+    return TurnPicture(picture, {dest}, code, messages);
 }
 
 bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
+    return TurnJpegPicture(picture, {dest}, code, messages);
+}
+
+namespace {
+
+bool TurnPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages)
+{
+    switch (picture.Kind()) {
+    case PictureKind::Jpeg: return TurnJpegPicture(picture, target, code, messages);
+    case PictureKind::Gif: return RotateGif(picture, target.Path, code, messages);
+    case PictureKind::Bitmap: break;
+    }
+    return TurnBitmapPicture(picture, target, code, messages);
+}
+
+bool TurnJpegPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages)
+{
+    const QString& dest = target.Path;
     ExifBlock exif = ReadJpegExif(picture.Encoded());
     if (code == RotateAuto && exif.HasExif())
         code = CodeOfOrientation(exif.Orientation());
@@ -170,7 +196,7 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainM
         return false;
     // libjpeg writes the picture alone: what followed it is put back after the turned one,
     // unless what points into it could no longer be true (the photo then stays as it is).
-    if (!dest.isEmpty() && !TrailerCanMove(picture.Encoded()))
+    if (target.AnswersAsWrite() && !TrailerCanMove(picture.Encoded()))
         throw ETurnRefused(FormatMessage(messages.RotateRefusedTrailer, {picture.Path()}));
     const std::optional<QByteArray> turned = TurnJpeg(picture.Encoded(), turn);
     if (!turned)
@@ -191,6 +217,8 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainM
     return true;
 }
 
+}  // namespace
+
 bool RotateGif(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
     const PictureTurn turn = TurnOfCode(code);
@@ -207,24 +235,34 @@ bool RotateGif(Picture& picture, const QString& dest, quint8 code, const TMainMe
 
 bool RotateBitmap(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
+    return TurnBitmapPicture(picture, {dest}, code, messages);
+}
+
+namespace {
+
+bool TurnBitmapPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages)
+{
     const PictureTurn turn = TurnOfCode(code);
     // Without a writer of its own format the file could only be corrupted: let the caller copy it.
-    if (turn == PictureTurn::None || (!dest.isEmpty() && !CanWriteFormat(picture.Format())))
+    if (turn == PictureTurn::None || (target.AnswersAsWrite() && !CanWriteFormat(picture.Format())))
         return false;
     const QImage image = picture.Image();
     if (image.isNull())
         ThrowUnreadable(picture.Path(), messages);
     const QImage turned = TurnImage(image, turn);
-    if (!dest.isEmpty()) {
+    if (target.AnswersAsWrite()) {
         std::optional<QByteArray> output;
         if (KeepsMetadataOnTurn(picture.Format()))
             output = TurnedWithMetadata(picture, turn, messages);
         else
             output = Encoded(turned, picture.Format());
         if (!output)
-            ThrowUnwritable(dest, messages);
-        WriteTurned(picture, dest, *output, messages);
+            ThrowUnwritable(target.Writes() ? target.Path : picture.Path(), messages);
+        if (target.Writes())
+            WriteTurned(picture, target.Path, *output, messages);
     }
     picture.SetImage(turned);
     return true;
 }
+
+}  // namespace

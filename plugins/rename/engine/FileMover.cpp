@@ -37,10 +37,12 @@ QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept
     return Transfer(move.Source, move.Target, move.Replace, move.Same);
 }
 
-QString TFileMover::CheckTurn(const QString& source, int rotation) const
+QString TFileMover::CheckTurn(const QString& source, int rotation, QString* refused) const
 {
     try {
         m_turn(source, QString(), rotation);
+    } catch (const ETurnRefused& e) {
+        *refused = e.Message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

@@ -36,8 +36,9 @@ public:
     QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed,
                     QString* refused = nullptr) const;
     // Whether the host can turn Source by Rotation, asked without writing anything (an empty
-    // destination): empty, or the host's reason, the same a real turn would give.
-    QString CheckTurn(const QString& source, int rotation) const;
+    // destination): empty, or the host's reason, the same a real turn would give. Refused
+    // receives the host's reason when it would refuse the turn and the photo go unturned.
+    QString CheckTurn(const QString& source, int rotation, QString* refused) const;
 
 private:
     // False in Turned when the host wrote nothing and the file must be transferred.

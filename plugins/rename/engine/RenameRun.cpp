@@ -201,13 +201,18 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     if (!TargetTakes(d))
         return stop();
     // A run learns it when the host turns the photo; a plan asks the host beforehand, and
-    // both answer it alike (TurnRefused).
-    if (Planning() && m_mover->Turns(d.Rotation))
-        if (const QString reason = m_mover->CheckTurn(d.Move.Source, d.Rotation); !reason.isEmpty()) {
+    // both answer it alike: a failure as TurnRefused says, a refusal as a warning (the photo
+    // goes unturned).
+    if (Planning() && m_mover->Turns(d.Rotation)) {
+        QString refused;
+        if (const QString reason = m_mover->CheckTurn(d.Move.Source, d.Rotation, &refused); !reason.isEmpty()) {
             if (!TurnRefused(d.Move.Source, reason))
                 return stop();
             d.Proceed = false;
+        } else if (!refused.isEmpty()) {
+            m_report.Note(TProblem::CannotTurn, TSeverity::Warning, refused, {d.Move.Source});
         }
+    }
     return d;
 }
 

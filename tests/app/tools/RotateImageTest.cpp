@@ -616,7 +616,8 @@ TEST_F(RotateImageTest, DataAfterTheJpegPictureFollowsTheTurn)
 }
 
 // Where what follows the picture would no longer be true to it after a turn, the copy is
-// refused with the reason and nothing is written; the preview still turns in memory.
+// refused with the reason and nothing is written, and a plan asking first hears the same; the
+// preview still turns in memory.
 TEST_F(RotateImageTest, DataAfterThePictureThatCannotStayTrueRefusesTheCopy)
 {
     const QByteArray plain = MakeJpeg(QuadrantImage(64, 48));
@@ -640,11 +641,13 @@ TEST_F(RotateImageTest, DataAfterThePictureThatCannotStayTrueRefusesTheCopy)
     for (const auto& row : rows) {
         const QString source = TempPath(QStringLiteral("phone.jpg")), dest = TempPath(QStringLiteral("turned.jpg"));
         WriteTestFile(source, row.file);
-        try {
-            RotateFile(source, dest, RotateRight, messages);
-            ADD_FAILURE() << row.name << ": turned";
-        } catch (const ETurnRefused& refusal) {
-            EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedTrailer, {source})) << row.name;
+        for (const QString& to : {dest, QString()}) {  // the copy, and the question a plan asks first
+            try {
+                RotateFile(source, to, RotateRight, messages);
+                ADD_FAILURE() << row.name << ": turned";
+            } catch (const ETurnRefused& refusal) {
+                EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedTrailer, {source})) << row.name;
+            }
         }
         EXPECT_FALSE(QFileInfo::exists(dest)) << row.name;
         std::optional<Picture> picture = Picture::Load(source);
@@ -732,11 +735,13 @@ TEST_F(RotateImageTest, TiffThatCannotBeCarriedWholeIsRefused)
     page.tags = {{0x014A, 4, QByteArray("\x08\0\0\0", 4)}};  // SubIFDs
     const QString source = TempPath(QStringLiteral("scan.tif")), dest = TempPath(QStringLiteral("turned.tif"));
     WriteTestFile(source, MakeTiff({page}));
-    try {
-        RotateFile(source, dest, RotateRight, messages);
-        ADD_FAILURE() << "turned";
-    } catch (const ETurnRefused& refusal) {
-        EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedStructure, {source}));
+    for (const QString& to : {dest, QString()}) {  // the copy, and the question a plan asks first
+        try {
+            RotateFile(source, to, RotateRight, messages);
+            ADD_FAILURE() << "turned";
+        } catch (const ETurnRefused& refusal) {
+            EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedStructure, {source}));
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(dest));
 }

@@ -157,7 +157,7 @@ TEST_F(RenameRunFixture, RotationGoesThroughTheHostsCopy)
 }
 
 // A turn the host refuses leaves the photo to the run, which copies or moves it as it is and
-// logs the host's reason as a warning.
+// logs the host's reason as a warning; the plan, asking the host first, foresees the same.
 TEST_F(RenameRunFixture, RefusedTurnTransfersThePhotoAsItIsAndSaysWhy)
 {
     copyCallback = [](const QString&, const QString&, int) -> bool { throw ETurnRefused(QStringLiteral("pas tournée")); };
@@ -174,7 +174,14 @@ TEST_F(RenameRunFixture, RefusedTurnTransfersThePhotoAsItIsAndSaysWhy)
         output.Clear();
         const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
         Choose(QString::fromLatin1(row.action), QStringLiteral("stop"), Dst);
-        EXPECT_TRUE(Run(ProjectXml({}, {Photo(a, QStringLiteral("Rotate=\"3\""))}))) << row.action;
+        const QString xml = ProjectXml({}, {Photo(a, QStringLiteral("Rotate=\"3\""))});
+        const TGenerationPlan plan = Plan(xml);
+        ASSERT_EQ(plan.Problems.size(), 1u) << row.action;
+        EXPECT_EQ(plan.Problems[0].Code, "cannot-turn");
+        EXPECT_EQ(plan.Problems[0].Text, "pas tournée");
+        EXPECT_FALSE(plan.WouldStop()) << row.action;
+        output.Clear();
+        EXPECT_TRUE(Run(xml)) << row.action;
         EXPECT_EQ(Files(), row.expected) << row.action;
         EXPECT_EQ(Lines(TSeverity::Warning), QStringList{"pas tournée"}) << row.action;
     }

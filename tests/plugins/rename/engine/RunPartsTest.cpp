@@ -260,12 +260,7 @@ TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
          "TURNED A", false, false},
         {"HostWritesNothing", [](const QString&, const QString&, int) { return false; }, "A", false, false},
         {"HostFails", [](const QString&, const QString&, int) -> bool { throw EMarrowbyError(QStringLiteral("Impossible de lire l'image")); }, "", true, true},
-        {"HostRefuses",
-         [](const QString&, const QString& d, int) -> bool {
-             if (d.isEmpty())  // the host refuses only the copy it would write
-                 return true;
-             throw ETurnRefused(QStringLiteral("pas tournée"));
-         },
+        {"HostRefuses", [](const QString&, const QString&, int) -> bool { throw ETurnRefused(QStringLiteral("pas tournée")); },
          "A", false, false, "pas tournée"},
     };
     for (const auto& row : rows) {
@@ -281,7 +276,10 @@ TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
         EXPECT_EQ(!error.isEmpty(), row.fails) << row.name << " " << error.toStdString();
         EXPECT_EQ(turnFailed, row.fails) << row.name << ": the host's own failure is told apart";
         EXPECT_EQ(refused, QString::fromUtf8(row.refused)) << row.name;
-        EXPECT_EQ(mover.CheckTurn(Source(), 3), row.fails ? error : QString()) << row.name << ": the check answers as the turn";
+        QString checkRefused;
+        EXPECT_EQ(mover.CheckTurn(Source(), 3, &checkRefused), row.fails ? error : QString())
+            << row.name << ": the check answers as the turn";
+        EXPECT_EQ(checkRefused, refused) << row.name;
         EXPECT_EQ(ReadTestFile(Move().Target), QByteArray(row.target)) << row.name;
         EXPECT_EQ(QFileInfo::exists(Source()), row.sourceStays) << row.name;
         EXPECT_EQ(Entries(QStringLiteral("dst")), QString(row.target).isEmpty() ? QStringList() : QStringList{"b.jpg"})
