@@ -5,10 +5,9 @@
 
 #include "app/project/PhotoTree.h"
 #include "platform/values/ValuesList.h"
+#include "platform/xml/NameSet.h"
 #include "platform/xml/Xml.h"
 
-#include <QVarLengthArray>
-#include <algorithm>
 #include <functional>
 
 namespace ProjectXml {
@@ -31,12 +30,11 @@ inline bool IsReserved(QStringView name) { return name == FileAttr || name == Me
 template <class TStore>
 void ForEachStoredValue(QStringView values, TStore&& store)
 {
-    QVarLengthArray<QStringView, 16> seen;
+    Xml::TNameSet<QStringView> seen;
     for (QStringView line : ValuesList::LineViews(values)) {
         const QStringView name = ValuesList::NameOf(line);
-        if (name.isEmpty() || IsReserved(name) || std::find(seen.cbegin(), seen.cend(), name) != seen.cend())
+        if (name.isEmpty() || IsReserved(name) || !seen.Add(name))
             continue;
-        seen.push_back(name);
         store(name, ValuesList::ValueOf(line));
     }
 }
