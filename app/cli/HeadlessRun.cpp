@@ -188,6 +188,10 @@ int THeadlessRun::Undo()
     const QStringList lines = undo.Lines(report);
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_out << (report.Steps[size_t(i)].LeftAlone() ? "warning" : "info") << '\t' << OneLine(lines[i]) << '\n';
+    // No project is open here: the project file is given back only while it is the one the run saved.
+    bool projectLeft = false;
+    if (const QString line = undo.RestoreProjectFile(m_options.DryRun, &projectLeft); !line.isEmpty())
+        m_out << (projectLeft ? "warning" : "info") << '\t' << OneLine(line) << '\n';
     m_out << "info\t" << undo.Summary(report) << Qt::endl;
     return report.Count(true) ? ExitRunFailed : ExitSuccess;
 }

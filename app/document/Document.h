@@ -65,6 +65,12 @@ public:
     // error goes to the caller). True when the tree changed.
     bool ImportGeneratedItems();
 
+    // The digest of the project's document as a save would write it (Journal::ProjectDigest).
+    QByteArray ProjectDigest();
+    // Puts the project back as a run's journal kept it (undo), the file name kept; a text that
+    // does not read leaves the project as it was (the error goes to the caller).
+    void RestoreProject(const QString& projectText);
+
     // IProjectHost
     QList<ITesseraPlugIn*> LoadedPlugins() const override { return m_plugins.Plugins(); }
     void BindPlugin(ITesseraPlugIn* plugin) override;
@@ -72,6 +78,7 @@ public:
 
 private:
     void SetCurrentFile(const QString& fileName);
+    void RecordRunResult();
 
     const TMainMessages& m_messages;
     const TPluginManager& m_plugins;

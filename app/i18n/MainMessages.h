@@ -59,6 +59,11 @@ struct TMainMessages {
     QString UndoQuestion = QStringLiteral("Annuler la génération du %s (projet %s, %s) ?");
     QString UndoSummary = QStringLiteral("Génération annulée : %d opération(s) faite(s), %d laissée(s) de côté");
     QString UndoDrySummary = QStringLiteral("%d opération(s) à faire, %d à laisser de côté");
+    QString UndoProjectRestored = QStringLiteral("Le projet est remis tel qu'il était avant la génération");
+    QString UndoProjectFileRestored = QStringLiteral("Fichier projet %s remis tel qu'il était avant la génération");
+    QString UndoProjectFileChanged = QStringLiteral("Le fichier projet %s a changé depuis la génération : laissé tel quel");
+    QString UndoProjectChangedQuestion = QStringLiteral("Le projet ouvert a changé depuis la génération. "
+                                                       "Le remettre tel qu'il était avant la génération ?");
     QString ExplorerFolderNotFound = QStringLiteral("Dossier introuvable : %s");  // the explorer's path box
     // A photo a run must turn and cannot (the rotating copy).
     QString RotateCannotRead = QStringLiteral("Impossible de lire l'image %s");

@@ -147,14 +147,32 @@ void TProjectFile::ReadContent(const QString& fileName, const QByteArray& bytes,
 
 void TProjectFile::ReadProjectFile(const QString& fileName)
 {
-    // Everything that can fail happens before the open project changes.
-    ITesseraPlugIn* plugin = nullptr;
-    auto content = std::make_unique<TProjectContent>();
     QByteArray bytes;
     {
         TWaitCursor wait;
         bytes = Xml::ReadFile(fileName);
-        ReadContent(fileName, bytes, true, plugin, *content);
+    }
+    ReadProjectBytes(fileName, bytes, true);
+    CurrentFileName = fileName;
+    m_project.RecountProject();
+}
+
+void TProjectFile::RestoreProject(const QString& projectText)
+{
+    const QString fileName = CurrentFileName;
+    ReadProjectBytes(fileName, Xml::DocumentBytes(projectText), false);
+    CurrentFileName = fileName;
+    m_project.RecountProject();
+}
+
+void TProjectFile::ReadProjectBytes(const QString& fileName, const QByteArray& bytes, bool checkMissing)
+{
+    // Everything that can fail happens before the open project changes.
+    ITesseraPlugIn* plugin = nullptr;
+    auto content = std::make_unique<TProjectContent>();
+    {
+        TWaitCursor wait;
+        ReadContent(fileName, bytes, checkMissing, plugin, *content);
     }
     QStringList missing;
     for (const QString& path : content->MissingPaths)
@@ -189,8 +207,6 @@ void TProjectFile::ReadProjectFile(const QString& fileName)
         const TTreeUpdate update(m_project.Tree());
         m_project.Tree().TakeChildren(content->Items, nullptr, nullptr);
     }
-    CurrentFileName = fileName;
-    m_project.RecountProject();
 }
 
 QString TProjectFile::MergedValues(const TPhotoNodeData& item) const

@@ -47,6 +47,9 @@ public:
     // not a project, whose type no plug-in handles, that does not parse, or whose settings
     // the plug-in refuses leaves the open project as it was.
     void ReadProjectFile(const QString& fileName);
+    // Puts a whole project text in place of the open project as ReadProjectFile would (missing
+    // photos kept, nothing asked); the current file stays.
+    void RestoreProject(const QString& projectText);
     ITesseraPlugIn* FindPluginByFileType(const QString& fileType) const;
 
     // Adds the items of an XML text under the project root with the plug-in's current value
@@ -63,6 +66,7 @@ public:
     void AddRecentFile(const QString& fileName);
 
 private:
+    void ReadProjectBytes(const QString& fileName, const QByteArray& bytes, bool checkMissing);
     // Reads a project document for ReadProjectFile, finding its plug-in on the way.
     void ReadContent(const QString& fileName, const QByteArray& bytes, bool checkMissing, ITesseraPlugIn*& plugin,
                      TProjectContent& content) const;

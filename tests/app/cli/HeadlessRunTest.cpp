@@ -484,3 +484,60 @@ TEST_F(HeadlessRunTest, DryRunListsCompanionsUnderTheirPhoto)
     ASSERT_EQ(companions.size(), 1);
     EXPECT_EQ(companions[0].toObject().value(QStringLiteral("target")).toString(), target + QStringLiteral("/b.jpg.xmp"));
 }
+
+// A move and its undo from the command line: the project file the run saved comes back as it
+// was before the run, so the next dry run finds every photo; a project file changed since the
+// run is left as it is, and the undo says why.
+struct UndoProjectCase {
+    const char* name;
+    bool editedSince;  // another program wrote the project file after the run
+};
+void PrintTo(const UndoProjectCase& row, std::ostream* os) { *os << row.name; }
+
+class HeadlessUndoProjectTest : public HeadlessRunTest, public ::testing::WithParamInterface<UndoProjectCase> {};
+
+TEST_P(HeadlessUndoProjectTest, UndoGivesTheSavedProjectBackOnlyWhileItIsTheRunsOwn)
+{
+    const QString project = Project();
+    const RunResult run = Run({QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("move"),
+                               QStringLiteral("--target"), target},
+                              nullptr);
+    ASSERT_EQ(run.code, 0) << run.Err().toStdString();
+    const QString moved = QString::fromUtf8(ReadTestFile(project));
+    ASSERT_TRUE(moved.contains(target + QStringLiteral("/a.jpg"))) << "the saved project follows the run";
+    if (GetParam().editedSince)
+        WriteTestFile(project, moved.toUtf8() + "\r\n");
+
+    const QByteArray afterRun = ReadTestFile(project);
+    const RunResult dry = Run({QStringLiteral("--undo"), QStringLiteral("--dry-run")}, nullptr);
+    EXPECT_EQ(ReadTestFile(project), afterRun) << "a dry run changes nothing";
+    const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
+    EXPECT_EQ(undo.code, 0) << undo.Err().toStdString();
+    for (const QString& photo : photos)
+        EXPECT_TRUE(QFileInfo::exists(photo)) << photo.toStdString();
+    const QString line = undo.out.filter(project).join(QLatin1Char('\n'));
+    if (GetParam().editedSince) {
+        EXPECT_EQ(ReadTestFile(project), afterRun);
+        EXPECT_EQ(line, QStringLiteral("warning\tLe fichier projet %1 a changé depuis la génération : laissé tel quel").arg(project));
+        EXPECT_TRUE(dry.out.contains(line)) << dry.out.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    EXPECT_EQ(line, QStringLiteral("info\tFichier projet %1 remis tel qu'il était avant la génération").arg(project));
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("info\tÀ faire : Fichier projet %1 remis tel qu'il était avant la génération").arg(project)))
+        << dry.out.join(QLatin1Char('\n')).toStdString();
+    const QString restored = QString::fromUtf8(ReadTestFile(project));
+    EXPECT_FALSE(restored.contains(target)) << restored.toStdString();
+    for (const QString& photo : photos)
+        EXPECT_TRUE(restored.contains(QStringLiteral("File=\"%1\"").arg(photo))) << restored.toStdString();
+    const RunResult plan = Run({QStringLiteral("--generate"), project, QStringLiteral("--dry-run"), QStringLiteral("--action"),
+                                QStringLiteral("move"), QStringLiteral("--target"), target},
+                               nullptr);
+    EXPECT_EQ(plan.code, 0) << plan.Err().toStdString();
+    EXPECT_TRUE(plan.out.filter(QStringLiteral("problem:")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(plan.out.contains(photos[0] + QStringLiteral(" \u2192 ") + target + QStringLiteral("/a.jpg")))
+        << plan.out.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, HeadlessUndoProjectTest,
+                         ::testing::Values(UndoProjectCase{"SavedByTheRun", false}, UndoProjectCase{"EditedSince", true}),
+                         RowName{});
