@@ -164,7 +164,11 @@ int THeadlessRun::Generate()
     // Whatever ended the run, the project follows the files it moved or renamed.
     try {
         if (m_document.ImportGeneratedItems() && m_options.Save) {
-            m_document.Save();
+            const QString read = m_document.FileName();
+            m_document.Save();  // beside the file read when another program changed it meanwhile
+            if (m_document.FileName() != read)
+                m_out << "warning\t" << OneLine(FormatMessage(m_messages.ProjectSavedBeside, {read, m_document.FileName()}))
+                      << '\n';
             m_err << "information: project saved: " << m_document.FileName() << Qt::endl;
         }
     } catch (const EMarrowbyError& e) {

@@ -119,11 +119,13 @@ bool TDocument::SaveAs()
     return true;
 }
 
-void TDocument::SaveTo(const QString& fileName)
+void TDocument::SaveTo(QString fileName)
 {
-    m_file.SaveToProjectFile(fileName);
-    SetCurrentFile(fileName);
+    const QString written = m_file.SaveToProjectFile(fileName);
+    SetCurrentFile(written);
     StoreRecentFiles();
+    if (written != fileName)
+        Dialogs().MessageDlg(FormatMessage(m_messages.ProjectSavedBeside, {fileName, written}), TMsgDlgType::Warning, mbOK);
 }
 
 void TDocument::LoadRecentFiles()

@@ -46,10 +46,12 @@ public:
     void Open(const QString& fileName);
     // Asks for a file and opens it; false when the file dialog was cancelled.
     bool OpenWithDialog();
-    // Save and Save as: false when nothing was written because the user cancelled.
+    // Save and Save as: false when nothing was written because the user cancelled. A project
+    // file another program changed since it was read is left alone: the project goes beside
+    // it (TProjectFile::SaveToProjectFile), which becomes the current file, and the user is told.
     bool Save();
     bool SaveAs();
-    void SaveTo(const QString& fileName);
+    void SaveTo(QString fileName);  // a copy: Save passes the current name, which saving changes
 
     // Recent projects, newest first, kept in the user's settings.
     const QStringList& RecentFiles() const { return m_file.RecentFiles; }

@@ -50,6 +50,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("UndoQuestion"), &UndoQuestion},
         {QStringLiteral("UndoSummary"), &UndoSummary},
         {QStringLiteral("UndoDrySummary"), &UndoDrySummary},
+        {QStringLiteral("ProjectSavedBeside"), &ProjectSavedBeside},
         {QStringLiteral("UndoProjectRestored"), &UndoProjectRestored},
         {QStringLiteral("UndoProjectFileRestored"), &UndoProjectFileRestored},
         {QStringLiteral("UndoProjectFileChanged"), &UndoProjectFileChanged},

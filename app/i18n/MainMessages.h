@@ -59,6 +59,8 @@ struct TMainMessages {
     QString UndoQuestion = QStringLiteral("Annuler la génération du %s (projet %s, %s) ?");
     QString UndoSummary = QStringLiteral("Génération annulée : %d opération(s) faite(s), %d laissée(s) de côté");
     QString UndoDrySummary = QStringLiteral("%d opération(s) à faire, %d à laisser de côté");
+    QString ProjectSavedBeside = QStringLiteral("Le fichier projet %s a été modifié par un autre programme depuis sa lecture : "
+                                               "il est laissé tel quel et le projet est enregistré sous %s");
     QString UndoProjectRestored = QStringLiteral("Le projet est remis tel qu'il était avant la génération");
     QString UndoProjectFileRestored = QStringLiteral("Fichier projet %s remis tel qu'il était avant la génération");
     QString UndoProjectFileChanged = QStringLiteral("Le fichier projet %s a changé depuis la génération : laissé tel quel");

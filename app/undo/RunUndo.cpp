@@ -244,8 +244,11 @@ void UndoLastRun(const TMainMessages& messages, TDocument& document, const QStri
     const TUndoReport report = undo.Run(false);
     QStringList lines = undo.Lines(report);
     bool leftAlone = false;
-    if (const QString line = undo.RestoreProjectFile(false, &leftAlone); !line.isEmpty())
+    if (const QString line = undo.RestoreProjectFile(false, &leftAlone); !line.isEmpty()) {
         lines << line;
+        if (!leftAlone && undo.Loaded().Project == document.FileName())
+            document.File().NoteCurrentFileOnDisk();  // undo wrote it: a later save may write over it
+    }
     if (givesBack) {
         try {
             document.RestoreProject(undo.ProjectText());

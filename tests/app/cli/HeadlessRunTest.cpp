@@ -541,3 +541,38 @@ TEST_P(HeadlessUndoProjectTest, UndoGivesTheSavedProjectBackOnlyWhileItIsTheRuns
 INSTANTIATE_TEST_SUITE_P(Projects, HeadlessUndoProjectTest,
                          ::testing::Values(UndoProjectCase{"SavedByTheRun", false}, UndoProjectCase{"EditedSince", true}),
                          RowName{});
+
+// A project file another program writes while the run goes is never written over: the run's
+// result goes beside it under a new name, and the log and standard error say so.
+TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
+{
+    const QString project = Project();
+    const QString go = home + QStringLiteral("/go");
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("MBT_RUN_HOLD"), QStringLiteral("2:") + go);
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(work);
+    run.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("--generate"), project, QStringLiteral("--action"),
+                                            QStringLiteral("move"), QStringLiteral("--target"), target});
+    const QDeadlineTimer deadline(120000);
+    while (!QFileInfo::exists(go + QStringLiteral(".held")) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
+        run.waitForFinished(50);
+    ASSERT_TRUE(QFileInfo::exists(go + QStringLiteral(".held"))) << run.readAllStandardError().toStdString();
+    const QByteArray theirs = ReadTestFile(project) + "<!-- edited elsewhere -->\r\n";
+    WriteTestFile(project, theirs);
+    WriteTestFile(go, "");
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0);
+    const QString out = QString::fromUtf8(run.readAllStandardOutput()), err = QString::fromUtf8(run.readAllStandardError());
+
+    EXPECT_EQ(ReadTestFile(project), theirs);
+    const QString beside = work + QStringLiteral("/projet (2).mrn");
+    const QString message = QStringLiteral("Le fichier projet %1 a été modifié par un autre programme depuis sa lecture : "
+                                           "il est laissé tel quel et le projet est enregistré sous %2")
+                                .arg(project, beside);
+    EXPECT_TRUE(out.contains(QStringLiteral("warning\t") + message)) << out.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("warning: ") + message)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("project saved: ") + beside)) << err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(ReadTestFile(beside)).contains(target + QStringLiteral("/a.jpg")));
+}
