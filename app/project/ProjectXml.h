@@ -24,6 +24,19 @@ inline const QString RotateAttr = QStringLiteral("Rotate");
 // The three names the project file keeps for itself (exact spelling).
 inline bool IsReserved(QStringView name) { return name == FileAttr || name == MenuAttr || name == RotateAttr; }
 
+// What would keep a values line from coming back unchanged from a project file: a line break
+// (lines are joined by CR LF), no "=" (it would come back with one), or a reserved name (the
+// file keeps those for itself and drops the value).
+enum class TValueFault { None, LineBreak, NoEquals, Reserved };
+inline TValueFault ValueFault(QStringView line)
+{
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+        return TValueFault::LineBreak;
+    if (!line.contains(QLatin1Char('=')))
+        return TValueFault::NoEquals;
+    return IsReserved(ValuesList::NameOf(line)) ? TValueFault::Reserved : TValueFault::None;
+}
+
 // Calls Store(name, value) for each line of a values text that an element keeps as an
 // attribute: lines with a name, other than the reserved ones (a reader never takes them for
 // values), and only the first line of a name (an element holds an attribute once).
