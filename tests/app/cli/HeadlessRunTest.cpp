@@ -124,6 +124,24 @@ protected:
         lines.sort();
         return lines;
     }
+    // The file that lets a held run go on.
+    QString Go() const { return home + QStringLiteral("/go"); }
+    // Starts a move of Project into Target with the real plug-in, held before its Operation-th
+    // operation until Go() exists; false when the run did not get there.
+    bool StartHeldMove(QProcess& run, const QString& project, int operation) const
+    {
+        QProcessEnvironment env = Environment();
+        env.insert(QStringLiteral("MBT_RUN_HOLD"), QString::number(operation) + QLatin1Char(':') + Go());
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work);
+        run.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("--generate"), project, QStringLiteral("--action"),
+                                                QStringLiteral("move"), QStringLiteral("--target"), target});
+        const QString held = Go() + QStringLiteral(".held");
+        const QDeadlineTimer deadline(120000);
+        while (!QFileInfo::exists(held) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
+            run.waitForFinished(50);
+        return QFileInfo::exists(held);
+    }
     static QString NewName(const QString& path, const QString& folder = {})
     {
         const QFileInfo info(path);
@@ -429,18 +447,8 @@ TEST_F(HeadlessRunTest, KilledMoveIsTakenBackExactly)
     }
     const QStringList before = Listing();
 
-    const QString go = home + QStringLiteral("/go");
-    QProcessEnvironment env = Environment();
-    env.insert(QStringLiteral("MBT_RUN_HOLD"), QStringLiteral("3:") + go);
     QProcess run;
-    run.setProcessEnvironment(env);
-    run.setWorkingDirectory(work);
-    run.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("--generate"), project, QStringLiteral("--action"),
-                                            QStringLiteral("move"), QStringLiteral("--target"), target});
-    const QDeadlineTimer deadline(120000);
-    while (!QFileInfo::exists(go + QStringLiteral(".held")) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
-        run.waitForFinished(50);
-    ASSERT_TRUE(QFileInfo::exists(go + QStringLiteral(".held"))) << run.readAllStandardError().toStdString();
+    ASSERT_TRUE(StartHeldMove(run, project, 3)) << run.readAllStandardError().toStdString();
     run.kill();  // SIGKILL: nothing of the run's own ending happens
     ASSERT_TRUE(run.waitForFinished(120000));
     ASSERT_NE(Listing(), before) << "the run had moved files";
@@ -547,21 +555,11 @@ INSTANTIATE_TEST_SUITE_P(Projects, HeadlessUndoProjectTest,
 TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
 {
     const QString project = Project();
-    const QString go = home + QStringLiteral("/go");
-    QProcessEnvironment env = Environment();
-    env.insert(QStringLiteral("MBT_RUN_HOLD"), QStringLiteral("2:") + go);
     QProcess run;
-    run.setProcessEnvironment(env);
-    run.setWorkingDirectory(work);
-    run.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("--generate"), project, QStringLiteral("--action"),
-                                            QStringLiteral("move"), QStringLiteral("--target"), target});
-    const QDeadlineTimer deadline(120000);
-    while (!QFileInfo::exists(go + QStringLiteral(".held")) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
-        run.waitForFinished(50);
-    ASSERT_TRUE(QFileInfo::exists(go + QStringLiteral(".held"))) << run.readAllStandardError().toStdString();
+    ASSERT_TRUE(StartHeldMove(run, project, 2)) << run.readAllStandardError().toStdString();
     const QByteArray theirs = ReadTestFile(project) + "<!-- edited elsewhere -->\r\n";
     WriteTestFile(project, theirs);
-    WriteTestFile(go, "");
+    WriteTestFile(Go(), "");
     ASSERT_TRUE(run.waitForFinished(120000));
     EXPECT_EQ(run.exitCode(), 0);
     const QString out = QString::fromUtf8(run.readAllStandardOutput()), err = QString::fromUtf8(run.readAllStandardError());

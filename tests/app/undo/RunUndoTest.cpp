@@ -34,15 +34,26 @@ protected:
     std::unique_ptr<TDocument> document;
     QString journals;
 
+    // Where the rename plug-in comes from: a test plug-in unless a test needs the real one's runs.
+    virtual QString PluginFolder() const { return QStringLiteral(MBT_TEST_PLUGINS_DIR "/rename"); }
+
     void SetUp() override
     {
         QSettings().clear();
         journals = TempPath(QStringLiteral("journals"));
-        plugins.LoadPlugins(QStringLiteral(MBT_TEST_PLUGINS_DIR "/rename"), &host);
-        ASSERT_EQ(plugins.Plugins().size(), 1);
-        view.choice = plugins.Plugins().first();
+        qputenv("XDG_DATA_HOME", TempPath(QStringLiteral("data")).toUtf8());  // a real run's journals
+        plugins.LoadPlugins(PluginFolder(), &host);
+        for (ITesseraPlugIn* p : plugins.Plugins())
+            if (p->GetPluginCode() == QLatin1String("REN"))
+                view.choice = p;
+        ASSERT_NE(view.choice, nullptr) << "no rename plug-in in " << PluginFolder().toStdString();
         document = std::make_unique<TDocument>(messages, plugins, pluginView, view);
         document->New();
+    }
+    void TearDown() override
+    {
+        document->Project().AttachPlugin(nullptr);
+        plugins.UnloadAll();
     }
 
     // Moves From to To as a run does: journaled first.
@@ -152,33 +163,9 @@ struct GiveBackCase {
 void PrintTo(const GiveBackCase& row, std::ostream* os) { *os << row.name; }
 
 // The window's document over the real rename plug-in, whose runs journal.
-class RunUndoProjectTest : public TempDirTest, public ::testing::WithParamInterface<GiveBackCase> {
+class RunUndoProjectTest : public RunUndoTest, public ::testing::WithParamInterface<GiveBackCase> {
 protected:
-    QWidget host;
-    TPluginManager plugins;
-    TMainMessages messages;
-    IPluginView pluginView;
-    NoView view;
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TDocument> document;
-
-    void SetUp() override
-    {
-        QSettings().clear();
-        qputenv("XDG_DATA_HOME", TempPath(QStringLiteral("data")).toUtf8());  // the journals
-        plugins.LoadPlugins(OutputDir(), &host);
-        for (ITesseraPlugIn* p : plugins.Plugins())
-            if (p->GetPluginCode() == QLatin1String("REN"))
-                view.choice = p;
-        ASSERT_NE(view.choice, nullptr) << "PlgMBTRen not found in " << OutputDir().toStdString();
-        document = std::make_unique<TDocument>(messages, plugins, pluginView, view);
-    }
-    void TearDown() override
-    {
-        if (document)
-            document->Project().AttachPlugin(nullptr);
-        plugins.UnloadAll();
-    }
+    QString PluginFolder() const override { return OutputDir(); }
 };
 
 TEST_P(RunUndoProjectTest, UndoGivesTheProjectBackAsTheRunFoundIt)
