@@ -63,5 +63,12 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("RotateCannotWrite"), &RotateCannotWrite},
         {QStringLiteral("RotateTooLarge"), &RotateTooLarge},
         {QStringLiteral("RotateReadOnly"), &RotateReadOnly},
+        {QStringLiteral("RotateRefusedTrailer"), &RotateRefusedTrailer},
+        {QStringLiteral("RotateRefusedStructure"), &RotateRefusedStructure},
+        {QStringLiteral("RotationNeverRewritten"), &RotationNeverRewritten},
+        {QStringLiteral("RotationNotSupported"), &RotationNotSupported},
+        {QStringLiteral("KindRaw"), &KindRaw},
+        {QStringLiteral("KindHeif"), &KindHeif},
+        {QStringLiteral("KindVideo"), &KindVideo},
     };
 }

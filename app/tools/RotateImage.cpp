@@ -1,6 +1,7 @@
 #include "app/tools/RotateImage.h"
 
 #include "platform/exif/ExifBlock.h"
+#include "platform/exif/JpegTrailer.h"
 #include "platform/exif/PictureMetadata.h"
 #include "platform/picture/GifTurn.h"
 #include "platform/picture/JpegTransform.h"
@@ -11,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 
 namespace {
@@ -73,6 +75,44 @@ bool MayTurn(const QByteArray& format, quint8 code)
     return TurnOfCode(code) != PictureTurn::None && (IsGifFormat(format) || CanWriteFormat(format));
 }
 
+std::optional<QByteArray> Encoded(const QImage& image, const QByteArray& format)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, format).write(image))
+        return std::nullopt;
+    return encoded;
+}
+
+// A TIFF whose every page is turned, each with its own metadata. A file whose structure
+// cannot be carried whole is refused: it stays as it is rather than lose a page or a tag.
+std::optional<QByteArray> TurnedWithMetadata(const Picture& picture, PictureTurn turn, const TMainMessages& messages)
+{
+    QBuffer buffer;
+    buffer.setData(picture.Encoded());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, picture.Format());
+    QList<QByteArray> pages;
+    for (int page = 0; page < qMax(reader.imageCount(), 1); ++page) {
+        if (page > 0 && !reader.jumpToImage(page))
+            ThrowUnreadable(picture.Path(), messages);
+        if (!IsWithinPictureLimits(reader.size()))
+            ThrowTooLarge(picture.Path(), reader.size(), messages);
+        const QImage image = reader.read();
+        if (image.isNull())
+            ThrowUnreadable(picture.Path(), messages);
+        const std::optional<QByteArray> encoded = Encoded(TurnImage(image, turn), picture.Format());
+        if (!encoded)
+            return std::nullopt;
+        pages.append(*encoded);
+    }
+    const std::optional<QByteArray> output = TurnedTiff(picture.Encoded(), pages, turn != PictureTurn::Half);
+    if (!output)
+        throw ETurnRefused(FormatMessage(messages.RotateRefusedStructure, {picture.Path()}));
+    return output;
+}
+
 }  // namespace
 
 PictureTurn TurnOfCode(quint8 code)
@@ -128,6 +168,10 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainM
     const PictureTurn turn = TurnOfCode(code);
     if (turn == PictureTurn::None)
         return false;
+    // libjpeg writes the picture alone: what followed it is put back after the turned one,
+    // unless what points into it could no longer be true (the photo then stays as it is).
+    if (!dest.isEmpty() && !TrailerCanMove(picture.Encoded()))
+        throw ETurnRefused(FormatMessage(messages.RotateRefusedTrailer, {picture.Path()}));
     const std::optional<QByteArray> turned = TurnJpeg(picture.Encoded(), turn);
     if (!turned)
         ThrowUnreadable(picture.Path(), messages);
@@ -140,6 +184,7 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainM
         }
         if (!output)
             ThrowUnwritable(dest, messages);
+        output = WithTrailerOf(picture.Encoded(), *output);
         WriteTurned(picture, dest, *output, messages);
     }
     picture.SetEncoded(*turned);
@@ -171,14 +216,11 @@ bool RotateBitmap(Picture& picture, const QString& dest, quint8 code, const TMai
         ThrowUnreadable(picture.Path(), messages);
     const QImage turned = TurnImage(image, turn);
     if (!dest.isEmpty()) {
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
         std::optional<QByteArray> output;
-        if (QImageWriter(&buffer, picture.Format()).write(turned))
-            output = encoded;
-        if (output && KeepsMetadataOnTurn(picture.Format()))
-            output = WithMetadataOf(picture.Encoded(), *output, turned.size());
+        if (KeepsMetadataOnTurn(picture.Format()))
+            output = TurnedWithMetadata(picture, turn, messages);
+        else
+            output = Encoded(turned, picture.Format());
         if (!output)
             ThrowUnwritable(dest, messages);
         WriteTurned(picture, dest, *output, messages);

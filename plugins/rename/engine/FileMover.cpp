@@ -1,5 +1,6 @@
 #include "plugins/rename/engine/FileMover.h"
 #include "plugins/rename/engine/RunJournal.h"
+#include "platform/errors/Errors.h"
 #include "platform/files/FileActions.h"
 
 #include <QFile>
@@ -23,17 +24,31 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
     return {};
 }
 
-QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind) const
+QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed,
+                            QString* refused) const
 {
+    *turnFailed = false;
     if (Turns(rotation)) {
         bool turned = false;
-        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned); !error.isEmpty() || turned)
+        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, turnFailed, refused);
+            !error.isEmpty() || turned)
             return error;
     }
     return Transfer(move.Source, move.Target, move.Replace, move.Same);
 }
 
-QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned) const
+QString TFileMover::CheckTurn(const QString& source, int rotation) const
+{
+    try {
+        m_turn(source, QString(), rotation);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
+                         bool* turnFailed, QString* refused) const
 {
     QString error;
     const QString suffix = QFileInfo(move.Target).suffix();
@@ -49,8 +64,13 @@ QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, Q
         }
     try {
         *turned = m_turn(move.Source, temporary, rotation);
+    } catch (const ETurnRefused& e) {
+        *turned = false;
+        if (refused)
+            *refused = e.Message();
     } catch (const std::exception& e) {
         FileActions::RemoveQuietly(temporary);
+        *turnFailed = true;
         return QString::fromUtf8(e.what());
     }
     if (!*turned) {

@@ -1,6 +1,7 @@
 // Runs of the plug-in over real folder trees, checked by content.
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
 
+#include "platform/errors/Errors.h"
 #include "platform/xml/Xml.h"
 
 #include <QDir>
@@ -72,7 +73,9 @@ TEST_P(ActionPolicyTest, ResolvesAnExistingTargetByItsPolicy)
     EXPECT_EQ(finished, row.policy != QLatin1String("stop"));
     EXPECT_EQ(output.Boxes.size(), row.policy == QLatin1String("stop") ? 1 : 0) << "an error box only when the run stops";
     EXPECT_EQ(Files(), expected) << "every photo exactly where expected, no temporary file";
-    EXPECT_EQ(GeneratedPhotos(), QStringList({aAt, bAt})) << "the project follows the photos";
+    // A run stopped before any file was done hands nothing back: the project stays as it is.
+    EXPECT_EQ(GeneratedPhotos(), row.policy == QLatin1String("stop") ? QStringList() : QStringList({aAt, bAt}))
+        << "the project follows the photos";
     const quint8 conflictKind = row.policy == QLatin1String("stop") ? 2 : 1;
     ASSERT_FALSE(Lines(conflictKind).isEmpty());
     EXPECT_TRUE(Lines(conflictKind).first().contains(QStringLiteral("x_a.jpg"))) << Lines(conflictKind).first().toStdString();
@@ -150,6 +153,30 @@ TEST_F(RenameRunFixture, RotationGoesThroughTheHostsCopy)
             << row.action;
         EXPECT_EQ(Files(), row.expected) << row.action << " " << row.mask;
         EXPECT_FALSE(generatedItems.contains(QStringLiteral("Rotate=\"3\""))) << "the turn is done";
+    }
+}
+
+// A turn the host refuses leaves the photo to the run, which copies or moves it as it is and
+// logs the host's reason as a warning.
+TEST_F(RenameRunFixture, RefusedTurnTransfersThePhotoAsItIsAndSaysWhy)
+{
+    copyCallback = [](const QString&, const QString&, int) -> bool { throw ETurnRefused(QStringLiteral("pas tournée")); };
+    const struct {
+        const char* action;
+        QMap<QString, QByteArray> expected;
+    } rows[] = {
+        {"copy", {{"src/a.jpg", "A"}, {"dst/a.jpg", "A"}}},
+        {"move", {{"dst/a.jpg", "A"}}},
+    };
+    for (const auto& row : rows) {
+        QDir(Src).removeRecursively();
+        QDir(Dst).removeRecursively();
+        output.Clear();
+        const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
+        Choose(QString::fromLatin1(row.action), QStringLiteral("stop"), Dst);
+        EXPECT_TRUE(Run(ProjectXml({}, {Photo(a, QStringLiteral("Rotate=\"3\""))}))) << row.action;
+        EXPECT_EQ(Files(), row.expected) << row.action;
+        EXPECT_EQ(Lines(TSeverity::Warning), QStringList{"pas tournée"}) << row.action;
     }
 }
 
