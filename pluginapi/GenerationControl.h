@@ -61,6 +61,11 @@ public:
     virtual TGenerationPlan PlanGeneration(const QString& ProjectXml) = 0;
     // The project file the next runs belong to (its journal is named after it).
     virtual void SetProjectName(const QString& FileName) = 0;
+    // The whole project as it stands before the next run (missing photos included): the run's
+    // journal keeps it, so that undo can give the project back.
+    virtual void SetProjectText(const QString& ProjectXml) = 0;
+    // The journal the last Generate wrote, whatever ended it; empty when it wrote none.
+    virtual QString LastJournal() = 0;
     // The folder the next run copies or moves into, overrides applied; empty when none is set.
     virtual QString RunTargetFolder() = 0;
 };

@@ -23,9 +23,10 @@ class QObject;
 // the boundary changes (2: the extension queries of IPlugInObject; 3: the plan's companions
 // and the project name of a run; 4: the recount announces its files; 5: the host is any object,
 // Generate runs its work as a job, the run overrides carry the copy question's answer and the
-// run's target folder can be asked).
+// run's target folder can be asked; 6: the run gets the project's text for its journal and
+// names the journal it wrote).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 5;
+inline constexpr int TesseraPlugInVersion = 6;
 
 // Result of GetNodeSize.
 struct TNodeSize {

@@ -175,7 +175,11 @@ int THeadlessRun::Generate()
     // Whatever ended the run, the project follows the files it moved or renamed.
     try {
         if (m_document.ImportGeneratedItems() && m_options.Save) {
-            m_document.Save();
+            const QString read = m_document.FileName();
+            m_document.Save();  // beside the file read when another program changed it meanwhile
+            if (m_document.FileName() != read)
+                m_out << "warning\t" << OneLine(FormatMessage(m_messages.ProjectSavedBeside, {read, m_document.FileName()}))
+                      << '\n';
             m_err << "information: project saved: " << m_document.FileName() << Qt::endl;
         }
     } catch (const EMarrowbyError& e) {
@@ -199,6 +203,10 @@ int THeadlessRun::Undo()
     const QStringList lines = undo.Lines(report);
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_out << (report.Steps[size_t(i)].LeftAlone() ? "warning" : "info") << '\t' << OneLine(lines[i]) << '\n';
+    // No project is open here: the project file is given back only while it is the one the run saved.
+    bool projectLeft = false;
+    if (const QString line = undo.RestoreProjectFile(m_options.DryRun, &projectLeft); !line.isEmpty())
+        m_out << (projectLeft ? "warning" : "info") << '\t' << OneLine(line) << '\n';
     m_out << "info\t" << undo.Summary(report) << Qt::endl;
     return report.Count(true) ? ExitRunFailed : ExitSuccess;
 }

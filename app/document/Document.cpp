@@ -1,6 +1,7 @@
 #include "app/document/Document.h"
 #include "app/project/WaitCursor.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Journal.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/xml/Xml.h"
 
@@ -118,11 +119,13 @@ bool TDocument::SaveAs()
     return true;
 }
 
-void TDocument::SaveTo(const QString& fileName)
+void TDocument::SaveTo(QString fileName)
 {
-    m_file.SaveToProjectFile(fileName);
-    SetCurrentFile(fileName);
+    const QString written = m_file.SaveToProjectFile(fileName);
+    SetCurrentFile(written);
     StoreRecentFiles();
+    if (written != fileName)
+        Dialogs().MessageDlg(FormatMessage(m_messages.ProjectSavedBeside, {fileName, written}), TMsgDlgType::Warning, mbOK);
 }
 
 void TDocument::LoadRecentFiles()
@@ -134,8 +137,10 @@ void TDocument::StoreRecentFiles() const { MainWindowSettings::RecentProjects.Wr
 
 QString TDocument::RunProjectXml()
 {
-    if (IGenerationControl* control = m_plugins.ControlOf(Plugin()))
+    if (IGenerationControl* control = m_plugins.ControlOf(Plugin())) {
         control->SetProjectName(FileName());
+        control->SetProjectText(m_file.BuildProjectXml(false));
+    }
     return m_file.BuildProjectXml(true);
 }
 
@@ -144,6 +149,12 @@ bool TDocument::ImportGeneratedItems()
     ITesseraPlugIn* plugin = m_project.Plugin();
     if (!plugin)
         return false;
+    // Whatever the project becomes, the run's journal learns it: undo gives the project back
+    // only while it is still the one the run left.
+    struct TRecordResult {
+        TDocument& document;
+        ~TRecordResult() { document.RecordRunResult(); }
+    } record{*this};
     const QString items = plugin->GetGeneratedItems();
     if (items.isEmpty())
         return false;
@@ -151,4 +162,29 @@ bool TDocument::ImportGeneratedItems()
     m_file.ReplaceItems(QStringLiteral("<MarrowbyTools>") + items + QStringLiteral("</MarrowbyTools>"));
     m_project.RecountProject();
     return true;
+}
+
+QByteArray TDocument::ProjectDigest()
+{
+    return Journal::ProjectDigest(Xml::DocumentBytes(m_file.BuildProjectXml(false)));
+}
+
+void TDocument::RecordRunResult()
+{
+    IGenerationControl* control = m_plugins.ControlOf(Plugin());
+    const QString journal = control ? control->LastJournal() : QString();
+    if (journal.isEmpty())
+        return;
+    try {
+        Journal::RecordProjectResult(journal, ProjectDigest());
+    } catch (const EMarrowbyError&) {
+        // Values a file cannot carry: undo will find the project changed and ask.
+    }
+}
+
+void TDocument::RestoreProject(const QString& projectText)
+{
+    const QString fileName = m_file.CurrentFileName;
+    m_file.RestoreProject(projectText);
+    SetCurrentFile(fileName);
 }

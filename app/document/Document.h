@@ -46,10 +46,12 @@ public:
     void Open(const QString& fileName);
     // Asks for a file and opens it; false when the file dialog was cancelled.
     bool OpenWithDialog();
-    // Save and Save as: false when nothing was written because the user cancelled.
+    // Save and Save as: false when nothing was written because the user cancelled. A project
+    // file another program changed since it was read is left alone: the project goes beside
+    // it (TProjectFile::SaveToProjectFile), which becomes the current file, and the user is told.
     bool Save();
     bool SaveAs();
-    void SaveTo(const QString& fileName);
+    void SaveTo(QString fileName);  // a copy: Save passes the current name, which saving changes
 
     // Recent projects, newest first, kept in the user's settings.
     const QStringList& RecentFiles() const { return m_file.RecentFiles; }
@@ -65,6 +67,12 @@ public:
     // error goes to the caller). True when the tree changed.
     bool ImportGeneratedItems();
 
+    // The digest of the project's document as a save would write it (Journal::ProjectDigest).
+    QByteArray ProjectDigest();
+    // Puts the project back as a run's journal kept it (undo), the file name kept; a text that
+    // does not read leaves the project as it was (the error goes to the caller).
+    void RestoreProject(const QString& projectText);
+
     // IProjectHost
     QList<ITesseraPlugIn*> LoadedPlugins() const override { return m_plugins.Plugins(); }
     void BindPlugin(ITesseraPlugIn* plugin) override;
@@ -72,6 +80,7 @@ public:
 
 private:
     void SetCurrentFile(const QString& fileName);
+    void RecordRunResult();
 
     const TMainMessages& m_messages;
     const TPluginManager& m_plugins;

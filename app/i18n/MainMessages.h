@@ -59,6 +59,18 @@ struct TMainMessages {
     QString UndoQuestion = QStringLiteral("Annuler la génération du %s (projet %s, %s) ?");
     QString UndoSummary = QStringLiteral("Génération annulée : %d opération(s) faite(s), %d laissée(s) de côté");
     QString UndoDrySummary = QStringLiteral("%d opération(s) à faire, %d à laisser de côté");
+    // A value the project file could not give back as it is.
+    QString ValueLineBreak = QStringLiteral("La valeur %s contient un saut de ligne, qu'un fichier projet ne peut pas garder : "
+                                           "elle est refusée");
+    QString ValueWithoutEquals = QStringLiteral("La ligne de valeurs \"%s\" n'a pas de \"=\" : elle est refusée");
+    QString ValueReservedName = QStringLiteral("Le nom de valeur %s est réservé au fichier projet : la valeur est refusée");
+    QString ProjectSavedBeside = QStringLiteral("Le fichier projet %s a été modifié par un autre programme depuis sa lecture : "
+                                               "il est laissé tel quel et le projet est enregistré sous %s");
+    QString UndoProjectRestored = QStringLiteral("Le projet est remis tel qu'il était avant la génération");
+    QString UndoProjectFileRestored = QStringLiteral("Fichier projet %s remis tel qu'il était avant la génération");
+    QString UndoProjectFileChanged = QStringLiteral("Le fichier projet %s a changé depuis la génération : laissé tel quel");
+    QString UndoProjectChangedQuestion = QStringLiteral("Le projet ouvert a changé depuis la génération. "
+                                                       "Le remettre tel qu'il était avant la génération ?");
     QString ExplorerFolderNotFound = QStringLiteral("Dossier introuvable : %s");  // the explorer's path box
     // A photo a run must turn and cannot (the rotating copy).
     QString RotateCannotRead = QStringLiteral("Impossible de lire l'image %s");

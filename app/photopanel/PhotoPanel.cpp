@@ -77,11 +77,12 @@ void TPhotoPanel::Apply(const QList<TPhotoNode*>& selected)
         // One notice for the nodes written, also for those done before a failure.
         const auto announce = qScopeGuard([&] { m_project.Tree().NotifyChanged(done); });
         for (TPhotoNode* node : selected) {
+            const QStringList reported = plugin->GetNodeValues(node->Data.FileName, node->Data.IsFolder);
+            m_project.CheckValueLines(reported);  // a value a save would change is refused, the node left as it was
             TProject::InvalidateNodeSize(node);
             node->Data.CaptionCached = false;
             if (captionsFollow)
                 TProject::ClearCaptions(node);
-            const QStringList reported = plugin->GetNodeValues(node->Data.FileName, node->Data.IsFolder);
             node->Data.Values = ApplyReportedValues(node->Data.Values, reported);
             done.push_back(node);
         }

@@ -48,9 +48,28 @@ QString TProject::DefaultValues(bool isFolder, const QString& path) const
     QString values = m_plugin->GetDefaultNodeValues(isFolder, path);
     if (values != m_checkedDefaults) {
         Xml::CheckValueNames(values);
+        QStringList lines = ValuesList::FromText(values);
+        lines.removeAll(QString());  // an empty line is no value
+        CheckValueLines(lines);
         m_checkedDefaults = values;
     }
     return values;
+}
+
+void TProject::CheckValueLines(const QStringList& lines) const
+{
+    for (const QString& line : lines) {
+        switch (ProjectXml::ValueFault(line)) {
+        case ProjectXml::TValueFault::None:
+            break;
+        case ProjectXml::TValueFault::LineBreak:
+            throw EMarrowbyError(FormatMessage(m_messages.ValueLineBreak, {ValuesList::NameOf(line)}));
+        case ProjectXml::TValueFault::NoEquals:
+            throw EMarrowbyError(FormatMessage(m_messages.ValueWithoutEquals, {line}));
+        case ProjectXml::TValueFault::Reserved:
+            throw EMarrowbyError(FormatMessage(m_messages.ValueReservedName, {ValuesList::NameOf(line)}));
+        }
+    }
 }
 
 TPhotoNode* TProject::NewNode(const QString& path, bool isFolder, TPhotoNode* reference, TAttachMode mode)

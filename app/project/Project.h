@@ -49,6 +49,9 @@ public:
     // The bound plug-in's default values for a new node. Names the project file cannot carry
     // are refused here, where they enter the project (EMarrowbyError).
     QString DefaultValues(bool isFolder, const QString& path) const;
+    // Refuses (EMarrowbyError, the line named) a values line a project file would not give back
+    // as it is: a line break in a value, no "=", or a name the file keeps for itself.
+    void CheckValueLines(const QStringList& lines) const;
 
     // Node creation (no-ops without a bound plug-in).
     TPhotoNode* ProjectRoot() const { return m_tree.FirstTopLevel(); }

@@ -4,6 +4,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/values/ValuesList.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
 
 using namespace ProjectXml;
 
@@ -74,7 +78,7 @@ void TProjectFile::CheckReadsBack(const QByteArray& bytes) const
                                            .arg(a ? a->Data.FileName : b->Data.FileName));
 }
 
-void TProjectFile::SaveToProjectFile(const QString& fileName)
+QString TProjectFile::SaveToProjectFile(const QString& fileName)
 {
     // A folder at level L nests 2L + 1 elements deep; deeper than a file may be is refused
     // before the (quadratically indented) text is even built.
@@ -95,9 +99,40 @@ void TProjectFile::SaveToProjectFile(const QString& fileName)
                                  .arg((Xml::MaxDepth - 1) / 2));
     const QByteArray bytes = Xml::DocumentBytes(BuildProjectXml(false));
     CheckReadsBack(bytes);
-    Xml::SaveBytes(fileName, bytes);
-    CurrentFileName = fileName;
-    AddRecentFile(fileName);
+    QString written = fileName;
+    if (fileName == CurrentFileName && ChangedOnDisk(fileName)) {
+        const QFileInfo file(fileName);
+        for (int n = 2; QFileInfo::exists(written) || QFileInfo(written).isSymLink(); ++n)
+            written = file.dir().filePath(QStringLiteral("%1 (%2).%3").arg(file.completeBaseName()).arg(n).arg(file.suffix()));
+    }
+    Xml::SaveBytes(written, bytes);
+    CurrentFileName = written;
+    m_onDisk = TFileStamp::Of(bytes);
+    AddRecentFile(written);
+    return written;
+}
+
+TProjectFile::TFileStamp TProjectFile::TFileStamp::Of(const QByteArray& bytes)
+{
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
+bool TProjectFile::ChangedOnDisk(const QString& fileName) const
+{
+    if (m_onDisk.Size < 0)
+        return false;
+    QFile file(fileName);
+    if (!file.exists())
+        return false;  // nothing there to write over
+    if (file.size() != m_onDisk.Size || !file.open(QIODevice::ReadOnly))
+        return true;
+    return TFileStamp::Of(file.readAll()) != m_onDisk;
+}
+
+void TProjectFile::NoteCurrentFileOnDisk()
+{
+    QFile file(CurrentFileName);
+    m_onDisk = file.open(QIODevice::ReadOnly) ? TFileStamp::Of(file.readAll()) : TFileStamp();
 }
 
 void TProjectFile::AddRecentFile(const QString& fileName)
@@ -147,14 +182,33 @@ void TProjectFile::ReadContent(const QString& fileName, const QByteArray& bytes,
 
 void TProjectFile::ReadProjectFile(const QString& fileName)
 {
-    // Everything that can fail happens before the open project changes.
-    ITesseraPlugIn* plugin = nullptr;
-    auto content = std::make_unique<TProjectContent>();
     QByteArray bytes;
     {
         TWaitCursor wait;
         bytes = Xml::ReadFile(fileName);
-        ReadContent(fileName, bytes, true, plugin, *content);
+    }
+    ReadProjectBytes(fileName, bytes, true);
+    CurrentFileName = fileName;
+    m_onDisk = TFileStamp::Of(bytes);
+    m_project.RecountProject();
+}
+
+void TProjectFile::RestoreProject(const QString& projectText)
+{
+    const QString fileName = CurrentFileName;
+    ReadProjectBytes(fileName, Xml::DocumentBytes(projectText), false);
+    CurrentFileName = fileName;
+    m_project.RecountProject();
+}
+
+void TProjectFile::ReadProjectBytes(const QString& fileName, const QByteArray& bytes, bool checkMissing)
+{
+    // Everything that can fail happens before the open project changes.
+    ITesseraPlugIn* plugin = nullptr;
+    auto content = std::make_unique<TProjectContent>();
+    {
+        TWaitCursor wait;
+        ReadContent(fileName, bytes, checkMissing, plugin, *content);
     }
     QStringList missing;
     for (const QString& path : content->MissingPaths)
@@ -189,8 +243,6 @@ void TProjectFile::ReadProjectFile(const QString& fileName)
         const TTreeUpdate update(m_project.Tree());
         m_project.Tree().TakeChildren(content->Items, nullptr, nullptr);
     }
-    CurrentFileName = fileName;
-    m_project.RecountProject();
 }
 
 QString TProjectFile::MergedValues(const TPhotoNodeData& item) const

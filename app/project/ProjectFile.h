@@ -37,16 +37,23 @@ public:
     QString BuildProjectXml(bool checkMissing);
 
     // Writes the project (missing photos kept) safely: the new text is read back first and
-    // must give the same tree, and the old file is replaced only by a complete new one. Then
-    // FileName becomes the current file and enters the recent list. A failure throws and
-    // changes neither.
-    void SaveToProjectFile(const QString& fileName);
+    // must give the same tree, and the old file is replaced only by a complete new one. The
+    // current file is never written over once another program changed it since it was read
+    // or saved: the project then goes beside it, under the first free name "<name> (2).mrn",
+    // "<name> (3).mrn"… Then the file written becomes the current file and enters the recent
+    // list; answers its name. A failure throws and changes neither.
+    QString SaveToProjectFile(const QString& fileName);
+    // The current file holds what it held when it was read or saved (again, after undo wrote it).
+    void NoteCurrentFileOnDisk();
 
     // Reads a project file and its plug-in's settings completely before anything changes,
     // then binds the plug-in and puts the read tree in place of the open one. A file that is
     // not a project, whose type no plug-in handles, that does not parse, or whose settings
     // the plug-in refuses leaves the open project as it was.
     void ReadProjectFile(const QString& fileName);
+    // Puts a whole project text in place of the open project as ReadProjectFile would (missing
+    // photos kept, nothing asked); the current file stays.
+    void RestoreProject(const QString& projectText);
     ITesseraPlugIn* FindPluginByFileType(const QString& fileType) const;
 
     // Adds the items of an XML text under the project root with the plug-in's current value
@@ -63,6 +70,7 @@ public:
     void AddRecentFile(const QString& fileName);
 
 private:
+    void ReadProjectBytes(const QString& fileName, const QByteArray& bytes, bool checkMissing);
     // Reads a project document for ReadProjectFile, finding its plug-in on the way.
     void ReadContent(const QString& fileName, const QByteArray& bytes, bool checkMissing, ITesseraPlugIn*& plugin,
                      TProjectContent& content) const;
@@ -74,6 +82,16 @@ private:
     TPhotoNode* StageItems(const QString& xmlText, TProjectContent& content, QString& rootValues) const;
     QString MissingLine(const QString& path) const;
 
+    // The current file's size and hash as read or saved: whether another program wrote it since.
+    struct TFileStamp {
+        qint64 Size = -1;  // -1: nothing known
+        QByteArray Hash;
+        static TFileStamp Of(const QByteArray& bytes);
+        bool operator==(const TFileStamp&) const = default;
+    };
+    bool ChangedOnDisk(const QString& fileName) const;
+
     TProject& m_project;
     IProjectHost* m_host;
+    TFileStamp m_onDisk;
 };

@@ -5,10 +5,9 @@
 
 #include "app/project/PhotoTree.h"
 #include "platform/values/ValuesList.h"
+#include "platform/xml/NameSet.h"
 #include "platform/xml/Xml.h"
 
-#include <QVarLengthArray>
-#include <algorithm>
 #include <functional>
 
 namespace ProjectXml {
@@ -25,18 +24,30 @@ inline const QString RotateAttr = QStringLiteral("Rotate");
 // The three names the project file keeps for itself (exact spelling).
 inline bool IsReserved(QStringView name) { return name == FileAttr || name == MenuAttr || name == RotateAttr; }
 
+// What would keep a values line from coming back unchanged from a project file: a line break
+// (lines are joined by CR LF), no "=" (it would come back with one), or a reserved name (the
+// file keeps those for itself and drops the value).
+enum class TValueFault { None, LineBreak, NoEquals, Reserved };
+inline TValueFault ValueFault(QStringView line)
+{
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+        return TValueFault::LineBreak;
+    if (!line.contains(QLatin1Char('=')))
+        return TValueFault::NoEquals;
+    return IsReserved(ValuesList::NameOf(line)) ? TValueFault::Reserved : TValueFault::None;
+}
+
 // Calls Store(name, value) for each line of a values text that an element keeps as an
 // attribute: lines with a name, other than the reserved ones (a reader never takes them for
 // values), and only the first line of a name (an element holds an attribute once).
 template <class TStore>
 void ForEachStoredValue(QStringView values, TStore&& store)
 {
-    QVarLengthArray<QStringView, 16> seen;
+    Xml::TNameSet<QStringView> seen;
     for (QStringView line : ValuesList::LineViews(values)) {
         const QStringView name = ValuesList::NameOf(line);
-        if (name.isEmpty() || IsReserved(name) || std::find(seen.cbegin(), seen.cend(), name) != seen.cend())
+        if (name.isEmpty() || IsReserved(name) || !seen.Add(name))
             continue;
-        seen.push_back(name);
         store(name, ValuesList::ValueOf(line));
     }
 }

@@ -1,6 +1,8 @@
 #include "app/undo/RunUndo.h"
 #include "app/document/Document.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/errors/Errors.h"
+#include "platform/xml/Xml.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -132,6 +134,102 @@ QHash<QString, QString> TRunUndo::MovedBack(const TUndoReport& report)
     return moved;
 }
 
+bool TRunUndo::IsRunResult(const QByteArray& digest) const
+{
+    return !m_journal.ProjectResult.isEmpty() && digest == m_journal.ProjectResult;
+}
+
+namespace {
+
+// True when a project file's Bytes hold the project Text: the same bytes, or the same document
+// in the bytes an older version wrote.
+bool HoldsProject(const QByteArray& bytes, const QString& text)
+{
+    if (bytes == Xml::DocumentBytes(text))
+        return true;
+    try {
+        return Xml::WriteDocument(*Xml::ParseBytes(bytes)) == text;
+    } catch (const EMarrowbyError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString TRunUndo::RestoreProjectFile(bool dryRun, bool* leftAlone)
+{
+    *leftAlone = false;
+    const QString& file = m_journal.Project;
+    if (file.isEmpty() || m_journal.ProjectText.isEmpty())
+        return {};
+    QByteArray bytes;
+    try {
+        bytes = Xml::ReadFile(file);
+    } catch (const EMarrowbyError&) {
+        *leftAlone = true;
+        return FormatMessage(m_messages.UndoMissing, {file});
+    }
+    if (HoldsProject(bytes, m_journal.ProjectText))
+        return {};  // the run's result was never saved there
+    if (!IsRunResult(Journal::ProjectDigest(bytes))) {
+        *leftAlone = true;
+        return FormatMessage(m_messages.UndoProjectFileChanged, {file});
+    }
+    const QString done = FormatMessage(m_messages.UndoProjectFileRestored, {file});
+    if (dryRun)
+        return FormatMessage(m_messages.UndoWouldDo, {done});
+    try {
+        Xml::SaveBytes(file, Xml::DocumentBytes(m_journal.ProjectText));
+    } catch (const EMarrowbyError& e) {
+        *leftAlone = true;
+        return FormatMessage(m_messages.UndoFailed, {file, e.Message()});
+    }
+    return done;
+}
+
+namespace {
+
+// The project follows its photos back, as it followed them out.
+void FollowPhotosBack(TProject& project, const TUndoReport& report)
+{
+    const QHash<QString, QString> moved = TRunUndo::MovedBack(report);
+    if (moved.isEmpty())
+        return;
+    {
+        const TTreeUpdate update(project.Tree());
+        project.Tree().ForEach([&moved](TPhotoNode* node) {
+            const auto back = moved.constFind(node->Data.FileName);
+            if (back != moved.cend()) {
+                node->Data.FileName = *back;
+                node->Data.CaptionCached = false;
+            }
+            return true;
+        });
+    }
+    project.RecountProject();
+}
+
+// Whether the open project is given back as the run found it: at once when it is still the one
+// the run left, after a question when it is the run's project changed since.
+bool GivesProjectBack(const TMainMessages& messages, TDocument& document, const TRunUndo& undo)
+{
+    if (undo.ProjectText().isEmpty() || !document.Plugin())
+        return false;
+    QByteArray digest;
+    try {
+        digest = document.ProjectDigest();
+    } catch (const EMarrowbyError&) {
+        // Values a file cannot carry: not the project the run left.
+    }
+    if (undo.IsRunResult(digest))
+        return true;
+    const QString& project = undo.Loaded().Project;
+    return !project.isEmpty() && project == document.FileName()
+           && Dialogs().MessageDlg(messages.UndoProjectChangedQuestion, TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
+}
+
+} // namespace
+
 void UndoLastRun(const TMainMessages& messages, TDocument& document, const QString& journalFolder)
 {
     TRunUndo undo(messages, journalFolder);
@@ -142,26 +240,28 @@ void UndoLastRun(const TMainMessages& messages, TDocument& document, const QStri
     }
     if (Dialogs().MessageDlg(undo.Question(), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
+    const bool givesBack = GivesProjectBack(messages, document, undo);
     const TUndoReport report = undo.Run(false);
-    // The project follows its photos back, as it followed them out.
-    const QHash<QString, QString> moved = TRunUndo::MovedBack(report);
-    if (!moved.isEmpty()) {
-        TProject& project = document.Project();
-        {
-            const TTreeUpdate update(project.Tree());
-            project.Tree().ForEach([&moved](TPhotoNode* node) {
-                const auto back = moved.constFind(node->Data.FileName);
-                if (back != moved.cend()) {
-                    node->Data.FileName = *back;
-                    node->Data.CaptionCached = false;
-                }
-                return true;
-            });
-        }
-        project.RecountProject();
-    }
     QStringList lines = undo.Lines(report);
+    bool leftAlone = false;
+    if (const QString line = undo.RestoreProjectFile(false, &leftAlone); !line.isEmpty()) {
+        lines << line;
+        if (!leftAlone && undo.Loaded().Project == document.FileName())
+            document.File().NoteCurrentFileOnDisk();  // undo wrote it: a later save may write over it
+    }
+    if (givesBack) {
+        try {
+            document.RestoreProject(undo.ProjectText());
+            lines << messages.UndoProjectRestored;
+        } catch (const EMarrowbyError& e) {
+            lines << FormatMessage(messages.UndoFailed, {document.FileName(), e.Message()});
+            leftAlone = true;
+            FollowPhotosBack(document.Project(), report);
+        }
+    } else {
+        FollowPhotosBack(document.Project(), report);
+    }
     lines.prepend(undo.Summary(report));
-    Dialogs().MessageDlg(lines.join(QLatin1Char('\n')), report.Count(true) ? TMsgDlgType::Warning : TMsgDlgType::Information,
-                         mbOK);
+    Dialogs().MessageDlg(lines.join(QLatin1Char('\n')),
+                         report.Count(true) || leftAlone ? TMsgDlgType::Warning : TMsgDlgType::Information, mbOK);
 }

@@ -34,6 +34,15 @@ public:
     // Where each file and folder the report moved back now is (old path -> path again).
     static QHash<QString, QString> MovedBack(const TUndoReport& report);
 
+    // The project as it was when the run started; empty when the journal did not keep it.
+    const QString& ProjectText() const { return m_journal.ProjectText; }
+    // True when Digest (Journal::ProjectDigest of a project document) is the project the run left.
+    bool IsRunResult(const QByteArray& digest) const;
+    // Puts the run's project file back as it was before the run, when it is still the file the
+    // run left (DryRun: says it would). Answers what became of it for the report, empty when
+    // there is nothing to say; LeftAlone tells a file left as it is.
+    QString RestoreProjectFile(bool dryRun, bool* leftAlone);
+
 private:
     QString Line(const TUndoStep& step) const;
 

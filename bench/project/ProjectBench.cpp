@@ -5,11 +5,13 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMBT_BUILD_BENCH=ON -DMBT_BUILD_TESTS=OFF
 //   cmake --build build-bench --target project_bench PlgMBTRen
-//   build-bench/bin/project_bench [photos] [folders] [deep nodes] [deep levels]
+//   build-bench/bin/project_bench [photos] [folders] [deep nodes] [deep levels] [wide values]
+// A count of 0 leaves its shape out.
 
 #include "app/pluginhost/PluginManager.h"
 #include "app/project/ProjectFile.h"
 #include "platform/picture/Allocator.h"
+#include "platform/xml/Xml.h"
 #include "tests/app/project/FakePlugin.h"
 
 #include <QApplication>
@@ -115,11 +117,13 @@ QStringList MakePhotoFiles(const QString& root, int count, int folders)
 }
 
 // Folders nodes, each holding its share of the photos; Nested puts each folder inside the
-// previous one instead of side by side under the project root.
+// previous one instead of side by side under the project root. Wide: one photo holding that
+// many values of its own, so one element of the file has as many attributes.
 struct TShape {
     QString Name;
     int Folders = 0;
     bool Nested = false;
+    int Wide = 0;
 };
 
 void BuildProject(TProject& project, const TShape& shape, const QStringList& photos)
@@ -128,6 +132,13 @@ void BuildProject(TProject& project, const TShape& shape, const QStringList& pho
     project.AddRootPhotoNode();
     TTreeUpdate update(project.Tree());
     TPhotoNode* parent = project.ProjectRoot();
+    if (shape.Wide > 0) {
+        QStringList values;
+        for (int v = 0; v < shape.Wide; ++v)
+            values << QStringLiteral("V%1=valeur %1").arg(v, 6, 10, QLatin1Char('0'));
+        project.AddPhotoNode(photos.first(), parent, TAttachMode::AddChildLast)->Data.Values = values.join(QStringLiteral("\r\n"));
+        return;
+    }
     const int count = int(photos.size());
     for (int f = 0; f < shape.Folders; ++f) {
         TPhotoNode* folder = project.Tree().Insert(parent, TAttachMode::AddChildLast);
@@ -160,6 +171,12 @@ void RunRow(const TBenchPlugin& plugin, const TShape& shape, const QStringList& 
     BenchHost host(reloaded, plugin);
     TProjectFile file(reloaded, &host);
     Step("reload (recount included)", [&] { file.ReadProjectFile(path); });
+    if (shape.Wide > 0) {
+        // The element tree's reader and writer, which the plug-in's walk and the templates use.
+        std::unique_ptr<TXmlElement> parsed;
+        Step("full XML reader", [&] { parsed = Xml::ParseBytes(Xml::ReadFile(path)); });
+        Step("element tree written", [&] { Xml::WriteDocument(*parsed); });
+    }
     reloaded.InvalidateAllSizes();
     Step("recount from scratch", [&] { reloaded.RecountProject(); });
     std::printf("  gauge: %s\n", qPrintable(reloaded.Gauge().Caption));
@@ -179,6 +196,7 @@ int main(int argc, char** argv)
     const int folders = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int deepNodes = argc > 3 ? std::atoi(argv[3]) : 100000;
     const int deepLevels = argc > 4 ? std::atoi(argv[4]) : 1000;
+    const int wide = argc > 5 ? std::atoi(argv[5]) : 100000;
 
     QTemporaryDir dir;
     // MBT_BENCH_KEEP=1 keeps the photos and the saved projects for a profiler.
@@ -186,11 +204,21 @@ int main(int argc, char** argv)
         dir.setAutoRemove(false);
         std::printf("files kept in %s\n", qPrintable(dir.path()));
     }
-    const QStringList paths = MakePhotoFiles(dir.path(), std::max(photos, deepNodes - deepLevels), folders);
-    const QList<TShape> shapes{
-        {QStringLiteral("%1 photos in %2 folders").arg(photos).arg(folders), folders, false},
-        {QStringLiteral("%1 nodes nested %2 deep").arg(deepNodes).arg(deepLevels), deepLevels, true}};
-    const QList<QStringList> shapePhotos{paths.mid(0, photos), paths.mid(0, deepNodes - deepLevels)};
+    const QStringList paths = MakePhotoFiles(dir.path(), std::max({photos, deepNodes - deepLevels, 1}), std::max(folders, 1));
+    QList<TShape> shapes;
+    QList<QStringList> shapePhotos;
+    if (photos > 0) {
+        shapes << TShape{QStringLiteral("%1 photos in %2 folders").arg(photos).arg(folders), folders, false};
+        shapePhotos << paths.mid(0, photos);
+    }
+    if (deepNodes > 0) {
+        shapes << TShape{QStringLiteral("%1 nodes nested %2 deep").arg(deepNodes).arg(deepLevels), deepLevels, true};
+        shapePhotos << paths.mid(0, deepNodes - deepLevels);
+    }
+    if (wide > 0) {
+        shapes << TShape{QStringLiteral("one photo with %1 values").arg(wide), 0, false, wide};
+        shapePhotos << paths.mid(0, 1);
+    }
 
     TPluginManager manager;
     manager.LoadPlugins(QCoreApplication::applicationDirPath(), nullptr);

@@ -1,6 +1,7 @@
 #include "platform/journal/Journal.h"
 #include "platform/files/Interrupted.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@ namespace {
 
 const QString Suffix = QStringLiteral(".jsonl");
 const QString KeptSuffix = QStringLiteral(".kept");
+// The line the program appends once it took up a run's result; not an operation to take back.
+const QByteArray ProjectLineStart = "{\"op\":\"project\"";
 
 struct TOpName {
     TJournalOp Op;
@@ -305,9 +308,14 @@ bool Read(const QString& path, TJournal& journal, QString* reason)
     journal.Project = header.value(QStringLiteral("project")).toString();
     journal.Action = header.value(QStringLiteral("action")).toString();
     journal.Started = header.value(QStringLiteral("started")).toString();
+    journal.ProjectText = header.value(QStringLiteral("project_text")).toString();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
             continue;
+        if (lines[i].startsWith(ProjectLineStart)) {
+            journal.ProjectResult = QJsonDocument::fromJson(lines[i]).object().value(QStringLiteral("digest")).toString().toLatin1();
+            continue;
+        }
         TJournalEntry entry;
         // A line the run could not finish (killed while writing it) says nothing.
         if (!ParseLine(lines[i], entry))
@@ -329,24 +337,40 @@ void Prune(const QString& folder, int keep, const QTimeZone& zone)
     }
 }
 
-QString MarkUndone(const QString& path)
+namespace {
+
+// Appends Line after the journal's last one, which a kill may have cut short.
+QString AppendLine(const QString& path, QByteArray line)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return file.errorString();
-    // After a line a kill cut short, the marker starts a line of its own.
-    QByteArray marker = Line({TJournalOp::Undone, {}, {}, {}, {}, {}});
     if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
-        marker.prepend('\n');
-    if (file.write(marker) < 0)
+        line.prepend('\n');
+    if (file.write(line) < 0 || !file.flush())
         return file.errorString();
     return {};
 }
 
+} // namespace
+
+QString MarkUndone(const QString& path) { return AppendLine(path, Line({TJournalOp::Undone, {}, {}, {}, {}, {}})); }
+
+QByteArray ProjectDigest(const QByteArray& documentBytes)
+{
+    return QCryptographicHash::hash(documentBytes, QCryptographicHash::Sha256).toHex();
+}
+
+QString RecordProjectResult(const QString& path, const QByteArray& digest)
+{
+    return AppendLine(path, ProjectLineStart + ",\"digest\":\"" + digest + "\"}\n");
+}
+
 } // namespace Journal
 
-TJournalWriter::TJournalWriter(QString folder, QString project, QString action)
-    : m_folder(std::move(folder)), m_project(std::move(project)), m_action(std::move(action))
+TJournalWriter::TJournalWriter(QString folder, QString project, QString action, QString projectText)
+    : m_folder(std::move(folder)), m_project(std::move(project)), m_action(std::move(action)),
+      m_projectText(std::move(projectText))
 {
 }
 
@@ -378,10 +402,12 @@ QString TJournalWriter::Open()
     }
     if (m_fd < 0)
         return Reason(code);
-    const QJsonObject header{{QStringLiteral("journal"), Journal::Version},
-                             {QStringLiteral("project"), m_project},
-                             {QStringLiteral("action"), m_action},
-                             {QStringLiteral("started"), StartedText(now)}};
+    QJsonObject header{{QStringLiteral("journal"), Journal::Version},
+                       {QStringLiteral("project"), m_project},
+                       {QStringLiteral("action"), m_action},
+                       {QStringLiteral("started"), StartedText(now)}};
+    if (!m_projectText.isEmpty())
+        header.insert(QStringLiteral("project_text"), m_projectText);
     if (!WriteAll(m_fd, QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n'))
         return Reason(errno);
     Journal::Prune(m_folder);

@@ -45,6 +45,8 @@ struct TJournal {
     QString Project;
     QString Action;     // "copy", "move" or "rename"
     QString Started;    // ISO date and time
+    QString ProjectText;    // the whole project as it was when the run started; empty: not kept
+    QByteArray ProjectResult;  // Journal::ProjectDigest of the project the run left; empty: not known
     bool Undone = false;
     std::vector<TJournalEntry> Entries;  // in the order of the run
 };
@@ -93,13 +95,20 @@ bool ParseLine(const QByteArray& line, TJournalEntry& entry);
 // Appends the marker that the journal was taken back.
 QString MarkUndone(const QString& path);
 
+// The digest of a project document's bytes, to know again the project a run left.
+QByteArray ProjectDigest(const QByteArray& documentBytes);
+// Appends what the project was once the program took up the run's result (a digest of its
+// document, as a save writes it): undo gives the project back only when it is still that one.
+QString RecordProjectResult(const QString& path, const QByteArray& digest);
+
 } // namespace Journal
 
 // Writes one run's journal. The file is made at the first entry, so a run that changes
 // nothing leaves none; making it prunes the oldest journals.
 class TJournalWriter {
 public:
-    TJournalWriter(QString folder, QString project, QString action);
+    // ProjectText: the project as it stands before the run, kept in the journal's first line.
+    TJournalWriter(QString folder, QString project, QString action, QString projectText = {});
     ~TJournalWriter();
     TJournalWriter(const TJournalWriter&) = delete;
     TJournalWriter& operator=(const TJournalWriter&) = delete;
@@ -115,7 +124,7 @@ public:
 private:
     QString Open();
 
-    QString m_folder, m_project, m_action;
+    QString m_folder, m_project, m_action, m_projectText;
     QString m_path;
     int m_fd = -1;
     int m_kept = 0;

@@ -89,6 +89,7 @@ void TQuickReader::ScanStartTag()
 {
     std::vector<TSpan>& spans = m_spans;
     spans.clear();
+    m_names.Clear();
     m_text.clear();
     const QByteArrayView name = ScanName();
     m_text += QLatin1StringView(name);
@@ -106,7 +107,7 @@ void TQuickReader::ScanStartTag()
         if (!blank)
             GiveUp();
         TSpan span{ScanName(), m_text.size(), 0, 0};
-        if (std::any_of(spans.cbegin(), spans.cend(), [&](const TSpan& s) { return s.name == span.name; }))
+        if (!m_names.Add(span.name))
             GiveUp();  // an attribute given twice is an error
         m_text += QLatin1StringView(span.name);
         SkipBlanks();

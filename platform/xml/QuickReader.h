@@ -7,6 +7,7 @@
 // it give up with TGaveUp: the caller then reads the document again with TXmlReader, which
 // applies every reading rule and reports the errors.
 
+#include "platform/xml/NameSet.h"
 #include "platform/xml/Xml.h"
 
 #include <QByteArray>
@@ -64,6 +65,7 @@ private:
     QStringView m_name;
     std::vector<TAttribute> m_attributes;
     std::vector<TSpan> m_spans;
+    TNameSet<QByteArrayView> m_names;  // of the current tag's attributes
 };
 
 } // namespace Xml

@@ -96,7 +96,7 @@ public:
     TToken Next();
 
     int Depth() const { return m_depth; }  // of the current element: 1 for the root
-    QStringView Name() const { return m_reader.qualifiedName(); }
+    QStringView Name() const { return m_name.isNull() ? m_reader.qualifiedName() : QStringView(m_name); }
     // The current element's attributes; Value gives one's text with its references decoded.
     const QXmlStreamAttributes& Attributes() const { return m_attributes; }
     QString Value(const QXmlStreamAttribute& attribute) const;
@@ -108,11 +108,16 @@ public:
     [[noreturn]] void Fail(const QString& why) const;
 
 private:
+    void ReadText(const QString& text);
+    void GatherCarried();
+
     bool m_marked = false;  // the pre-pass carried references the reader would refuse (set first)
     QByteArray m_bytes;     // the source after the reference pre-pass; the reader reads from it
     QString m_text;
     QXmlStreamReader m_reader;
     QXmlStreamAttributes m_attributes;
+    QString m_carrier;  // the name of the elements carrying a wide tag's attributes; empty when none is
+    QString m_name;     // a wide tag's name, once the reader has moved on to its carriers
     int m_depth = 0;
     bool m_seenRoot = false;
 };

@@ -1,9 +1,11 @@
 #include "platform/xml/Xml.h"
 #include "platform/errors/Errors.h"
+#include "platform/xml/NameSet.h"
 #include "platform/xml/XmlChars.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <utility>
 
@@ -211,6 +213,190 @@ QByteArray NormaliseReferences(const QByteArray& in, bool utf8, bool& marked)
     return out;
 }
 
+// QXmlStreamReader compares each attribute of a start tag with every one before it, so a tag
+// of 100,000 attributes takes it half a minute. A tag holding more than CarriedFrom attributes
+// is therefore handed to it in pieces: the tag keeps its first attributes and gains one named
+// by the carrier (a name the document does not hold) that says how many empty carrier
+// elements follow it, holding the rest in order. Next() gathers them back and tells a name
+// given twice across the pieces itself. The text is scanned as bytes (UTF-8 or a single-byte
+// encoding) or as UTF-16, the markup being ASCII in both.
+constexpr int CarriedFrom = 64;
+
+int Unit(const QByteArray& text, qsizetype i) { return uchar(text.at(i)); }
+int Unit(const QString& text, qsizetype i) { return text.at(i).unicode(); }
+void AppendAscii(QByteArray& out, QByteArrayView ascii) { out.append(ascii); }
+void AppendAscii(QString& out, QByteArrayView ascii) { out.append(QLatin1StringView(ascii)); }
+
+template <class TText>
+class TWideTags {
+public:
+    explicit TWideTags(const TText& in) : m_in(in), m_n(in.size()) {}
+
+    // The text with every wide tag cut, or the text itself when none is; Carrier receives the
+    // carrier's name.
+    TText Carry(QByteArray& carrier)
+    {
+        for (qsizetype i = Find('<', 0); i < m_n; i = Find('<', i)) {
+            if (StartsWith(i, "<!--"))
+                i = After(i + 4, "-->");
+            else if (StartsWith(i, "<![CDATA["))
+                i = After(i + 9, "]]>");
+            else if (StartsWith(i, "<?"))
+                i = After(i + 2, "?>");
+            else if (StartsWith(i, "<!"))
+                i = AfterDeclaration(i + 2);
+            else if (StartsWith(i, "</"))
+                i += 2;
+            else
+                i = StartTag(i, carrier);
+        }
+        if (m_copied == 0)
+            return m_in;
+        m_out.append(m_in.constData() + m_copied, m_n - m_copied);
+        return m_out;
+    }
+
+private:
+    static bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    qsizetype Find(int c, qsizetype from, qsizetype to = -1) const
+    {
+        if (to < 0)
+            to = m_n;
+        while (from < to && Unit(m_in, from) != c)
+            ++from;
+        return from;
+    }
+    bool StartsWith(qsizetype i, QByteArrayView ascii) const
+    {
+        if (m_n - i < ascii.size())
+            return false;
+        for (qsizetype k = 0; k < ascii.size(); ++k)
+            if (Unit(m_in, i + k) != uchar(ascii[k]))
+                return false;
+        return true;
+    }
+    qsizetype After(qsizetype from, QByteArrayView end) const
+    {
+        for (qsizetype i = Find(uchar(end[0]), from); i < m_n; i = Find(uchar(end[0]), i + 1))
+            if (StartsWith(i, end))
+                return i + end.size();
+        return m_n;
+    }
+    // After a declaration such as <!DOCTYPE …>, whose internal subset in brackets holds
+    // declarations, comments and quoted texts that may contain any markup character.
+    qsizetype AfterDeclaration(qsizetype i) const
+    {
+        int depth = 0;
+        while (i < m_n) {
+            const int c = Unit(m_in, i);
+            if (c == '"' || c == '\'')
+                i = Find(c, i + 1) + 1;
+            else if (StartsWith(i, "<!--"))
+                i = After(i + 4, "-->");
+            else if (StartsWith(i, "<?"))
+                i = After(i + 2, "?>");
+            else if (c == '[')
+                ++depth, ++i;
+            else if (c == ']')
+                --depth, ++i;
+            else if (c == '>' && depth <= 0)
+                return i + 1;
+            else
+                ++i;
+        }
+        return m_n;
+    }
+    qsizetype SkipBlanks(qsizetype i) const
+    {
+        while (i < m_n && IsBlank(Unit(m_in, i)))
+            ++i;
+        return i;
+    }
+
+    // The start tag at I; answers where the scan goes on. A tag this scan does not understand
+    // is left to the reader, which reports what is wrong with it.
+    qsizetype StartTag(qsizetype i, QByteArray& carrier)
+    {
+        const auto stops = [](int c) { return IsBlank(c) || c == '>' || c == '/' || c == '=' || c == '<'; };
+        qsizetype j = i + 1;
+        while (j < m_n && !stops(Unit(m_in, j)))
+            ++j;
+        const qsizetype nameEnd = j;
+        std::vector<std::pair<qsizetype, qsizetype>> attributes;  // each from its name to its closing quote
+        for (;;) {
+            const qsizetype before = j;
+            j = SkipBlanks(j);
+            if (j >= m_n)
+                return m_n;
+            const int c = Unit(m_in, j);
+            if (c == '>' || (c == '/' && j + 1 < m_n && Unit(m_in, j + 1) == '>')) {
+                const qsizetype end = j + (c == '>' ? 1 : 2);
+                if (attributes.size() > size_t(CarriedFrom))
+                    Cut(i, nameEnd, attributes, c == '/', end, carrier);
+                return end;
+            }
+            if (j == before || stops(c))
+                return j;
+            const qsizetype from = j;
+            while (j < m_n && !stops(Unit(m_in, j)))
+                ++j;
+            j = SkipBlanks(j);
+            if (j >= m_n || Unit(m_in, j) != '=')
+                return j;
+            j = SkipBlanks(j + 1);
+            if (j >= m_n || (Unit(m_in, j) != '"' && Unit(m_in, j) != '\''))
+                return j;
+            const qsizetype close = Find(Unit(m_in, j), j + 1);
+            if (close >= m_n || Find('<', j + 1, close) < close)
+                return j;
+            attributes.push_back({from, close + 1});
+            j = close + 1;
+        }
+    }
+
+    void Cut(qsizetype i, qsizetype nameEnd, const std::vector<std::pair<qsizetype, qsizetype>>& attributes,
+             bool empty, qsizetype end, QByteArray& carrier)
+    {
+        if (carrier.isEmpty()) {
+            carrier = "mbt-carried";
+            for (int n = 1; Contains(carrier); ++n)
+                carrier = "mbt-carried" + QByteArray::number(n);
+        }
+        const auto copy = [&](qsizetype from, qsizetype to) { m_out.append(m_in.constData() + from, to - from); };
+        const qsizetype pieces = (qsizetype(attributes.size()) - 1) / CarriedFrom;
+        copy(m_copied, nameEnd);
+        AppendAscii(m_out, " " + carrier + "=\"" + QByteArray::number(pieces) + "\"");
+        copy(nameEnd, attributes[CarriedFrom - 1].second);
+        AppendAscii(m_out, ">");
+        for (size_t a = CarriedFrom; a < attributes.size(); ++a) {
+            if (a % CarriedFrom == 0)
+                AppendAscii(m_out, "<" + carrier);
+            AppendAscii(m_out, " ");
+            copy(attributes[a].first, attributes[a].second);
+            if (a % CarriedFrom == CarriedFrom - 1 || a + 1 == attributes.size())
+                AppendAscii(m_out, "/>");
+        }
+        if (empty) {
+            AppendAscii(m_out, "</");
+            copy(i + 1, nameEnd);
+            AppendAscii(m_out, ">");
+        }
+        m_copied = end;
+    }
+    bool Contains(const QByteArray& ascii) const
+    {
+        for (qsizetype i = Find(uchar(ascii[0]), 0); i < m_n; i = Find(uchar(ascii[0]), i + 1))
+            if (StartsWith(i, ascii))
+                return true;
+        return false;
+    }
+
+    const TText& m_in;
+    const qsizetype m_n;
+    TText m_out;
+    qsizetype m_copied = 0;
+};
+
 // The encoding the XML declaration names, in lower case; empty when none is named.
 QString DeclaredEncoding(const QByteArray& bytes)
 {
@@ -284,20 +470,35 @@ bool ReadCharReference(const QByteArray& in, qsizetype i, char32_t& code, qsizet
     return true;
 }
 
-TXmlReader::TXmlReader(const QByteArray& bytes) : m_bytes(NormaliseReferences(bytes, IsUtf8Document(bytes), m_marked))
+TXmlReader::TXmlReader(const QByteArray& bytes)
 {
+    // The wide tags are found in the markup, which is ASCII in UTF-8 and in the single-byte
+    // encodings; a UTF-16 or UTF-32 document is decoded first and read as a text.
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
+    if (encoding && *encoding != QStringConverter::Utf8) {
+        ReadText(QStringDecoder(*encoding).decode(bytes));
+        return;
+    }
+    const QByteArray normalised = NormaliseReferences(bytes, IsUtf8Document(bytes), m_marked);
+    QByteArray carrier;
+    m_bytes = TWideTags<QByteArray>(normalised).Carry(carrier);
+    m_carrier = QString::fromLatin1(carrier);
     m_reader.addData(m_bytes);
     m_reader.setNamespaceProcessing(false);  // names are plain names; "a:b" and "xmlns" included
 }
 
-TXmlReader::TXmlReader(const QString& text)
+TXmlReader::TXmlReader(const QString& text) { ReadText(text); }
+
+void TXmlReader::ReadText(const QString& text)
 {
     // Text in memory is already decoded: the reader must not decode it again by the
     // declaration, so it is handed over as a string.
-    if (text.contains(QLatin1Char('&')) || text.contains(QChar(Marker)))
-        m_text = QString::fromUtf8(NormaliseReferences(text.toUtf8(), true, m_marked));
-    else
-        m_text = text;
+    const QString normalised = text.contains(QLatin1Char('&')) || text.contains(QChar(Marker))
+                                   ? QString::fromUtf8(NormaliseReferences(text.toUtf8(), true, m_marked))
+                                   : text;
+    QByteArray carrier;
+    m_text = TWideTags<QString>(normalised).Carry(carrier);
+    m_carrier = QString::fromLatin1(carrier);
     m_reader.addData(m_text);
     m_reader.setNamespaceProcessing(false);
 }
@@ -312,6 +513,7 @@ void TXmlReader::Fail(const QString& why) const
 
 TXmlReader::TToken TXmlReader::Next()
 {
+    m_name.clear();
     while (!m_reader.atEnd()) {
         switch (m_reader.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -319,6 +521,8 @@ TXmlReader::TToken TXmlReader::Next()
                 Fail(QStringLiteral("éléments imbriqués sur plus de %1 niveaux").arg(MaxDepth));
             m_seenRoot = true;
             m_attributes = m_reader.attributes();
+            if (!m_carrier.isEmpty())
+                GatherCarried();
             return TToken::StartElement;
         case QXmlStreamReader::EndElement:
             --m_depth;
@@ -337,6 +541,28 @@ TXmlReader::TToken TXmlReader::Next()
     if (!m_seenRoot)
         Fail(QStringLiteral("document vide"));
     return TToken::EndDocument;
+}
+
+void TXmlReader::GatherCarried()
+{
+    const auto flag = std::find_if(m_attributes.begin(), m_attributes.end(),
+                                   [&](const QXmlStreamAttribute& a) { return a.qualifiedName() == m_carrier; });
+    if (flag == m_attributes.end())
+        return;
+    const int pieces = flag->value().toInt();
+    m_attributes.erase(flag);
+    m_name = m_reader.qualifiedName().toString();  // the reader moves on to the carriers
+    for (int piece = 0; piece < pieces; ++piece) {
+        if (m_reader.readNext() != QXmlStreamReader::StartElement || m_reader.qualifiedName() != m_carrier)
+            Fail(m_reader.errorString());
+        m_attributes.append(m_reader.attributes());
+        if (m_reader.readNext() != QXmlStreamReader::EndElement)
+            Fail(m_reader.errorString());
+    }
+    TNameSet<QStringView> names;
+    for (const QXmlStreamAttribute& a : std::as_const(m_attributes))
+        if (!names.Add(a.qualifiedName()))
+            Fail(QStringLiteral("l'attribut %1 est donné deux fois").arg(a.qualifiedName()));
 }
 
 QString TXmlReader::Value(const QXmlStreamAttribute& attribute) const

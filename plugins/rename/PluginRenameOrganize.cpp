@@ -286,6 +286,7 @@ TRunJob TPluginRenameOrganize::Job(const TRunSettings& settings)
     job.Environment.OperationBegun = RunHold();
     job.JournalFolder = m_journalFolder;
     job.ProjectName = m_projectName;
+    job.ProjectText = m_projectText;
     return job;
 }
 
@@ -299,8 +300,11 @@ void TPluginRenameOrganize::Generate(const QString& projectXml)
 {
     m_cancel = false;
     m_generatedItems.clear();
+    m_lastJournal.clear();
     m_lastRun = RunSettings();
     TRunJob job = Job(m_lastRun);
+    job.JournalPath = &m_lastJournal;
+    m_projectText.clear();  // it belongs to this run only
     RunAsJob([&](TRunContext& context) {
         TJobOutput output(context);
         job.Environment.Output = &output;

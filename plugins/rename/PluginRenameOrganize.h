@@ -47,6 +47,8 @@ public:
     void SetRunOverrides(const TRunOverrides& overrides) override;
     TGenerationPlan PlanGeneration(const QString& projectXml) override;
     void SetProjectName(const QString& fileName) override { m_projectName = fileName; }
+    void SetProjectText(const QString& projectXml) override { m_projectText = projectXml; }
+    QString LastJournal() override { return m_lastJournal; }
     QString RunTargetFolder() override { return RunSettings().TargetDir; }
 
     // The project's choices (before the overrides of a run).
@@ -89,5 +91,7 @@ private:
     QString m_generatedItems;            // the Items of the last run, following its files
     TRunSettings m_lastRun;              // the settings of the last run
     QString m_projectName;
+    QString m_projectText;               // the project before the next run
+    QString m_lastJournal;               // the journal of the last run
     QString m_journalFolder;
 };

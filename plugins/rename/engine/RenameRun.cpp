@@ -606,14 +606,16 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
     std::unique_ptr<TJournalWriter> journal;
     if (!plan && !job.JournalFolder.isEmpty()) {
         journal = std::make_unique<TJournalWriter>(job.JournalFolder, job.ProjectName,
-                                                   QLatin1String(Words(job.Settings.Action).Journal));
+                                                   QLatin1String(Words(job.Settings.Action).Journal), job.ProjectText);
         job.Environment.Journal = journal.get();
     }
     const TMessageTexts messages = job.Environment.Messages;
     TRenameRun run(job.Settings, std::move(job.Environment), plan);
     // Whatever ends the run, the items handed back name every file where it now is; a run that
     // changed nothing hands back nothing, so the project is not asked to follow copies never made.
-    const auto keepItems = [&] {
+    const auto keepItems = [&, journalPath = job.JournalPath] {
+        if (journalPath)
+            *journalPath = journal ? journal->Path() : QString();
         if (!items)
             return;
         items->clear();

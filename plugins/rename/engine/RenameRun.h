@@ -167,5 +167,7 @@ struct TRunJob {
     TRunEnvironment Environment;
     QString JournalFolder;
     QString ProjectName;
+    QString ProjectText;  // the whole project before the run, for its journal
+    QString* JournalPath = nullptr;  // receives the journal's path (empty: none written), whatever ends the run
 };
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items);

@@ -125,6 +125,24 @@ protected:
         lines.sort();
         return lines;
     }
+    // The file that lets a held run go on.
+    QString Go() const { return home + QStringLiteral("/go"); }
+    // Starts a move of Project into Target with the real plug-in, held before its Operation-th
+    // operation until Go() exists; false when the run did not get there.
+    bool StartHeldMove(QProcess& run, const QString& project, int operation) const
+    {
+        QProcessEnvironment env = Environment();
+        env.insert(QStringLiteral("MBT_RUN_HOLD"), QString::number(operation) + QLatin1Char(':') + Go());
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work);
+        run.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("--generate"), project, QStringLiteral("--action"),
+                                                QStringLiteral("move"), QStringLiteral("--target"), target});
+        const QString held = Go() + QStringLiteral(".held");
+        const QDeadlineTimer deadline(120000);
+        while (!QFileInfo::exists(held) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
+            run.waitForFinished(50);
+        return QFileInfo::exists(held);
+    }
     static QString NewName(const QString& path, const QString& folder = {})
     {
         const QFileInfo info(path);
@@ -508,18 +526,8 @@ TEST_F(HeadlessRunTest, KilledMoveIsTakenBackExactly)
     }
     const QStringList before = Listing();
 
-    const QString go = home + QStringLiteral("/go");
-    QProcessEnvironment env = Environment();
-    env.insert(QStringLiteral("MBT_RUN_HOLD"), QStringLiteral("3:") + go);
     QProcess run;
-    run.setProcessEnvironment(env);
-    run.setWorkingDirectory(work);
-    run.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("--generate"), project, QStringLiteral("--action"),
-                                            QStringLiteral("move"), QStringLiteral("--target"), target});
-    const QDeadlineTimer deadline(120000);
-    while (!QFileInfo::exists(go + QStringLiteral(".held")) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
-        run.waitForFinished(50);
-    ASSERT_TRUE(QFileInfo::exists(go + QStringLiteral(".held"))) << run.readAllStandardError().toStdString();
+    ASSERT_TRUE(StartHeldMove(run, project, 3)) << run.readAllStandardError().toStdString();
     run.kill();  // SIGKILL: nothing of the run's own ending happens
     ASSERT_TRUE(run.waitForFinished(120000));
     ASSERT_NE(Listing(), before) << "the run had moved files";
@@ -562,4 +570,86 @@ TEST_F(HeadlessRunTest, DryRunListsCompanionsUnderTheirPhoto)
             companions = entry.toObject().value(QStringLiteral("companions")).toArray();
     ASSERT_EQ(companions.size(), 1);
     EXPECT_EQ(companions[0].toObject().value(QStringLiteral("target")).toString(), target + QStringLiteral("/b.jpg.xmp"));
+}
+
+// A move and its undo from the command line: the project file the run saved comes back as it
+// was before the run, so the next dry run finds every photo; a project file changed since the
+// run is left as it is, and the undo says why.
+struct UndoProjectCase {
+    const char* name;
+    bool editedSince;  // another program wrote the project file after the run
+};
+void PrintTo(const UndoProjectCase& row, std::ostream* os) { *os << row.name; }
+
+class HeadlessUndoProjectTest : public HeadlessRunTest, public ::testing::WithParamInterface<UndoProjectCase> {};
+
+TEST_P(HeadlessUndoProjectTest, UndoGivesTheSavedProjectBackOnlyWhileItIsTheRunsOwn)
+{
+    const QString project = Project();
+    const RunResult run = Run({QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("move"),
+                               QStringLiteral("--target"), target},
+                              nullptr);
+    ASSERT_EQ(run.code, 0) << run.Err().toStdString();
+    const QString moved = QString::fromUtf8(ReadTestFile(project));
+    ASSERT_TRUE(moved.contains(target + QStringLiteral("/a.jpg"))) << "the saved project follows the run";
+    if (GetParam().editedSince)
+        WriteTestFile(project, moved.toUtf8() + "\r\n");
+
+    const QByteArray afterRun = ReadTestFile(project);
+    const RunResult dry = Run({QStringLiteral("--undo"), QStringLiteral("--dry-run")}, nullptr);
+    EXPECT_EQ(ReadTestFile(project), afterRun) << "a dry run changes nothing";
+    const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
+    EXPECT_EQ(undo.code, 0) << undo.Err().toStdString();
+    for (const QString& photo : photos)
+        EXPECT_TRUE(QFileInfo::exists(photo)) << photo.toStdString();
+    const QString line = undo.out.filter(project).join(QLatin1Char('\n'));
+    if (GetParam().editedSince) {
+        EXPECT_EQ(ReadTestFile(project), afterRun);
+        EXPECT_EQ(line, QStringLiteral("warning\tLe fichier projet %1 a changé depuis la génération : laissé tel quel").arg(project));
+        EXPECT_TRUE(dry.out.contains(line)) << dry.out.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    EXPECT_EQ(line, QStringLiteral("info\tFichier projet %1 remis tel qu'il était avant la génération").arg(project));
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("info\tÀ faire : Fichier projet %1 remis tel qu'il était avant la génération").arg(project)))
+        << dry.out.join(QLatin1Char('\n')).toStdString();
+    const QString restored = QString::fromUtf8(ReadTestFile(project));
+    EXPECT_FALSE(restored.contains(target)) << restored.toStdString();
+    for (const QString& photo : photos)
+        EXPECT_TRUE(restored.contains(QStringLiteral("File=\"%1\"").arg(photo))) << restored.toStdString();
+    const RunResult plan = Run({QStringLiteral("--generate"), project, QStringLiteral("--dry-run"), QStringLiteral("--action"),
+                                QStringLiteral("move"), QStringLiteral("--target"), target},
+                               nullptr);
+    EXPECT_EQ(plan.code, 0) << plan.Err().toStdString();
+    EXPECT_TRUE(plan.out.filter(QStringLiteral("problem:")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(plan.out.contains(photos[0] + QStringLiteral(" \u2192 ") + target + QStringLiteral("/a.jpg")))
+        << plan.out.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, HeadlessUndoProjectTest,
+                         ::testing::Values(UndoProjectCase{"SavedByTheRun", false}, UndoProjectCase{"EditedSince", true}),
+                         RowName{});
+
+// A project file another program writes while the run goes is never written over: the run's
+// result goes beside it under a new name, and the log and standard error say so.
+TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
+{
+    const QString project = Project();
+    QProcess run;
+    ASSERT_TRUE(StartHeldMove(run, project, 2)) << run.readAllStandardError().toStdString();
+    const QByteArray theirs = ReadTestFile(project) + "<!-- edited elsewhere -->\r\n";
+    WriteTestFile(project, theirs);
+    WriteTestFile(Go(), "");
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0);
+    const QString out = QString::fromUtf8(run.readAllStandardOutput()), err = QString::fromUtf8(run.readAllStandardError());
+
+    EXPECT_EQ(ReadTestFile(project), theirs);
+    const QString beside = work + QStringLiteral("/projet (2).mrn");
+    const QString message = QStringLiteral("Le fichier projet %1 a été modifié par un autre programme depuis sa lecture : "
+                                           "il est laissé tel quel et le projet est enregistré sous %2")
+                                .arg(project, beside);
+    EXPECT_TRUE(out.contains(QStringLiteral("warning\t") + message)) << out.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("warning: ") + message)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("project saved: ") + beside)) << err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(ReadTestFile(beside)).contains(target + QStringLiteral("/a.jpg")));
 }

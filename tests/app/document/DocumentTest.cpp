@@ -76,6 +76,57 @@ TEST_F(DocumentTest, ANewProjectIsUnchangedUntilEdited)
     EXPECT_EQ(dialogs.AskedTexts(), QStringList{SavePrompt});
 }
 
+// Save writes over the project file only while it holds what was read or saved: a file
+// another program wrote since stays as it is and the project goes beside it, under a free name.
+struct ForeignWriteCase {
+    const char* name;
+    enum { Untouched, Rewritten, Removed } other;  // what another program did to the file since it was read
+    bool beside;
+};
+void PrintTo(const ForeignWriteCase& row, std::ostream* os) { *os << row.name; }
+
+class DocumentSaveTest : public DocumentTest, public ::testing::WithParamInterface<ForeignWriteCase> {};
+
+TEST_P(DocumentSaveTest, SaveNeverWritesOverAFileAnotherProgramChanged)
+{
+    const ForeignWriteCase& c = GetParam();
+    const QString file = SavedProject(QStringLiteral("projet.mrn"));
+    WriteTestFile(TempPath(QStringLiteral("projet (2).mrn")), "taken");  // the first name beside is taken
+    document->Open(file);
+    const QByteArray read = ReadTestFile(file);
+    const QByteArray theirs = read + "<!-- autre programme -->";
+    if (c.other == ForeignWriteCase::Rewritten)
+        WriteTestFile(file, theirs);
+    else if (c.other == ForeignWriteCase::Removed)
+        QFile::remove(file);
+    Change();
+    if (c.beside)
+        dialogs.Answers = {mrOk};
+    EXPECT_TRUE(document->Save());
+
+    const QString beside = TempPath(QStringLiteral("projet (3).mrn"));
+    EXPECT_EQ(document->FileName(), c.beside ? beside : file);
+    EXPECT_EQ(QFileInfo::exists(beside), c.beside);
+    EXPECT_EQ(ReadTestFile(TempPath(QStringLiteral("projet (2).mrn"))), "taken");
+    if (c.beside) {
+        EXPECT_EQ(ReadTestFile(file), theirs);
+        EXPECT_EQ(dialogs.AskedTexts(), QStringList{FormatMessage(messages.ProjectSavedBeside, {file, beside})});
+    } else {
+        EXPECT_NE(ReadTestFile(file), read) << "the change is saved in place";
+        EXPECT_TRUE(dialogs.AskedTexts().isEmpty());
+    }
+    // Once saved, the file written is the one the next save writes over.
+    Change();
+    EXPECT_TRUE(document->Save());
+    EXPECT_EQ(document->FileName(), c.beside ? beside : file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, DocumentSaveTest,
+                         ::testing::Values(ForeignWriteCase{"Untouched", ForeignWriteCase::Untouched, false},
+                                           ForeignWriteCase{"Rewritten", ForeignWriteCase::Rewritten, true},
+                                           ForeignWriteCase{"Removed", ForeignWriteCase::Removed, false}),
+                         RowName{});
+
 struct QuestionCase {
     const char* name;
     TModalResult answer;

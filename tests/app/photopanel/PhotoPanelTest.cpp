@@ -2,6 +2,7 @@
 
 #include "app/photopanel/PhotoPanel.h"
 #include "platform/values/ValuesList.h"
+#include "tests/app/project/ProjectTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -67,5 +68,30 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyRow{"StoredSpellingOfTheNameStays", "Formula=old", {"FORMULA=new"}, "Formula=new"},
         ApplyRow{"ValueKeepsItsEqualsSigns", "f=1", {"f=a=b"}, "f=a=b"}),
     RowName());
+
+// The values form's report enters the nodes only when a save would give it back as it is: a
+// value with a line break is refused with its message, and the selection keeps its values.
+class PanelApplyTest : public ProjectTest {};
+
+TEST_F(PanelApplyTest, AValueASaveWouldChangeIsRefusedAndTheNodesKeepTheirs)
+{
+    TPhotoNode* a = project.AddPhotoNode(Photo("a.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+    TPhotoNode* b = project.AddPhotoNode(Photo("b.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+    TPhotoPanel panel(project);
+    panel.Plugin = [this] { return &plugin; };
+    plugin.ReportedValues = {QStringLiteral("Mask=Vacances\nEte")};
+    try {
+        panel.Apply({a, b});
+        ADD_FAILURE() << "accepted";
+    } catch (const EMarrowbyError& e) {
+        EXPECT_EQ(e.Message(), FormatMessage(messages.ValueLineBreak, {QStringLiteral("Mask")}));
+    }
+    EXPECT_EQ(a->Data.Values, plugin.DefaultPhotoValues);
+    EXPECT_EQ(b->Data.Values, plugin.DefaultPhotoValues);
+
+    plugin.ReportedValues = {QStringLiteral("Mask=Vacances")};
+    panel.Apply({a, b});
+    EXPECT_TRUE(b->Data.Values.startsWith(QStringLiteral("Mask=Vacances\r\n")));
+}
 
 } // namespace

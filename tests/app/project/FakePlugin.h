@@ -34,7 +34,8 @@ public:
     QString GetFileExtension() override { return QStringLiteral("fak"); }
     QString GetProjectTypeName() override { return QStringLiteral("Fake project"); }
     void SetNodeValues(const QString&, bool, const QStringList&, const QString&, const QString&) override {}
-    QStringList GetNodeValues(const QString&, bool) override { return {}; }
+    QStringList ReportedValues;                   // what the values form reports (GetNodeValues)
+    QStringList GetNodeValues(const QString&, bool) override { return ReportedValues; }
     QString GetDefaultNodeValues(bool isFolder, const QString& path) override
     {
         if (!RefusedDefaults.isEmpty() && path == RefusedDefaults)

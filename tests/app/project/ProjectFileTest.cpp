@@ -341,14 +341,15 @@ TEST_F(ProjectFileTest, EveryValueComesBackFromSaveAndOpen)
     EXPECT_EQ(plugin.ReceivedProjectValues, QStringList{"P=1 2"});
     EXPECT_EQ(project.ProjectRoot()->Data.Values,
               QStringLiteral("A=x y z \r\nB=") + QChar(0x1B) + QChar(0xFFFE));
-    // Names beyond Latin-1, a reserved name and a repeated one in a node's values.
-    plugin.DefaultPhotoValues = QStringLiteral("Ω=1\r\nÉté=é\r\nFile=x\r\nΩ=2\r\nMenu=3");
+    // Names beyond Latin-1 and a repeated one in a node's values (reserved names are refused
+    // where they enter).
+    plugin.DefaultPhotoValues = QStringLiteral("Ω=1\r\nÉté=é\r\nΩ=2");
     project.AddPhotoNode(Photo("p.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
     const QString path = TempPath("values.fak");
     file.SaveToProjectFile(path);
     EXPECT_TRUE(ReadTestFile(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     QStringList expected = Nodes(project);
-    expected.last().replace(QStringLiteral("\r\nFile=x\r\nΩ=2\r\nMenu=3"), QString());
+    expected.last().replace(QStringLiteral("\r\nΩ=2"), QString());
     file.ReadProjectFile(path);
     EXPECT_EQ(Nodes(project), expected);
     EXPECT_EQ(plugin.ReceivedProjectValues, plugin.ProjectValues);
@@ -375,6 +376,58 @@ TEST_F(ProjectFileTest, NamesTheFileCannotCarryAreRefusedWhereTheyEnter)
     EXPECT_THROW(file.SaveToProjectFile(path), EMarrowbyError);
     EXPECT_EQ(ReadTestFile(path), saved);
 }
+
+// A values line a save and open would change is refused where it enters, with the line named;
+// the lines kept come back exactly.
+struct ValueLineRow {
+    const char* name;
+    QString line;
+    QString TMainMessages::*refusal;  // nullptr: kept
+    QString named;                    // what the message names
+};
+void PrintTo(const ValueLineRow& row, std::ostream* os) { *os << row.name; }
+
+class ValueLineTest : public ProjectTest, public ::testing::WithParamInterface<ValueLineRow> {};
+
+TEST_P(ValueLineTest, ValuesASaveWouldChangeAreRefusedWhereTheyEnter)
+{
+    const ValueLineRow& r = GetParam();
+    const QStringList before = Nodes(project);
+    try {
+        project.CheckValueLines({QStringLiteral("Mask=Photo"), r.line});
+        EXPECT_EQ(r.refusal, nullptr) << "accepted";
+    } catch (const EMarrowbyError& e) {
+        ASSERT_NE(r.refusal, nullptr) << e.Message().toStdString();
+        EXPECT_EQ(e.Message(), FormatMessage(messages.*r.refusal, {r.named}));
+    }
+    // The plug-in's defaults enter through a new node: refused ones leave the tree as it was.
+    plugin.DefaultPhotoValues = QStringLiteral("Mask=Photo\r\n") + r.line;
+    if (r.refusal) {
+        EXPECT_THROW(project.AddPhotoNode(Photo("p.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast), EMarrowbyError);
+        EXPECT_EQ(Nodes(project), before);
+        return;
+    }
+    project.AddPhotoNode(Photo("p.jpg"), project.ProjectRoot(), TAttachMode::AddChildLast);
+    const QStringList added = Nodes(project);
+    const QString path = TempPath("values.fak");
+    TProjectFile(project, &host).SaveToProjectFile(path);
+    TProjectFile(project, &host).ReadProjectFile(path);
+    EXPECT_EQ(Nodes(project), added);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ValueLineTest,
+    ::testing::Values(ValueLineRow{"Plain", QStringLiteral("Legende=plage"), nullptr, {}},
+                      ValueLineRow{"EqualsInTheValue", QStringLiteral("f=a=b"), nullptr, {}},
+                      ValueLineRow{"ReservedNameInAnotherCase", QStringLiteral("file=x"), nullptr, {}},
+                      ValueLineRow{"EmptyValue", QStringLiteral("Legende="), nullptr, {}},
+                      ValueLineRow{"LineFeed", QStringLiteral("Legende=a\nb"), &TMainMessages::ValueLineBreak, QStringLiteral("Legende")},
+                      ValueLineRow{"CarriageReturn", QStringLiteral("Legende=a\rb"), &TMainMessages::ValueLineBreak, QStringLiteral("Legende")},
+                      ValueLineRow{"NoEquals", QStringLiteral("Legende"), &TMainMessages::ValueWithoutEquals, QStringLiteral("Legende")},
+                      ValueLineRow{"File", QStringLiteral("File=/autre.jpg"), &TMainMessages::ValueReservedName, QStringLiteral("File")},
+                      ValueLineRow{"Menu", QStringLiteral("Menu=0"), &TMainMessages::ValueReservedName, QStringLiteral("Menu")},
+                      ValueLineRow{"Rotate", QStringLiteral("Rotate=1"), &TMainMessages::ValueReservedName, QStringLiteral("Rotate")}),
+    RowName());
 
 TEST_F(ProjectFileTest, AnyFileNameSurvivesSaveAndOpen)
 {

@@ -3,6 +3,9 @@
 #include "app/document/Document.h"
 #include "app/undo/RunUndo.h"
 #include "platform/files/FileActions.h"
+#include "platform/xml/Xml.h"
+#include "pluginapi/GenerationControl.h"
+#include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,15 +34,26 @@ protected:
     std::unique_ptr<TDocument> document;
     QString journals;
 
+    // Where the rename plug-in comes from: a test plug-in unless a test needs the real one's runs.
+    virtual QString PluginFolder() const { return QStringLiteral(MBT_TEST_PLUGINS_DIR "/rename"); }
+
     void SetUp() override
     {
         QSettings().clear();
         journals = TempPath(QStringLiteral("journals"));
-        plugins.LoadPlugins(QStringLiteral(MBT_TEST_PLUGINS_DIR "/rename"), &host);
-        ASSERT_EQ(plugins.Plugins().size(), 1);
-        view.choice = plugins.Plugins().first();
+        qputenv("XDG_DATA_HOME", TempPath(QStringLiteral("data")).toUtf8());  // a real run's journals
+        plugins.LoadPlugins(PluginFolder(), &host);
+        for (ITesseraPlugIn* p : plugins.Plugins())
+            if (p->GetPluginCode() == QLatin1String("REN"))
+                view.choice = p;
+        ASSERT_NE(view.choice, nullptr) << "no rename plug-in in " << PluginFolder().toStdString();
         document = std::make_unique<TDocument>(messages, plugins, pluginView, view);
         document->New();
+    }
+    void TearDown() override
+    {
+        document->Project().AttachPlugin(nullptr);
+        plugins.UnloadAll();
     }
 
     // Moves From to To as a run does: journaled first.
@@ -135,3 +149,92 @@ TEST(RunUndoFolders, FoldersAboveFollowWhileTheirNamesAgree)
         {QStringLiteral("/sorted/2026/12"), QStringLiteral("/inbox")}};
     EXPECT_EQ(moved, expected);
 }
+
+// A move of the window's project and its undo: the photos come back, and so does the project,
+// exactly (folders, names, a photo's own value, a turn still to do), when it is the one the run
+// left; a project changed since the run comes back only when the user says so, else it follows
+// its photos as before.
+struct GiveBackCase {
+    const char* name;
+    bool changedSince;    // the user edited the project after the run
+    TModalResult answer;  // to "changed since the run: put it back?"
+    bool givenBack;
+};
+void PrintTo(const GiveBackCase& row, std::ostream* os) { *os << row.name; }
+
+// The window's document over the real rename plug-in, whose runs journal.
+class RunUndoProjectTest : public RunUndoTest, public ::testing::WithParamInterface<GiveBackCase> {
+protected:
+    QString PluginFolder() const override { return OutputDir(); }
+};
+
+TEST_P(RunUndoProjectTest, UndoGivesTheProjectBackAsTheRunFoundIt)
+{
+    const GiveBackCase& c = GetParam();
+    const QString folder = TempPath(QStringLiteral("photos/2024-06-01")), target = TempPath(QStringLiteral("out"));
+    const QString a = folder + QStringLiteral("/a.jpg"), b = folder + QStringLiteral("/b.jpg");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WritePhoto(a, MakeJpeg(QuadrantImage(32, 16)));
+    WritePhoto(b, MakeJpeg(QuadrantImage(16, 16)));
+    const QString project = TempPath(QStringLiteral("projet.mrn"));
+    WriteTestFile(project, QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                                          "<MarrowbyTools FileType=\"MarrowbyTools-Rename\">\r\n  <Properties/>\r\n  <Items>\r\n"
+                                          "    <Values File=\"\" Menu=\"-1\" Mask=\"Dossier\">\r\n      <Items>\r\n"
+                                          "        <Values File=\"%1\" Menu=\"-1\" Mask=\"Dossier\">\r\n          <Items>\r\n"
+                                          "            <Values File=\"%2\" Menu=\"0\" Rotate=\"1\" Mask=\"Photo\"/>\r\n"
+                                          "            <Values File=\"%3\" Menu=\"0\" Mask=\"Photo\" Legende=\"plage\"/>\r\n"
+                                          "          </Items>\r\n        </Values>\r\n"
+                                          "      </Items>\r\n    </Values>\r\n  </Items>\r\n</MarrowbyTools>\r\n")
+                                .arg(folder, a, b)
+                                .toUtf8());
+    document->Open(project);
+    const QString before = document->File().BuildProjectXml(false);
+    ASSERT_TRUE(before.contains(QLatin1String("Legende=\"plage\""))) << before.toStdString();
+
+    IGenerationControl* control = plugins.ControlOf(document->Plugin());
+    ASSERT_NE(control, nullptr);
+    control->SetRunOverrides({target, QStringLiteral("move"), QStringLiteral("stop"), QStringLiteral("yes")});
+    document->Plugin()->Generate(document->RunProjectXml());
+    ASSERT_TRUE(document->ImportGeneratedItems());
+    document->Save();
+    ASSERT_FALSE(QFileInfo::exists(a)) << "the run moved the photos";
+    ASSERT_NE(document->File().BuildProjectXml(false), before);
+    if (c.changedSince) {
+        TPhotoNode* photo = document->Project().Tree().FirstTopLevel();
+        while (photo && photo->Data.IsFolder)
+            photo = document->Project().Tree().Next(photo);
+        ASSERT_NE(photo, nullptr);
+        photo->Data.Values += QStringLiteral("\r\nLegende=autre");
+    }
+    const QString edited = document->File().BuildProjectXml(false);
+
+    dialogs.Asked.clear();
+    dialogs.Answers = {mrYes};
+    if (c.changedSince)
+        dialogs.Answers.push_back(c.answer);
+    dialogs.Answers.push_back(mrOk);
+    UndoLastRun(messages, *document, Journal::Folder());
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_TRUE(QFileInfo::exists(b));
+    const QStringList asked = dialogs.AskedTexts();
+    EXPECT_EQ(asked.contains(messages.UndoProjectChangedQuestion), c.changedSince) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(asked.last().contains(messages.UndoProjectRestored), c.givenBack) << asked.last().toStdString();
+    EXPECT_EQ(document->FileName(), project);
+    // The file on disk is the run's save in each case: it comes back as it was.
+    EXPECT_EQ(ReadTestFile(project), Xml::DocumentBytes(before));
+    const QString after = document->File().BuildProjectXml(false);
+    if (c.givenBack) {
+        EXPECT_EQ(after, before);
+    } else {
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(after.contains(QStringLiteral("File=\"%1\"").arg(a))) << "the photos followed back";
+        EXPECT_TRUE(after.contains(QLatin1String("Legende=\"autre\""))) << "the user's edit stays";
+        EXPECT_NE(after, edited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, RunUndoProjectTest,
+                         ::testing::Values(GiveBackCase{"AsTheRunLeftIt", false, mrNone, true},
+                                           GiveBackCase{"ChangedAndPutBack", true, mrYes, true},
+                                           GiveBackCase{"ChangedAndKept", true, mrNo, false}),
+                         RowName{});

@@ -101,6 +101,36 @@ TEST_F(JournalFileTest, LineCutShortByAKillEndsWhatIsKnown)
     EXPECT_EQ(Journal::Last(folder), QString()) << "a run taken back is not the last run any more";
 }
 
+// The project before the run travels in the first line, whatever it holds; the program's line
+// of the project the run left follows a line a kill cut short and is no operation to take back.
+TEST_F(JournalFileTest, KeepsTheProjectBeforeTheRunAndTheOneItLeft)
+{
+    const QString folder = TempPath(QStringLiteral("journals"));
+    const QString text = QStringLiteral("<?xml version=\"1.0\"?>\r\n<MarrowbyTools FileType=\"T\">\r\n"
+                                        "  <Items><Values File=\"/p/\"été\".jpg\" Menu=\"0\"/></Items>\r\n</MarrowbyTools>\r\n");
+    QString path;
+    {
+        TJournalWriter writer(folder, QStringLiteral("/p/v.mrn"), QStringLiteral("move"), text);
+        ASSERT_EQ(writer.Record({TJournalOp::Move, QStringLiteral("a"), QStringLiteral("a2"),
+                                 {.Exists = true, .Size = 1, .Hash = 4, .Hashed = true}, {}, {}}),
+                  QString());
+        path = writer.Path();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("{\"op\":\"move\",\"sou");
+    file.close();
+    const QByteArray digest = Journal::ProjectDigest(text.toUtf8());
+    ASSERT_EQ(Journal::RecordProjectResult(path, digest), QString());
+
+    TJournal journal;
+    ASSERT_TRUE(Journal::Read(path, journal, nullptr));
+    EXPECT_EQ(journal.ProjectText, text);
+    EXPECT_EQ(journal.ProjectResult, digest);
+    ASSERT_EQ(journal.Entries.size(), 1u);
+    EXPECT_EQ(journal.Entries[0].Target, QStringLiteral("a2"));
+}
+
 TEST_F(JournalFileTest, OnlyTheNewestJournalsAndTheirKeptOriginalsStay)
 {
     const QString folder = TempPath(QStringLiteral("journals"));

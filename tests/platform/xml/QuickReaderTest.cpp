@@ -81,6 +81,15 @@ QByteArray WrittenDocument()
     return Xml::DocumentBytes(text);
 }
 
+// Count attributes A0="v0" A1="v1" … each after a blank.
+QByteArray WideAttributes(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " A" + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + '"';
+    return text;
+}
+
 } // namespace
 
 TEST(QuickReader, ReadsThePlainLayoutAsTheFullReaderDoes)
@@ -90,9 +99,10 @@ TEST(QuickReader, ReadsThePlainLayoutAsTheFullReaderDoes)
         Prolog + "<a x='1' y = \"&lt;&#233;&#x10000;&gt;\" z=\"\xE9\x7F\x85\"/>",
         Prolog + "<a\r\n  b=\"&apos;&quot;&amp;\"><c></c><d/>\t</a>\r\n \r\n",
         Prolog + "<Items><Values File=\"a-b_c.d\" Menu=\"0\"/></Items>",
+        Prolog + "<a" + WideAttributes(1000) + "><b" + WideAttributes(65) + "/></a>",  // wide tags
     };
     for (const QByteArray& document : cases) {
-        SCOPED_TRACE(document.toStdString());
+        SCOPED_TRACE(document.left(200).toStdString());
         const std::optional<QStringList> quick = QuickTokens(document);
         ASSERT_TRUE(quick.has_value());
         EXPECT_EQ(*quick, FullTokens(document));
@@ -115,6 +125,7 @@ TEST(QuickReader, GivesUpOnAnythingBeyondThePlainLayout)
         Prolog + "<a x=\"\x01\"/>",                         // control character
         Prolog + "<a x=\"<\"/>",                            // "<" in a value
         Prolog + "<a x=\"1\" x=\"2\"/>",                    // attribute given twice
+        Prolog + "<a" + WideAttributes(40) + " A30=\"x\"/>",   // the same beyond the first few
         Prolog + "<a x=\"1\"y=\"2\"/>",                     // no blank between attributes
         Prolog + "<a x=1/>",                                // unquoted value
         Prolog + "<a x=\"1'/>",                             // unclosed value
@@ -160,6 +171,7 @@ TEST(QuickReader, NeverAcceptsWhatTheFullReaderReadsOtherwise)
         Prolog + "<MarrowbyTools FileType=\"T\">\r\n  <Items>\r\n    <Values File=\"&#xE9;&amp;\" Menu=\"-1\">\r\n"
                  "      <Items>\r\n        <Values File=\"b\" Menu='0' Rotate=\"1\"/>\r\n      </Items>\r\n"
                  "    </Values>\r\n  </Items>\r\n</MarrowbyTools>\r\n",
+        Prolog + "<a" + WideAttributes(70) + ">\r\n  <b" + WideAttributes(130) + "/>\r\n</a>\r\n",
     };
     QRandomGenerator random = XmlFuzz::Random();
     const int runs = XmlFuzz::Runs(2000);

@@ -116,6 +116,94 @@ TEST(XmlReader, RefusesMalformedDocumentsWithAPosition)
     }
 }
 
+namespace {
+
+// Count attributes A0="v0" A1="v1" … each after a blank.
+QByteArray WideAttributes(int count, char quote = '"')
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " A" + QByteArray::number(i) + '=' + quote + 'v' + QByteArray::number(i) + quote;
+    return text;
+}
+
+} // namespace
+
+// A tag of thousands of attributes reaches the reader in pieces (it compares every attribute
+// with every other): whatever surrounds it, the element comes back whole, in order.
+TEST(XmlReader, ReadsWideTagsWhole)
+{
+    struct Row {
+        const char* name;
+        QByteArray xml;
+        int attributes;     // of the root
+        QString last;       // the root's last attribute, name=value
+        QString text;       // the root's text
+        int children;
+    };
+    const QByteArray utf16 = [] {
+        QByteArray bytes("\xFF\xFE");
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><R")
+                             + QString::fromLatin1(WideAttributes(300)) + QStringLiteral(" B=\"\u00E9\"/>");
+        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return bytes;
+    }();
+    const Row rows[] = {
+        {"empty element", "<R" + WideAttributes(1000) + "/>", 1000, QStringLiteral("A999=v999"), {}, 0},
+        {"exactly one piece", "<R" + WideAttributes(64) + "/>", 64, QStringLiteral("A63=v63"), {}, 0},
+        {"one beyond a piece", "<R" + WideAttributes(65) + "/>", 65, QStringLiteral("A64=v64"), {}, 0},
+        {"content kept", "<R" + WideAttributes(200) + ">texte<C" + WideAttributes(130) + "/></R>", 200,
+         QStringLiteral("A199=v199"), QStringLiteral("texte"), 1},
+        {"single quotes, markup characters in values",
+         "<R" + WideAttributes(100, '\'') + " Z='a > \"b\" &amp; &#xE9;'\r\n\t/>", 101,
+         QStringLiteral("Z=a > \"b\" & \u00E9"), {}, 0},
+        {"the carriers' name taken", "<mbt-carried" + WideAttributes(100) + "><mbt-carried1/></mbt-carried>", 100,
+         QStringLiteral("A99=v99"), {}, 1},
+        {"markup in a declaration, a comment and CDATA left alone",
+         "<!DOCTYPE R [<!ENTITY e \"<x" + WideAttributes(70, '\'') + "/>\"><!-- it's -->]><R><!-- <y" + WideAttributes(70) +
+             "/> --><![CDATA[<z" + WideAttributes(70) + "/>]]></R>",
+         0, {}, QString::fromLatin1("<z" + WideAttributes(70) + "/>"), 0},
+        {"UTF-16", utf16, 301, QStringLiteral("B=\u00E9"), {}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::unique_ptr<TXmlElement> root;
+        try {
+            root = Xml::ParseBytes(r.xml);
+        } catch (const EMarrowbyError& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+            continue;
+        }
+        const std::vector<TXmlAttribute>& attributes = root->Attributes();
+        ASSERT_EQ(int(attributes.size()), r.attributes);
+        for (int i = 0; i < r.attributes && attributes[size_t(i)].Name.startsWith(QLatin1Char('A')); ++i) {
+            EXPECT_EQ(attributes[size_t(i)].Name, QStringLiteral("A%1").arg(i));
+        }
+        if (r.attributes > 0) {
+            EXPECT_EQ(attributes.back().Name + QLatin1Char('=') + attributes.back().Value, r.last);
+        }
+        EXPECT_EQ(root->Text, r.text);
+        EXPECT_EQ(root->ChildCount(), r.children);
+        // The same document handed over as a text.
+        if (r.xml.startsWith('<')) {
+            EXPECT_EQ(int(Xml::ParseText(QString::fromUtf8(r.xml))->Attributes().size()), r.attributes);
+        }
+    }
+}
+
+// A name given twice is an error wherever the pieces put the two.
+TEST(XmlReader, RefusesAWideTagThatRepeatsAName)
+{
+    for (const QByteArray& xml : {"<R" + WideAttributes(500) + " A7=\"x\"/>", "<R A7=\"x\"" + WideAttributes(500) + "/>"}) {
+        try {
+            Xml::ParseBytes(xml);
+            ADD_FAILURE() << "accepted";
+        } catch (const EMarrowbyError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String("A7"))) << e.Message().toStdString();
+        }
+    }
+}
+
 class XmlFileTest : public TempDirTest {};
 
 TEST_F(XmlFileTest, SaveReplacesTheFileOnlyWhenComplete)

@@ -225,6 +225,8 @@ public:
             m_overrides.TargetFolder = QSettings().value(QStringLiteral("Ren/CopyDirectory")).toString();
     }
     void SetProjectName(const QString&) override {}
+    void SetProjectText(const QString&) override {}
+    QString LastJournal() override { return {}; }
     QString RunTargetFolder() override { return m_overrides.TargetFolder; }
 
     TGenerationPlan PlanGeneration(const QString& projectXml) override
