@@ -16,5 +16,5 @@ void WriteHeif(const QString& path, const PhotoMetadata& metadata = {}, QSize si
 // Model, the dates) beside the DNG version.
 void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
 // A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
-// (none when invalid); MP4 or MOV by the path's extension.
+// (none when invalid); the container (MP4, MOV, MKV ...) by the path's extension.
 void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
