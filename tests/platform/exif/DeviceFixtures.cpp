@@ -27,11 +27,16 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 void WriteHeif(const QString& path, const PhotoMetadata& metadata, QSize size)
 {
-    // The encoder keeps the EXIF of the JPEG it is given.
     QTemporaryDir work;
     const QString jpeg = work.filePath(QStringLiteral("source.jpg"));
     WritePhoto(jpeg, MakeJpeg(QuadrantImage(size.width(), size.height()), JpegSampling::S444, 95), metadata);
-    QStringList arguments{QStringLiteral("-q"), QStringLiteral("60"), jpeg, QStringLiteral("-o"), path};
+    WriteHeifOf(jpeg, path);
+}
+
+void WriteHeifOf(const QString& jpegPath, const QString& path)
+{
+    // The encoder keeps the EXIF of the JPEG it is given.
+    QStringList arguments{QStringLiteral("-q"), QStringLiteral("60"), jpegPath, QStringLiteral("-o"), path};
     if (path.endsWith(QLatin1String(".avif"), Qt::CaseInsensitive))
         arguments.prepend(QStringLiteral("--avif"));
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -12,6 +12,8 @@
 
 // A HEIC (or, for a path ending in ".avif", an AVIF) of Size whose EXIF holds Metadata's tags.
 void WriteHeif(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
+// The HEIC (or AVIF) a phone would make of the JPEG at JpegPath, its EXIF kept.
+void WriteHeifOf(const QString& jpegPath, const QString& path);
 // A DNG of Size: a reduced RGB preview as its first image, with Metadata's EXIF tags (Make,
 // Model, the dates) beside the DNG version.
 void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
