@@ -43,7 +43,7 @@ void WriteHeifOf(const QString& jpegPath, const QString& path)
     Run(QStringLiteral("heif-enc"), arguments);
 }
 
-void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size)
+void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size, QSize rawSize)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Qt writes the TIFF (one RGB strip); Exiv2 makes it a DNG whose first image is a preview.
@@ -56,6 +56,11 @@ void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size)
     exif["Exif.Image.DNGBackwardVersion"] = "1 1 0 0";
     exif["Exif.Image.NewSubfileType"] = uint32_t(1);  // a reduced-resolution image: the preview
     exif["Exif.Image.UniqueCameraModel"] = "Test Camera";
+    if (rawSize.isValid()) {
+        exif["Exif.SubImage1.NewSubfileType"] = uint32_t(0);
+        exif["Exif.SubImage1.ImageWidth"] = uint32_t(rawSize.width());
+        exif["Exif.SubImage1.ImageLength"] = uint32_t(rawSize.height());
+    }
     for (const auto& [key, value] : metadata.exif)
         exif[key] = value;
     image->setExifData(exif);

@@ -411,6 +411,8 @@ TEST_F(VariableSubstitutionTest, TodaysFilesFillThePictureAndDateLines)
         {"IMG_0002.HEIC", [&](const QString& p) { WriteHeif(p, taken, size); }, "80", "60", "Device", true, false},
         {"IMG_0003.avif", [&](const QString& p) { WriteHeif(p, taken, size); }, "80", "60", "Device", true, false},
         {"IMG_0004.dng", [&](const QString& p) { WriteDng(p, taken, size); }, "80", "60", "Device", true, false},
+        // The sensor's picture in a sub-image, behind its reduced preview.
+        {"IMG_0006.dng", [&](const QString& p) { WriteDng(p, taken, size, {6000, 4000}); }, "6000", "4000", "Device", true, false},
         {"clip.mp4", [&](const QString& p) { WriteVideo(p, utc, size); }, "80", "60", "Device", true, true},
         {"IMG_0005.MOV", [&](const QString& p) { WriteVideo(p, utc, size); }, "80", "60", "Device", true, true},
         {"top-down.bmp", [&](const QString& p) { WriteTestFile(p, TopDownBmp(QuadrantImage(16, 12).convertToFormat(QImage::Format_RGB32))); },
