@@ -46,8 +46,16 @@ std::optional<TVideoFacts> ReadVideoFacts(const QString& path)
 {
     SilenceFfmpeg();
     AVFormatContext* context = nullptr;
+    // Only the containers clips come in, from this file alone: a text file named .mp4 would
+    // otherwise be read as a playlist, and its entries (other files, addresses) opened.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", "mov,matroska,avi,mpegts", 0);
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     // Opening reads the container's header alone; no stream is probed for what it lacks.
-    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) != 0)
+    const int opened = avformat_open_input(&context, (QByteArray("file:") + QFile::encodeName(path)).constData(),
+                                           nullptr, &options);
+    av_dict_free(&options);
+    if (opened != 0)
         return std::nullopt;
     TVideoFacts facts;
     facts.created = CreationTime(context->metadata);

@@ -5,6 +5,8 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
+
 namespace {
 
 class ContainerHeadersTest : public TempDirTest {
@@ -57,8 +59,13 @@ TEST_F(ContainerHeadersTest, BrokenCutAndEmptyFilesGiveNothing)
     WriteTestFile(TempPath(QStringLiteral("empty.mp4")), {});
     WriteTestFile(TempPath(QStringLiteral("empty.heic")), {});
     WriteTestFile(TempPath(QStringLiteral("text.heic")), QByteArray("not a picture at all\n").repeated(20));
+    // A playlist named as a clip: what it lists is never opened.
+    WriteTestFile(TempPath(QStringLiteral("playlist.mp4")),
+                  "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + QFile::encodeName(TempPath(QStringLiteral("whole.mp4")))
+                      + "\n#EXT-X-ENDLIST\n");
     for (const QString& path : {Cut(TempPath(QStringLiteral("whole.mp4")), QStringLiteral("cut.mp4")),
-                                TempPath(QStringLiteral("empty.mp4")), TempPath(QStringLiteral("missing.mp4"))}) {
+                                TempPath(QStringLiteral("empty.mp4")), TempPath(QStringLiteral("missing.mp4")),
+                                TempPath(QStringLiteral("playlist.mp4"))}) {
         const std::optional<TVideoFacts> facts = ReadVideoFacts(path);
         EXPECT_TRUE(!facts || (!facts->created.isValid() && !facts->size.isValid())) << path.toStdString();
     }
