@@ -1,5 +1,6 @@
 #include "app/tools/PhotoFacts.h"
 
+#include "platform/containers/VideoFacts.h"
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/ExifDate.h"
 #include "platform/exif/ExifDateScan.h"
@@ -42,8 +43,11 @@ TDateTime GetPhotoDate(const QString& path)
             if (dates->contains(tag))
                 return ExifDateToValue(dates->value(tag));
     }
-    const ExifBlock exif = ReadExif(path);
-    if (exif.HasExif()) {
+    if (ExifLayoutOf(path) == TExifLayout::Container) {
+        // Most devices keep a clip's time in UTC: the date value is local, like a photo's.
+        if (const std::optional<TVideoFacts> video = ReadVideoFacts(path); video && video->created.isValid())
+            return DateTimeToValue(video->created.toLocalTime());
+    } else if (const ExifBlock exif = ReadExif(path); exif.HasExif()) {
         for (const QString& tag : dateTags)
             if (exif.Has(tag))
                 return ExifDateToValue(exif.Value(tag));

@@ -13,8 +13,9 @@
 QString PictureMask();
 
 // The date taken: from the EXIF block when the file has one (DateTimeOriginal, then
-// DateTimeDigitized, then DateTime; 0 when none is present or its text is no date), else the
-// file's creation time. 0 for a missing file.
+// DateTimeDigitized, then DateTime; 0 when none is present or its text is no date), for a
+// clip its container's creation time in local time; else the file's creation time. 0 for a
+// missing file.
 TDateTime GetPhotoDate(const QString& path);
 // The file's size in bytes; 0 for a missing file.
 qint64 GetPhotoSize(const QString& path);

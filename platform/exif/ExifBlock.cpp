@@ -1,5 +1,6 @@
 #include "platform/exif/ExifBlock.h"
 
+#include "platform/containers/HeifHeader.h"
 #include "platform/exif/Exiv2Compat.h"
 #include "platform/exif/ExifTagNames.h"
 #include "platform/exif/JpegSegments.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <climits>
+#include <map>
 
 namespace {
 
@@ -197,6 +200,52 @@ int ExifBlock::Orientation() const
     return it == exif.end() || it->count() == 0 ? 0 : int(exivcompat::ToInteger(*it));
 }
 
+std::optional<QSize> ExifBlock::MainPictureSize() const
+{
+    if (!HasExif())
+        return std::nullopt;
+    struct Image { QSize size; bool reduced = false; };
+    std::map<std::string, Image> images;  // by Exiv2's group: Image, Image2, SubImage1 ...
+    QSize pixels;
+    try {
+        for (const Exiv2::Exifdatum& datum : d->Exif()) {
+            const std::string group = datum.groupName();
+            const bool image = group.rfind("Image", 0) == 0 || group.rfind("SubImage", 0) == 0;
+            if (datum.count() == 0 || (!image && group != "Photo"))
+                continue;
+            const quint16 tag = datum.tag();
+            const auto value = [&] { return int(std::clamp<long long>(exivcompat::ToInteger(datum), 0, INT_MAX)); };
+            if (!image) {
+                if (tag == TiffTag::PixelXDimension)
+                    pixels.setWidth(value());
+                else if (tag == TiffTag::PixelYDimension)
+                    pixels.setHeight(value());
+            } else if (tag == TiffTag::ImageWidth) {
+                images[group].size.setWidth(value());
+            } else if (tag == TiffTag::ImageLength) {
+                images[group].size.setHeight(value());
+            } else if (tag == TiffTag::NewSubfileType) {
+                images[group].reduced = (value() & 1) != 0;
+            }
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const auto largest = [&](bool reduced) {
+        std::optional<QSize> best;
+        for (const auto& [group, image] : images)
+            if (image.reduced == reduced && !image.size.isEmpty()
+                && (!best || qint64(image.size.width()) * image.size.height() > qint64(best->width()) * best->height()))
+                best = image.size;
+        return best;
+    };
+    if (const std::optional<QSize> full = largest(false))
+        return full;
+    if (const std::optional<QSize> reduced = largest(true))
+        return reduced;
+    return pixels.isEmpty() ? std::nullopt : std::optional(pixels);
+}
+
 bool ExifBlock::SetOrientation(int orientation)
 {
     return HasExif() && d->SetNumbers(TiffDirectory::Image, {{TiffTag::Orientation, quint32(orientation)}});
@@ -265,7 +314,7 @@ ExifBlock ReadExif(const QString& path)
         if (const std::optional<QByteArray> head = ReadJpegHead(path))
             block.d->Decode(ExifPayload(*head));
     } else if (layout == TExifLayout::Exiv2Reader) {
-        exivcompat::SilenceExiv2();
+        exivcompat::PrepareExiv2();
         try {
             exivcompat::ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
             image->readMetadata();
@@ -274,6 +323,9 @@ ExifBlock ReadExif(const QString& path)
         } catch (const std::exception&) {
             block = ExifBlock();
         }
+        const TMediaFormat* format = MediaFormatOf(path);
+        if (!block.HasExif() && format->Pixels == TPixelSource::Heif)
+            block.d->Decode(ReadHeifExif(path));
     }
     return block;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -30,6 +31,13 @@ public:
     bool Has(const QString& name) const;
     // The tag's raw value as text (dates as "YYYY:MM:DD HH:MM:SS"); empty when absent.
     QString Value(const QString& name) const;
+
+    // The size of the file's main picture as its directories give it: of the full-size images
+    // (NewSubfileType 0 or absent) among the main image and its sub-images, the largest; a raw
+    // file keeps its thumbnail or preview first and its sensor's picture in a sub-image. When
+    // every image is a reduced one, the largest of them; then the EXIF pixel dimensions.
+    // Nothing when none is given.
+    std::optional<QSize> MainPictureSize() const;
 
     // The Orientation tag of the main image; 0 when it is absent.
     int Orientation() const;

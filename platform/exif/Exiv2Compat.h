@@ -44,6 +44,20 @@ inline void SilenceExiv2()
     (void)silenced;
 }
 
+// Before a file is opened: quiet, and with the BMFF reader (HEIC, HEIF, AVIF, CR3, JPEG XL)
+// switched on, which Exiv2 0.27 leaves off until asked even where it is built in.
+inline void PrepareExiv2()
+{
+    static const bool prepared = [] {
+        SilenceExiv2();
+#ifdef EXV_ENABLE_BMFF
+        Exiv2::enableBMFF(true);
+#endif
+        return true;
+    }();
+    (void)prepared;
+}
+
 inline QByteArray ToByteArray(const Exiv2::DataBuf& buffer)
 {
     return QByteArray(reinterpret_cast<const char*>(BufferData(buffer)), qsizetype(BufferSize(buffer)));

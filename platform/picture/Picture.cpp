@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <climits>
 
 namespace {
 
@@ -23,6 +24,16 @@ bool CanRead(QImageReader& reader, const QByteArray& format)
         return false;
     reader.setDecideFormatFromContent(false);
     return reader.canRead() && reader.format() == format;
+}
+
+// A BMP whose rows are stored from the top says so by a negative height, which Qt's reader
+// passes on as the size.
+QSize HeaderSize(const QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (reader.format() == "bmp" && size.height() < 0 && size.height() > INT_MIN)
+        return QSize(size.width(), -size.height());
+    return size;
 }
 
 PictureKind KindOf(const QByteArray& format)
@@ -65,7 +76,7 @@ std::optional<Picture> Picture::Load(const QString& path, PictureLoadError* erro
         QImageReader reader(&buffer, format);
         if (!CanRead(reader, format))
             return fail(PictureLoadError::Unreadable);
-        size = reader.size();  // invalid when the format's header tells none
+        size = HeaderSize(reader);  // invalid when the format's header tells none
         kind = KindOf(format);
     }
     if (size.isValid() && !IsWithinPictureLimits(size))
@@ -79,7 +90,7 @@ std::optional<PictureHeader> ReadPictureHeader(const QString& path)
     QImageReader reader(path, format);
     if (!CanRead(reader, format))
         return std::nullopt;
-    const QSize size = reader.size();
+    const QSize size = HeaderSize(reader);
     if (!size.isValid())
         return std::nullopt;
     return PictureHeader{KindOf(format), size, reader.imageFormat()};

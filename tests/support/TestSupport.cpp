@@ -5,6 +5,22 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <ctime>
+
+TLocalTimeZone::TLocalTimeZone(const char* zone) : m_previous(qgetenv("TZ")), m_hadZone(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TLocalTimeZone::~TLocalTimeZone()
+{
+    if (m_hadZone)
+        qputenv("TZ", m_previous);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
 
 void WriteTestFile(const QString& path, const QByteArray& bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: a temporary folder per test, and paths of the build's output folder.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,6 +22,20 @@ QByteArray ReadTestFile(const QString& path);
 QString OutputDir();
 // The source tree (for fixtures in tests/data).
 QString SourceDir();
+
+// The process's local time zone is Zone (a name such as "Europe/Paris") while it lives, so a
+// test shows times converted to local time whatever the machine's own zone.
+class TLocalTimeZone {
+public:
+    explicit TLocalTimeZone(const char* zone);
+    ~TLocalTimeZone();
+    TLocalTimeZone(const TLocalTimeZone&) = delete;
+    TLocalTimeZone& operator=(const TLocalTimeZone&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_hadZone;
+};
 
 // Counts the widgets made while it lives (every widget announces its creation to itself, and
 // the application's filter sees it), so a test can show that some work makes none.

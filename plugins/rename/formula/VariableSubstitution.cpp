@@ -1,8 +1,11 @@
 #include "plugins/rename/formula/VariableSubstitution.h"
 
+#include "platform/containers/HeifHeader.h"
+#include "platform/containers/VideoFacts.h"
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/ExifDate.h"
 #include "platform/exif/ExifDateScan.h"
+#include "platform/media/MediaKinds.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/PictureFormats.h"
 #include "platform/regional/Pictures.h"
@@ -182,17 +185,59 @@ bool AddExifDateLines(QStringList& lines, const QString& path, const QSet<QStrin
     return true;
 }
 
+// What the lines of one file read from it, each read once: the EXIF block and the picture lines
+// of a raw file both come from its directories.
+class SourceReads {
+public:
+    explicit SourceReads(const QString& path) : m_path(path), m_format(MediaFormatOf(path)) {}
+    const QString& Path() const { return m_path; }
+    const TMediaFormat* Format() const { return m_format; }
+    bool IsClip() const { return m_format && m_format->Exif == TExifLayout::Container; }
+    const ExifBlock& Exif()
+    {
+        if (!m_exif)
+            m_exif = ReadExif(m_path);
+        return *m_exif;
+    }
+    const std::optional<TVideoFacts>& Video()
+    {
+        if (!m_video)
+            m_video = ReadVideoFacts(m_path);
+        return *m_video;
+    }
+
+private:
+    QString m_path;
+    const TMediaFormat* m_format;
+    std::optional<ExifBlock> m_exif;
+    std::optional<std::optional<TVideoFacts>> m_video;
+};
+
+// A clip has no EXIF block: its container's creation time, in local time, stands as the
+// moment it was taken, so the date masks name clips as they name photos.
+void AddClipLines(QStringList& lines, SourceReads& reads, const RegionalSettings& rs, const LineFilter& filter)
+{
+    const QString name = QStringLiteral("DateTimeOriginal");
+    if (!filter.Wants(name.toUpper()) || !reads.Video() || !reads.Video()->created.isValid())
+        return;
+    const QString text = reads.Video()->created.toLocalTime().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    lines.append(name.toUpper() + u'=' + ExifValueText(name, text, rs));
+}
+
 // False when QuickOnly and only the full reader can answer.
-bool AddExifLines(QStringList& lines, const QString& path, const RegionalSettings& rs, const LineFilter& filter,
+bool AddExifLines(QStringList& lines, SourceReads& reads, const RegionalSettings& rs, const LineFilter& filter,
                   bool quickOnly)
 {
     const std::optional<QSet<QString>> candidates = filter.ExifCandidates();
-    if (candidates && (candidates->isEmpty() || AddExifDateLines(lines, path, *candidates, rs)))
+    if (candidates && (candidates->isEmpty() || AddExifDateLines(lines, reads.Path(), *candidates, rs)))
         return true;
+    if (reads.IsClip()) {
+        AddClipLines(lines, reads, rs, filter);
+        return true;
+    }
     if (quickOnly)
         return false;
-    const ExifBlock exif = ReadExif(path);
-    for (const ExifTag& tag : exif.Tags()) {
+    for (const ExifTag& tag : reads.Exif().Tags()) {
         const QString name = tag.name.toUpper();
         if (filter.Wants(name))
             lines.append(name + u'=' + ExifValueText(tag.name, tag.text, rs));
@@ -200,23 +245,57 @@ bool AddExifLines(QStringList& lines, const QString& path, const RegionalSetting
     return true;
 }
 
-// Width, height and pixel format from the picture's header: nothing is decoded. JPEG and
-// GIF pictures are not held as bitmaps and report "Device", as does a bitmap whose reader
-// cannot tell its pixel format from the header.
-void AddPictureLines(QStringList& lines, const QString& path, const LineFilter& filter)
+struct PictureFacts {
+    QSize size;
+    QString pixelFormat;
+};
+
+// Width, height and pixel format from the file's header: nothing is decoded. Only bitmaps
+// report their pixel format; JPEG and GIF pictures, HEIF pictures, raw files and clips are not
+// held as bitmaps and report "Device", as does a bitmap whose reader cannot tell its pixel
+// format from the header. Nothing when QuickOnly and the size takes the full reader.
+std::optional<std::optional<PictureFacts>> ReadPictureFacts(SourceReads& reads, bool quickOnly)
+{
+    const QString device = QStringLiteral("Device");
+    const TMediaFormat* format = reads.Format();
+    const auto sized = [&](std::optional<QSize> size) -> std::optional<PictureFacts> {
+        return size && size->isValid() ? std::optional(PictureFacts{*size, device}) : std::nullopt;
+    };
+    if (!format || format->Pixels == TPixelSource::Qt) {
+        const std::optional<PictureHeader> header = ReadPictureHeader(reads.Path());
+        if (!header)
+            return std::optional<PictureFacts>();
+        const bool bitmap = header->kind == PictureKind::Bitmap && header->pixelFormat != QImage::Format_Invalid;
+        return std::optional(PictureFacts{header->size, bitmap ? PixelFormatName(header->pixelFormat) : device});
+    }
+    if (reads.IsClip())
+        return sized(reads.Video() ? std::optional(reads.Video()->size) : std::nullopt);
+    if (format->Pixels == TPixelSource::Heif)
+        return sized(ReadHeifSize(reads.Path()));
+    if (format->Exif != TExifLayout::Exiv2Reader)
+        return std::optional<PictureFacts>();
+    if (quickOnly)
+        return std::nullopt;
+    return sized(reads.Exif().MainPictureSize());  // a raw file's directories
+}
+
+// False when QuickOnly and only the full reader can answer.
+bool AddPictureLines(QStringList& lines, SourceReads& reads, const LineFilter& filter, bool quickOnly)
 {
     if (std::none_of(std::begin(PictureNames), std::end(PictureNames),
                      [&](const char* name) { return filter.Wants(QLatin1StringView(name)); }))
-        return;
-    const std::optional<PictureHeader> header = ReadPictureHeader(path);
-    if (!header)
-        return;
-    const bool bitmap = header->kind == PictureKind::Bitmap && header->pixelFormat != QImage::Format_Invalid;
-    const QString values[] = {QString::number(header->size.width()), QString::number(header->size.height()),
-                              bitmap ? PixelFormatName(header->pixelFormat) : QStringLiteral("Device")};
+        return true;
+    const std::optional<std::optional<PictureFacts>> facts = ReadPictureFacts(reads, quickOnly);
+    if (!facts)
+        return false;
+    if (!*facts)
+        return true;
+    const QString values[] = {QString::number((*facts)->size.width()), QString::number((*facts)->size.height()),
+                              (*facts)->pixelFormat};
     for (int i = 0; i < 3; ++i)
         if (filter.Wants(QLatin1StringView(PictureNames[i])))
             AddLine(lines, PictureNames[i], values[i]);
+    return true;
 }
 
 }  // namespace
@@ -240,9 +319,9 @@ std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSe
     if (isFile || info.exists()) {
         AddFileLines(lines, FileFacts{source, info, rs}, filter);
         if (isFile) {
-            if (!AddExifLines(lines, source.path, rs, filter, quickOnly))
+            SourceReads reads(source.path);
+            if (!AddExifLines(lines, reads, rs, filter, quickOnly) || !AddPictureLines(lines, reads, filter, quickOnly))
                 return std::nullopt;
-            AddPictureLines(lines, source.path, filter);
         }
     }
     return lines;

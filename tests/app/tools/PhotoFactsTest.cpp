@@ -1,9 +1,11 @@
 #include "app/tools/PhotoFacts.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -80,6 +82,47 @@ TEST_F(PhotoFactsTest, FilesWithoutExifGiveTheirFileDate)
         const TDateTime date = GetPhotoDate(path);
         EXPECT_NE(date, 0.0) << path.toStdString();
         EXPECT_EQ(date, FileDate(path)) << path.toStdString();
+    }
+}
+
+// Every kind a phone or a camera writes is dated by its own metadata; a clip's UTC time is
+// shown in local time; what gives no date, broken or empty, gets its file's date.
+TEST_F(PhotoFactsTest, TodaysFilesAreDatedByTheirMetadata)
+{
+    const TLocalTimeZone paris("Europe/Paris");  // two hours ahead of UTC in May
+    PhotoMetadata taken;
+    taken.exif = {{"Exif.Image.Make", "Apple"}, {"Exif.Photo.DateTimeOriginal", "2021:05:06 12:34:56"},
+                  {"Exif.Image.DateTime", "2022:01:01 00:00:00"}};
+    const QDateTime utc(QDate(2021, 5, 6), QTime(10, 34, 56), Qt::UTC);
+    const QString whole = TempPath(QStringLiteral("whole.mp4"));
+    WriteVideo(whole, utc);
+    struct Row {
+        const char* file;
+        std::function<void(const QString&)> write;
+        bool dated;  // false: the file's date
+    };
+    const Row rows[] = {
+        {"IMG_0001.jpg", [&](const QString& p) { WritePhoto(p, MakeJpeg(QuadrantImage(16, 16)), taken); }, true},
+        {"IMG_0001.HEIC", [&](const QString& p) { WriteHeif(p, taken); }, true},
+        {"IMG_0002.avif", [&](const QString& p) { WriteHeif(p, taken); }, true},
+        {"IMG_0003.DNG", [&](const QString& p) { WriteDng(p, taken); }, true},
+        {"clip.mp4", [&](const QString& p) { WriteVideo(p, utc); }, true},
+        {"IMG_0004.MOV", [&](const QString& p) { WriteVideo(p, utc); }, true},
+        {"timeless.mp4", [&](const QString& p) { WriteVideo(p, QDateTime()); }, false},
+        {"top-down.bmp", [&](const QString& p) { WriteTestFile(p, TopDownBmp(QuadrantImage(16, 12))); }, false},
+        {"empty.heic", [&](const QString& p) { WriteTestFile(p, {}); }, false},
+        {"text.dng", [&](const QString& p) { WriteTestFile(p, "no raw file"); }, false},
+        {"cut.mp4", [&](const QString& p) { WriteTestFile(p, ReadTestFile(whole).left(300)); }, false},
+        {"empty.mov", [&](const QString& p) { WriteTestFile(p, {}); }, false},
+    };
+    for (const Row& row : rows) {
+        const QString path = TempPath(QLatin1String(row.file));
+        row.write(path);
+        const TDateTime date = GetPhotoDate(path);
+        if (row.dated)
+            EXPECT_EQ(ValueToDateTime(date), At(2021, 5, 6, 12, 34, 56)) << row.file;
+        else
+            EXPECT_EQ(date, FileDate(path)) << row.file;
     }
 }
 

@@ -28,18 +28,23 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 void WriteHeif(const QString& path, const PhotoMetadata& metadata, QSize size)
 {
-    // The encoder keeps the EXIF of the JPEG it is given.
     QTemporaryDir work;
     const QString jpeg = work.filePath(QStringLiteral("source.jpg"));
     WritePhoto(jpeg, MakeJpeg(QuadrantImage(size.width(), size.height()), JpegSampling::S444, 95), metadata);
-    QStringList arguments{QStringLiteral("-q"), QStringLiteral("60"), jpeg, QStringLiteral("-o"), path};
+    WriteHeifOf(jpeg, path);
+}
+
+void WriteHeifOf(const QString& jpegPath, const QString& path)
+{
+    // The encoder keeps the EXIF of the JPEG it is given.
+    QStringList arguments{QStringLiteral("-q"), QStringLiteral("60"), jpegPath, QStringLiteral("-o"), path};
     if (path.endsWith(QLatin1String(".avif"), Qt::CaseInsensitive))
         arguments.prepend(QStringLiteral("--avif"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     Run(QStringLiteral("heif-enc"), arguments);
 }
 
-void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size)
+void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size, QSize rawSize)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Qt writes the TIFF (one RGB strip); Exiv2 makes it a DNG whose first image is a preview.
@@ -52,6 +57,11 @@ void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size)
     exif["Exif.Image.DNGBackwardVersion"] = "1 1 0 0";
     exif["Exif.Image.NewSubfileType"] = uint32_t(1);  // a reduced-resolution image: the preview
     exif["Exif.Image.UniqueCameraModel"] = "Test Camera";
+    if (rawSize.isValid()) {
+        exif["Exif.SubImage1.NewSubfileType"] = uint32_t(0);
+        exif["Exif.SubImage1.ImageWidth"] = uint32_t(rawSize.width());
+        exif["Exif.SubImage1.ImageLength"] = uint32_t(rawSize.height());
+    }
     for (const auto& [key, value] : metadata.exif)
         exif[key] = value;
     image->setExifData(exif);

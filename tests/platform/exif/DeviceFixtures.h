@@ -13,14 +13,17 @@
 
 // A HEIC (or, for a path ending in ".avif", an AVIF) of Size whose EXIF holds Metadata's tags.
 void WriteHeif(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
+// The HEIC (or AVIF) a phone would make of the JPEG at JpegPath, its EXIF kept.
+void WriteHeifOf(const QString& jpegPath, const QString& path);
 // A DNG of Size: a reduced RGB preview as its first image, with Metadata's EXIF tags (Make,
-// Model, the dates) beside the DNG version.
-void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
+// Model, the dates) beside the DNG version. With RawSize, a sub-image's directory describes
+// the sensor's full-size picture of that size, as cameras lay it out (its data left out).
+void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48}, QSize rawSize = {});
 // A Canon CR2 of Size: the TIFF header with Canon's "CR" signature, its first image a JPEG
 // preview of the whole picture, with Metadata's EXIF tags.
 void WriteCr2(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
 // A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
-// (none when invalid); MP4 or MOV by the path's extension.
+// (none when invalid); the container (MP4, MOV, MKV ...) by the path's extension.
 void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
 
 // A memory card as a camera shooting RAW+JPEG and a phone leave it, in Dcim/100CANON: a pair

@@ -2,6 +2,7 @@
 
 #include "platform/exif/Exiv2Compat.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QtEndian>
@@ -50,6 +51,23 @@ QByteArray MakeJpeg(const QImage& source, JpegSampling sampling, int quality)
     tjDestroy(handle);
     EXPECT_EQ(status, 0) << "TurboJPEG could not encode the fixture";
     return jpeg;
+}
+
+QByteArray TopDownBmp(const QImage& image, int claimedHeight)
+{
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    const auto number = [&](int offset) { return qFromLittleEndian<qint32>(bmp.constData() + offset); };
+    const int pixels = number(10), width = number(18), height = number(22);
+    const int bits = qFromLittleEndian<quint16>(bmp.constData() + 28);
+    const int stride = (width * bits + 31) / 32 * 4;
+    QByteArray rows = bmp.mid(pixels, qsizetype(stride) * height);
+    for (int row = 0; row < height; ++row)
+        bmp.replace(pixels + row * stride, stride, rows.mid(qsizetype(height - 1 - row) * stride, stride));
+    qToLittleEndian<qint32>(-(claimedHeight ? claimedHeight : height), bmp.data() + 22);
+    return bmp;
 }
 
 QByteArray JpegClaimingSize(int width, int height)

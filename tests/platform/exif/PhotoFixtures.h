@@ -21,6 +21,10 @@ QImage QuadrantImage(int width, int height);
 QByteArray MakeJpeg(const QImage& image, JpegSampling sampling = JpegSampling::S420, int quality = 90);
 // A small JPEG whose frame header claims Width x Height pixels (at most 65,535 a side).
 QByteArray JpegClaimingSize(int width, int height);
+// Image as a BMP stored top-down, the way some scanners and screen grabbers write it: a
+// negative height, the top row first. ClaimedHeight, when given, replaces the height it
+// claims (still stored negated).
+QByteArray TopDownBmp(const QImage& image, int claimedHeight = 0);
 
 struct PhotoMetadata {
     std::vector<std::pair<std::string, std::string>> exif;  // full Exiv2 key, value as text

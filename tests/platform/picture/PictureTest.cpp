@@ -61,6 +61,13 @@ TEST_F(PictureTest, SizeIsReadFromTheHeader)
     EXPECT_EQ(ReadPictureSize(TempPath("a.png")), QSize(40, 30));
     EXPECT_EQ(ReadPictureSize(TempPath("b.JPE")), QSize(33, 17));
     EXPECT_FALSE(ReadPictureSize(TempPath("missing.png")).isValid());
+    // Stored top-down, a BMP claims a negative height.
+    const QImage quadrants = QuadrantImage(16, 12).convertToFormat(QImage::Format_RGB32);
+    WriteTestFile(TempPath("top-down.bmp"), TopDownBmp(quadrants));
+    EXPECT_EQ(ReadPictureSize(TempPath("top-down.bmp")), QSize(16, 12));
+    const std::optional<Picture> topDown = Picture::Load(TempPath("top-down.bmp"));
+    ASSERT_TRUE(topDown);
+    EXPECT_EQ(topDown->Image().convertToFormat(QImage::Format_RGB32), quadrants);
     EXPECT_EQ(JpegSize(MakeJpeg(QuadrantImage(33, 17))), QSize(33, 17));
     EXPECT_FALSE(JpegSize("not a jpeg"));
 }
@@ -176,11 +183,13 @@ TEST_F(PictureTest, HeadersClaimingHugePicturesAreRefusedBeforeDecoding)
         + chunk("IHDR", QByteArray("\x00\x00\x9C\x40\x00\x00\x9C\x40\x08\x02\x00\x00\x00", 13))
         + chunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", {});
     WriteTestFile(TempPath("huge.png"), png);
-    for (const char* name : {"huge.jpg", "huge.png"}) {
+    // A top-down BMP's height is negative: it is checked as what it claims all the same.
+    WriteTestFile(TempPath("huge.bmp"), TopDownBmp(QuadrantImage(8, 8), 40000));
+    for (const char* name : {"huge.jpg", "huge.png", "huge.bmp"}) {
         PictureLoadError error;
         EXPECT_FALSE(Picture::Load(TempPath(name), &error)) << name;
         EXPECT_EQ(error.reason, PictureLoadError::TooLarge) << name;
-        EXPECT_EQ(error.size.width(), name[5] == 'j' ? 65000 : 40000) << name;
+        EXPECT_EQ(error.size.height(), name[5] == 'j' ? 65000 : 40000) << name;
     }
     PictureLoadError error;
     EXPECT_FALSE(Picture::Load(TempPath("missing.jpg"), &error));

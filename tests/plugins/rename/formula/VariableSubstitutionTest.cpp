@@ -6,6 +6,7 @@
 #include "platform/exif/ExifBlock.h"
 #include "platform/picture/PictureFormats.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -382,4 +384,91 @@ TEST_F(VariableSubstitutionTest, PixelFormatsOfBitmapsMatchTheirDecodedPictures)
                           QStringLiteral("W")),
                   QStringLiteral("<none>"))
             << file;
+}
+
+// W, H and the date tags of every kind today's devices write, from their headers; broken and
+// empty files give none of them; what the run's read-ahead answers is what the run would read.
+TEST_F(VariableSubstitutionTest, TodaysFilesFillThePictureAndDateLines)
+{
+    const TLocalTimeZone paris("Europe/Paris");  // a clip's UTC time is two hours behind in May
+    PhotoMetadata taken;
+    taken.exif = {{"Exif.Image.Make", "Apple"}, {"Exif.Photo.DateTimeOriginal", "2021:05:06 12:34:56"}};
+    const QDateTime utc(QDate(2021, 5, 6), QTime(10, 34, 56), Qt::UTC);
+    const QString whole = TempPath(u"whole.mp4"_s);
+    WriteVideo(whole, utc);
+    struct Row {
+        const char* file;
+        std::function<void(const QString&)> write;
+        const char* w;  // "<none>": no picture lines
+        const char* h;
+        const char* pf;
+        bool dated;
+        bool readAhead;  // the read-ahead answers for W, H and DATETIMEORIGINAL
+    };
+    const QSize size(80, 60);
+    const Row rows[] = {
+        {"IMG_0001.jpg", [&](const QString& p) { WritePhoto(p, MakeJpeg(QuadrantImage(80, 60)), taken); }, "80", "60", "Device", true, true},
+        {"IMG_0002.HEIC", [&](const QString& p) { WriteHeif(p, taken, size); }, "80", "60", "Device", true, false},
+        {"IMG_0003.avif", [&](const QString& p) { WriteHeif(p, taken, size); }, "80", "60", "Device", true, false},
+        {"IMG_0004.dng", [&](const QString& p) { WriteDng(p, taken, size); }, "80", "60", "Device", true, false},
+        // The sensor's picture in a sub-image, behind its reduced preview.
+        {"IMG_0006.dng", [&](const QString& p) { WriteDng(p, taken, size, {6000, 4000}); }, "6000", "4000", "Device", true, false},
+        {"clip.mp4", [&](const QString& p) { WriteVideo(p, utc, size); }, "80", "60", "Device", true, true},
+        {"IMG_0005.MOV", [&](const QString& p) { WriteVideo(p, utc, size); }, "80", "60", "Device", true, true},
+        {"top-down.bmp", [&](const QString& p) { WriteTestFile(p, TopDownBmp(QuadrantImage(16, 12).convertToFormat(QImage::Format_RGB32))); },
+         "16", "12", "32bit", false, false},
+        {"empty.jpg", [&](const QString& p) { WriteTestFile(p, {}); }, "<none>", "<none>", "", false, false},
+        {"empty.heic", [&](const QString& p) { WriteTestFile(p, {}); }, "<none>", "<none>", "", false, false},
+        {"text.dng", [&](const QString& p) { WriteTestFile(p, "no raw file"); }, "<none>", "<none>", "", false, false},
+        {"cut.mp4", [&](const QString& p) { WriteTestFile(p, ReadTestFile(whole).left(300)); }, "<none>", "<none>", "", false, true},
+        {"empty.mov", [&](const QString& p) { WriteTestFile(p, {}); }, "<none>", "<none>", "", false, true},
+    };
+    const QSet<QString> operands = {u"W"_s, u"H"_s, u"DATETIMEORIGINAL"_s};
+    struct Language { const char* name; RegionalSettings rs; const char* date; };
+    for (const Language& language : {Language{"French", RegionalSettings::French(), "06/05/2021 12:34:56"},
+                                     Language{"English", RegionalSettings::English(), "5/6/2021 12:34:56 PM"}}) {
+        for (const Row& row : rows) {
+            const QString path = TempPath(QLatin1String(row.file));
+            if (!QFileInfo::exists(path))
+                row.write(path);
+            const QStringList lines = NameVariables(path, {}, QString(), language.rs);
+            EXPECT_EQ(ValueOf(lines, u"W"_s), QLatin1String(row.w)) << language.name << ": " << row.file;
+            EXPECT_EQ(ValueOf(lines, u"H"_s), QLatin1String(row.h)) << language.name << ": " << row.file;
+            if (*row.pf)
+                EXPECT_EQ(ValueOf(lines, u"PF"_s), QLatin1String(row.pf)) << language.name << ": " << row.file;
+            EXPECT_EQ(ValueOf(lines, u"DATETIMEORIGINAL"_s), row.dated ? QLatin1String(language.date) : "<none>"_L1)
+                << language.name << ": " << row.file;
+            const std::optional<QStringList> ahead = SourceLines(path, language.rs, &operands, true);
+            EXPECT_EQ(ahead.has_value(), row.readAhead) << language.name << ": " << row.file;
+            if (ahead)
+                EXPECT_EQ(*ahead, *SourceLines(path, language.rs, &operands, false)) << language.name << ": " << row.file;
+        }
+    }
+}
+
+// A phone's HEIC is named by the shipped masks as the JPEG it was made from.
+TEST_F(VariableSubstitutionTest, AHeicIsNamedAsTheJpegItWasMadeFrom)
+{
+    PhotoMetadata metadata;
+    metadata.exif = {{"Exif.Image.Make", "Apple"}, {"Exif.Image.Model", "iPhone 12"},
+                     {"Exif.Image.DateTime", "2021:05:07 08:00:00"}, {"Exif.Photo.DateTimeOriginal", "2021:05:06 12:34:56"},
+                     {"Exif.Photo.DateTimeDigitized", "2021:05:06 12:34:57"}, {"Exif.Photo.FNumber", "16/10"}};
+    const QString jpeg = TempPath(u"IMG_0001.jpg"_s);
+    WritePhoto(jpeg, MakeJpeg(QuadrantImage(96, 64), JpegSampling::S444, 95), metadata);
+    const QString heic = TempPath(u"IMG_0001.HEIC"_s);
+    WriteHeifOf(jpeg, heic);
+    const char* const formulas[] = {
+        "FormatDate(\"yyyymmdd_hhnnss\";DATETIMEORIGINAL)",
+        "FormatDate(\"yyyymmdd\";DATETIMEDIGITIZED)+\"_\"+FormatDate(\"hhnnss\";DATETIME)",
+        "MAKE+\"_\"+MODEL+\"_\"+FNUMBER+\"_\"+F",
+        "W+\"x\"+H+\"_\"+PF",
+    };
+    for (const RegionalSettings& rs : {RegionalSettings::French(), RegionalSettings::English()})
+        for (const char* formula : formulas) {
+            const QString fromJpeg = ComputeNewName(QString(), QString::fromUtf8(formula), jpeg, {}, false, false, QString(), rs);
+            const QString fromHeic = ComputeNewName(QString(), QString::fromUtf8(formula), heic, {}, false, false, QString(), rs);
+            // The source's extension comes back only on a name without a dot.
+            const QString expected = fromJpeg.endsWith(u".jpg"_s) ? fromJpeg.chopped(4) + u".HEIC"_s : fromJpeg;
+            EXPECT_EQ(fromHeic, expected) << formula;
+        }
 }
