@@ -41,15 +41,18 @@ void WriteHeif(const QString& path, const PhotoMetadata& metadata, QSize size)
 void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Qt writes the TIFF (one RGB strip); Exiv2 makes it a DNG whose first image is a preview.
-    ASSERT_TRUE(QuadrantImage(size.width(), size.height()).convertToFormat(QImage::Format_RGB888).save(path, "TIFF"))
+    // The preview is written byte by byte: Exiv2 keeps a TIFF's image tags as it finds them and
+    // would not add its NewSubfileType. Exiv2 then makes it a DNG.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(MakeReducedTiff(QuadrantImage(size.width(), size.height())))
+                && file.flush())
         << path.toStdString();
+    file.close();
     auto image = Exiv2::ImageFactory::open(LocalPath(path));
     image->readMetadata();
     Exiv2::ExifData exif = image->exifData();
     exif["Exif.Image.DNGVersion"] = "1 4 0 0";
     exif["Exif.Image.DNGBackwardVersion"] = "1 1 0 0";
-    exif["Exif.Image.NewSubfileType"] = uint32_t(1);  // a reduced-resolution image: the preview
     exif["Exif.Image.UniqueCameraModel"] = "Test Camera";
     for (const auto& [key, value] : metadata.exif)
         exif[key] = value;
