@@ -102,6 +102,6 @@ TScaledPicture ReadHeifPicture(const QString& path, QSize bounds)
         return {};
     const QSize shown = FitWithin(picture.size(), bounds);
     if (shown != picture.size())
-        picture = picture.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);  // already in proportion
     return {std::move(picture), full};
 }

@@ -45,7 +45,7 @@ TScaledPicture DecodeScaled(QImageReader& reader, QSize bounds, QImageIOHandler:
         // A format whose header tells no size is brought down once decoded (Qt's allocation
         // limit guards that decode).
         size = image.size();
-        image = image.scaled(FitWithin(size, storedBounds), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(FitWithin(size, storedBounds), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return {Turned(std::move(image), turn), quarter ? size.transposed() : size};
 }
