@@ -74,3 +74,21 @@ void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size, do
     arguments << path;
     Run(QStringLiteral("ffmpeg"), arguments);
 }
+
+void WriteTurnedVideo(const QString& path, QSize size, int rotation)
+{
+    QTemporaryDir work;
+    const QString picture = work.filePath(QStringLiteral("quadrants.png"));
+    const QString plain = work.filePath(QStringLiteral("plain.") + QFileInfo(path).suffix());
+    ASSERT_TRUE(QuadrantImage(size.width(), size.height()).save(picture, "PNG"));
+    const QString quiet = QStringLiteral("-loglevel");
+    Run(QStringLiteral("ffmpeg"), {quiet, QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-loop"),
+                                   QStringLiteral("1"), QStringLiteral("-framerate"), QStringLiteral("10"),
+                                   QStringLiteral("-i"), picture, QStringLiteral("-t"), QStringLiteral("1"),
+                                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), plain});
+    // The stream is kept as it is; the muxer writes the rotation as the display matrix.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Run(QStringLiteral("ffmpeg"), {quiet, QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), plain,
+                                   QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
+                                   QStringLiteral("rotate=%1").arg(rotation), path});
+}

@@ -18,3 +18,7 @@ void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize siz
 // A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
 // (none when invalid); MP4 or MOV by the path's extension.
 void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
+// A clip of Size showing QuadrantImage's four quadrants as stored, whose display matrix asks
+// for a turn of Rotation degrees counter-clockwise, as ffprobe reports it (a phone held
+// upright records sideways and writes -90); MP4 or MOV by the path's extension.
+void WriteTurnedVideo(const QString& path, QSize size, int rotation);

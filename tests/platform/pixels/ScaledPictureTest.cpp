@@ -120,6 +120,29 @@ TEST_F(ScaledPictureTest, TurnsAsTheOrientationTagSays)
     EXPECT_TRUE(Near(Quadrants(stored.Image)[0], Red));
 }
 
+TEST_F(ScaledPictureTest, ClipsTurnAsTheirDisplayMatrixSays)
+{
+    // Clockwise from the top left, the quadrants shown (as ffmpeg itself turns the frame).
+    const struct {
+        const char* file;
+        int rotation;
+        QSize shown;
+        std::array<QRgb, 4> colours;
+    } rows[] = {{"upright.mov", -90, {24, 32}, {White, Red, Green, Blue}},
+                {"left.mp4", 90, {24, 32}, {Green, Blue, White, Red}},
+                {"half.mp4", 180, {32, 24}, {Blue, White, Red, Green}}};
+    for (const auto& row : rows) {
+        const QString path = TempPath(QLatin1String(row.file));
+        WriteTurnedVideo(path, {128, 96}, row.rotation);
+        const TScaledPicture shown = ReadScaledPicture(path, {32, 32});
+        ASSERT_EQ(shown.Image.size(), row.shown) << row.file;
+        EXPECT_EQ(shown.FullSize, row.shown * 4) << row.file;
+        const auto colours = Quadrants(shown.Image);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(Near(colours[size_t(i)], row.colours[size_t(i)])) << row.file << " quadrant " << i;
+    }
+}
+
 TEST_F(ScaledPictureTest, RefusesWhatClaimsMoreThanThePictureLimits)
 {
     // The picture's header claims more pixels than the limits allow: refused before decoding.
