@@ -37,7 +37,7 @@ QSize SizeOf(const heif_image_handle* handle)
 
 qint64 Area(QSize size) { return qint64(size.width()) * size.height(); }
 
-// The smallest thumbnail the file stores that is at least Wanted; null when none is.
+// The smallest thumbnail the file stores that fills Wanted; null when none does.
 THeif<heif_image_handle> ThumbnailFilling(const heif_image_handle* primary, QSize wanted)
 {
     const int count = heif_image_handle_get_number_of_thumbnails(primary);
@@ -52,7 +52,7 @@ THeif<heif_image_handle> ThumbnailFilling(const heif_image_handle* primary, QSiz
             continue;
         THeif<heif_image_handle> thumbnail(found);
         const QSize size = SizeOf(found);
-        if (size.width() >= wanted.width() && size.height() >= wanted.height() && IsWithinPictureLimits(size)
+        if (Fills(size, wanted) && IsWithinPictureLimits(size)
             && (!best || Area(size) < Area(SizeOf(best.get()))))
             best = std::move(thumbnail);
     }
@@ -100,7 +100,8 @@ TScaledPicture ReadHeifPicture(const QString& path, QSize bounds)
     QImage picture = Failed(error) || !decoded ? QImage() : ToImage(decoded, alpha);
     if (picture.isNull())
         return {};
-    const QSize shown = FitWithin(picture.size(), bounds);
+    // A thumbnail's sides are rounded to what its codec stores: the proportions are the picture's.
+    const QSize shown = FitWithin(full, bounds);
     if (shown != picture.size())
         picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);  // already in proportion
     return {std::move(picture), full};

@@ -16,6 +16,11 @@ QImageIOHandler::Transformations TurnOfOrientation(int orientation);
 // Image mirrored or flipped as Turn says, then given its quarter turn clockwise.
 QImage Turned(QImage image, QImageIOHandler::Transformations turn);
 
+// True when a picture of Size reaches Bounds' width or its height (a stored thumbnail or preview
+// of the picture's own proportions, rounded by its codec, is then as good as the picture);
+// any picture fills invalid bounds, none an empty size.
+bool Fills(QSize size, QSize bounds);
+
 // Reader's picture decoded to fit Bounds once turned by Turn (the decoder scales while
 // decoding where it can), then turned. Null when it does not decode or its header claims more
 // than the picture limits.

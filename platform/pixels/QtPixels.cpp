@@ -28,6 +28,11 @@ QImage Turned(QImage image, QImageIOHandler::Transformations turn)
     return image;
 }
 
+bool Fills(QSize size, QSize bounds)
+{
+    return !size.isEmpty() && (!bounds.isValid() || size.width() >= bounds.width() || size.height() >= bounds.height());
+}
+
 TScaledPicture DecodeScaled(QImageReader& reader, QSize bounds, QImageIOHandler::Transformations turn)
 {
     reader.setAutoTransform(false);  // the turn is the caller's: the sizes below are as stored

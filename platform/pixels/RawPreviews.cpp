@@ -24,11 +24,6 @@ void InitialiseExiv2()
     (void)done;
 }
 
-bool Fills(QSize size, QSize bounds)
-{
-    return !size.isEmpty() && (!bounds.isValid() || size.width() >= bounds.width() || size.height() >= bounds.height());
-}
-
 qint64 Area(QSize size) { return size.isEmpty() ? 0 : qint64(size.width()) * size.height(); }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QDir>
+#include <cstring>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <exiv2/exiv2.hpp>
+#include <libheif/heif.h>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +25,33 @@ void Run(const QString& program, const QStringList& arguments)
 }
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+struct THeifFree {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
+    void operator()(heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(heif_encoding_options* options) const { heif_encoding_options_free(options); }
+};
+template <class T>
+using THeif = std::unique_ptr<T, THeifFree>;
+
+void Check(heif_error error) { ASSERT_EQ(error.code, heif_error_Ok) << error.message; }
+
+// Source's pixels as libheif's interleaved RGB picture.
+THeif<heif_image> HeifImageOf(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    heif_image* made = nullptr;
+    heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &made);
+    THeif<heif_image> result(made);
+    heif_image_add_plane(made, heif_channel_interleaved, image.width(), image.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(made, heif_channel_interleaved, &stride);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, image.constScanLine(y), size_t(image.width()) * 3);
+    return result;
+}
 
 } // namespace
 
@@ -91,4 +121,32 @@ void WriteTurnedVideo(const QString& path, QSize size, int rotation)
     Run(QStringLiteral("ffmpeg"), {quiet, QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), plain,
                                    QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
                                    QStringLiteral("rotate=%1").arg(rotation), path});
+}
+
+void WritePhoneHeif(const QString& path, const QImage& stored, int orientation, const QImage& thumbnail,
+                    int thumbnailSide)
+{
+    heif_init(nullptr);
+    const THeif<heif_context> context(heif_context_alloc());
+    heif_encoder* found = nullptr;
+    Check(heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &found));
+    const THeif<heif_encoder> encoder(found);
+    Check(heif_encoder_set_lossy_quality(encoder.get(), 90));
+    const THeif<heif_encoding_options> options(heif_encoding_options_alloc());
+    options->image_orientation = heif_orientation(orientation);
+    heif_image_handle* primary = nullptr;
+    Check(heif_context_encode_image(context.get(), HeifImageOf(stored).get(), encoder.get(), options.get(), &primary));
+    const THeif<heif_image_handle> primaryHandle(primary);
+    heif_image_handle* small = nullptr;
+    Check(heif_context_encode_thumbnail(context.get(), HeifImageOf(thumbnail).get(), primary, encoder.get(),
+                                        options.get(), thumbnailSide, &small));
+    const THeif<heif_image_handle> thumbnailHandle(small);
+    CameraExifOptions exif;
+    exif.orientation = orientation;
+    exif.width = stored.width();
+    exif.height = stored.height();
+    const QByteArray tiff = MakeCameraExif(exif).tiff;
+    Check(heif_context_add_exif_metadata(context.get(), primary, tiff.constData(), int(tiff.size())));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Check(heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()));
 }

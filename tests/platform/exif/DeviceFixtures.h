@@ -7,6 +7,7 @@
 #include "tests/platform/exif/PhotoFixtures.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -22,3 +23,9 @@ void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {
 // for a turn of Rotation degrees counter-clockwise, as ffprobe reports it (a phone held
 // upright records sideways and writes -90); MP4 or MOV by the path's extension.
 void WriteTurnedVideo(const QString& path, QSize size, int rotation);
+// A HEIC as a phone writes it through libheif's own encoder: Stored (the picture as the sensor
+// saw it) with the turn that shows it in its irot/imir boxes and the same Orientation (1 to 8)
+// in its EXIF, and Thumbnail stored as its thumbnail, fitted within ThumbnailSide (a phone's
+// is the picture made small; a test may store another to see which one is shown).
+void WritePhoneHeif(const QString& path, const QImage& stored, int orientation, const QImage& thumbnail,
+                    int thumbnailSide);

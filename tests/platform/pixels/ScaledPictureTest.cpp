@@ -120,6 +120,39 @@ TEST_F(ScaledPictureTest, TurnsAsTheOrientationTagSays)
     EXPECT_TRUE(Near(Quadrants(stored.Image)[0], Red));
 }
 
+TEST_F(ScaledPictureTest, HeifShowsItsThumbnailWhenItFillsTheBounds)
+{
+    // A thumbnail of another colour than the picture tells which one is shown.
+    QImage yellow(400, 300, QImage::Format_RGB32);
+    yellow.fill(qRgb(255, 255, 0));
+    const QString path = TempPath(QStringLiteral("IMG_0001.HEIC"));
+    WritePhoneHeif(path, QuadrantImage(400, 300), 1, yellow, 100);
+    const struct {
+        QSize bounds, shown;
+        bool thumbnail;
+    } rows[] = {{{64, 64}, {64, 48}, true}, {{100, 100}, {100, 75}, true}, {{200, 200}, {200, 150}, false}};
+    for (const auto& row : rows) {
+        const TScaledPicture shown = ReadScaledPicture(path, row.bounds);
+        ASSERT_EQ(shown.Image.size(), row.shown) << row.bounds.width();
+        EXPECT_EQ(shown.FullSize, QSize(400, 300)) << row.bounds.width();
+        EXPECT_EQ(Near(Quadrants(shown.Image)[1], qRgb(255, 255, 0)), row.thumbnail) << row.bounds.width();
+    }
+}
+
+TEST_F(ScaledPictureTest, HeifTurnsOnceByItsTransformBoxes)
+{
+    // A phone writes the turn twice, in irot and in the EXIF Orientation: shown turned once.
+    const QString path = TempPath(QStringLiteral("IMG_0002.HEIC"));
+    WritePhoneHeif(path, QuadrantImage(400, 300), 6, QuadrantImage(400, 300), 100);
+    for (const QSize bounds : {QSize(64, 64), QSize(200, 200)}) {
+        const TScaledPicture shown = ReadScaledPicture(path, bounds);
+        ASSERT_EQ(shown.Image.size(), QSize(bounds.width() * 3 / 4, bounds.height())) << bounds.width();
+        EXPECT_EQ(shown.FullSize, QSize(300, 400)) << bounds.width();
+        const auto colours = Quadrants(shown.Image);
+        EXPECT_TRUE(Near(colours[0], White) && Near(colours[1], Red) && Near(colours[2], Green)) << bounds.width();
+    }
+}
+
 TEST_F(ScaledPictureTest, ClipsTurnAsTheirDisplayMatrixSays)
 {
     // Clockwise from the top left, the quadrants shown (as ffmpeg itself turns the frame).
