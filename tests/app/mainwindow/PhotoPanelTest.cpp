@@ -228,9 +228,10 @@ TEST_F(PhotoPanelTest, PreviewShowsPhonesAndCamerasFiles)
             const QImage& image = Preview()->Image();
             return !image.isNull() && image.width() == 2 * image.height();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(shown(), 30000);
+        // QTRY_VERIFY's failure would only end the test, unseen by gtest.
+        EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << qPrintable(path);
         Select({AddPhoto(QStringLiteral("between.jpg"), QStringLiteral("TypeFormula=D"))});
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(), 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(); }, 30000)) << qPrintable(path);
     }
 }
 
