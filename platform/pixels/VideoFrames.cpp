@@ -127,8 +127,15 @@ QImage Scaled(const AVFrame* frame, QSize size)
 TScaledPicture ReadVideoFrame(const QString& path, QSize bounds)
 {
     InitialiseFfmpeg();
+    // A clip is one local file in a camera's container: a playlist or a concatenation list
+    // named like a clip would have FFmpeg read other files, or the network, into the picture.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", "mov,mpegts,avi,matroska", 0);
     AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    const int status = avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (status < 0)
         return {};
     const TAv<AVFormatContext> format(opened);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)

@@ -176,6 +176,21 @@ TEST_F(ScaledPictureTest, ClipsTurnAsTheirDisplayMatrixSays)
     }
 }
 
+TEST_F(ScaledPictureTest, AClipIsReadFromItsOwnFileOnly)
+{
+    // Lists FFmpeg would follow to another clip beside them, named like clips.
+    WriteVideo(TempPath(QStringLiteral("real.mp4")), QDateTime());
+    const struct {
+        const char* file;
+        QByteArray content;
+    } rows[] = {{"concat.mp4", "ffconcat version 1.0\nfile 'real.mp4'\n"},
+                {"playlist.mov", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nreal.mp4\n#EXT-X-ENDLIST\n"}};
+    for (const auto& row : rows) {
+        WriteTestFile(TempPath(QLatin1String(row.file)), row.content);
+        EXPECT_TRUE(ReadScaledPicture(TempPath(QLatin1String(row.file)), {64, 64}).Image.isNull()) << row.file;
+    }
+}
+
 TEST_F(ScaledPictureTest, RefusesWhatClaimsMoreThanThePictureLimits)
 {
     // The picture's header claims more pixels than the limits allow: refused before decoding.
