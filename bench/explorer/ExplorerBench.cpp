@@ -1,13 +1,14 @@
 // The file list showing a folder of camera-sized files of one kind: the time from opening the
 // folder to the first screen of thumbnails, with the thumbnail cache empty (cold) and filled
 // by the previous run (warm), and the longest the event loop went without turning meanwhile.
-// The kinds: 500 JPEGs of 1600 x 1200, and 100 each of HEICs of 1600 x 1200, DNGs whose
-// preview is 1024 x 768, and MP4 clips of 1280 x 720 lasting 10 s. The cache lives in a
+// The kinds: 500 JPEGs of 1600 x 1200, and 100 each of HEICs of 1600 x 1200 (without and with
+// a stored thumbnail of 320 pixels), DNGs whose preview is 1024 x 768, and MP4 clips of
+// 1280 x 720 lasting 10 s. The cache lives in a
 // temporary XDG_CACHE_HOME; the page cache is dropped before cold runs when the bench may
 // (root). The files are made once and kept for the next runs.
 //
-//   QT_QPA_PLATFORM=offscreen explorer_bench [runs] [kinds]   (kinds: jpeg,heic,dng,mp4 by
-//       default; MBT_BENCH_EXPLORER: the folder of the kinds' folders, default /tmp/mbt-explorer-bench)
+//   QT_QPA_PLATFORM=offscreen explorer_bench [runs] [kinds]   (kinds: jpeg,heic,heicthumb,dng,mp4
+//       by default; MBT_BENCH_EXPLORER: the folder of the kinds' folders, default /tmp/mbt-explorer-bench)
 
 #include "app/explorer/ExplorerPanes.h"
 #include "app/explorer/ThumbnailModel.h"
@@ -54,6 +55,12 @@ struct TKind {
 const TKind Kinds[] = {
     {"jpeg", "jpg", 500, [](const QString& path, int i) { WritePhoto(path, MakeJpeg(Photo({1600, 1200}, i))); }},
     {"heic", "heic", 100, [](const QString& path, int) { WriteHeif(path, {}, {1600, 1200}); }},
+    // As phones store them: with a thumbnail of 320 pixels.
+    {"heicthumb", "heic", 100,
+     [](const QString& path, int i) {
+         const QImage photo = Photo({1600, 1200}, i);
+         WritePhoneHeif(path, photo, 1, photo, 320);
+     }},
     {"dng", "dng", 100, [](const QString& path, int) { WriteDng(path, {}, {1024, 768}); }},
     {"mp4", "mp4", 100, [](const QString& path, int) { WriteVideo(path, QDateTime(), {1280, 720}, 10.0); }},
 };
@@ -135,7 +142,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const QStringList wanted = QString::fromLocal8Bit(argc > 2 ? argv[2] : "jpeg,heic,dng,mp4").split(u',');
+    const QStringList wanted = QString::fromLocal8Bit(argc > 2 ? argv[2] : "jpeg,heic,heicthumb,dng,mp4").split(u',');
     QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
     bool dropped = false;
