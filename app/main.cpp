@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -26,6 +27,19 @@ int main(int argc, char** argv)
     if (checkOpen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool windowless = !checkOpen && WantsNoWindow(argc, argv);
+    // The window needs a display: without one Qt would abort with a core dump. Say so, and
+    // name the ways that need none (also when a headless option was misspelt).
+    if (!windowless && !checkOpen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open.\n"
+                     "Without a window:\n"
+                     "  %s --generate PROJECT.mrn [--dry-run]   run a saved project (or only show its plan)\n"
+                     "  %s --undo [--dry-run]                   take the last run back\n"
+                     "  %s --help                               every option\n",
+                     argv[0], argv[0], argv[0], argv[0]);
+        return ExitUsage;
+    }
     const std::unique_ptr<QCoreApplication> application(windowless ? new QCoreApplication(argc, argv)
                                                                    : new QApplication(argc, argv));
     QCoreApplication& app = *application;

@@ -33,7 +33,9 @@ struct TPlanEntry {
 // Something the planned run would meet.
 struct TPlanProblem {
     QString Code;           // stable identifier: "exists", "clash", "empty-name", "dot-name",
-                            // "too-long", "missing-source", "formula", "no-target"
+                            // "control", "too-long", "missing-source", "formula", "no-target",
+                            // "not-writable", "no-space", "cannot-turn", "hidden-name",
+                            // "changed-name", "lost-extension"
     QString Text;           // the message shown to the user
     QStringList Paths;      // the files concerned (both photos of a clash)
     bool Stops = false;     // true when the run, with the chosen policy, would stop on it

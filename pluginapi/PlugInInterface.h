@@ -35,6 +35,8 @@ struct TNodeSize {
 
 // The host's rotating copy: writes Dest from Source turned by Rotation and answers true, or
 // answers false when it did nothing and the plug-in must copy, move or rename the file itself.
+// An empty Dest only asks: the host reads and turns the picture, writes nothing, and answers
+// or throws as the real call would (a plan learns so which photos cannot be turned).
 // It may be called on a thread other than the UI thread, one call at a time.
 using TCopyFileCallback = std::function<bool(const QString& Source, const QString& Dest, int Rotation)>;
 

@@ -68,13 +68,18 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                            QStringLiteral("Answer to the question whether the project follows the copies: "
                                                           "yes or no (default yes)."),
                                            QStringLiteral("yes|no"), QStringLiteral("yes"));
+    const QCommandLineOption missing(QStringLiteral("missing"),
+                                     QStringLiteral("Photos of the project missing on disk: stop (the run stops before "
+                                                    "touching anything, as the dry run's verdict says) or skip (the run "
+                                                    "goes on without them, each named in a warning). Default stop."),
+                                     QStringLiteral("stop|skip"), QStringLiteral("stop"));
     const QCommandLineOption noSave(QStringLiteral("no-save"),
                                     QStringLiteral("Do not save the project with the paths that followed the files."));
     const QCommandLineOption undo(QStringLiteral("undo"),
                                   QStringLiteral("Take the last run back (or the run of the journal given as "
                                                  "argument), newest operation first; with --dry-run, only list what "
                                                  "it would do. Files changed since the run are left alone."));
-    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, noSave, undo});
+    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -97,13 +102,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     line.Save = !parser.isSet(noSave);
     const QString update = parser.value(updateProject);
     line.UpdateProject = update == QLatin1String("yes");
+    const QString missingWord = parser.value(missing);
+    line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
 
     QString problem;
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
-                           || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(noSave);
+                           || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave);
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
-                                || parser.isSet(updateProject) || parser.isSet(noSave);
+                                || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave);
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = QStringLiteral("--undo takes only --dry-run and a journal.");
@@ -131,6 +138,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         problem = QStringLiteral("Unknown policy \"%1\": stop, new-mask, ignore or replace.").arg(line.Policy);
     else if (update != QLatin1String("yes") && update != QLatin1String("no"))
         problem = QStringLiteral("--update-project takes yes or no, not \"%1\".").arg(update);
+    else if (missingWord != QLatin1String("stop") && missingWord != QLatin1String("skip"))
+        problem = QStringLiteral("--missing takes stop or skip, not \"%1\".").arg(missingWord);
     if (!problem.isEmpty()) {
         UsageError(problem);
         *error = ExitUsage;

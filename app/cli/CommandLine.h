@@ -21,6 +21,7 @@ struct TCommandLine {
     QString Policy;             // empty, "stop", "new-mask", "ignore" or "replace"
     bool UpdateProject = true;  // the answer to "follow the copies?"
     bool Save = true;
+    bool SkipMissing = false;   // photos missing on disk: false stops the run before it starts
     bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
     QString UndoJournal;        // the run's journal; empty: the last run
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }

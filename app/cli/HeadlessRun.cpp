@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -115,11 +116,15 @@ int THeadlessRun::DryRun(IGenerationControl& control)
 {
     TGenerationPlan plan;
     try {
-        plan = control.PlanGeneration(m_document.File().BuildProjectXml(false));
+        // Stopping on missing photos, the plan names them as problems that stop; skipping them,
+        // it plans the very text the run gets (their counters then agree) and says they are left out.
+        plan = control.PlanGeneration(m_document.File().BuildProjectXml(m_options.SkipMissing));
     } catch (const EMarrowbyError& e) {
         Error(e.Message());
         return ExitRunFailed;
     }
+    for (const QString& line : std::as_const(m_missing))
+        plan.Problems.push_back({QStringLiteral("missing-source"), line, {}, false});
     if (m_options.Json) {
         m_out << PlanJson(plan).toJson(QJsonDocument::Indented);
     } else {
@@ -146,8 +151,14 @@ int THeadlessRun::Generate()
             plugin->CancelGeneration();
     });
     watch.start();
+    QString projectXml;
     try {
-        plugin->Generate(m_document.RunProjectXml());
+        projectXml = m_document.RunProjectXml();
+    } catch (const EAbort&) {
+        return ExitRunFailed;  // photos are missing and the run stops on them: said already
+    }
+    try {
+        plugin->Generate(projectXml);
     } catch (const EAbort&) {
         Error(m_messages.JobCanceled);
         failed = true;
@@ -204,9 +215,18 @@ void THeadlessRun::Information(const TInformationGenerate& info)
 
 int THeadlessRun::ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode)
 {
+    // Opening keeps the missing photos in the project (a save must not drop them); a run stops
+    // on them, touching nothing, or with --missing skip goes on without them.
+    const bool stops = mode == TMissingFilesMode::ContinueOrAbort && !m_options.SkipMissing;
     for (const QString& line : lines)
-        m_err << "warning: " << OneLine(line) << Qt::endl;
-    // Opening keeps the missing photos in the project (a save must not drop them); a run
-    // goes on without them, as the window's log does when closed.
-    return mode == TMissingFilesMode::CorrectOrIgnore ? mrAbort : mrIgnore;
+        m_err << (stops ? "error: " : "warning: ") << OneLine(line) << Qt::endl;
+    if (mode == TMissingFilesMode::CorrectOrIgnore)
+        return mrAbort;
+    if (stops) {
+        Error(QStringLiteral("%1 photo(s) of the project missing: nothing was done (--missing skip runs without them).")
+                  .arg(lines.size()));
+        return mrAbort;
+    }
+    m_missing = lines;
+    return mrIgnore;
 }

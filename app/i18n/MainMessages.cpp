@@ -55,5 +55,10 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("RotateCannotWrite"), &RotateCannotWrite},
         {QStringLiteral("RotateTooLarge"), &RotateTooLarge},
         {QStringLiteral("RotateReadOnly"), &RotateReadOnly},
+        {QStringLiteral("RotationNeverRewritten"), &RotationNeverRewritten},
+        {QStringLiteral("RotationNotSupported"), &RotationNotSupported},
+        {QStringLiteral("KindRaw"), &KindRaw},
+        {QStringLiteral("KindHeif"), &KindHeif},
+        {QStringLiteral("KindVideo"), &KindVideo},
     };
 }

@@ -66,6 +66,12 @@ struct TMainMessages {
     QString RotateTooLarge = QStringLiteral("L'image %s est trop grande pour être tournée (%d × %d pixels ; "
                                             "au plus %d pixels de côté et %d mégapixels)");
     QString RotateReadOnly = QStringLiteral("Le fichier %s est en lecture seule : il n'est pas remplacé");
+    // Why the rotation commands are disabled on a photo (their hint).
+    QString RotationNeverRewritten = QStringLiteral("Rotation impossible pour %s : les fichiers %s ne sont jamais réécrits");
+    QString RotationNotSupported = QStringLiteral("Rotation impossible pour %s : ce type de projet ne tourne pas ce type de fichier");
+    QString KindRaw = QStringLiteral("RAW");
+    QString KindHeif = QStringLiteral("HEIF");
+    QString KindVideo = QStringLiteral("vidéo");
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

@@ -329,6 +329,7 @@ void TFrmPrincipal::BuildMenus()
     auto* popup = Named(new QMenu(this), "MnuPhoto");
     popup->addActions({a.ActAddDirectory, a.ActDeleteItem, a.ActSortDirectory, a.ActClassify});
     QMenu* rotation = Named(popup->addMenu(a.ActRotate->text()), "MnuRotation");
+    rotation->setToolTipsVisible(true);  // a disabled command's hint says why
     for (QAction* action : a.Rotations())
         rotation->addAction(action);
     addActions(rotation->actions());  // their shortcuts work anywhere in the window
@@ -391,10 +392,14 @@ void TFrmPrincipal::UpdateActions()
     a.ActClassify->setEnabled(focused != nullptr);
     a.ActApplyPhotoValue->setEnabled(m_treeLocked);
     a.ActRotate->setEnabled(bound);
-    const auto states = RotationStates(m_selection->Selected(), focused, CurrentPlugin());
+    QString refused;
+    const auto states = RotationStates(m_selection->Selected(), focused, CurrentPlugin(), &refused);
+    // A command disabled by a photo says why.
+    const QString why = refused.isEmpty() ? QString() : RotationRefusedHint(refused, m_messages);
     for (size_t i = 0; i < states.size(); ++i) {
         a.Rotations()[i]->setEnabled(states[i].Enabled);
         a.Rotations()[i]->setChecked(states[i].Checked);
+        SetHint(a.Rotations()[i], states[i].Enabled ? QString() : why);
     }
 }
 

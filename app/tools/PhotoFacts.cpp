@@ -14,17 +14,12 @@ constexpr TDateTime LostCreationTime = 29221;
 
 }  // namespace
 
-const QStringList& RegisteredPictureExtensions()
-{
-    static const QStringList extensions = ExtensionsOf(TMediaKind::Picture);
-    return extensions;
-}
-
 QString PictureMask()
 {
     QStringList entries;
-    for (const QString& extension : RegisteredPictureExtensions())
-        entries.append(QStringLiteral("*.") + extension);
+    for (const TMediaFormat& format : MediaFormats())
+        if (IsPhotoKind(format.Kind))
+            entries.append(QStringLiteral("*.") + QLatin1String(format.Extension));
     return entries.join(QLatin1Char(';'));
 }
 
@@ -68,4 +63,4 @@ qint64 GetPhotoSize(const QString& path)
     return info.exists() ? info.size() : 0;
 }
 
-bool IsImageFile(const QString& path) { return IsMediaKind(path, TMediaKind::Picture); }
+bool IsImageFile(const QString& path) { return IsPhotoFile(path); }

@@ -7,12 +7,9 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 
-// The extensions the picture loader registers (lower case, without the dot): the pictures of
-// the table of media kinds.
-const QStringList& RegisteredPictureExtensions();
-// The same list as a file-dialog mask: "*.bmp;*.ico;...".
+// The photos of the table of media kinds (pictures, raw files, videos) as a file-dialog mask,
+// in the table's order: "*.bmp;*.ico;...".
 QString PictureMask();
 
 // The date taken: from the EXIF block when the file has one (DateTimeOriginal, then
@@ -21,8 +18,9 @@ QString PictureMask();
 TDateTime GetPhotoDate(const QString& path);
 // The file's size in bytes; 0 for a missing file.
 qint64 GetPhotoSize(const QString& path);
-// True when the path's extension, as a whole and in any letter case, is a registered one
-// (a picture of the table of media kinds). The file is not opened.
+// True when the path's extension, as a whole and in any letter case, is one of a photo of the
+// project: a picture, a raw file or a video of the table of media kinds (no sidecar). The file
+// is not opened.
 bool IsImageFile(const QString& path);
 
 // A file time to a local date value, milliseconds included; 0 for an invalid time.

@@ -1,5 +1,5 @@
 #include "app/treeview/AddPaths.h"
-#include "app/tools/PhotoFacts.h"
+#include "platform/media/MediaPairs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +20,23 @@ QByteArray DirectoryIdentity(const QString& path)
 }
 #endif
 
+std::vector<bool> ItemsAmong(const QFileInfoList& entries)
+{
+    // A folder's listing is one folder; paths dropped together may come from several.
+    QHash<QString, QStringList> byFolder;
+    for (const QFileInfo& entry : entries)
+        if (!entry.isDir())
+            byFolder[entry.path()] << entry.fileName();
+    QHash<QString, TFolderPairs> pairs;
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it)
+        pairs.insert(it.key(), TFolderPairs(it.value()));
+    std::vector<bool> items(size_t(entries.size()), false);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (!entries[i].isDir())
+            items[size_t(i)] = pairs.find(entries[i].path())->IsItem(entries[i].fileName());
+    return items;
+}
+
 TAddPathsJob::TAddPathsJob(TProject& project, const QStringList& paths, TPhotoNode* target, TAttachMode mode)
     : m_project(project), m_target(target), m_mode(mode)
 {
@@ -29,7 +46,13 @@ TAddPathsJob::TAddPathsJob(TProject& project, const QStringList& paths, TPhotoNo
     entries.reserve(paths.size());
     for (const QString& path : paths)
         entries << QFileInfo(path);
-    m_frames.push_back({std::move(entries), 0, target, mode});
+    Push(std::move(entries), target, mode);
+}
+
+void TAddPathsJob::Push(QFileInfoList entries, TPhotoNode* reference, TAttachMode mode)
+{
+    std::vector<bool> items = ItemsAmong(entries);
+    m_frames.push_back({std::move(entries), std::move(items), 0, reference, mode});
 }
 
 void TAddPathsJob::Placed(TPhotoNode* node)
@@ -43,7 +66,7 @@ void TAddPathsJob::Placed(TPhotoNode* node)
         frame.Reference = node;
 }
 
-void TAddPathsJob::AddEntry(const QFileInfo& entry)
+void TAddPathsJob::AddEntry(const QFileInfo& entry, bool item)
 {
     const QString path = entry.filePath();
     // A listing knows each entry's kind from the directory itself: only links need a stat.
@@ -63,8 +86,8 @@ void TAddPathsJob::AddEntry(const QFileInfo& entry)
         QFileInfoList children = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
         if (!children.isEmpty())
-            m_frames.push_back({std::move(children), 0, folder, TAttachMode::AddChildLast});
-    } else if (IsImageFile(path)) {
+            Push(std::move(children), folder, TAttachMode::AddChildLast);
+    } else if (item) {
         const TFrame& frame = m_frames.back();
         if (TPhotoNode* photo = m_project.AddPhotoNode(path, frame.Reference, frame.Mode))
             Placed(photo);
@@ -87,9 +110,10 @@ bool TAddPathsJob::Step(std::chrono::nanoseconds budget)
             m_frames.pop_back();
             continue;
         }
-        const QFileInfo entry = frame.Entries.at(frame.Next++);
+        const QFileInfo entry = frame.Entries.at(frame.Next);
+        const bool item = frame.Items[size_t(frame.Next++)];
         ++m_entries;
-        AddEntry(entry);  // may push a frame: Frame is not used after this
+        AddEntry(entry, item);  // may push a frame: Frame is not used after this
     } while (!Done() && clock.nsecsElapsed() < making);
     m_project.MeasureNodes(std::exchange(m_made, {}));
     return Done();

@@ -1,6 +1,8 @@
 #pragma once
-// Adding disk paths to the project tree: folders with everything below them, pictures as
-// photos, anything else skipped. The work is a job that lists and creates nodes in slices of
+// Adding disk paths to the project tree: folders with everything below them, photos (pictures,
+// raw files, videos) as photo nodes, anything else skipped. A raw file or a motion clip that
+// comes with the JPEG or HEIC of its base name is no node of its own: it travels with that
+// photo (platform/media/MediaPairs.h), and sidecars never are nodes. The work is a job that lists and creates nodes in slices of
 // bounded time, so a caller on the UI thread can keep the window alive between slices; a job
 // stopped halfway leaves the nodes it made in place. Nothing here recounts: the caller
 // recounts once when the job ends.
@@ -34,11 +36,13 @@ private:
     // One folder's listing (or the paths given) being added below, or beside, Reference.
     struct TFrame {
         QFileInfoList Entries;
+        std::vector<bool> Items;  // which entries are photos of the project, pairs judged
         qsizetype Next = 0;
         TPhotoNode* Reference;
         TAttachMode Mode;
     };
-    void AddEntry(const QFileInfo& entry);
+    void Push(QFileInfoList entries, TPhotoNode* reference, TAttachMode mode);
+    void AddEntry(const QFileInfo& entry, bool item);
     // Places a new node and lets the next path of the same frame follow it.
     void Placed(TPhotoNode* node);
 
@@ -51,6 +55,11 @@ private:
     qint64 m_entries = 0;
     qint64 m_nodes = 0;
 };
+
+// Which of Entries are photos of the project: each file judged with the other entries of its
+// own folder (ItemsAmong({"a.jpg", "a.cr2"}) keeps the JPEG alone, ItemsAmong({"a.cr2"}) the
+// raw file). Folders are no items.
+std::vector<bool> ItemsAmong(const QFileInfoList& entries);
 
 // The whole job at once (a double click, tests, the headless side).
 void AddPaths(TProject& project, const QStringList& paths, TAttachMode mode, TPhotoNode* target);

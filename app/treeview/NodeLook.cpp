@@ -1,5 +1,7 @@
 #include "app/treeview/NodeLook.h"
 #include "app/tools/PhotoFacts.h"
+#include "app/treeview/KindIcons.h"
+#include "platform/media/MediaKinds.h"
 #include "platform/regional/Pictures.h"
 
 #include <QApplication>
@@ -11,13 +13,22 @@ TNodeLook::TNodeLook(TProject& project, TFileStates& states) : m_project(project
     m_icons[ImageProjectRoot] = style->standardIcon(QStyle::SP_DriveHDIcon);
     m_icons[ImageFolder] = style->standardIcon(QStyle::SP_DirIcon);
     m_icons[ImagePhoto] = QIcon::fromTheme(QStringLiteral("image-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
+    m_icons[ImageRaw] = KindIcon(TKindGlyph::Raw);
+    m_icons[ImageVideo] = KindIcon(TKindGlyph::Video);
 }
 
 TNodeLook::TImage TNodeLook::ImageIndex(const TPhotoNode* node) const
 {
     if (node == m_project.ProjectRoot())
         return ImageProjectRoot;
-    return node->Data.IsFolder ? ImageFolder : ImagePhoto;
+    if (node->Data.IsFolder)
+        return ImageFolder;
+    const TMediaFormat* format = MediaFormatOf(node->Data.FileName);
+    if (format && format->Kind == TMediaKind::Raw)
+        return ImageRaw;
+    if (format && format->Kind == TMediaKind::Video)
+        return ImageVideo;
+    return ImagePhoto;
 }
 
 QIcon TNodeLook::Icon(const TPhotoNode* node) const { return m_icons[ImageIndex(node)]; }

@@ -11,7 +11,8 @@
 
 class TNodeLook {
 public:
-    enum TImage { ImageProjectRoot = 0, ImageFolder = 1, ImagePhoto = 2 };
+    // Raw files and videos have icons of their own beside the photo's.
+    enum TImage { ImageProjectRoot = 0, ImageFolder = 1, ImagePhoto = 2, ImageRaw = 3, ImageVideo = 4 };
 
     TNodeLook(TProject& project, TFileStates& states);
 
@@ -31,5 +32,5 @@ public:
 private:
     TProject& m_project;
     TFileStates& m_states;
-    QIcon m_icons[3];
+    QIcon m_icons[5];
 };

@@ -1,4 +1,7 @@
 #include "app/treeview/RotationCommands.h"
+#include "app/i18n/MainMessages.h"
+#include "app/project/Project.h"
+#include "platform/media/MediaKinds.h"
 
 #include <vector>
 
@@ -38,8 +41,10 @@ void SetRotation(TPhotoTree& tree, const QList<TPhotoNode*>& selected, quint8 co
 }
 
 std::array<TRotationCommandState, 5> RotationStates(const QList<TPhotoNode*>& selected, const TPhotoNode* focused,
-                                                    ITesseraPlugIn* plugin)
+                                                    ITesseraPlugIn* plugin, QString* refused)
 {
+    if (refused)
+        refused->clear();
     std::array<TRotationCommandState, 5> states{};
     if (!plugin)
         return states;
@@ -66,6 +71,8 @@ std::array<TRotationCommandState, 5> RotationStates(const QList<TPhotoNode*>& se
             } catch (...) {
                 // A plug-in that fails on a file does not support it; states never throw.
             }
+            if (!supported && refused && refused->isEmpty())
+                *refused = n->Data.FileName;
             for (size_t c = 0; c < states.size(); ++c) {
                 if (!walking[c])
                     continue;
@@ -90,4 +97,20 @@ TRotationCommandState RotationState(quint8 code, const QList<TPhotoNode*>& selec
         if (RotationCommandCodes[c] == code)
             return states[c];
     return {};
+}
+
+QString RotationRefusedHint(const QString& refused, const TMainMessages& messages)
+{
+    const QString name = FileNamePart(refused);
+    switch (NeverRewrittenOf(refused)) {
+    case TNeverRewritten::Raw:
+        return FormatMessage(messages.RotationNeverRewritten, {name, messages.KindRaw});
+    case TNeverRewritten::Heif:
+        return FormatMessage(messages.RotationNeverRewritten, {name, messages.KindHeif});
+    case TNeverRewritten::Video:
+        return FormatMessage(messages.RotationNeverRewritten, {name, messages.KindVideo});
+    case TNeverRewritten::No:
+        break;
+    }
+    return FormatMessage(messages.RotationNotSupported, {name});
 }

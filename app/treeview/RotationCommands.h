@@ -5,6 +5,8 @@
 #include "app/project/PhotoTree.h"
 #include "pluginapi/PlugInInterface.h"
 
+struct TMainMessages;
+
 #include <QList>
 #include <array>
 
@@ -28,6 +30,11 @@ void SetRotation(TPhotoTree& tree, const QList<TPhotoNode*>& selected, quint8 co
 TRotationCommandState RotationState(quint8 code, const QList<TPhotoNode*>& selected, const TPhotoNode* focused,
                                     ITesseraPlugIn* plugin);
 
-// The five states in one walk, each photo asked of the plug-in once.
+// The five states in one walk, each photo asked of the plug-in once. Refused, when given,
+// receives the first photo the plug-in refused (empty when none did).
 std::array<TRotationCommandState, 5> RotationStates(const QList<TPhotoNode*>& selected, const TPhotoNode* focused,
-                                                    ITesseraPlugIn* plugin);
+                                                    ITesseraPlugIn* plugin, QString* refused = nullptr);
+
+// Why the commands are disabled on the photo Refused: raw files, the HEIF family and videos
+// are never rewritten; any other file is one the plug-in does not turn.
+QString RotationRefusedHint(const QString& refused, const TMainMessages& messages);

@@ -14,6 +14,7 @@
 #include "app/treeview/NodeLook.h"
 #include "app/treeview/TreeDrop.h"
 #include "app/treeview/ViewKeeper.h"
+#include "bench/treeview/RenamePlugin.h"
 #include "tests/app/project/FakePlugin.h"
 
 #include <QApplication>
@@ -114,16 +115,10 @@ int main(int argc, char** argv)
     TPluginManager manager;
     QWidget window;
     manager.LoadPlugins(QCoreApplication::applicationDirPath(), &window);
-    ITesseraPlugIn* plugin = nullptr;
-    for (ITesseraPlugIn* p : manager.Plugins())
-        if (manager.FileOf(p).contains(QLatin1String("PlgMBTRen")))
-            plugin = p;
+    ITesseraPlugIn* plugin = RenamePlugin(manager);
     FakePlugin standIn;
-    if (!plugin) {
-        std::fprintf(stderr, "PlgMBTRen not found in %s: build it first\n",
-                     qPrintable(QCoreApplication::applicationDirPath()));
+    if (!plugin)
         return 1;
-    }
 
     QTemporaryDir dir;
     const QString top = dir.filePath(QStringLiteral("Photos"));

@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace FileActions {
@@ -199,6 +202,63 @@ bool CopyThroughUnnamed(const QString& source, const QString& target, const QStr
     return true;
 }
 
+// Whether Target, found to be the source's file (its status St), is the source's own name and
+// not another one: a file of one name has no other; else the two are one name only where the
+// folder does not list both spellings as entries of their own (a file system that ignores
+// letter case lists one). The source itself must be no symbolic link: then Target would be
+// the file the link leads to.
+bool IsOwnName(const QString& source, const QString& target, const struct stat& st)
+{
+    struct stat own;
+    if (::lstat(Native(source).constData(), &own) != 0 || S_ISLNK(own.st_mode))
+        return false;
+    if (st.st_nlink <= 1)
+        return true;
+    const QFileInfo s(source), t(target);
+    if (QDir::cleanPath(s.absolutePath()) != QDir::cleanPath(t.absolutePath())
+        || s.fileName().compare(t.fileName(), Qt::CaseInsensitive) != 0)
+        return false;
+    DIR* dir = ::opendir(Native(t.absolutePath()).constData());
+    if (!dir)
+        return false;
+    const QByteArray sourceName = Native(s.fileName()), targetName = Native(t.fileName());
+    bool sourceListed = false, targetListed = false;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        sourceListed = sourceListed || sourceName == entry->d_name;
+        targetListed = targetListed || targetName == entry->d_name;
+    }
+    ::closedir(dir);
+    return !(sourceListed && targetListed);
+}
+
+bool IsSymbolicLink(const QString& path)
+{
+    struct stat st;
+    return ::lstat(Native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Makes Target a symbolic link with the text of the link Source. Without Replace an existing
+// Target fails the call; with Replace the new link is made beside it and renamed over it.
+QString MakeLinkLike(const QString& source, const QString& target, bool replace)
+{
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(Native(source).constData(), text.data(), size_t(text.size()));
+    if (n < 0)
+        return Reason(errno);
+    text.truncate(n);
+    if (!replace)
+        return ::symlink(text.constData(), Native(target).constData()) == 0 ? QString() : Reason(errno);
+    const QString temporary = QStringLiteral("%1/.mbt-%2")
+                                  .arg(QFileInfo(target).absolutePath())
+                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    if (::symlink(text.constData(), Native(temporary).constData()) != 0)
+        return Reason(errno);
+    const QString error = RenameInto(temporary, target, true);
+    if (!error.isEmpty())
+        RemoveQuietly(temporary);
+    return error;
+}
+
 } // namespace
 
 bool SameFile(const QString& a, const QString& b)
@@ -211,16 +271,25 @@ bool SameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-TTargetLook LookAtTarget(const QString& target, quint64 sourceDevice, quint64 sourceInode)
+TTargetLook LookAtTarget(const QString& source, const QString& target, quint64 sourceDevice, quint64 sourceInode)
 {
     const QByteArray path = Native(target);
     struct stat st;
     if (::lstat(path.constData(), &st) != 0)
         return {};
-    // A link is the source only when it leads there, as SameFile follows links.
-    if (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0)
-        return {true, false};
-    return {true, quint64(st.st_dev) == sourceDevice && quint64(st.st_ino) == sourceInode};
+    TTargetLook look;
+    look.Taken = true;
+    if (QDir::cleanPath(QFileInfo(source).absoluteFilePath()) == QDir::cleanPath(QFileInfo(target).absoluteFilePath())) {
+        look.IsSource = look.SameFile = true;
+        return look;
+    }
+    // A symbolic link is another name however it leads to the source.
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && ::stat(path.constData(), &st) != 0)
+        return look;
+    look.SameFile = quint64(st.st_dev) == sourceDevice && quint64(st.st_ino) == sourceInode;
+    look.IsSource = look.SameFile && !link && IsOwnName(source, target, st);
+    return look;
 }
 
 QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error)
@@ -260,7 +329,8 @@ QString MoveFile(const QString& source, const QString& target, bool replace)
     if (code != EXDEV)
         return code == 0 ? QString() : Reason(code);
     // Another file system: copy (checked whole), then let the source go.
-    if (QString error = CopyFile(source, target, replace); !error.isEmpty())
+    if (QString error = IsSymbolicLink(source) ? MakeLinkLike(source, target, replace) : CopyFile(source, target, replace);
+        !error.isEmpty())
         return error;
     if (::unlink(Native(source).constData()) != 0) {
         const int unlinkCode = errno;
@@ -320,13 +390,45 @@ void RemoveQuietly(const QString& path)
     ::unlink(Native(path).constData());
 }
 
-qint64 NameMax(const QString& folder)
+namespace {
+
+// Folder itself, or its nearest ancestor that exists.
+QString NearestExisting(const QString& folder)
 {
     QString existing = QFileInfo(folder).absoluteFilePath();
     while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
         existing = QFileInfo(existing).absolutePath();
-    const long max = ::pathconf(Native(existing).constData(), _PC_NAME_MAX);
+    return existing;
+}
+
+qint64 NameMaxOf(const QByteArray& existing)
+{
+    const long max = ::pathconf(existing.constData(), _PC_NAME_MAX);
     return max > 0 ? qint64(max) : 255;
+}
+
+} // namespace
+
+qint64 NameMax(const QString& folder) { return NameMaxOf(Native(NearestExisting(folder))); }
+
+TFolderLook LookAtFolder(const QString& folder)
+{
+    const QByteArray existing = Native(NearestExisting(folder));
+    TFolderLook look;
+    look.NameMax = NameMaxOf(existing);
+    // As this process is allowed, read-only mounts included (EROFS), not as its real user.
+    if (::faccessat(AT_FDCWD, existing.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        look.NotWritable = Reason(errno);
+    struct stat st;
+    if (::stat(existing.constData(), &st) == 0)
+        look.Device = quint64(st.st_dev);
+    struct statvfs fs;
+    // A file system that counts no blocks at all (some network and FUSE ones) cannot say.
+    if (::statvfs(existing.constData(), &fs) == 0 && fs.f_blocks > 0) {
+        look.Available = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+        look.BlockSize = qint64(fs.f_frsize);
+    }
+    return look;
 }
 
 } // namespace FileActions

@@ -14,13 +14,19 @@ namespace FileActions {
 // True when both paths name the same file: the same path, or the same device and inode.
 bool SameFile(const QString& a, const QString& b);
 
-// What stands at a target name, for a source file of the given device and inode, learnt with
-// one status read where the target is no symbolic link.
+// What stands at a target name, for a source file of the given device and inode (its status,
+// links followed), learnt with one status read where the target is no symbolic link and no
+// other name of the source's file.
 struct TTargetLook {
     bool Taken = false;     // something is there, be it a dangling symbolic link
-    bool IsSource = false;  // it is the source file itself (a case-only change, a hard link)
+    // It is the source's own name: the same path, or another spelling of it on a file system
+    // that ignores letter case. Renaming onto it is a case-only change.
+    bool IsSource = false;
+    // It leads to the source's file under another name (a hard link, a symbolic link to it):
+    // a rename onto a hard link does nothing and succeeds, so such a name counts as taken.
+    bool SameFile = false;
 };
-TTargetLook LookAtTarget(const QString& target, quint64 sourceDevice, quint64 sourceInode);
+TTargetLook LookAtTarget(const QString& source, const QString& target, quint64 sourceDevice, quint64 sourceInode);
 
 // A new, unused path in Folder for a temporary file (the file is created empty, so no other
 // writer can take the name); Suffix keeps the photo's kind visible. Empty on failure, with
@@ -35,7 +41,9 @@ QString RenameInto(const QString& from, const QString& to, bool replace);
 // permissions and modification time, checking that every byte arrived.
 QString CopyFile(const QString& source, const QString& target, bool replace);
 
-// Moves Source to Target: a rename on the same file system, else copy, check, delete.
+// Moves Source to Target: a rename on the same file system, else copy, check, delete. A
+// symbolic link moves as a link with its text unchanged, as a rename moves it: copying what it
+// leads to would leave a second copy of the photo where the link was.
 QString MoveFile(const QString& source, const QString& target, bool replace);
 
 // Creates Folder with all missing parents.
@@ -56,5 +64,16 @@ void RemoveQuietly(const QString& path);
 // The longest name, in bytes of its UTF-8 form, that Folder (or its nearest existing
 // ancestor) accepts; 255 when the system cannot say.
 qint64 NameMax(const QString& folder);
+
+// What a run needs to know of a folder it writes into, before writing: asked of the folder, or,
+// when it does not exist yet, of its nearest existing ancestor, where it would be made.
+struct TFolderLook {
+    QString NotWritable;     // empty when files can be made there, else the system's reason
+    quint64 Device = 0;      // the file system holding it
+    qint64 Available = -1;   // bytes this process may still write there; -1: unknown
+    qint64 BlockSize = 0;    // the unit a file's size is rounded up to there; 0: unknown
+    qint64 NameMax = 255;    // as NameMax
+};
+TFolderLook LookAtFolder(const QString& folder);
 
 } // namespace FileActions

@@ -8,7 +8,7 @@ namespace {
 using enum TMediaKind;
 using enum TExifLayout;
 
-constexpr bool Rotates = true;
+constexpr bool Rotates = true, Leads = true;
 constexpr TPixelSource ByQt = TPixelSource::Qt, ByHeif = TPixelSource::Heif, ByRawPreview = TPixelSource::RawPreview,
                        ByVideoFrame = TPixelSource::VideoFrame, NoPixels = TPixelSource::None;
 
@@ -19,8 +19,8 @@ const TMediaFormat Formats[] = {
     {"ico", Picture, "ico", None, false, ByQt},
     {"wmf", Picture, "wmf", None, Rotates, ByQt},
     {"emf", Picture, "emf", None, false, ByQt},
-    {"jpg", Picture, "jpeg", JpegMarkers, Rotates, ByQt},
-    {"jpeg", Picture, "jpeg", JpegMarkers, Rotates, ByQt},
+    {"jpg", Picture, "jpeg", JpegMarkers, Rotates, ByQt, Leads},
+    {"jpeg", Picture, "jpeg", JpegMarkers, Rotates, ByQt, Leads},
     {"jpe", Picture, "jpeg", JpegMarkers, false, ByQt},
     {"jfif", Picture, "jpeg", None, false, ByQt},
     {"gif", Picture, "gif", None, Rotates, ByQt},
@@ -57,9 +57,9 @@ const TMediaFormat Formats[] = {
     {"psp", Picture, "psp", None, false, ByQt},
 
     // The photos of today's phones and cameras that Qt does not read.
-    {"heic", Picture, nullptr, Exiv2Reader, false, ByHeif},
-    {"heif", Picture, nullptr, Exiv2Reader, false, ByHeif},
-    {"hif", Picture, nullptr, Exiv2Reader, false, ByHeif},
+    {"heic", Picture, nullptr, Exiv2Reader, false, ByHeif, Leads},
+    {"heif", Picture, nullptr, Exiv2Reader, false, ByHeif, Leads},
+    {"hif", Picture, nullptr, Exiv2Reader, false, ByHeif, Leads},
     {"avif", Picture, nullptr, Exiv2Reader, false, ByHeif},
     {"webp", Picture, "webp", Exiv2Reader, false, ByQt},
     {"jxl", Picture, nullptr, Exiv2Reader, false, NoPixels},
@@ -170,4 +170,24 @@ QStringList ExtensionsOf(TMediaKind kind)
     return extensions;
 }
 
+bool IsPhotoKind(TMediaKind kind) { return kind == Picture || kind == Raw || kind == Video; }
+
+bool IsPhotoFile(QStringView path)
+{
+    const TMediaFormat* format = MediaFormatOf(path);
+    return format && IsPhotoKind(format->Kind);
+}
+
 bool IsCompanionKind(TMediaKind kind) { return kind == Raw || kind == Sidecar || kind == Video; }
+
+TNeverRewritten NeverRewrittenOf(QStringView path)
+{
+    const TMediaFormat* format = MediaFormatOf(path);
+    if (!format)
+        return TNeverRewritten::No;
+    if (format->Kind == Raw)
+        return TNeverRewritten::Raw;
+    if (format->Kind == Video)
+        return TNeverRewritten::Video;
+    return format->Pixels == TPixelSource::Heif ? TNeverRewritten::Heif : TNeverRewritten::No;
+}

@@ -9,10 +9,10 @@
 #include <span>
 
 enum class TMediaKind {
-    Picture,  // a picture of the picture loader: a photo of the project
-    Raw,      // a camera's raw file
-    Sidecar,  // metadata kept beside a photo (XMP, Apple's edits, a video's thumbnail)
-    Video,    // a clip, such as the motion clip a phone keeps beside its photo
+    Picture,  // a picture: a photo of the project
+    Raw,      // a camera's raw file: a photo of the project, or the companion of its JPEG
+    Sidecar,  // metadata kept beside a photo (XMP, Apple's edits, a video's thumbnail): no photo
+    Video,    // a clip: a photo of the project, or the motion clip that goes with a phone's photo
 };
 
 // Where a file's EXIF block is read from.
@@ -42,6 +42,9 @@ struct TMediaFormat {
     // rewritten.
     bool Rotatable;
     TPixelSource Pixels;
+    // A camera's or a phone's own picture: the raw file written with it and a phone's motion
+    // clip, of its base name beside it, are its companions (RAW+JPEG, RAW+HEIF, HEIC+MOV).
+    bool LeadsPair = false;
 };
 
 // Every row, the pictures first in the picture loader's order.
@@ -60,7 +63,17 @@ TExifLayout ExifLayoutOf(QStringView path);
 // The extensions of a kind, in the table's order.
 QStringList ExtensionsOf(TMediaKind kind);
 
-// Files of these kinds belong to a photo of the same base name and travel with it: the raw
-// file of a RAW+JPEG pair, sidecars, a phone's motion clip. A sidecar may also carry the
-// photo's whole name ("IMG_0001.jpg.xmp").
+// The kinds that are photos of the project: pictures, raw files and videos; sidecars are not.
+bool IsPhotoKind(TMediaKind kind);
+// True when the path's extension is one of a photo of the project; the file is not opened.
+bool IsPhotoFile(QStringView path);
+
+// Files of these kinds may belong to a photo of the same base name and travel with it: the raw
+// file of a RAW+JPEG pair, sidecars, a phone's motion clip (MediaPairs.h says when they do).
 bool IsCompanionKind(TMediaKind kind);
+
+// The files the program never rewrites, by the family its messages name: raw files, the HEIF
+// family (HEIC, HEIF, AVIF: libheif reads them, nothing here writes them) and videos. They are
+// never turned: the run copies, moves and renames them as they are, orientation tag included.
+enum class TNeverRewritten { No, Raw, Heif, Video };
+TNeverRewritten NeverRewrittenOf(QStringView path);

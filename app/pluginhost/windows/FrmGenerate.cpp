@@ -120,7 +120,7 @@ void TFrmGenerate::Run()
 {
     m_running = true;
     bool aborted = false;
-    RunGuarded([&] {
+    const bool ended = RunGuarded([&] {
         QString xml;
         try {
             xml = m_buildXml();
@@ -138,6 +138,12 @@ void TFrmGenerate::Run()
     m_running = false;
     if (aborted)
         done(mrAbort);
+    // A run that ended on an error (every copy failed, say) is not "Terminé", even once its
+    // bars reached the end: the window closes as a stopped run does.
+    if (!ended) {
+        BtnEnd->hide();
+        BtnCancel->show();
+    }
 }
 
 void TFrmGenerate::Cancel()

@@ -30,7 +30,7 @@ TConflictDecision ResolveConflict(TConflictPolicy policy, TRenameAction action, 
         // Never a file of this very run, nor the photo by itself: that would lose a photo.
         if (conflict.Clash || (conflict.OwnTarget && conflict.SameFile)) {
             d.Outcome = TConflictOutcome::Skip;
-            d.MessageKey = "WarningNotReplaced";
+            d.MessageKey = conflict.Clash ? "WarningNotReplaced" : "WarningSameFileNotReplaced";
         } else {
             d.Outcome = TConflictOutcome::Proceed;
         }

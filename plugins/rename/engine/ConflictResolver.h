@@ -9,7 +9,7 @@
 struct TConflict {
     bool Clash = false;      // the target is one this run wrote (or would write)
     bool OwnTarget = false;  // it is the photo's own target, not a companion's
-    bool SameFile = false;   // the photo's target is the photo itself
+    bool SameFile = false;   // the photo's target is the photo's own file (its name, a hard link)
     bool Retried = false;    // the conflict mask's name is in the way too
 };
 

@@ -23,17 +23,29 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
     return {};
 }
 
-QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind) const
+QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed) const
 {
+    *turnFailed = false;
     if (Turns(rotation)) {
         bool turned = false;
-        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned); !error.isEmpty() || turned)
+        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, turnFailed); !error.isEmpty() || turned)
             return error;
     }
     return Transfer(move.Source, move.Target, move.Replace, move.Same);
 }
 
-QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned) const
+QString TFileMover::CheckTurn(const QString& source, int rotation) const
+{
+    try {
+        m_turn(source, QString(), rotation);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
+                         bool* turnFailed) const
 {
     QString error;
     const QString suffix = QFileInfo(move.Target).suffix();
@@ -51,6 +63,7 @@ QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, Q
         *turned = m_turn(move.Source, temporary, rotation);
     } catch (const std::exception& e) {
         FileActions::RemoveQuietly(temporary);
+        *turnFailed = true;
         return QString::fromUtf8(e.what());
     }
     if (!*turned) {

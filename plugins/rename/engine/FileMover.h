@@ -30,12 +30,17 @@ public:
     QString Transfer(const QString& source, const QString& target, bool replace, bool same) const;
     // The photo's own action: turned when it has a rotation the host writes, else transferred.
     // Kept: where the journal keeps the original of a turn. LeftBehind: a source the turn could
-    // not remove once the turned photo was in place.
-    QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind) const;
+    // not remove once the turned photo was in place. TurnFailed: the host could not turn it
+    // (the answer is then the host's reason).
+    QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed) const;
+    // Whether the host can turn Source by Rotation, asked without writing anything (an empty
+    // destination): empty, or the host's reason, the same a real turn would give.
+    QString CheckTurn(const QString& source, int rotation) const;
 
 private:
     // False in Turned when the host wrote nothing and the file must be transferred.
-    QString Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned) const;
+    QString Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
+                 bool* turnFailed) const;
 
     TRenameAction m_action;
     TCopyFileCallback m_turn;

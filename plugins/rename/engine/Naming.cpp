@@ -1,6 +1,7 @@
 #include "plugins/rename/engine/Naming.h"
 #include "platform/files/FileActions.h"
 #include "platform/xml/XmlElement.h"
+#include "plugins/rename/formula/TransformExpression.h"
 
 const QString FileVariables = QStringLiteral("VAR");
 const QString FolderVariables = QStringLiteral("VARDIR");
@@ -24,11 +25,11 @@ QString Join(const QString& folder, const QString& name)
 
 QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
                 const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
-                bool* cleanedToNothing, const TSourceLinesFn& sourceLines)
+                TNameNotes* notes, const TSourceLinesFn& sourceLines)
 {
     const QString source = element.Attribute(QStringLiteral("File"));
-    if (cleanedToNothing)
-        *cleanedToNothing = false;
+    if (notes)
+        *notes = {};
     // No mask: the element keeps its own name, and nothing needs to be read from the disk.
     if (formula.trimmed().isEmpty())
         return RunPath::Name(source);
@@ -41,15 +42,18 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const QStr
     if (!ok)
         cpAll = -1;
     QString name = ComputeNewNameCounted(targetDir, formula, source, vars, cpAll, qint64(index) + 1, preview, false,
-                                         previousName, rs, cleanedToNothing, sourceLines);
+                                         previousName, rs, notes, sourceLines);
     if (name.isEmpty())
         name = RunPath::Name(source);
     return name;
 }
 
-TProblem NameProblem(const QString& name, const QString& folder) { return NameProblem(name, FileActions::NameMax(folder)); }
+TProblem NameProblem(const QString& name, const QString& folder)
+{
+    return NameProblem(name, TNameRules{FileActions::NameMax(folder)});
+}
 
-TProblem NameProblem(const QString& name, qint64 nameMax)
+TProblem NameProblem(const QString& name, const TNameRules& rules)
 {
     if (name.isEmpty())
         return TProblem::EmptyName;
@@ -58,7 +62,41 @@ TProblem NameProblem(const QString& name, qint64 nameMax)
     for (const QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/'))
             return TProblem::Control;
-    if (name.toUtf8().size() > nameMax)
+    if (name.toUtf8().size() > rules.NameMax)
         return TProblem::TooLong;
     return TProblem::None;
+}
+
+TProblem MaskNameProblem(const QString& name, const QString& ownName, const TNameRules& rules)
+{
+    const TProblem problem = NameProblem(name, rules);
+    if (problem == TProblem::None && name.startsWith(QLatin1Char('.')) && name != ownName)
+        return TProblem::Hidden;
+    return problem;
+}
+
+QString DroppedCharacters(const QString& value)
+{
+    QString dropped;
+    for (const QChar c : value)
+        if (!dropped.contains(c) && CleanFormulaValue(QString(c), false).isEmpty())
+            dropped += c;
+    return dropped;
+}
+
+namespace {
+
+// What follows a name's last dot, as the mask's name takes it from its source.
+QString Extension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+} // namespace
+
+bool KeepsExtension(const QString& name, const QString& source)
+{
+    const QString extension = Extension(RunPath::Name(source));
+    return extension.isEmpty() || Extension(name).compare(extension, Qt::CaseInsensitive) == 0;
 }

@@ -17,17 +17,34 @@ extern const QString FolderVariables;
 
 // The new name of Element (its File attribute) from Formula: the counters from its ID and
 // Index, its variables under VarPrefix. No formula keeps the own name. Formula errors pass
-// through. CleanedToNothing, when given, tells whether the mask gave a name that cleaned to
-// nothing (the own name is then kept).
+// through. Notes, when given, tell what the mask gave and whether it cleaned to nothing (the
+// own name is then kept); without a formula they stay empty.
 QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
                 const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
-                bool* cleanedToNothing = nullptr, const TSourceLinesFn& sourceLines = {});
+                TNameNotes* notes = nullptr, const TSourceLinesFn& sourceLines = {});
 
-// Why Name cannot be given to a file in a folder that accepts names of NameMax bytes: None
-// when it can, else EmptyName, DotName ("." or ".."), Control (a control character or "/")
-// or TooLong.
-TProblem NameProblem(const QString& name, qint64 nameMax);
+// What a target file system accepts as a name. Every one refuses "." and "..", control
+// characters and "/", and names longer than NameMax bytes; a file system with rules of its own
+// (FAT, NTFS: reserved characters and names, letter case) brings them here, and NameProblem
+// applies them.
+struct TNameRules {
+    qint64 NameMax = 255;
+};
+
+// Why Name cannot be given to a file under these rules: None when it can, else EmptyName,
+// DotName ("." or ".."), Control (a control character or "/") or TooLong.
+TProblem NameProblem(const QString& name, const TNameRules& rules);
 TProblem NameProblem(const QString& name, const QString& folder);
+// The same for a name a mask gave in place of OwnName: besides, a name that would hide the
+// file (a leading dot) is Hidden, unless it is the own name.
+TProblem MaskNameProblem(const QString& name, const QString& ownName, const TNameRules& rules);
+
+// The characters of a mask's value that no name may hold, which the cleaning dropped, each
+// once, in the order met.
+QString DroppedCharacters(const QString& value);
+// Whether a file's new Name ends with the extension of Source (letter case aside); a source
+// without an extension has none to lose.
+bool KeepsExtension(const QString& name, const QString& source);
 
 namespace RunPath {
 // The last part of a path, and the folder part ("/" for an entry of the root).

@@ -1,4 +1,5 @@
 #include "plugins/rename/engine/RenameRun.h"
+#include "plugins/rename/engine/Companions.h"
 #include "plugins/rename/engine/ConflictResolver.h"
 #include "plugins/rename/engine/NameLinesAhead.h"
 #include "plugins/rename/engine/Naming.h"
@@ -81,13 +82,14 @@ bool TRenameRun::TargetExists(const QString& target, bool onDisk) const
 
 bool TRenameRun::CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop)
 {
-    const qint64 nameMax = m_targets->NameMax(folder);
-    const TProblem problem = NameProblem(name, nameMax);
+    const TNameRules rules{m_targets->Look(folder).NameMax};
+    const TProblem problem = MaskNameProblem(name, ownName, rules);
     *stop = false;
     if (problem == TProblem::None)
         return true;
-    const QString reason = problem == TProblem::TooLong    ? Text("NameTooLong", {QString::number(nameMax)})
+    const QString reason = problem == TProblem::TooLong    ? Text("NameTooLong", {QString::number(rules.NameMax)})
                            : problem == TProblem::Control ? Text("NameControlCharacter")
+                           : problem == TProblem::Hidden  ? Text("NameHidden")
                                                           : Text("NameReserved");
     if (m_settings.Policy == TConflictPolicy::Stop) {
         m_report.Note(problem, TSeverity::Error, Text("ErrorNameNotValidStop", {name, reason}), {source}, true);
@@ -99,31 +101,56 @@ bool TRenameRun::CheckName(const QString& source, QString& name, const QString& 
     return true;
 }
 
+void TRenameRun::NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file)
+{
+    // A mask may mean these: the run gives the name as it is, the plan says what became of it.
+    if (!Planning() || notes.CleanedToNothing)
+        return;
+    if (const QString dropped = DroppedCharacters(notes.Value); !dropped.isEmpty()) {
+        QStringList shown;
+        for (const QChar c : dropped)
+            shown << QString(c);
+        m_report.Note(TProblem::ChangedName, TSeverity::Warning,
+                      Text("WarningNameChanged", {notes.Value, source, shown.join(QLatin1Char(' ')), name}), {source});
+    }
+    if (file && !KeepsExtension(name, source)) {
+        const QString own = RunPath::Name(source);
+        m_report.Note(TProblem::LostExtension, TSeverity::Warning,
+                      Text("WarningNameLosesExtension", {name, source, own.mid(own.lastIndexOf(QLatin1Char('.')))}), {source});
+    }
+}
+
 bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous)
 {
     const QString& source = d.Move.Source;
-    bool cleanedToNothing = false;
+    TNameNotes notes;
     try {
         // A name's first try is the one read ahead; a conflict's second mask is read at once.
         TSourceLinesFn ahead;
         if (previous.isEmpty() && m_namesAhead)
             ahead = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
         d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
-                         &cleanedToNothing, ahead);
+                         &notes, ahead);
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {source, e.Message()}), {source}, true);
         return false;
     }
     // The run keeps the own name quietly, as a mask may mean it; the plan says so.
-    if (cleanedToNothing && Planning())
+    if (notes.CleanedToNothing && Planning())
         m_report.Note(TProblem::EmptyName, TSeverity::Warning, Text("WarningNameEmpty", {source}), {source});
     bool stop = false;
+    const QString given = d.Name;
     if (!CheckName(source, d.Name, d.Move.TargetDir, RunPath::Name(source), &stop))
         return false;
+    if (d.Name == given)
+        NoteChanges(source, notes, d.Name, true);
     d.Move.Target = RunPath::Join(d.Move.TargetDir, d.Name);
     const FileActions::TTargetLook look = m_targets->LookAt(source, d.SourceFacts, d.Move.Target, m_written.contains(d.Move.Target));
     d.TargetTaken = look.Taken;
+    // Only the source's own name is no conflict: another name of its file (a hard link) is
+    // taken, as a rename onto it would do nothing and report success.
     d.Move.Same = look.IsSource;
+    d.SameFile = look.SameFile;
     d.Companions.clear();
     if (m_settings.Companions)
         d.Companions = CompanionsOf(source, d.Move.TargetDir, d.Name);
@@ -168,7 +195,73 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
         return stop();
     if (!Resolve(d, element, index))
         return stop();
+    if (!d.Proceed)
+        return d;
+    d.Rotation = RotationOf(element, d.Move.Source);
+    if (!TargetTakes(d))
+        return stop();
+    // A run learns it when the host turns the photo; a plan asks the host beforehand, and
+    // both answer it alike (TurnRefused).
+    if (Planning() && m_mover->Turns(d.Rotation))
+        if (const QString reason = m_mover->CheckTurn(d.Move.Source, d.Rotation); !reason.isEmpty()) {
+            if (!TurnRefused(d.Move.Source, reason))
+                return stop();
+            d.Proceed = false;
+        }
     return d;
+}
+
+bool TRenameRun::FolderWritable(const QString& folder)
+{
+    const QString reason = m_targets->Look(folder).NotWritable;
+    if (reason.isEmpty())
+        return true;
+    if (!m_refused.contains(folder)) {
+        m_refused.insert(folder);
+        m_report.Note(TProblem::NotWritable, TSeverity::Error, Text("ErrorTargetNotWritable", {folder, reason}), {folder}, true);
+    }
+    return false;
+}
+
+bool TRenameRun::TargetTakes(const TDecision& d)
+{
+    const bool turns = m_mover->Turns(d.Rotation);
+    if (d.Move.Same && d.Move.Source == d.Move.Target && !turns)
+        return true;  // nothing is written
+    if (!FolderWritable(d.Move.TargetDir))
+        return false;
+    // What arrives anew on the target's file system: every copy, a move from another one, a
+    // turned photo.
+    const quint64 device = m_targets->Look(d.Move.TargetDir).Device;
+    const auto arrives = [&](const TFileFacts& facts, bool turned) {
+        return turned || m_settings.Action == TRenameAction::Copy
+               || (m_settings.Action == TRenameAction::Move && facts.Device != device);
+    };
+    QList<qint64> sizes;
+    if (arrives(d.SourceFacts, turns))
+        sizes << d.SourceFacts.Size;
+    for (const TCompanion& c : d.Companions)
+        if (arrives(c.SourceFacts, false))
+            sizes << c.SourceFacts.Size;
+    qint64 needed = 0, left = 0;
+    if (sizes.isEmpty() || m_targets->Reserve(d.Move.TargetDir, sizes, &needed, &left))
+        return true;
+    if (!m_full.contains(device)) {
+        m_full.insert(device);
+        m_report.Note(TProblem::NoSpace, TSeverity::Error,
+                      Text("ErrorNoSpace", {d.Move.TargetDir, d.Move.Source, QString::number(needed), QString::number(left)}),
+                      {d.Move.Source}, true);
+    }
+    return false;
+}
+
+bool TRenameRun::TurnRefused(const QString& source, const QString& reason)
+{
+    // A photo that cannot be read is no reason to stop under the ignore policy: it keeps its place.
+    const bool goOn = m_settings.Policy == TConflictPolicy::Ignore;
+    m_report.Note(TProblem::CannotTurn, goOn ? TSeverity::Warning : TSeverity::Error,
+                  Text(goOn ? "WarningCannotTurn" : "ErrorCannotTurn", {source, reason}), {source}, !goOn);
+    return goOn;
 }
 
 bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
@@ -179,7 +272,7 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
     TConflict conflict;
     conflict.Clash = m_written.contains(blockedTarget);
     conflict.OwnTarget = blockedTarget == d.Move.Target;
-    conflict.SameFile = d.Move.Same;
+    conflict.SameFile = d.SameFile;
     const TConflictDecision decision = ResolveConflict(m_settings.Policy, m_settings.Action, conflict);
     const QString blockedName = RunPath::Name(blockedTarget);
     const QStringList paths = conflict.Clash ? QStringList{m_written.value(blockedTarget), blockedSource}
@@ -197,7 +290,13 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
         const QString previous = d.Name;
         if (!NameFile(d, element, index, m_conflictFormula, previous))
             return false;
-        m_report.Note(decision.Problem, decision.Severity, text({previous, d.Name}), paths);
+        // The line names the file in the way, the photo's or a companion's, and its new name.
+        QString renamed = d.Name;
+        for (const TCompanion& c : d.Companions)
+            if (c.Source == blockedSource)
+                renamed = RunPath::Name(c.Target);
+        m_report.Note(decision.Problem, decision.Severity,
+                      text({blockedSource == d.Move.Source ? previous : blockedName, renamed}), paths);
         if (!InTheWay(d, &blockedSource, &blockedTarget))
             return true;
         conflict.Retried = true;
@@ -209,8 +308,10 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
     case TConflictOutcome::Skip:
         m_report.Note(decision.Problem, decision.Severity, text({blockedName}), paths);
         d.Proceed = false;
-        if (decision.FollowExisting)
+        if (decision.FollowExisting) {
             d.FollowTo = d.Move.Target;
+            ++m_tally.Followed;
+        }
         return true;
     case TConflictOutcome::Proceed:
         m_report.Note(decision.Problem, decision.Severity, Text(decision.MessageKey, {blockedName}), paths);
@@ -226,10 +327,10 @@ std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& sour
     const QString folder = RunPath::Folder(source);
     auto index = m_companions.find(folder);
     if (index == m_companions.end())
-        index = m_companions.insert(folder, TCompanionIndex(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
+        index = m_companions.insert(folder, TFolderPairs(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)));
     const QString ownName = RunPath::Name(source);
     std::vector<TCompanion> found;
-    for (const QString& name : index->Of(ownName)) {
+    for (const QString& name : index->CompanionsOf(ownName)) {
         const QString path = RunPath::Join(folder, name);
         if (m_projectPhotos.contains(path) || m_claimed.contains(path))
             continue;
@@ -263,6 +364,7 @@ bool TRenameRun::ProcessFile(TXmlElement& element, int index)
 
 bool TRenameRun::Failed(const QString& text)
 {
+    ++m_tally.Failed;
     const bool goOn = m_settings.Policy == TConflictPolicy::Ignore;
     m_report.Note(TProblem::None, TSeverity::Error, text, {}, !goOn);
     return goOn;
@@ -284,6 +386,7 @@ void TRenameRun::OperationBegun()
 
 void TRenameRun::ReportDone(const QString& source, const QString& name, bool same)
 {
+    ++m_tally.Done;
     if (m_settings.Action == TRenameAction::Move && !same)
         m_movedFrom.insert(RunPath::Folder(source));
     m_report.Note(TProblem::None, TSeverity::Information, Text(Words(m_settings.Action).DoneKey, {source, name}));
@@ -323,6 +426,25 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
     return true;
 }
 
+int TRenameRun::RotationOf(const TXmlElement& element, const QString& source)
+{
+    bool ok = false;
+    const int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
+    if (!ok)
+        return -1;
+    const TNeverRewritten kind = NeverRewrittenOf(source);
+    if (kind == TNeverRewritten::No)
+        return rotation;
+    // Every photo dropped starts at code 1: a card of raw files would say so for each file.
+    const unsigned bit = 1u << unsigned(kind);
+    if (rotation > 0 && !(m_unturnedKinds & bit)) {
+        m_unturnedKinds |= bit;
+        const char* word = kind == TNeverRewritten::Raw ? "KindRaw" : kind == TNeverRewritten::Heif ? "KindHeif" : "KindVideo";
+        m_report.Note(TProblem::None, TSeverity::Information, Text("RotationNotApplied", {Text(word), source}));
+    }
+    return -1;
+}
+
 bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
 {
     if (!d.Proceed) {
@@ -331,10 +453,7 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
         return d.Answer;
     }
     const TMove& move = d.Move;
-    bool ok = false;
-    int rotation = element.Attribute(RotateAttr).trimmed().toInt(&ok);
-    if (!ok)
-        rotation = -1;
+    const int rotation = d.Rotation;
     const bool turns = m_mover->Turns(rotation);
     QString kept;
     if (m_journal->Enabled() && !(move.Same && move.Source == move.Target && !turns)) {
@@ -350,11 +469,14 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     }
     OperationBegun();
     QString error, leftBehind;
+    bool turnFailed = false;
     if (m_settings.ToTarget())
         if (error = m_targets->Make(move.TargetDir); !error.isEmpty())
             error = Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error;
     if (error.isEmpty())
-        error = m_mover->Perform(move, rotation, kept, &leftBehind);
+        error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed);
+    if (turnFailed)
+        return TurnRefused(move.Source, error);
     if (!error.isEmpty())
         return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
     m_written.insert(move.Target, move.Source);
@@ -374,15 +496,18 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
     if (folder.isEmpty())
         return QString();  // the project root adds no level
     QString name;
+    TNameNotes notes;
     try {
         name = NewName(m_level.CurrentDir, element, ResolveFormula(element, m_level.FolderFormula, FolderMask, m_env.MaskFormula),
-                       index, FolderVariables, QString(), false, m_env.Regional);
+                       index, FolderVariables, QString(), false, m_env.Regional, &notes);
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {folder, e.Message()}), {folder}, true);
         return std::nullopt;
     }
     if (!CheckName(folder, name, m_level.CurrentDir, RunPath::Name(folder), stop))
         name = RunPath::Name(folder);  // a plan goes on as if the folder kept its name
+    else
+        NoteChanges(folder, notes, name, false);
     return name;
 }
 
@@ -417,6 +542,9 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     if (!dirName->isEmpty())
         m_level.CurrentDir = RunPath::Join(m_level.CurrentDir, *dirName);
     const QString folder = element.Attribute(FileAttr);
+    // A folder to be made needs a writable place; files that go into it are asked about their own.
+    if (!QFileInfo(m_level.CurrentDir).isDir() && !FolderWritable(m_level.CurrentDir) && !Planning())
+        return false;
     if (Planning()) {
         m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}});
         return true;
@@ -474,10 +602,15 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
                                                    QLatin1String(Words(job.Settings.Action).Journal));
         job.Environment.Journal = journal.get();
     }
+    const TMessageTexts messages = job.Environment.Messages;
     TRenameRun run(job.Settings, std::move(job.Environment), plan);
-    // Whatever ends the run, the items handed back name every file where it now is.
+    // Whatever ends the run, the items handed back name every file where it now is; a run that
+    // changed nothing hands back nothing, so the project is not asked to follow copies never made.
     const auto keepItems = [&] {
         if (!items)
+            return;
+        items->clear();
+        if (run.Tally().NothingToFollow())
             return;
         DropItemNumbers(*itemsElement);
         *items = Xml::WriteElement(*itemsElement);
@@ -498,4 +631,7 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
         throw;
     }
     keepItems();
+    // The ignore policy goes on past failures; when every one failed, the run did not succeed.
+    if (!plan && run.Tally().Failed > 0 && run.Tally().Done == 0)
+        throw EMarrowbyError(messages.Format(QStringLiteral("ErrorNothingDone"), {QString::number(run.Tally().Failed)}));
 }

@@ -15,10 +15,12 @@
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/engine/TargetFolders.h"
-#include "plugins/rename/engine/Companions.h"
+#include "plugins/rename/formula/VariableSubstitution.h"
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
 #include "platform/journal/FileFacts.h"
+#include "platform/media/MediaKinds.h"
+#include "platform/media/MediaPairs.h"
 #include "platform/messages/MessageTexts.h"
 #include "platform/regional/RegionalSettings.h"
 
@@ -48,6 +50,16 @@ struct TRunEnvironment {
     std::function<void(int begun)> OperationBegun;
 };
 
+// What a run did: file operations done and failed, and items that follow a file already at
+// their target (a copy the ignore policy skipped).
+struct TRunTally {
+    int Done = 0;
+    int Failed = 0;
+    int Followed = 0;
+    // Nothing for the project to follow: no file was done and no item follows another file.
+    bool NothingToFollow() const { return Done == 0 && Followed == 0; }
+};
+
 class TRenameRun {
 public:
     // Plan is nullptr for a real run; otherwise nothing is written and Plan is filled.
@@ -60,6 +72,7 @@ public:
     bool ProcessFile(TXmlElement& element, int index);
     bool EnterFolder(TXmlElement& element, int index);
     bool LeaveFolder(TXmlElement& element, int index);
+    const TRunTally& Tally() const { return m_tally; }
 
 private:
     struct TCompanion {
@@ -75,6 +88,8 @@ private:
         bool Proceed = true;   // carry out the action
         bool Answer = true;    // false: the run stops
         bool TargetTaken = false;  // something stands at the target on the disk
+        bool SameFile = false;     // the target leads to the photo's own file (under any name)
+        int Rotation = -1;         // the photo's rotation code; -1: none
         TFileFacts SourceFacts;    // the source's status when decided, for the journal
     };
     // The masks in force at one level of the walk.
@@ -86,6 +101,16 @@ private:
     TDecision Decide(TXmlElement& element, int index);
     bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
     bool CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop);
+    // What a plan says of a mask's name that the run gives as it is: characters the cleaning
+    // dropped, a file's extension lost.
+    void NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file);
+    // Whether the group can be written where it goes: the folder takes new files and the file
+    // system has room for it. Neither is a matter of the policy: the run stops.
+    bool TargetTakes(const TDecision& d);
+    bool FolderWritable(const QString& folder);
+    // A photo the host cannot turn: with the ignore policy it stays where it is and the run goes
+    // on (true), else the run stops.
+    bool TurnRefused(const QString& source, const QString& reason);
     // The member of the group in the way, if any.
     bool InTheWay(const TDecision& d, QString* blockedSource, QString* blockedTarget) const;
     bool Resolve(TDecision& d, TXmlElement& element, int index);
@@ -93,6 +118,9 @@ private:
     bool ApplyCompanions(const TDecision& d);
     std::vector<TCompanion> CompanionsOf(const QString& source, const QString& targetDir, const QString& newName);
     void ReportDone(const QString& source, const QString& name, bool same);
+    // The element's rotation code as the host's turned copy is asked for it: -1 (none) for the
+    // files never rewritten, whose code the run notes once for each of their kinds.
+    int RotationOf(const TXmlElement& element, const QString& source);
     // The folder's name at the target: none when its mask fails (noted). Stop: the name is no
     // name and the policy stops.
     std::optional<QString> FolderName(TXmlElement& element, int index, bool* stop);
@@ -116,9 +144,13 @@ private:
     QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
-    QHash<QString, TCompanionIndex> m_companions;  // each source folder's, listed once
+    QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once
     QSet<QString> m_claimed;                // companions already gone with their photo
+    QSet<QString> m_refused;                // folders found not writable
+    QSet<quint64> m_full;                   // file systems found too full
+    unsigned m_unturnedKinds = 0;           // bits of the TNeverRewritten kinds noted as not turned
     int m_begun = 0;                        // file operations begun
+    TRunTally m_tally;
     std::unique_ptr<TRunJournal> m_journal;
     std::unique_ptr<TTargetFolders> m_targets;
     std::unique_ptr<TFileMover> m_mover;
@@ -127,7 +159,9 @@ private:
 
 // A whole run (or, with Plan, its plan) over a project text: the items numbered, then walked
 // under Control. Items receives the project's Items text following the files, whatever ends
-// the run (the run's numbering left out). JournalFolder empty: no journal.
+// the run (the run's numbering left out), or nothing when there is nothing to follow. A run
+// whose every file operation failed ends with an EMarrowbyError. JournalFolder empty: no
+// journal.
 struct TRunJob {
     TRunSettings Settings;
     TRunEnvironment Environment;

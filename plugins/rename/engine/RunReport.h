@@ -24,7 +24,13 @@ enum class TProblem : quint8 {
     TooLong,        // longer than the target folder allows
     MissingSource,  // the photo's file is gone
     Formula,        // the mask does not evaluate
-    NoTarget        // copy or move without a target folder
+    NoTarget,       // copy or move without a target folder
+    NotWritable,    // the target folder (or where it would be made) refuses new files
+    NoSpace,        // the photo and its companions do not fit in what is left on the target
+    CannotTurn,     // the photo must be turned but its picture cannot be read
+    Hidden,         // the mask's name begins with a dot: the file would be hidden
+    ChangedName,    // the mask's value held characters no name may hold, dropped
+    LostExtension   // the mask's name does not end with the photo's extension
 };
 const char* ProblemWord(TProblem problem);
 

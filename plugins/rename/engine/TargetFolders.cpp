@@ -38,16 +38,34 @@ FileActions::TTargetLook TTargetFolders::LookAt(const QString& source, const TFi
     // Should another program put a file in a folder the run made meanwhile, the kernel still
     // refuses to write over it.
     if (m_made.contains(RunPath::Folder(target)))
-        return {writtenByRun, false};
+        return {writtenByRun, false, false};
     // Elsewhere one look at the target says whether anything is there and whether it is the source.
-    const FileActions::TTargetLook look = FileActions::LookAtTarget(target, sourceFacts.Device, sourceFacts.Inode);
-    return {look.Taken, look.IsSource || source == target};
+    return FileActions::LookAtTarget(source, target, sourceFacts.Device, sourceFacts.Inode);
 }
 
-qint64 TTargetFolders::NameMax(const QString& folder)
+const FileActions::TFolderLook& TTargetFolders::Look(const QString& folder)
 {
-    auto known = m_nameMax.constFind(folder);
-    if (known == m_nameMax.constEnd())
-        known = m_nameMax.insert(folder, FileActions::NameMax(folder));
+    auto known = m_looks.constFind(folder);
+    if (known == m_looks.constEnd())
+        known = m_looks.insert(folder, FileActions::LookAtFolder(folder));
     return *known;
+}
+
+bool TTargetFolders::Reserve(const QString& folder, const QList<qint64>& sizes, qint64* needed, qint64* left)
+{
+    const FileActions::TFolderLook& look = Look(folder);
+    if (look.Available < 0)
+        return true;  // the system cannot say: the write itself will
+    const qint64 block = qMax<qint64>(look.BlockSize, 1);
+    *needed = 0;
+    for (const qint64 size : sizes)
+        *needed += (size + block - 1) / block * block;
+    auto it = m_left.find(look.Device);
+    if (it == m_left.end())
+        it = m_left.insert(look.Device, look.Available);
+    *left = *it;
+    if (*needed > *it)
+        return false;
+    *it -= *needed;
+    return true;
 }

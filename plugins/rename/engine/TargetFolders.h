@@ -2,6 +2,8 @@
 // The folders a run writes into: made once each (every missing level journaled first, so undo
 // removes them innermost first), looked at once each, and what the run knows of them: a folder
 // the run made holds only what the run put there, so nothing in it needs a look on the disk.
+// Whether a folder can be written to, the names it takes and the space left on its file system
+// are asked before anything is written there, so a plan finds what the run will meet.
 
 #include "platform/files/FileActions.h"
 
@@ -22,8 +24,14 @@ public:
     // file there.
     FileActions::TTargetLook LookAt(const QString& source, const TFileFacts& sourceFacts, const QString& target,
                                     bool writtenByRun) const;
-    // The longest name Folder accepts, asked once per folder.
-    qint64 NameMax(const QString& folder);
+    // Whether the folder (or where it would be made) can be written to, its file system and
+    // the longest name it accepts, asked once per folder.
+    const FileActions::TFolderLook& Look(const QString& folder);
+    // Takes the space of files of these sizes, each in whole blocks, from what is left on the
+    // file system of Folder: looked at at its first file, then counted down by what the run
+    // writes (or its plan would), so that both stop at the same photo. False when they do not
+    // fit; Needed and Left then say how much they take and how much there is.
+    bool Reserve(const QString& folder, const QList<qint64>& sizes, qint64* needed, qint64* left);
     // A folder the run removed: it must be made again if wanted.
     void Forget(const QString& folder) { m_ready.remove(folder); }
 
@@ -31,5 +39,6 @@ private:
     TRunJournal& m_journal;
     QSet<QString> m_ready;  // known to stand
     QSet<QString> m_made;   // made by this run
-    QHash<QString, qint64> m_nameMax;
+    QHash<QString, FileActions::TFolderLook> m_looks;
+    QHash<quint64, qint64> m_left;  // bytes left on each file system the run writes to
 };

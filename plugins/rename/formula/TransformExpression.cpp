@@ -153,9 +153,12 @@ QString CleanFormulaValue(const QString& value, bool preview)
 }
 
 QString EvaluateFormula(const QString& targetFolder, const QString& formula, const QStringList& variables,
-                        bool preview, bool strict, const RegionalSettings& rs)
+                        bool preview, bool strict, const RegionalSettings& rs, QString* value)
 {
     const std::shared_ptr<TTransformExpression> expression =
         TFormulaCache::Expression(targetFolder, formula, variables, preview, strict, rs);
-    return CleanFormulaValue(expression->Execute(), preview);
+    const QString executed = expression->Execute();
+    if (value)
+        *value = IsText(executed) ? Content(executed) : executed;
+    return CleanFormulaValue(executed, preview);
 }

@@ -51,9 +51,10 @@ private:
 
 // Evaluates Formula and cleans the value into a file name: the characters "/\:;|=^?>< and
 // the double quote are dropped, and the star too unless this is a preview. Formula errors
-// pass through, parse errors on every call. The parsed formula is kept (FormulaCache).
+// pass through, parse errors on every call. The parsed formula is kept (FormulaCache). Value,
+// when given, receives the formula's value before the cleaning (a text without its quotes).
 QString EvaluateFormula(const QString& targetFolder, const QString& formula, const QStringList& variables,
-                        bool preview, bool strict, const RegionalSettings& rs);
+                        bool preview, bool strict, const RegionalSettings& rs, QString* value = nullptr);
 
 // The cleaning step alone.
 QString CleanFormulaValue(const QString& value, bool preview);

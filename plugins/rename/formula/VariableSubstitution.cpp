@@ -309,12 +309,12 @@ const QSet<QString>& OperandsOf(const QString& formula, const RegionalSettings& 
 
 } // namespace
 
-QString FinishNewName(const QString& value, const QString& fileName, bool* cleanedToNothing)
+QString FinishNewName(const QString& value, const QString& fileName, TNameNotes* notes)
 {
     const SourceName source = SplitSource(fileName);
     const QString name = FormulaText::TrimControls(value);
-    if (cleanedToNothing)
-        *cleanedToNothing = name.isEmpty();
+    if (notes)
+        notes->CleanedToNothing = name.isEmpty();
     if (name.isEmpty())
         return source.name;
     return name.contains(u'.') ? name : name + source.extension;
@@ -322,17 +322,17 @@ QString FinishNewName(const QString& value, const QString& fileName, bool* clean
 
 QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
-                       const RegionalSettings& rs, bool* cleanedToNothing, const TSourceLinesFn& sourceLines)
+                       const RegionalSettings& rs, TNameNotes* notes, const TSourceLinesFn& sourceLines)
 {
     const QSet<QString> operands = OperandsOf(formula, rs);
     const QStringList variables = NameVariables(fileName, userVars, conflictName, rs, &operands, sourceLines);
-    return FinishNewName(EvaluateFormula(targetFolder, formula, variables, preview, strict, rs), fileName,
-                         cleanedToNothing);
+    return FinishNewName(EvaluateFormula(targetFolder, formula, variables, preview, strict, rs, notes ? &notes->Value : nullptr),
+                         fileName, notes);
 }
 
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
-                              const QString& conflictName, const RegionalSettings& rs, bool* cleanedToNothing,
+                              const QString& conflictName, const RegionalSettings& rs, TNameNotes* notes,
                               const TSourceLinesFn& sourceLines)
 {
     // The first line of a name counts: counters left by an earlier file of a reused list
@@ -342,6 +342,6 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
     });
     userVars.append(QStringLiteral("CP_DIR=") + (preview ? QStringLiteral("*") : QString::number(cpDir)));
     userVars.append(QStringLiteral("CP_ALL=") + (preview ? QStringLiteral("*") : QString::number(cpAll)));
-    return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs, cleanedToNothing,
+    return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs, notes,
                           sourceLines);
 }

@@ -15,13 +15,21 @@
 // the formula's operands; by default they are read at once. A run may read them ahead.
 using TSourceLinesFn = std::function<QStringList(const QString& fileName, const QSet<QString>& operands)>;
 
+// What making a name did to the formula's value, for a caller that tells the user: the value
+// as the formula gave it, before the characters no name may hold were dropped, and whether
+// nothing was left of it once cleaned (the source's own name then stands).
+struct TNameNotes {
+    QString Value;
+    bool CleanedToNothing = false;
+};
+
 // FileName is the full path of the source file or folder; TargetFolder is where
 // StrUniqueNumber looks for taken names. UserVars are the caller's own name=value lines.
 // ConflictName is the value of F_CFT (empty: the source's name with its extension).
 // Formula errors pass through. Only the facts the formula names are read from the disk.
 QString ComputeNewName(const QString& targetFolder, const QString& formula, const QString& fileName,
                        const QStringList& userVars, bool preview, bool strict, const QString& conflictName,
-                       const RegionalSettings& rs, bool* cleanedToNothing = nullptr,
+                       const RegionalSettings& rs, TNameNotes* notes = nullptr,
                        const TSourceLinesFn& sourceLines = {});
 
 // The same, with the two counters set in UserVars first as "CP_DIR=" and "CP_ALL=" lines ("*"
@@ -29,7 +37,7 @@ QString ComputeNewName(const QString& targetFolder, const QString& formula, cons
 QString ComputeNewNameCounted(const QString& targetFolder, const QString& formula, const QString& fileName,
                               QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, bool strict,
                               const QString& conflictName, const RegionalSettings& rs,
-                              bool* cleanedToNothing = nullptr, const TSourceLinesFn& sourceLines = {});
+                              TNameNotes* notes = nullptr, const TSourceLinesFn& sourceLines = {});
 
 // The two halves of ComputeNewName, for a caller that evaluates a formula its own way.
 // The variable list of a source in its order: file lines, EXIF lines, picture lines,
@@ -49,9 +57,9 @@ std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSe
 // DateTimeOriginal, DateTimeDigitized) as date-time text when they read as a moment.
 QString ExifValueText(const QString& tagName, const QString& text, const RegionalSettings& rs);
 // A cleaned formula value made a file name: trimmed; empty gives the source's name with its
-// extension; a value without "." gets the source's extension. CleanedToNothing, when given,
-// tells whether the value was empty once cleaned, so a caller can say why a name was kept.
-QString FinishNewName(const QString& value, const QString& fileName, bool* cleanedToNothing = nullptr);
+// extension; a value without "." gets the source's extension. Notes, when given, tell whether
+// the value was empty once cleaned, so a caller can say why a name was kept.
+QString FinishNewName(const QString& value, const QString& fileName, TNameNotes* notes = nullptr);
 
 // The names a formula may look up as variables, in upper case: the whole operands of its
 // prepared text (outside quotes, between operators, brackets and ";", no call's name).

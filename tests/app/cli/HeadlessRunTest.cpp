@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 
 namespace {
@@ -132,13 +133,26 @@ protected:
     }
 };
 
+// Without a display the window cannot open: the program says so and names the headless ways,
+// also for a misspelt headless option, instead of aborting inside Qt.
+TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedWithTheHeadlessWays)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("projet.mrn")},
+                                         QStringList{QStringLiteral("--generat"), QStringLiteral("projet.mrn")}}) {
+        const RunResult r = Run(arguments, nullptr);
+        EXPECT_EQ(r.code, 2) << arguments.join(QLatin1Char(' ')).toStdString() << "\n" << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("no display"))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("--generate PROJECT.mrn"))) << r.Err().toStdString();
+    }
+}
+
 TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
 {
     const RunResult r = Run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0) << r.Err().toStdString();
     const QString help = r.out.join(QLatin1Char('\n'));
     for (const char* option : {"--generate", "--dry-run", "--json", "--target", "--action", "--policy",
-                               "--update-project", "--no-save", "--undo"})
+                               "--update-project", "--missing", "--no-save", "--undo"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
@@ -174,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownAction", {"--generate", "{project}", "--action", "erase"}, 2, "Unknown action"},
         UsageCase{"UnknownPolicy", {"--generate", "{project}", "--policy", "overwrite"}, 2, "Unknown policy"},
         UsageCase{"BadAnswer", {"--generate", "{project}", "--update-project", "maybe"}, 2, "yes or no"},
+        UsageCase{"BadMissing", {"--generate", "{project}", "--missing", "ignore"}, 2, "stop or skip"},
         UsageCase{"UnknownOption", {"--generate", "{project}", "--force"}, 2, "force"},
         UsageCase{"MissingProject", {"--generate", "absent.mrn"}, 2, "error: "},
         UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Type de fichier Invalide"},
@@ -227,6 +242,41 @@ TEST_F(HeadlessRunTest, AStoppedRunEndsWithCodeOneAndTheProjectFollowsWhatMoved)
     EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[2])));
     EXPECT_EQ(ReadTestFile(NewName(photos[1])), "already there");
     EXPECT_TRUE(QFileInfo::exists(photos[1]));
+}
+
+// A photo gone from the disk since the project was saved: the dry run's verdict and the run
+// agree. By default both stop and the run touches nothing; with --missing skip both go on
+// without it and say so.
+TEST_F(HeadlessRunTest, AMissingPhotoStopsTheRunAsTheDryRunSaysUnlessSkipped)
+{
+    const QString project = Project();
+    ASSERT_TRUE(QFile::remove(photos[1]));
+    const struct {
+        const char* name;
+        QStringList option;
+        int code;
+    } rows[] = {{"Default", {}, 1}, {"Stop", {"--missing", "stop"}, 1}, {"Skip", {"--missing", "skip"}, 0}};  // skip last: it renames
+    for (const auto& row : rows) {
+        const QStringList before = Listing();
+        const QStringList arguments = QStringList{QStringLiteral("--generate"), project, QStringLiteral("--action"),
+                                                  QStringLiteral("rename")} + row.option;
+        const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")});
+        EXPECT_EQ(plan.code, row.code) << row.name << ": " << plan.Err().toStdString();
+        const QString missingLine = plan.out.filter(QStringLiteral("problem: missing-source")).join(QLatin1Char('|'));
+        EXPECT_TRUE(missingLine.contains(photos[1])) << row.name << ": " << plan.out.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Listing(), before) << row.name;
+
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.code, row.code) << row.name << ": " << run.Err().toStdString();
+        EXPECT_TRUE(run.Err().contains(photos[1])) << row.name << ": the missing photo is named";
+        const bool skips = row.code == 0;
+        EXPECT_EQ(QFileInfo::exists(NewName(photos[0])), skips) << row.name;
+        EXPECT_EQ(QFileInfo::exists(NewName(photos[2])), skips) << row.name;
+        if (!skips) {
+            EXPECT_TRUE(run.out.isEmpty()) << row.name << ": " << run.out.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(Listing(), before) << row.name << ": nothing touched, the project not saved";
+        }
+    }
 }
 
 struct CopyCase {
@@ -370,6 +420,35 @@ TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + expected[i]),
                   ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
+}
+
+// A read-only target: the dry run finds it before anything is touched, and the run stops on it
+// with code 1, touching nothing and asking nothing about copies that were never made.
+TEST_F(HeadlessRunTest, AReadOnlyTargetIsFoundByTheDryRunAndStopsTheRun)
+{
+    QProcess demo;
+    demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QStringLiteral("3")});
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    QDir().mkpath(target);
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=64k,ro"), QStringLiteral("tmpfs"), target}) != 0)
+        GTEST_SKIP() << "no read-only mount here";
+    const auto unmount = qScopeGuard([this] { QProcess::execute(QStringLiteral("umount"), {target}); });
+    const QString project = work + QStringLiteral("/demo.mrn");
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target + QStringLiteral("/classées"), QStringLiteral("--policy"),
+                                QStringLiteral("ignore")};
+    const QStringList before = Listing();
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    EXPECT_EQ(plan.code, 1) << plan.Err().toStdString();
+    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: not-writable")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+
+    const RunResult run = Run(arguments, nullptr);
+    EXPECT_EQ(run.code, 1) << run.Err().toStdString();
+    EXPECT_TRUE(run.out.filter(QStringLiteral("info\t")).isEmpty()) << run.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(run.err.filter(QStringLiteral("question:")).isEmpty()) << run.Err().toStdString();
+    EXPECT_EQ(Listing(), before) << "nothing touched, the project not saved";
 }
 
 // A termination request during the run cancels it: the run ends with code 1 and the project

@@ -32,6 +32,17 @@ TEST_F(ActivatedFileTest, GoesBesideOrUnderTheFocusedNode)
     EXPECT_EQ(project.Gauge().Photos, 4);  // counted again each time
 }
 
+// A file opened alone is an item of its own, even a raw file or a clip; a sidecar never is.
+TEST_F(ActivatedFileTest, RawFilesAndClipsJoinSidecarsDoNot)
+{
+    for (const auto& [name, joins] : {std::pair{"IMG_0001.CR2", true}, {"IMG_0002.HEIC", true}, {"IMG_0003.MOV", true},
+                                      {"IMG_0001.xmp", false}, {"MVI_0004.THM", false}}) {
+        WriteTestFile(TempPath(QLatin1String(name)), "x");
+        EXPECT_EQ(AddActivatedFile(project, nullptr, TempPath(QLatin1String(name))) != nullptr, joins) << name;
+    }
+    EXPECT_EQ(project.ProjectRoot()->ChildCount(), 3);
+}
+
 TEST_F(ActivatedFileTest, NonPicturesAndClosedProjectsAddNothing)
 {
     WriteTestFile(TempPath("notes.txt"), "text");

@@ -137,17 +137,24 @@ TEST(PhotoFacts, ImageFilesAreKnownByTheirWholeExtension)
         {"d.jp", false},        {"h.c", false},       {"i.p", false},           {"j.ps", false},
         {"k.jpe g", false},     {"notes.txt", false}, {"README", false},        {"archive.zip", false},
         {"dir.jpg/file", false}, {"trailing.", false}, {".jpg", true},          {"a.jpg.bak", false},
+        // Today's photos, raw files and clips are photos of the project; sidecars are not.
+        {"IMG_0001.HEIC", true}, {"a.avif", true},    {"a.CR2", true},          {"a.dng", true},
+        {"a.MOV", true},        {"a.mp4", true},      {"a.xmp", false},         {"a.THM", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(IsImageFile(QString::fromLatin1(row.path)), row.image) << row.path;
 }
 
-TEST(PhotoFacts, PictureMaskListsTheFortyExtensionsThenTodaysPhotos)
+TEST(PhotoFacts, PictureMaskListsTheFortyExtensionsThenTodaysPhotosRawFilesAndVideos)
 {
     const QString mask = PictureMask();
     EXPECT_TRUE(mask.startsWith("*.bmp;*.ico;*.wmf;*.emf;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.png;"));
     EXPECT_TRUE(mask.contains(";*.cut;*.psp;*.heic;"));
-    EXPECT_EQ(mask.split(';').size(), 46);
+    EXPECT_TRUE(mask.contains(";*.jxl;*.cr2;"));
+    EXPECT_TRUE(mask.contains(";*.rwl;*.mp4;"));
+    EXPECT_TRUE(mask.endsWith(";*.mkv"));
+    EXPECT_FALSE(mask.contains("xmp"));
+    EXPECT_EQ(mask.split(';').size(), 46 + 20 + 8);
     for (const QString& entry : mask.split(';'))
         EXPECT_TRUE(IsImageFile("photo" + entry.mid(1))) << entry.toStdString();
 }

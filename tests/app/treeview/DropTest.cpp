@@ -144,6 +144,83 @@ TEST_F(TreeTest, LinksThatLoopAreFollowedOnce)
     EXPECT_EQ(PhotoNodes(), 2);
 }
 
+// ---- a camera's card and a phone's folder ----------------------------------------------
+
+// The card is made once: its files are only read.
+class CardDropTest : public TreeTest {
+protected:
+    static inline std::unique_ptr<QTemporaryDir> cardDir;
+    static inline QString card;
+    static void SetUpTestSuite()
+    {
+        cardDir = std::make_unique<QTemporaryDir>();
+        card = WriteCard(cardDir->filePath(QStringLiteral("DCIM")));
+    }
+    static void TearDownTestSuite() { cardDir.reset(); }
+    static QString OnCard(const char* name) { return card + QLatin1Char('/') + QLatin1String(name); }
+};
+
+TEST_F(CardDropTest, ACardGivesEveryPhotoOnceAndLeavesCompanionsToTheirPhoto)
+{
+    AddDirectoryTree(project, cardDir->filePath(QStringLiteral("DCIM")), TAttachMode::AddChildLast, Root());
+    project.RecountProject();
+
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    const TPhotoNode* folder = ChildNamed(Root()->Child(0), QStringLiteral("100CANON"));
+    ASSERT_NE(folder, nullptr);
+    // The JPEG stands for its RAW, the HEIC for its clip; the raw file and the clip that came
+    // alone are photos of their own; the sidecar is none.
+    EXPECT_EQ(ChildNames(folder), (QStringList{"IMG_0001.JPG", "IMG_0002.CR2", "IMG_0003.HEIC", "MVI_0004.MP4"}));
+    for (int i = 0; i < folder->ChildCount(); ++i) {
+        EXPECT_FALSE(folder->Child(i)->Data.IsFolder);
+        EXPECT_EQ(folder->Child(i)->Data.Rotate, RotateAuto);
+        EXPECT_EQ(folder->Child(i)->Data.Values, plugin.DefaultPhotoValues);
+    }
+    EXPECT_EQ(project.Gauge().Photos, 4);
+}
+
+struct CardPick {
+    std::string name;
+    QStringList dropped;  // names on the card, dropped together
+    QStringList nodes;    // the photo nodes they give, in order
+};
+
+class CardPickTest : public CardDropTest, public ::testing::WithParamInterface<CardPick> {};
+
+TEST_P(CardPickTest, FilesDroppedTogetherPairUpAmongThemselves)
+{
+    const CardPick& row = GetParam();
+    QStringList paths;
+    for (const QString& name : row.dropped)
+        paths << card + QLatin1Char('/') + name;
+    AddPaths(project, paths, TAttachMode::AddChildLast, Root());
+    QStringList nodes;
+    for (int i = 0; i < Root()->ChildCount(); ++i)
+        nodes << FileNamePart(Root()->Child(i)->Data.FileName);
+    EXPECT_EQ(nodes, row.nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Card, CardPickTest,
+    ::testing::Values(CardPick{"PairKeepsItsJpeg", {"IMG_0001.CR2", "IMG_0001.JPG"}, {"IMG_0001.JPG"}},
+                      CardPick{"ARawPickedAloneIsAPhoto", {"IMG_0001.CR2"}, {"IMG_0001.CR2"}},
+                      CardPick{"HeicKeepsItsClip", {"IMG_0003.MOV", "IMG_0003.HEIC"}, {"IMG_0003.HEIC"}},
+                      CardPick{"AMotionClipPickedAloneIsAnItem", {"IMG_0003.MOV"}, {"IMG_0003.MOV"}},
+                      CardPick{"ASidecarIsNoPhoto", {"IMG_0002.xmp"}, {}},
+                      CardPick{"OthersKeepTheirOrder",
+                               {"MVI_0004.MP4", "IMG_0002.xmp", "IMG_0002.CR2", "IMG_0001.JPG", "IMG_0001.CR2"},
+                               {"MVI_0004.MP4", "IMG_0002.CR2", "IMG_0001.JPG"}}),
+    RowName());
+
+TEST(ItemsAmong, FilesOfTwoFoldersAreJudgedApart)
+{
+    // A JPEG in one folder leaves a raw of its name in another folder alone.
+    const std::vector<bool> items = ItemsAmong({QFileInfo(QStringLiteral("/nowhere/a/IMG_1.JPG")),
+                                                QFileInfo(QStringLiteral("/nowhere/b/IMG_1.CR2")),
+                                                QFileInfo(QStringLiteral("/nowhere/a/IMG_1.CR2"))});
+    EXPECT_EQ(items, (std::vector<bool>{true, true, false}));
+}
+
 // ---- drops through the tree's model ------------------------------------------------------
 
 class ModelDropTest : public TreeTest {

@@ -4,6 +4,8 @@
 #include "app/treeview/NodeLook.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +24,56 @@ TEST_F(LookTest, ImagesTellTheRootFoldersAndPhotosApart)
     EXPECT_EQ(look.ImageIndex(Root()), TNodeLook::ImageProjectRoot);
     EXPECT_EQ(look.ImageIndex(folder), TNodeLook::ImageFolder);
     EXPECT_EQ(look.ImageIndex(photo), TNodeLook::ImagePhoto);
+}
+
+TEST_F(LookTest, RawFilesAndVideosHaveTheirOwnImages)
+{
+    const struct {
+        const char* name;
+        TNodeLook::TImage image;
+        bool red;  // no photo of the project
+    } rows[] = {{"IMG_0001.JPG", TNodeLook::ImagePhoto, false}, {"IMG_0003.HEIC", TNodeLook::ImagePhoto, false},
+                {"a.webp", TNodeLook::ImagePhoto, false},       {"IMG_0002.CR2", TNodeLook::ImageRaw, false},
+                {"a.Dng", TNodeLook::ImageRaw, false},          {"IMG_0003.MOV", TNodeLook::ImageVideo, false},
+                {"MVI_0004.mp4", TNodeLook::ImageVideo, false}, {"IMG_0002.xmp", TNodeLook::ImagePhoto, true},
+                {"notes.txt", TNodeLook::ImagePhoto, true}};
+    for (const auto& row : rows) {
+        TPhotoNode* node = Photo(File(QString::fromLatin1(row.name)), Root());
+        EXPECT_EQ(look.ImageIndex(node), row.image) << row.name;
+        EXPECT_FALSE(look.Icon(node).isNull()) << row.name;
+        EXPECT_EQ(look.FontColour(node).isValid(), row.red) << row.name;
+    }
+}
+
+// The kind icons are drawn in the palette's own text colour: readable on a light base and on
+// a dark one.
+TEST_F(LookTest, KindIconsTakeTheirInkFromThePalette)
+{
+    const QPalette before = QGuiApplication::palette();
+    TPhotoNode* raw = Photo(QStringLiteral("/p/IMG_0002.CR2"), Root());
+    TPhotoNode* video = Photo(QStringLiteral("/p/MVI_0004.MP4"), Root());
+    for (const auto& [text, base] : {std::pair{QColor(Qt::black), QColor(Qt::white)},
+                                     std::pair{QColor(235, 235, 235), QColor(30, 30, 30)}}) {
+        QPalette palette;
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, base);
+        QGuiApplication::setPalette(palette);
+        for (TPhotoNode* node : {raw, video}) {
+            const QImage icon = look.Icon(node).pixmap(QSize(32, 32)).toImage();
+            int ink = 0, opaque = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) {
+                    const QColor pixel = icon.pixelColor(x, y);
+                    if (pixel.alpha() < 250)
+                        continue;
+                    ++opaque;
+                    ink += qAbs(pixel.lightness() - text.lightness()) < 40 ? 1 : 0;
+                }
+            EXPECT_GT(opaque, 100) << node->Data.FileName.toStdString();
+            EXPECT_GT(ink * 2, opaque) << node->Data.FileName.toStdString() << " on base " << base.name().toStdString();
+        }
+    }
+    QGuiApplication::setPalette(before);
 }
 
 TEST_F(LookTest, ColoursFollowTheKindAndTheFile)

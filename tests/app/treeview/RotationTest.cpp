@@ -3,6 +3,7 @@
 
 #include "tests/app/treeview/TreeViewTestSupport.h"
 #include "app/treeview/RotationCommands.h"
+#include "app/i18n/MainMessages.h"
 
 namespace {
 
@@ -91,6 +92,32 @@ TEST_F(RotationTest, AnUnsupportedPhotoReachedDisablesTheCommand)
     EXPECT_TRUE(states[2].Enabled);
     EXPECT_FALSE(states[0].Enabled);
     EXPECT_EQ(refusing.Asked, (QStringList{"1.jpg", "2.jpg"}));  // each photo asked once for all five
+    QString refused = QStringLiteral("stale");
+    RotationStates({outer}, nullptr, &refusing, &refused);
+    EXPECT_EQ(refused, p2->Data.FileName);  // the photo that disabled the commands, for their hint
+    RotationStates({p1}, nullptr, &refusing, &refused);
+    EXPECT_TRUE(refused.isEmpty());
+}
+
+TEST(RotationRefusedHint, SaysWhyForEachKind)
+{
+    TMainMessages messages;
+    const struct {
+        const char* path;
+        const char* hint;
+    } rows[] = {
+        {"/card/IMG_0002.CR2", "Rotation impossible pour IMG_0002.CR2 : les fichiers RAW ne sont jamais réécrits"},
+        {"/card/IMG_0003.HEIC", "Rotation impossible pour IMG_0003.HEIC : les fichiers HEIF ne sont jamais réécrits"},
+        {"/card/a.avif", "Rotation impossible pour a.avif : les fichiers HEIF ne sont jamais réécrits"},
+        {"/card/MVI_0004.MP4", "Rotation impossible pour MVI_0004.MP4 : les fichiers vidéo ne sont jamais réécrits"},
+        {"/card/a.png", "Rotation impossible pour a.png : ce type de projet ne tourne pas ce type de fichier"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(RotationRefusedHint(QString::fromLatin1(row.path), messages), QString::fromUtf8(row.hint)) << row.path;
+    // The kind's word is the catalogue's, as a language sets it.
+    messages.RotationNeverRewritten = QStringLiteral("No rotation for %s: %s files are never rewritten");
+    messages.KindVideo = QStringLiteral("video");
+    EXPECT_EQ(RotationRefusedHint(QStringLiteral("/c/a.mov"), messages), QStringLiteral("No rotation for a.mov: video files are never rewritten"));
 }
 
 } // namespace

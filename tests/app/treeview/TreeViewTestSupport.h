@@ -3,6 +3,7 @@
 
 #include "app/project/Project.h"
 #include "tests/app/project/FakePlugin.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "app/treeview/FileListViews.h"
 #include "app/treeview/NodeLook.h"
 #include "app/treeview/TreeDrop.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QListView>
 #include <QMimeData>
@@ -101,6 +102,47 @@ TEST_F(TreeWindowTest, RotationCommandsSetEveryPhotoBelowAFolder)
     Select({a, b});
     EXPECT_FALSE(Act().ActRotateAuto->isChecked());
     EXPECT_FALSE(Act().ActRotateTop->isChecked());
+}
+
+// On a card, the commands turn the JPEG; anything holding a raw file, a HEIC or a clip disables
+// them with the reason.
+TEST_F(TreeWindowTest, RotationCommandsSayWhyTheyAreDisabledOnFilesNeverRewritten)
+{
+    StartWithNewProject();
+    const QString card = WriteCard(TempPath(QStringLiteral("DCIM")));
+    DropFiles({card}, Root());
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    TPhotoNode* folder = Root()->Child(0);
+    const auto child = [folder](const char* name) {
+        for (int i = 0; i < folder->ChildCount(); ++i)
+            if (folder->Child(i)->Data.FileName.endsWith(QLatin1String(name)))
+                return folder->Child(i);
+        return static_cast<TPhotoNode*>(nullptr);
+    };
+    const struct {
+        const char* name;
+        const char* hint;  // empty: enabled
+    } rows[] = {
+        {"IMG_0001.JPG", ""},
+        {"IMG_0002.CR2", "Rotation impossible pour IMG_0002.CR2 : les fichiers RAW ne sont jamais réécrits"},
+        {"IMG_0003.HEIC", "Rotation impossible pour IMG_0003.HEIC : les fichiers HEIF ne sont jamais réécrits"},
+        {"MVI_0004.MP4", "Rotation impossible pour MVI_0004.MP4 : les fichiers vidéo ne sont jamais réécrits"},
+    };
+    for (const auto& row : rows) {
+        TPhotoNode* node = child(row.name);
+        ASSERT_NE(node, nullptr) << row.name;
+        Select({node});
+        const bool enabled = !*row.hint;
+        for (QAction* action : Act().Rotations()) {
+            EXPECT_EQ(action->isEnabled(), enabled) << row.name << " " << action->objectName().toStdString();
+            EXPECT_EQ(action->toolTip(), enabled ? action->text() : QString::fromUtf8(row.hint)) << row.name;
+            EXPECT_EQ(action->statusTip(), QString::fromUtf8(enabled ? "" : row.hint)) << row.name;
+        }
+    }
+    // With the JPEG, the walk goes on to the raw file and names it.
+    Select({child("IMG_0001.JPG"), child("IMG_0002.CR2")});
+    EXPECT_FALSE(Act().ActRotateAuto->isEnabled());
+    EXPECT_EQ(Act().ActRotateAuto->statusTip(), QString::fromUtf8("Rotation impossible pour IMG_0002.CR2 : les fichiers RAW ne sont jamais réécrits"));
 }
 
 TEST_F(TreeWindowTest, TheFileListViewSurvivesARestart)

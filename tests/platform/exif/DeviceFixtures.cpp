@@ -1,14 +1,15 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QDir>
-#include <cstring>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <exiv2/exiv2.hpp>
+#include <gtest/gtest.h>
 #include <libheif/heif.h>
 #include <memory>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -90,6 +91,50 @@ void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size)
     image->writeMetadata();
 }
 
+void WriteCr2(const QString& path, const PhotoMetadata& metadata, QSize size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray preview = MakeJpeg(QuadrantImage(size.width(), size.height()));
+    // Canon's header: the TIFF one, "CR", version 2.0 and the raw image's IFD (none here);
+    // IFD0 holds the JPEG preview as a strip, as the cameras write it.
+    QByteArray file("II*\0\x10\0\0\0CR\x02\0\0\0\0\0", 16);
+    const auto put16 = [&file](quint16 v) { file.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto put32 = [&](quint32 v) {
+        put16(quint16(v & 0xFFFF));
+        put16(quint16(v >> 16));
+    };
+    const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+        put16(tag);
+        put16(type);
+        put32(1);
+        if (type == 3) {
+            put16(quint16(value));
+            put16(0);
+        } else {
+            put32(value);
+        }
+    };
+    const quint16 entries = 5;
+    put16(entries);
+    entry(0x0100, 3, quint32(size.width()));   // ImageWidth
+    entry(0x0101, 3, quint32(size.height()));  // ImageLength
+    entry(0x0103, 3, 6);                       // Compression: JPEG
+    entry(0x0111, 4, 16 + 2 + entries * 12 + 4);  // StripOffsets: right after the IFD
+    entry(0x0117, 4, quint32(preview.size()));    // StripByteCounts
+    put32(0);  // no next IFD
+    file.append(preview);
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file) == file.size()) << path.toStdString();
+    out.close();
+    auto image = Exiv2::ImageFactory::open(LocalPath(path));
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    for (const auto& [key, value] : metadata.exif)
+        exif[key] = value;
+    image->setExifData(exif);
+    image->writeMetadata();
+}
+
 void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size, double seconds)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -149,4 +194,28 @@ void WritePhoneHeif(const QString& path, const QImage& stored, int orientation, 
     Check(heif_context_add_exif_metadata(context.get(), primary, tiff.constData(), int(tiff.size())));
     QDir().mkpath(QFileInfo(path).absolutePath());
     Check(heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()));
+}
+
+QString WriteCard(const QString& dcim)
+{
+    const QString card = dcim + QStringLiteral("/100CANON");
+    QDir().mkpath(card);
+    PhotoMetadata shot;
+    shot.exif = {{"Exif.Image.Make", "Canon"}, {"Exif.Image.Model", "Canon EOS 5D Mark III"},
+                 {"Exif.Photo.DateTimeOriginal", "2024:06:01 09:00:00"}};
+    WritePhoto(card + QStringLiteral("/IMG_0001.JPG"), MakeJpeg(QuadrantImage(64, 48)), shot);
+    WriteCr2(card + QStringLiteral("/IMG_0001.CR2"), shot);
+    shot.exif.back().second = "2024:06:01 09:05:00";
+    WriteCr2(card + QStringLiteral("/IMG_0002.CR2"), shot);
+    QFile sidecar(card + QStringLiteral("/IMG_0002.xmp"));
+    EXPECT_TRUE(sidecar.open(QIODevice::WriteOnly));
+    sidecar.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>"
+                  "</x:xmpmeta>");
+    PhotoMetadata phone;
+    phone.exif = {{"Exif.Image.Make", "Apple"}, {"Exif.Image.Model", "iPhone 12"},
+                  {"Exif.Photo.DateTimeOriginal", "2024:06:01 10:00:00"}};
+    WriteHeif(card + QStringLiteral("/IMG_0003.HEIC"), phone);
+    WriteVideo(card + QStringLiteral("/IMG_0003.MOV"), QDateTime(QDate(2024, 6, 1), QTime(8, 0), Qt::UTC));
+    WriteVideo(card + QStringLiteral("/MVI_0004.MP4"), QDateTime(QDate(2024, 6, 1), QTime(9, 30), Qt::UTC));
+    return card;
 }

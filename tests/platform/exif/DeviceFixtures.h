@@ -2,7 +2,8 @@
 // The files today's phones and cameras write, made by the tests with Debian's own tools: a
 // phone's HEIC (libheif's encoder, with its EXIF), an AVIF, a raw file laid out as a DNG (a
 // TIFF with the DNG tags, its first image a reduced preview, written through Qt and Exiv2),
-// and MP4/MOV clips (FFmpeg) with a creation time. Each fails the test when it cannot be made.
+// a Canon CR2 laid out byte by byte (its EXIF written by Exiv2's CR2 writer), and MP4/MOV
+// clips (FFmpeg) with a creation time. Each fails the test when it cannot be made.
 
 #include "tests/platform/exif/PhotoFixtures.h"
 
@@ -16,6 +17,9 @@ void WriteHeif(const QString& path, const PhotoMetadata& metadata = {}, QSize si
 // A DNG of Size: a reduced RGB preview as its first image, with Metadata's EXIF tags (Make,
 // Model, the dates) beside the DNG version.
 void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
+// A Canon CR2 of Size: the TIFF header with Canon's "CR" signature, its first image a JPEG
+// preview of the whole picture, with Metadata's EXIF tags.
+void WriteCr2(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
 // A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
 // (none when invalid); MP4 or MOV by the path's extension.
 void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
@@ -29,3 +33,9 @@ void WriteTurnedVideo(const QString& path, QSize size, int rotation);
 // is the picture made small; a test may store another to see which one is shown).
 void WritePhoneHeif(const QString& path, const QImage& stored, int orientation, const QImage& thumbnail,
                     int thumbnailSide);
+
+// A memory card as a camera shooting RAW+JPEG and a phone leave it, in Dcim/100CANON: a pair
+// (IMG_0001.JPG + IMG_0001.CR2), a raw file alone (IMG_0002.CR2, with its sidecar
+// IMG_0002.xmp), a phone's HEIC with its motion clip (IMG_0003.HEIC + IMG_0003.MOV) and a clip
+// alone (MVI_0004.MP4). Answers the card's folder.
+QString WriteCard(const QString& dcim);

@@ -26,11 +26,15 @@ TEST(DeviceFixturesTest, EachKindCarriesItsFacts)
         const char* name;
         const char* file;
         const char* type;
-    } rows[] = {{"heic", "IMG_0001.HEIC", "HEIC"}, {"avif", "a.avif", "AVIF"}, {"dng", "IMG_0002.dng", "DNG"}};
+    } rows[] = {{"heic", "IMG_0001.HEIC", "HEIC"}, {"avif", "a.avif", "AVIF"}, {"dng", "IMG_0002.dng", "DNG"},
+                {"cr2", "IMG_0004.CR2", "CR2"}};
     for (const auto& row : rows) {
         const QString path = dir.filePath(QLatin1String(row.file));
-        if (QLatin1String(row.type) == QLatin1String("DNG"))
+        const QLatin1String type(row.type);
+        if (type == QLatin1String("DNG"))
             WriteDng(path, metadata, {80, 60});
+        else if (type == QLatin1String("CR2"))
+            WriteCr2(path, metadata, {80, 60});
         else
             WriteHeif(path, metadata, {80, 60});
         EXPECT_EQ(ExifTool(path, {QStringLiteral("-FileType"), QStringLiteral("-DateTimeOriginal"), QStringLiteral("-Model"),

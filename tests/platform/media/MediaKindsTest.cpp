@@ -80,3 +80,36 @@ TEST(MediaKinds, TheTableNamesEachExtensionOnce)
         EXPECT_EQ(FindMediaFormat(extension), &format) << format.Extension;
     }
 }
+
+TEST(MediaKinds, PhotosLeadersAndTheFilesNeverRewritten)
+{
+    struct Row {
+        const char* path;
+        bool photo;       // an item of the project
+        bool leads;       // its raw file and motion clip go with it
+        TNeverRewritten kept;
+    };
+    using enum TNeverRewritten;
+    const Row rows[] = {
+        {"a.JPG", true, true, No},          {"a.jpeg", true, true, No},        {"a.jpe", true, false, No},
+        {"a.png", true, false, No},         {"a.tif", true, false, No},        {"a.HEIC", true, true, Heif},
+        {"a.heif", true, true, Heif},       {"a.HIF", true, true, Heif},       {"a.avif", true, false, Heif},
+        {"a.webp", true, false, No},        {"a.jxl", true, false, No},        {"a.CR2", true, false, Raw},
+        {"a.dng", true, false, Raw},        {"a.x3f", true, false, Raw},       {"a.MOV", true, false, Video},
+        {"a.mp4", true, false, Video},      {"a.m2ts", true, false, Video},    {"a.xmp", false, false, No},
+        {"a.THM", false, false, No},        {"a.aae", false, false, No},       {"a.txt", false, false, No},
+        {"README", false, false, No},
+    };
+    for (const Row& row : rows) {
+        const QString path = QString::fromLatin1(row.path);
+        const TMediaFormat* format = MediaFormatOf(path);
+        EXPECT_EQ(IsPhotoFile(path), row.photo) << row.path;
+        EXPECT_EQ(format && IsPhotoKind(format->Kind), row.photo) << row.path;
+        EXPECT_EQ(format && format->LeadsPair, row.leads) << row.path;
+        EXPECT_EQ(NeverRewrittenOf(path), row.kept) << row.path;
+        // What is never rewritten is never offered a rotation code either.
+        if (row.kept != No) {
+            EXPECT_FALSE(format->Rotatable) << row.path;
+        }
+    }
+}

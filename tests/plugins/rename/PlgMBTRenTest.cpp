@@ -65,7 +65,10 @@ TEST_F(PlgMBTRenTest, SupportedFilesByExtension)
         bool supported;
     } rows[] = {{"/p/a.jpg", true}, {"/p/a.JPEG", true}, {"/p/a.Gif", true},   {"/p/a.tga", true},
                 {"/p/a.png", false}, {"/p/a.tif", false}, {"/p/noext", false}, {"/p.jpg/noext", false},
-                {"/p/a.jp", false},  {"/p/a.", false},    {"/p/a.G", false}};
+                {"/p/a.jp", false},  {"/p/a.", false},    {"/p/a.G", false},
+                // Never rewritten: raw files, the HEIF family, clips.
+                {"/p/a.CR2", false}, {"/p/a.dng", false}, {"/p/a.HEIC", false}, {"/p/a.avif", false},
+                {"/p/a.MOV", false}, {"/p/a.mp4", false}};
     for (const auto& r : rows)
         EXPECT_EQ(plugin->IsSupportedFile(QString::fromLatin1(r.path)), r.supported) << r.path;
 }

@@ -204,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Error", false, "disque plein", TMsgDlgType::Error}),
     RowName{});
 
+// A run that reached its last step and then ended on an error does not show "Terminé".
+TEST_F(GenerateRunTest, ARunEndingOnAnErrorDoesNotEndOnTermine)
+{
+    plugin.Run = [this](const QString&) {
+        TInformationGenerate last;
+        last.Step = 1;
+        last.StepCount = 1;
+        last.Percent = 100;
+        window->Information(last);
+        throw EMarrowbyError(QStringLiteral("Aucun fichier n'a été traité"));
+    };
+    dialogs.Answers = {mrOk};
+    ShowAndRun();
+    ASSERT_EQ(dialogs.Asked.size(), 1);
+    EXPECT_EQ(dialogs.Asked[0].Type, TMsgDlgType::Error);
+    EXPECT_FALSE(window->BtnEnd->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->BtnCancel->isVisibleTo(window.get()));
+}
+
 struct CloseDuringRunCase {
     const char* name;
     std::function<void(TFrmGenerate&)> close;  // delivered by the plug-in's own event pumping

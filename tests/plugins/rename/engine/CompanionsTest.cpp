@@ -1,6 +1,7 @@
 // A photo's companion files travel with it: same new base name, same folder, same action; a
 // clash of any member is a clash of the group; the plan lists them under their photo.
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
+#include "plugins/rename/engine/Companions.h"
 
 #include "platform/xml/Xml.h"
 
@@ -27,19 +28,22 @@ protected:
 
 TEST(CompanionIndexTest, FindsTheKindsOfTheTableWhateverTheirCase)
 {
-    const TCompanionIndex index({QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.xmp"),
+    const TFolderPairs index({QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.xmp"),
                                  QStringLiteral("IMG_0001.jpg.xmp"), QStringLiteral("IMG_0001.jpg.cr2"), QStringLiteral("IMG_0001.Mov"),
                                  QStringLiteral("IMG_0001.txt"), QStringLiteral("IMG_00011.xmp"), QStringLiteral("img_0001.xmp"),
                                  QStringLiteral("IMG_0002.nef")});
     // The RAW of a whole name is no sidecar; other names, other kinds and other cases are not
     // companions. The order is the names', whatever the folder's listing order.
-    EXPECT_EQ(index.Of(QStringLiteral("IMG_0001.jpg")),
+    EXPECT_EQ(index.CompanionsOf(QStringLiteral("IMG_0001.jpg")),
               QStringList({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.Mov"), QStringLiteral("IMG_0001.xmp"),
                            QStringLiteral("IMG_0001.jpg.xmp")}));
     EXPECT_EQ(Companions::NewName(QStringLiteral("IMG_0001.jpg.xmp"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("NEW.jpg")),
               QStringLiteral("NEW.jpg.xmp"));
     EXPECT_EQ(Companions::NewName(QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("NEW.jpg")),
               QStringLiteral("NEW.CR2"));
+    // The sidecar of the RAW that goes with a JPEG keeps the RAW's ending.
+    EXPECT_EQ(Companions::NewName(QStringLiteral("IMG_0001.CR2.xmp"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("NEW.jpg")),
+              QStringLiteral("NEW.CR2.xmp"));
 }
 
 TEST_F(CompanionsTest, GroupIsRenamedTogetherWithItsOwnExtensions)
@@ -80,6 +84,27 @@ TEST_F(CompanionsTest, ClashOfOneCompanionStopsTheWholeGroup)
     EXPECT_TRUE(Lines(2).first().contains(QStringLiteral("NEW.xmp"))) << Lines(2).first().toStdString();
 }
 
+// The new-mask policy's line names the file in the way, here the companion, and the name it gets.
+TEST_F(CompanionsTest, NewMaskLineNamesTheCompanionInTheWay)
+{
+    AddMask(QStringLiteral("Other"), QStringLiteral("\"OTHER\""));
+    const QString jpg = MakePhoto(QStringLiteral("IMG_0001.jpg"), "J");
+    MakePhoto(QStringLiteral("IMG_0001.CR2"), "R");
+    WriteTestFile(Dst + QStringLiteral("/NEW.CR2"), "OLD");
+    Choose(QStringLiteral("move"), QStringLiteral("new-mask"), Dst, QStringLiteral("Other"));
+
+    ASSERT_TRUE(Run(Xml({jpg})));
+
+    const QMap<QString, QByteArray> expected{{QStringLiteral("dst/OTHER.jpg"), "J"},
+                                             {QStringLiteral("dst/OTHER.CR2"), "R"},
+                                             {QStringLiteral("dst/NEW.CR2"), "OLD"}};
+    EXPECT_EQ(Files(), expected);
+    ASSERT_EQ(Lines(1).size(), 1);
+    const QString line = Lines(1).first();
+    EXPECT_TRUE(line.contains(QStringLiteral("NEW.CR2")) && line.contains(QStringLiteral("OTHER.CR2"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("NEW.jpg"))) << line.toStdString();
+}
+
 TEST_F(CompanionsTest, ProjectPhotosAreNeverCompanionsAndTheSettingTurnsThemOff)
 {
     const QString jpg = MakePhoto(QStringLiteral("a/IMG_1.jpg"), "J");
@@ -99,4 +124,22 @@ TEST_F(CompanionsTest, ProjectPhotosAreNeverCompanionsAndTheSettingTurnsThemOff)
     plan = Plan(Xml({other}));
     ASSERT_EQ(plan.Entries.size(), 2u);
     EXPECT_TRUE(plan.Entries[1].Companions.empty()) << "the project's setting is off";
+}
+
+TEST_F(CompanionsTest, OnlyACamerasPictureTakesItsRawAndClipAndTheRawKeepsItsSidecar)
+{
+    const QString jpg = MakePhoto(QStringLiteral("IMG_0001.jpg"), "J");
+    MakePhoto(QStringLiteral("IMG_0001.CR2"), "R");
+    MakePhoto(QStringLiteral("IMG_0001.CR2.xmp"), "RX");  // the raw's own sidecar, as some editors name it
+    const QString png = MakePhoto(QStringLiteral("IMG_0002.png"), "P");
+    MakePhoto(QStringLiteral("IMG_0002.mov"), "M");       // beside a PNG a clip is no motion clip
+    MakePhoto(QStringLiteral("IMG_0002.dng"), "D");
+    Choose(QStringLiteral("rename"), QStringLiteral("stop"), {});
+
+    ASSERT_TRUE(Run(Xml({jpg, png})));
+
+    const QMap<QString, QByteArray> expected{{QStringLiteral("src/NEW.jpg"), "J"},      {QStringLiteral("src/NEW.CR2"), "R"},
+                                             {QStringLiteral("src/NEW.CR2.xmp"), "RX"}, {QStringLiteral("src/NEW.png"), "P"},
+                                             {QStringLiteral("src/IMG_0002.mov"), "M"}, {QStringLiteral("src/IMG_0002.dng"), "D"}};
+    EXPECT_EQ(Files(), expected);
 }

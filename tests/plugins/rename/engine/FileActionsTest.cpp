@@ -89,25 +89,42 @@ TEST_F(FileActionsTest, SameFileByPathOrInode)
     EXPECT_FALSE(SameFile(a, TempPath(QStringLiteral("missing"))));
 }
 
-// One look at a target tells what stands there, seen from the source: links lead where they point.
+// One look at a target tells what stands there, seen from the source: links lead where they
+// point, and only the source's own name is the source; another name of its file is taken.
 TEST_F(FileActionsTest, TargetLookTellsTakenNamesAndTheSourceItself)
 {
     const QString a = Make(QStringLiteral("a"), "A");
-    const QString link = TempPath(QStringLiteral("l")), symbolic = TempPath(QStringLiteral("s")), dangling = TempPath(QStringLiteral("d"));
+    const QString link = TempPath(QStringLiteral("l")), upper = TempPath(QStringLiteral("A")),
+                  symbolic = TempPath(QStringLiteral("s")), dangling = TempPath(QStringLiteral("d"));
     ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(link).constData()), 0);
+    // On a file system that tells letter case apart, "A" is a name of its own: a hard link.
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(upper).constData()), 0);
     ASSERT_TRUE(QFile::link(a, symbolic));
     ASSERT_TRUE(QFile::link(TempPath(QStringLiteral("gone")), dangling));
     const TFileFacts source = FileFacts::Stat(a);
     const struct {
         QString target;
-        bool taken, isSource;
-    } rows[] = {{a, true, true},       {link, true, true},      {symbolic, true, true}, {Make(QStringLiteral("b"), "A"), true, false},
-                {dangling, true, false}, {TempPath(QStringLiteral("missing")), false, false}};
+        bool taken, isSource, sameFile;
+    } rows[] = {{a, true, true, true},
+                {TempPath(QStringLiteral("./a")), true, true, true},
+                {link, true, false, true},
+                {upper, true, false, true},
+                {symbolic, true, false, true},
+                {Make(QStringLiteral("b"), "A"), true, false, false},
+                {dangling, true, false, false},
+                {TempPath(QStringLiteral("missing")), false, false, false}};
     for (const auto& row : rows) {
-        const TTargetLook look = LookAtTarget(row.target, source.Device, source.Inode);
+        const TTargetLook look = LookAtTarget(a, row.target, source.Device, source.Inode);
         EXPECT_EQ(look.Taken, row.taken) << row.target.toStdString();
         EXPECT_EQ(look.IsSource, row.isSource) << row.target.toStdString();
+        EXPECT_EQ(look.SameFile, row.sameFile) << row.target.toStdString();
     }
+    // A source that is a symbolic link is never the file it leads to: renaming the link onto
+    // that file would replace the photo with a link to itself.
+    const TFileFacts through = FileFacts::Stat(symbolic);
+    const TTargetLook look = LookAtTarget(symbolic, a, through.Device, through.Inode);
+    EXPECT_TRUE(look.SameFile);
+    EXPECT_FALSE(look.IsSource);
 }
 
 TEST_F(FileActionsTest, NamesNoFileMayCarry)

@@ -125,10 +125,14 @@ TRunJob RenameRunFixture::Job()
 bool RenameRunFixture::Run(const QString& xml)
 {
     generatedItems.clear();
+    runError.clear();
     try {
         RunProject(xml, Job(), control, nullptr, &generatedItems);
         return true;
     } catch (const EAbort&) {
+        return false;
+    } catch (const EMarrowbyError& e) {
+        runError = e.Message();
         return false;
     }
 }

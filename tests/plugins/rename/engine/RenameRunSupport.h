@@ -77,6 +77,7 @@ protected:
     std::function<void(int begun)> operationBegun;  // told each file operation, just before it is done
     QString journalFolder;         // empty: no journal
     QString generatedItems;        // the items the last run handed back
+    QString runError;              // the error the last run ended with, if any
     QString Src, Dst;
 
     void SetUp() override;
@@ -86,7 +87,7 @@ protected:
     // A photo under Src with these bytes; answers its path.
     QString MakePhoto(const QString& relative, const QByteArray& bytes);
     TRunJob Job();
-    // False when the run ended early (the silent abort).
+    // False when the run ended early (the silent abort) or on an error (then in RunError).
     bool Run(const QString& xml);
     TGenerationPlan Plan(const QString& xml);
     // The File attributes of the photos in the items the last run handed back.

@@ -72,7 +72,9 @@ TEST_P(ActionPolicyTest, ResolvesAnExistingTargetByItsPolicy)
     EXPECT_EQ(finished, row.policy != QLatin1String("stop"));
     EXPECT_EQ(output.Boxes.size(), row.policy == QLatin1String("stop") ? 1 : 0) << "an error box only when the run stops";
     EXPECT_EQ(Files(), expected) << "every photo exactly where expected, no temporary file";
-    EXPECT_EQ(GeneratedPhotos(), QStringList({aAt, bAt})) << "the project follows the photos";
+    // A run stopped before any file was done hands nothing back: the project stays as it is.
+    EXPECT_EQ(GeneratedPhotos(), row.policy == QLatin1String("stop") ? QStringList() : QStringList({aAt, bAt}))
+        << "the project follows the photos";
     const quint8 conflictKind = row.policy == QLatin1String("stop") ? 2 : 1;
     ASSERT_FALSE(Lines(conflictKind).isEmpty());
     EXPECT_TRUE(Lines(conflictKind).first().contains(QStringLiteral("x_a.jpg"))) << Lines(conflictKind).first().toStdString();

@@ -57,7 +57,7 @@ TEST_F(RunFaultsTest, ReadOnlyTargetFolder)
         EXPECT_EQ(Lines(2).size(), 1) << action;
         EXPECT_EQ(output.Boxes.size(), 1) << action;
         EXPECT_TRUE(Lines(0).isEmpty()) << "no success reported: " << Lines(0).join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(GeneratedPhotos(), QStringList({a, b})) << action;
+        EXPECT_TRUE(generatedItems.isEmpty()) << action << ": nothing done, nothing for the project to follow";
     }
     QFile::setPermissions(Dst, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -87,9 +87,10 @@ TEST_F(RunFaultsTest, SourceDeletedDuringTheRun)
     }
 }
 
-// A target on a small file system that fills up: the photo that does not fit stays where it
-// is, whole, and no partial file is left behind under any name. Moving there crosses file
-// systems, so this is also the copy-check-delete move.
+// A target on a small file system that fills up: the run stops at the photo that does not
+// fit, under every policy, before writing any of it; it stays where it is, whole, and no
+// partial file is left behind under any name. Moving there crosses file systems, so this is
+// also the copy-check-delete move.
 TEST_F(RunFaultsTest, TargetFileSystemFillsUp)
 {
     QDir().mkpath(Dst);
@@ -101,7 +102,7 @@ TEST_F(RunFaultsTest, TargetFileSystemFillsUp)
         const char* action;
         const char* policy;
         bool finishes;
-    } rows[] = {{"copy", "stop", false}, {"move", "stop", false}, {"move", "ignore", true}};
+    } rows[] = {{"copy", "stop", false}, {"move", "stop", false}, {"move", "ignore", false}};
     for (const auto& row : rows) {
         QDir(Src).removeRecursively();
         for (const QString& name : QDir(Dst).entryList(QDir::Files | QDir::Hidden))
@@ -146,15 +147,16 @@ TEST_F(RunFaultsTest, CancelInTheMiddle)
 }
 
 // A rename whose new name is already taken never replaces that file, whatever happened
-// between the check and the rename.
+// between the check and the rename. It was the run's only file: the run ends on an error.
 TEST_F(RunFaultsTest, RenameNeverOverwritesWithoutReplace)
 {
     AddMask(QStringLiteral("Fixed"), QStringLiteral("\"taken\""));
     const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
     OnCopyCallback([this](int) { WriteTestFile(Src + QStringLiteral("/taken.jpg"), "LATE"); });
     Choose(QStringLiteral("rename"), QStringLiteral("ignore"), Dst);
-    EXPECT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Fixed\""), Photos({a}))));
+    EXPECT_FALSE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Fixed\""), Photos({a}))));
+    EXPECT_FALSE(runError.isEmpty());
     EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"src/a.jpg", "A"}, {"src/taken.jpg", "LATE"}}));
     EXPECT_EQ(Lines(2).size(), 1);
-    EXPECT_EQ(GeneratedPhotos(), QStringList({a}));
+    EXPECT_TRUE(generatedItems.isEmpty());
 }

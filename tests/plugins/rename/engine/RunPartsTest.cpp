@@ -180,7 +180,7 @@ TEST(ConflictResolverTest, EachPolicyDecides)
         {"IgnoreMoveStays", TConflictPolicy::Ignore, TRenameAction::Move, {false, true, false, false}, O::Skip, "WarningFilesExistsIgnored", TProblem::Exists, false},
         {"ReplaceExisting", TConflictPolicy::Replace, TRenameAction::Copy, {false, true, false, false}, O::Proceed, "WarningFilesExistsReplace", TProblem::Exists, false},
         {"ReplaceNeverThisRunsFile", TConflictPolicy::Replace, TRenameAction::Move, {true, true, false, false}, O::Skip, "WarningNotReplaced", TProblem::Clash, false},
-        {"ReplaceNeverThePhotoItself", TConflictPolicy::Replace, TRenameAction::Copy, {false, true, true, false}, O::Skip, "WarningNotReplaced", TProblem::Exists, false},
+        {"ReplaceNeverThePhotoItself", TConflictPolicy::Replace, TRenameAction::Copy, {false, true, true, false}, O::Skip, "WarningSameFileNotReplaced", TProblem::Exists, false},
     };
     for (const auto& row : rows) {
         const TConflictDecision d = ResolveConflict(row.policy, row.action, row.conflict);
@@ -249,7 +249,13 @@ TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
         const char* target;  // what the target holds afterwards ("" for no file)
         bool sourceStays, fails;
     } rows[] = {
-        {"Turned", [](const QString& s, const QString& d, int) { WriteTestFile(d, "TURNED " + ReadTestFile(s)); return true; }, "TURNED A", false, false},
+        {"Turned",
+         [](const QString& s, const QString& d, int) {
+             if (!d.isEmpty())  // an empty destination only asks
+                 WriteTestFile(d, "TURNED " + ReadTestFile(s));
+             return true;
+         },
+         "TURNED A", false, false},
         {"HostWritesNothing", [](const QString&, const QString&, int) { return false; }, "A", false, false},
         {"HostFails", [](const QString&, const QString&, int) -> bool { throw EMarrowbyError(QStringLiteral("Impossible de lire l'image")); }, "", true, true},
     };
@@ -261,8 +267,11 @@ TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
         ASSERT_TRUE(mover.Turns(3));
         EXPECT_FALSE(mover.Turns(0)) << "no rotation, nothing to turn";
         QString leftBehind;
-        const QString error = mover.Perform(Move(), 3, {}, &leftBehind);
+        bool turnFailed = false;
+        const QString error = mover.Perform(Move(), 3, {}, &leftBehind, &turnFailed);
         EXPECT_EQ(!error.isEmpty(), row.fails) << row.name << " " << error.toStdString();
+        EXPECT_EQ(turnFailed, row.fails) << row.name << ": the host's own failure is told apart";
+        EXPECT_EQ(mover.CheckTurn(Source(), 3), row.fails ? error : QString()) << row.name << ": the check answers as the turn";
         EXPECT_EQ(ReadTestFile(Move().Target), QByteArray(row.target)) << row.name;
         EXPECT_EQ(QFileInfo::exists(Source()), row.sourceStays) << row.name;
         EXPECT_EQ(Entries(QStringLiteral("dst")), QString(row.target).isEmpty() ? QStringList() : QStringList{"b.jpg"})

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QDir>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +153,65 @@ TEST_F(UndoRunTest, MoveToAnotherFileSystemIsTakenBack)
     EXPECT_EQ(Listing(Src), listing) << "names, sizes and times as before";
     EXPECT_EQ(ReadTestFile(a), "A");
     EXPECT_TRUE(QDir(Dst).isEmpty());
+}
+
+// A symbolic link moved to another file system stays a link there, leading where it led, and
+// comes back from undo as that link: never a second copy of the photo.
+TEST_F(UndoRunTest, SymbolicLinkMovedToAnotherFileSystemStaysALink)
+{
+    QDir().mkpath(Dst);
+    TScratchMount other(Dst, QStringLiteral("size=1m"));
+    if (!other.Mounted())
+        GTEST_SKIP() << "no second file system here";
+    const QString photo = tempDir.filePath(QStringLiteral("library/p.jpg"));
+    WriteTestFile(photo, "P");
+    const QString link = Src + QStringLiteral("/l.jpg");
+    ASSERT_TRUE(QFile::link(photo, link));
+    Choose(QStringLiteral("move"), QStringLiteral("stop"), Dst);
+    ASSERT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"New\""), {Photo(link)})));
+    const QFileInfo moved(Dst + QStringLiteral("/n_l.jpg"));
+    EXPECT_TRUE(moved.isSymLink());
+    EXPECT_EQ(moved.symLinkTarget(), photo);
+    EXPECT_FALSE(QFileInfo(link).isSymLink() || QFileInfo::exists(link));
+
+    EXPECT_EQ(Undo().Count(true), 0);
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), photo);
+    EXPECT_TRUE(QDir(Dst).isEmpty());
+    EXPECT_EQ(ReadTestFile(photo), "P");
+}
+
+// Two hard links of one photo given one name: the second finds the name taken by its own file,
+// as a rename onto it would do nothing yet succeed. Under every policy both names stay, and
+// undo gives back both.
+TEST_F(UndoRunTest, HardLinksOfOnePhotoGivenOneNameKeepBothNames)
+{
+    AddMask(QStringLiteral("Fixed"), QStringLiteral("\"same\""));
+    const struct {
+        const char* policy;
+        bool finishes;
+        const char* second;  // the second link's name after the run
+    } rows[] = {{"stop", false, "b.jpg"}, {"ignore", true, "b.jpg"}, {"replace", true, "b.jpg"}, {"new-mask", true, "n_b.jpg"}};
+    for (const auto& row : rows) {
+        QDir(Src).removeRecursively();
+        const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
+        const QString b = Src + QStringLiteral("/b.jpg");
+        ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+        Choose(QStringLiteral("rename"), QString::fromLatin1(row.policy), {}, QStringLiteral("New"));
+        output.Clear();
+        EXPECT_EQ(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Fixed\""), {Photo(a), Photo(b)})), row.finishes)
+            << row.policy;
+        EXPECT_EQ(Lines(0).size(), QLatin1String(row.second) == QLatin1String("b.jpg") ? 1 : 2)
+            << row.policy << ": only what was done is reported done: " << Lines(0).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QDir(Src).entryList(QDir::Files), QStringList({QLatin1String(row.second), QStringLiteral("same.jpg")}))
+            << row.policy;
+
+        EXPECT_EQ(Undo().Count(true), 0) << row.policy;
+        EXPECT_EQ(QDir(Src).entryList(QDir::Files), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}))
+            << row.policy << ": no name lost";
+        EXPECT_TRUE(FileActions::SameFile(a, b)) << row.policy;
+    }
 }
 
 // A turned photo's original bytes and time come back from the copy the journal kept, whether
