@@ -1,5 +1,6 @@
 #include "app/explorer/ThumbnailModel.h"
-#include "platform/pixels/KindIcon.h"
+#include "app/tools/PhotoFacts.h"
+#include "platform/pixels/KindPicture.h"
 #include "platform/pixels/ScaledPicture.h"
 
 #include <QAbstractItemView>
@@ -71,7 +72,7 @@ QPixmap TThumbnailModel::Thumbnail(const QString& path) const
 
 bool TThumbnailModel::WantsThumbnail(const QModelIndex& source) const
 {
-    return !m_files->isDir(source) && PictureKindOf(m_files->fileName(source));
+    return !m_files->isDir(source) && IsImageFile(m_files->fileName(source));
 }
 
 QIcon TThumbnailModel::KindIconOf(const QString& path) const
@@ -87,7 +88,7 @@ QIcon TThumbnailModel::KindIconOf(const QString& path) const
     }
     QIcon& icon = m_kindIcons[int(*kind)];
     if (icon.isNull())
-        icon = QIcon(QPixmap::fromImage(KindIcon(*kind, m_side, palette)));
+        icon = QIcon(QPixmap::fromImage(KindPicture(*kind, m_side, palette)));
     return icon;
 }
 

@@ -51,7 +51,7 @@ private:
     void Ready(const QString& path, TThumbnailSize size, const QImage& image);
     void SourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     bool WantsThumbnail(const QModelIndex& source) const;
-    // What stands for a file whose thumbnail cannot be made: its kind's icon, never a blank.
+    // What stands for a file whose thumbnail cannot be made: its kind's picture, never a blank.
     QIcon KindIconOf(const QString& path) const;
 
     QFileSystemModel* m_files;

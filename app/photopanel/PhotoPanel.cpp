@@ -1,7 +1,7 @@
 #include "app/photopanel/PhotoPanel.h"
 
 #include "app/project/ProjectXml.h"
-#include "platform/pixels/ScaledPicture.h"
+#include "app/tools/PhotoFacts.h"
 #include "platform/values/ValuesList.h"
 
 #include <QScopeGuard>
@@ -103,7 +103,7 @@ TPreviewSource TPhotoPanel::Preview(TPhotoNode* focused, bool force)
         if (plugin && plugin->GetPreview(drawn, data.FileName, data.IsFolder, data.Rotate, focused)) {
             source.kind = TPreviewSource::PluginImage;
             source.image = drawn;
-        } else if (!data.IsFolder && PictureKindOf(data.FileName)) {  // photos, raw files, clips
+        } else if (!data.IsFolder && IsImageFile(data.FileName)) {
             source.kind = TPreviewSource::PictureFile;
             source.path = data.FileName;
             source.rotation = data.Rotate;

@@ -5,7 +5,7 @@
 #include "app/explorer/ExplorerPanes.h"
 #include "app/explorer/ThumbnailModel.h"
 #include "app/i18n/MainMessages.h"
-#include "platform/pixels/KindIcon.h"
+#include "platform/pixels/KindPicture.h"
 #include "tests/app/explorer/ExplorerTestSupport.h"
 #include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/ui/palette/Themes.h"
@@ -303,7 +303,7 @@ TEST_F(ExplorerPanesTest, FilesGivingNoThumbnailShowTheirKindsIcon)
         return model->data(Item(path), Qt::DecorationRole).value<QIcon>().pixmap(side, side).toImage();
     };
     for (const auto& row : broken) {
-        const QImage icon = KindIcon(row.kind, side, QApplication::palette()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage icon = KindPicture(row.kind, side, QApplication::palette()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown(root + "/devices/" + row.file) == icon; }, Patience)) << row.file;
     }
 }

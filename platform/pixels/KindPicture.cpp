@@ -1,4 +1,4 @@
-#include "platform/pixels/KindIcon.h"
+#include "platform/pixels/KindPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -75,7 +75,7 @@ void DrawVideo(QPainter& painter, const QRectF& card, const TColours& colours)
 
 } // namespace
 
-QImage KindIcon(TMediaKind kind, int side, const QPalette& palette)
+QImage KindPicture(TMediaKind kind, int side, const QPalette& palette)
 {
     QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);

@@ -1,5 +1,5 @@
 // The kinds' icons tell the kinds apart and read on light and dark palettes.
-#include "platform/pixels/KindIcon.h"
+#include "platform/pixels/KindPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +25,18 @@ int OpaquePixels(const QImage& icon)
 
 } // namespace
 
-TEST(KindIconTest, EachKindHasItsOwnIconInThePalettesColours)
+TEST(KindPictureTest, EachKindHasItsOwnIconInThePalettesColours)
 {
     const QPalette light = PaletteOf(Qt::white, Qt::black), dark = PaletteOf(QColor(30, 30, 30), QColor(230, 230, 230));
     const TMediaKind kinds[] = {TMediaKind::Picture, TMediaKind::Raw, TMediaKind::Video};
     for (TMediaKind kind : kinds) {
-        const QImage icon = KindIcon(kind, 64, light);
+        const QImage icon = KindPicture(kind, 64, light);
         EXPECT_EQ(icon.size(), QSize(64, 64));
         EXPECT_GT(OpaquePixels(icon), 64 * 64 / 4) << int(kind);  // drawn, not blank
-        EXPECT_NE(icon, KindIcon(kind, 64, dark)) << int(kind);
+        EXPECT_NE(icon, KindPicture(kind, 64, dark)) << int(kind);
         for (TMediaKind other : kinds)
             if (other != kind)
-                EXPECT_NE(icon, KindIcon(other, 64, light)) << int(kind) << " " << int(other);
+                EXPECT_NE(icon, KindPicture(other, 64, light)) << int(kind) << " " << int(other);
     }
-    EXPECT_EQ(KindIcon(TMediaKind::Sidecar, 64, light), KindIcon(TMediaKind::Picture, 64, light));
+    EXPECT_EQ(KindPicture(TMediaKind::Sidecar, 64, light), KindPicture(TMediaKind::Picture, 64, light));
 }
