@@ -15,6 +15,8 @@ PACKAGES=(
   libjpeg-turbo-progs jhead
   # the tests make their HEIC, AVIF and video files with these
   libheif-examples ffmpeg
+  # a test runs the TIFF turn under its memory checker
+  valgrind
 )
 
 missing=()

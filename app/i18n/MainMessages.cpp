@@ -55,6 +55,8 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("RotateCannotWrite"), &RotateCannotWrite},
         {QStringLiteral("RotateTooLarge"), &RotateTooLarge},
         {QStringLiteral("RotateReadOnly"), &RotateReadOnly},
+        {QStringLiteral("RotateRefusedTrailer"), &RotateRefusedTrailer},
+        {QStringLiteral("RotateRefusedStructure"), &RotateRefusedStructure},
         {QStringLiteral("RotationNeverRewritten"), &RotationNeverRewritten},
         {QStringLiteral("RotationNotSupported"), &RotationNotSupported},
         {QStringLiteral("KindRaw"), &KindRaw},

@@ -66,6 +66,12 @@ struct TMainMessages {
     QString RotateTooLarge = QStringLiteral("L'image %s est trop grande pour être tournée (%d × %d pixels ; "
                                             "au plus %d pixels de côté et %d mégapixels)");
     QString RotateReadOnly = QStringLiteral("Le fichier %s est en lecture seule : il n'est pas remplacé");
+    // A photo whose turn is refused: the run keeps it unturned and says why.
+    QString RotateRefusedTrailer = QStringLiteral("La photo %s n'est pas tournée : les données qui suivent son image "
+                                                  "(la vidéo d'une photo animée, une carte de profondeur ou de gain) "
+                                                  "ne pourraient pas rester justes ; elle est gardée telle quelle");
+    QString RotateRefusedStructure = QStringLiteral("La photo %s n'est pas tournée : sa structure TIFF ne peut pas "
+                                                    "être gardée entière ; elle est gardée telle quelle");
     // Why the rotation commands are disabled on a photo (their hint).
     QString RotationNeverRewritten = QStringLiteral("Rotation impossible pour %s : les fichiers %s ne sont jamais réécrits");
     QString RotationNotSupported = QStringLiteral("Rotation impossible pour %s : ce type de projet ne tourne pas ce type de fichier");

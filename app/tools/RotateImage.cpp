@@ -1,6 +1,7 @@
 #include "app/tools/RotateImage.h"
 
 #include "platform/exif/ExifBlock.h"
+#include "platform/exif/JpegTrailer.h"
 #include "platform/exif/PictureMetadata.h"
 #include "platform/picture/GifTurn.h"
 #include "platform/picture/JpegTransform.h"
@@ -11,9 +12,23 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 
 namespace {
+
+// Where a turn goes: a file; nowhere, the picture turned in memory only (a preview); or nowhere
+// but answering as the write would, refusals included (a plan asks before a run).
+struct TTurnTarget {
+    QString Path;
+    bool Asks = false;
+    bool Writes() const { return !Path.isEmpty(); }
+    bool AnswersAsWrite() const { return Asks || Writes(); }
+};
+
+bool TurnJpegPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages);
+bool TurnBitmapPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages);
+bool TurnPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages);
 
 // Thumbnails larger than this are kept as they are: one must fit a 64 KB segment, so a header
 // claiming more is damaged or crafted, and turning it would allocate for the size it claims.
@@ -73,6 +88,44 @@ bool MayTurn(const QByteArray& format, quint8 code)
     return TurnOfCode(code) != PictureTurn::None && (IsGifFormat(format) || CanWriteFormat(format));
 }
 
+std::optional<QByteArray> Encoded(const QImage& image, const QByteArray& format)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, format).write(image))
+        return std::nullopt;
+    return encoded;
+}
+
+// A TIFF whose every page is turned, each with its own metadata. A file whose structure
+// cannot be carried whole is refused: it stays as it is rather than lose a page or a tag.
+std::optional<QByteArray> TurnedWithMetadata(const Picture& picture, PictureTurn turn, const TMainMessages& messages)
+{
+    QBuffer buffer;
+    buffer.setData(picture.Encoded());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, picture.Format());
+    QList<QByteArray> pages;
+    for (int page = 0; page < qMax(reader.imageCount(), 1); ++page) {
+        if (page > 0 && !reader.jumpToImage(page))
+            ThrowUnreadable(picture.Path(), messages);
+        if (!IsWithinPictureLimits(reader.size()))
+            ThrowTooLarge(picture.Path(), reader.size(), messages);
+        const QImage image = reader.read();
+        if (image.isNull())
+            ThrowUnreadable(picture.Path(), messages);
+        const std::optional<QByteArray> encoded = Encoded(TurnImage(image, turn), picture.Format());
+        if (!encoded)
+            return std::nullopt;
+        pages.append(*encoded);
+    }
+    const std::optional<QByteArray> output = TurnedTiff(picture.Encoded(), pages, turn != PictureTurn::Half);
+    if (!output)
+        throw ETurnRefused(FormatMessage(messages.RotateRefusedStructure, {picture.Path()}));
+    return output;
+}
+
 }  // namespace
 
 PictureTurn TurnOfCode(quint8 code)
@@ -107,27 +160,44 @@ bool RotateFile(const QString& source, const QString& dest, quint8 code, const T
         ThrowTooLarge(source, error.size, messages);
     if (!picture)
         ThrowUnreadable(source, messages);
-    return RotatePicture(*picture, dest, code, messages);
+    return TurnPicture(*picture, {dest, dest.isEmpty()}, code, messages);
 }
 
 bool RotatePicture(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
-    switch (picture.Kind()) {
-    case PictureKind::Jpeg: return RotateJpeg(picture, dest, code, messages);
-    case PictureKind::Gif: return RotateGif(picture, dest, code, messages);
-    case PictureKind::Bitmap: break;
-    }
-    return RotateBitmap(picture, dest, code, messages);
+    return TurnPicture(picture, {dest}, code, messages);
 }
 
 bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
+    return TurnJpegPicture(picture, {dest}, code, messages);
+}
+
+namespace {
+
+bool TurnPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages)
+{
+    switch (picture.Kind()) {
+    case PictureKind::Jpeg: return TurnJpegPicture(picture, target, code, messages);
+    case PictureKind::Gif: return RotateGif(picture, target.Path, code, messages);
+    case PictureKind::Bitmap: break;
+    }
+    return TurnBitmapPicture(picture, target, code, messages);
+}
+
+bool TurnJpegPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages)
+{
+    const QString& dest = target.Path;
     ExifBlock exif = ReadJpegExif(picture.Encoded());
     if (code == RotateAuto && exif.HasExif())
         code = CodeOfOrientation(exif.Orientation());
     const PictureTurn turn = TurnOfCode(code);
     if (turn == PictureTurn::None)
         return false;
+    // libjpeg writes the picture alone: what followed it is put back after the turned one,
+    // unless what points into it could no longer be true (the photo then stays as it is).
+    if (target.AnswersAsWrite() && !TrailerCanMove(picture.Encoded()))
+        throw ETurnRefused(FormatMessage(messages.RotateRefusedTrailer, {picture.Path()}));
     const std::optional<QByteArray> turned = TurnJpeg(picture.Encoded(), turn);
     if (!turned)
         ThrowUnreadable(picture.Path(), messages);
@@ -140,11 +210,14 @@ bool RotateJpeg(Picture& picture, const QString& dest, quint8 code, const TMainM
         }
         if (!output)
             ThrowUnwritable(dest, messages);
+        output = WithTrailerOf(picture.Encoded(), *output);
         WriteTurned(picture, dest, *output, messages);
     }
     picture.SetEncoded(*turned);
     return true;
 }
+
+}  // namespace
 
 bool RotateGif(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
@@ -162,27 +235,34 @@ bool RotateGif(Picture& picture, const QString& dest, quint8 code, const TMainMe
 
 bool RotateBitmap(Picture& picture, const QString& dest, quint8 code, const TMainMessages& messages)
 {
+    return TurnBitmapPicture(picture, {dest}, code, messages);
+}
+
+namespace {
+
+bool TurnBitmapPicture(Picture& picture, const TTurnTarget& target, quint8 code, const TMainMessages& messages)
+{
     const PictureTurn turn = TurnOfCode(code);
     // Without a writer of its own format the file could only be corrupted: let the caller copy it.
-    if (turn == PictureTurn::None || (!dest.isEmpty() && !CanWriteFormat(picture.Format())))
+    if (turn == PictureTurn::None || (target.AnswersAsWrite() && !CanWriteFormat(picture.Format())))
         return false;
     const QImage image = picture.Image();
     if (image.isNull())
         ThrowUnreadable(picture.Path(), messages);
     const QImage turned = TurnImage(image, turn);
-    if (!dest.isEmpty()) {
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
+    if (target.AnswersAsWrite()) {
         std::optional<QByteArray> output;
-        if (QImageWriter(&buffer, picture.Format()).write(turned))
-            output = encoded;
-        if (output && KeepsMetadataOnTurn(picture.Format()))
-            output = WithMetadataOf(picture.Encoded(), *output, turned.size());
+        if (KeepsMetadataOnTurn(picture.Format()))
+            output = TurnedWithMetadata(picture, turn, messages);
+        else
+            output = Encoded(turned, picture.Format());
         if (!output)
-            ThrowUnwritable(dest, messages);
-        WriteTurned(picture, dest, *output, messages);
+            ThrowUnwritable(target.Writes() ? target.Path : picture.Path(), messages);
+        if (target.Writes())
+            WriteTurned(picture, target.Path, *output, messages);
     }
     picture.SetImage(turned);
     return true;
 }
+
+}  // namespace

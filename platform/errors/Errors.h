@@ -26,6 +26,13 @@ private:
     QByteArray m_utf8;
 };
 
+// A turn the rotating copy refuses, with the reason for the user: nothing was written, and
+// the caller keeps the photo unturned (copies, moves or renames it as it is) and reports why.
+class MBT_VISIBLE_TYPE ETurnRefused : public EMarrowbyError {
+public:
+    using EMarrowbyError::EMarrowbyError;
+};
+
 // The silent abort: ends an operation without telling the user anything (a cancelled run,
 // a refused question). Command guards swallow it.
 class MBT_VISIBLE_TYPE EAbort : public std::exception {

@@ -62,6 +62,53 @@ JpegWalk WalkJpegHeader(QByteArrayView jpeg, const std::function<bool(const Jpeg
     }
 }
 
+std::optional<JpegSegment> FindJpegSegment(QByteArrayView jpeg, quint8 marker, QByteArrayView signature)
+{
+    std::optional<JpegSegment> found;
+    WalkJpegHeader(jpeg, [&](const JpegSegment& segment) {
+        if (segment.marker == marker && jpeg.sliced(segment.payloadStart, segment.payloadSize).startsWith(signature))
+            found = segment;
+        return !found;
+    });
+    return found;
+}
+
+std::optional<qsizetype> JpegPictureEnd(QByteArrayView jpeg)
+{
+    const auto at = [&](qsizetype i) { return quint8(jpeg[i]); };
+    if (jpeg.size() < 2 || at(0) != 0xFF || at(1) != 0xD8)
+        return std::nullopt;
+    qsizetype pos = 2;
+    while (pos < jpeg.size() && at(pos) == 0xFF) {
+        while (pos < jpeg.size() && at(pos) == 0xFF)
+            ++pos;
+        if (pos >= jpeg.size())
+            return std::nullopt;
+        const quint8 marker = at(pos++);
+        if (marker == Eoi)
+            return pos;
+        if (HasNoLength(marker))
+            continue;
+        if (pos + 2 > jpeg.size())
+            return std::nullopt;
+        const qsizetype length = at(pos) << 8 | at(pos + 1);
+        if (length < 2 || length > jpeg.size() - pos)
+            return std::nullopt;
+        pos += length;
+        if (marker != Sos)
+            continue;
+        // The entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
+        for (;; ++pos) {
+            pos = jpeg.indexOf(char(0xFF), pos);
+            if (pos < 0 || pos + 1 >= jpeg.size())
+                return std::nullopt;
+            if (const quint8 next = at(pos + 1); next != 0x00 && !(next >= 0xD0 && next <= 0xD7))
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
 QByteArrayView ExifPayload(QByteArrayView jpeg, bool* cutShort)
 {
     QByteArrayView tiff;

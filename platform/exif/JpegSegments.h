@@ -22,6 +22,14 @@ enum class JpegWalk { Done, NotJpeg, CutShort };
 // when the data ends inside the header (a file read only in part, or a truncated one).
 JpegWalk WalkJpegHeader(QByteArrayView jpeg, const std::function<bool(const JpegSegment&)>& visit);
 
+// The first segment before the first scan with Marker whose payload starts with Signature.
+std::optional<JpegSegment> FindJpegSegment(QByteArrayView jpeg, quint8 marker, QByteArrayView signature);
+
+// The offset just past the end-of-image marker of the picture Jpeg starts with, found through
+// its segments and scans: what follows is no part of the picture (a phone's clip, a maker's
+// trailer). Nothing when Jpeg is no JPEG or ends before its picture does.
+std::optional<qsizetype> JpegPictureEnd(QByteArrayView jpeg);
+
 // The TIFF structure of the first EXIF segment, a view into Jpeg; empty when there is none.
 // CutShort (when given) tells whether more data might still hold one.
 QByteArrayView ExifPayload(QByteArrayView jpeg, bool* cutShort = nullptr);

@@ -8,7 +8,8 @@
 // The exception family's type information is defined in this file rather than in the static
 // libraries (whose symbols stay private to the library), so it is exported and binds to the
 // program's: the program matches the plug-in's exceptions by type identity.
-[[gnu::used]] static const std::type_info* const SharedErrorTypes[] = {&typeid(EMarrowbyError), &typeid(EAbort)};
+[[gnu::used]] static const std::type_info* const SharedErrorTypes[] = {&typeid(EMarrowbyError), &typeid(ETurnRefused),
+                                                                  &typeid(EAbort)};
 
 extern "C" Q_DECL_EXPORT int GetTesseraPlugInVersion()
 {

@@ -1,5 +1,6 @@
 #include "plugins/rename/engine/FileMover.h"
 #include "plugins/rename/engine/RunJournal.h"
+#include "platform/errors/Errors.h"
 #include "platform/files/FileActions.h"
 
 #include <QFile>
@@ -23,21 +24,25 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
     return {};
 }
 
-QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed) const
+QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed,
+                            QString* refused) const
 {
     *turnFailed = false;
     if (Turns(rotation)) {
         bool turned = false;
-        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, turnFailed); !error.isEmpty() || turned)
+        if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, turnFailed, refused);
+            !error.isEmpty() || turned)
             return error;
     }
     return Transfer(move.Source, move.Target, move.Replace, move.Same);
 }
 
-QString TFileMover::CheckTurn(const QString& source, int rotation) const
+QString TFileMover::CheckTurn(const QString& source, int rotation, QString* refused) const
 {
     try {
         m_turn(source, QString(), rotation);
+    } catch (const ETurnRefused& e) {
+        *refused = e.Message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
@@ -45,7 +50,7 @@ QString TFileMover::CheckTurn(const QString& source, int rotation) const
 }
 
 QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
-                         bool* turnFailed) const
+                         bool* turnFailed, QString* refused) const
 {
     QString error;
     const QString suffix = QFileInfo(move.Target).suffix();
@@ -61,6 +66,10 @@ QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, Q
         }
     try {
         *turned = m_turn(move.Source, temporary, rotation);
+    } catch (const ETurnRefused& e) {
+        *turned = false;
+        if (refused)
+            *refused = e.Message();
     } catch (const std::exception& e) {
         FileActions::RemoveQuietly(temporary);
         *turnFailed = true;

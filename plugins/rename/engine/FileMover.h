@@ -31,16 +31,19 @@ public:
     // The photo's own action: turned when it has a rotation the host writes, else transferred.
     // Kept: where the journal keeps the original of a turn. LeftBehind: a source the turn could
     // not remove once the turned photo was in place. TurnFailed: the host could not turn it
-    // (the answer is then the host's reason).
-    QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed) const;
+    // (the answer is then the host's reason). Refused, when given, receives the host's reason
+    // when it refused the turn: the photo is then transferred unturned.
+    QString Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed,
+                    QString* refused = nullptr) const;
     // Whether the host can turn Source by Rotation, asked without writing anything (an empty
-    // destination): empty, or the host's reason, the same a real turn would give.
-    QString CheckTurn(const QString& source, int rotation) const;
+    // destination): empty, or the host's reason, the same a real turn would give. Refused
+    // receives the host's reason when it would refuse the turn and the photo go unturned.
+    QString CheckTurn(const QString& source, int rotation, QString* refused) const;
 
 private:
     // False in Turned when the host wrote nothing and the file must be transferred.
     QString Turn(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turned,
-                 bool* turnFailed) const;
+                 bool* turnFailed, QString* refused) const;
 
     TRenameAction m_action;
     TCopyFileCallback m_turn;

@@ -201,13 +201,18 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     if (!TargetTakes(d))
         return stop();
     // A run learns it when the host turns the photo; a plan asks the host beforehand, and
-    // both answer it alike (TurnRefused).
-    if (Planning() && m_mover->Turns(d.Rotation))
-        if (const QString reason = m_mover->CheckTurn(d.Move.Source, d.Rotation); !reason.isEmpty()) {
+    // both answer it alike: a failure as TurnRefused says, a refusal as a warning (the photo
+    // goes unturned).
+    if (Planning() && m_mover->Turns(d.Rotation)) {
+        QString refused;
+        if (const QString reason = m_mover->CheckTurn(d.Move.Source, d.Rotation, &refused); !reason.isEmpty()) {
             if (!TurnRefused(d.Move.Source, reason))
                 return stop();
             d.Proceed = false;
+        } else if (!refused.isEmpty()) {
+            m_report.Note(TProblem::CannotTurn, TSeverity::Warning, refused, {d.Move.Source});
         }
+    }
     return d;
 }
 
@@ -468,15 +473,17 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
             return JournalFailed(error);
     }
     OperationBegun();
-    QString error, leftBehind;
+    QString error, leftBehind, refused;
     bool turnFailed = false;
     if (m_settings.ToTarget())
         if (error = m_targets->Make(move.TargetDir); !error.isEmpty())
             error = Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error;
     if (error.isEmpty())
-        error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed);
+        error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed, &refused);
     if (turnFailed)
         return TurnRefused(move.Source, error);
+    if (!refused.isEmpty())
+        m_report.Note(TProblem::CannotTurn, TSeverity::Warning, refused, {move.Source});
     if (!error.isEmpty())
         return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
     m_written.insert(move.Target, move.Source);

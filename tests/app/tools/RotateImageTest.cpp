@@ -2,15 +2,19 @@
 #include "app/tools/RotateImage.h"
 #include "platform/exif/ExifBlock.h"
 #include "platform/exif/JpegSegments.h"
+#include "platform/exif/JpegTrailer.h"
 #include "platform/picture/JpegTransform.h"
 #include "platform/picture/PictureFormats.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QDir>
+#include <QProcess>
 #include <QImageReader>
 #include <QSettings>
 #include <QWidget>
@@ -539,4 +543,205 @@ TEST_F(RotateImageTest, ErrorsSpeakTheLanguageApplied)
             }
             EXPECT_EQ(error, expected) << row.name;
         }
+}
+
+namespace {
+
+// A JPEG file with data after its picture, and how a reader finds what it holds there.
+struct TrailerCase {
+    const char* name;
+    QByteArray file;
+    std::function<QByteArray(const QByteArray& file)> found;  // through the file's own offsets
+    QByteArray expected;
+};
+
+}  // namespace
+
+// Phones and tools put data after a JPEG's picture: a turned copy, and that copy turned back,
+// keep it byte for byte after their picture, and what the file's offsets find there stays the
+// same data, whatever the turned picture's length.
+TEST_F(RotateImageTest, DataAfterTheJpegPictureFollowsTheTurn)
+{
+    const QString clipPath = TempPath(QStringLiteral("clip.mp4"));
+    WriteVideo(clipPath, QDateTime(QDate(2024, 7, 14), QTime(9, 30), Qt::UTC));
+    const QByteArray clip = ReadTestFile(clipPath);
+    ASSERT_FALSE(clip.isEmpty());
+    const QByteArray tagged = ReadTestFile(TaggedPhoto(QStringLiteral("tagged.jpg"), "1"));
+    const QByteArray plain = MakeJpeg(QuadrantImage(64, 48));
+    const QByteArray preview = MakeJpeg(QuadrantImage(32, 16));
+    const QByteArray iptc = QByteArray("Photoshop 3.0\0", 14) + PhotoshopResources({{0x0404, IptcDatasets({{120, "Noel"}})}});
+    const auto fromEnd = [](qsizetype length) { return [length](const QByteArray& f) { return f.right(length); }; };
+    // Samsung's blocks, found from the "SEFT" ending the file: the directory's length before it,
+    // then each entry's distance back from "SEFH" and its length (the block's own header skipped).
+    const auto samsungBlocks = [](const QByteArray& f) {
+        const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(f.constData() + at); };
+        const qsizetype sefh = f.size() - 8 - u32(f.size() - 8);
+        QByteArray blocks;
+        for (quint32 i = 0; sefh >= 0 && i < u32(sefh + 8); ++i) {
+            const qsizetype entry = sefh + 12 + 12 * i, at = sefh - u32(entry + 4);
+            blocks += f.mid(at + 4, u32(entry + 8) - 4);
+        }
+        return blocks;
+    };
+    const auto padded = [&](qint64 padding) {
+        return WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, padding});
+    };
+    const TrailerCase rows[] = {
+        {"Samsung trailer", WithSamsungTrailer(tagged, 1720949400000, clip), samsungBlocks,
+         "Image_UTC_Data1720949400000MotionPhoto_Data" + clip},
+        {"motion photo, clip offset", WithMotionPhoto(tagged, {MotionPhotoForm::MicroVideoOffset, {{"video/mp4", "MotionPhoto", clip}}}), fromEnd(clip.size()), clip},
+        {"motion photo, container directory", padded(0), fromEnd(clip.size()), clip},
+        {"motion photo, padded primary", padded(6), fromEnd(clip.size()), clip},
+        {"IPTC block after the end", plain + iptc, fromEnd(iptc.size()), iptc},
+        {"multi-picture preview", WithMpfPreview(plain, preview), [](const QByteArray& f) { return MpfPicture(f, 1); }, preview},
+    };
+    for (const TrailerCase& row : rows) {
+        const QString source = TempPath(QStringLiteral("phone.jpg")), turned = TempPath(QStringLiteral("turned.jpg")),
+                      back = TempPath(QStringLiteral("back.jpg"));
+        WriteTestFile(source, row.file);
+        ASSERT_EQ(row.found(row.file), row.expected) << row.name << ": the fixture's own offsets";
+        ASSERT_TRUE(RotateFile(source, turned, RotateRight, messages)) << row.name;
+        ASSERT_TRUE(RotateFile(turned, back, RotateLeft, messages)) << row.name;
+        for (const QString& path : {turned, back}) {
+            const QByteArray file = ReadTestFile(path);
+            EXPECT_EQ(JpegTrailer(file), JpegTrailer(row.file)) << row.name;
+            EXPECT_EQ(row.found(file), row.expected) << row.name;
+            EXPECT_EQ(MpfPicture(file, 0), MpfPicture(row.file, 0).isEmpty() ? QByteArray() : file.left(*JpegPictureEnd(file)))
+                << row.name << ": the index gives the picture its own length";
+        }
+        EXPECT_EQ(QImage(turned).size(), QSize(48, 64)) << row.name;
+        EXPECT_EQ(QImage(back).convertToFormat(QImage::Format_RGB32), QImage(source).convertToFormat(QImage::Format_RGB32))
+            << row.name;
+    }
+}
+
+// Where what follows the picture would no longer be true to it after a turn, the copy is
+// refused with the reason and nothing is written, and a plan asking first hears the same; the
+// preview still turns in memory.
+TEST_F(RotateImageTest, DataAfterThePictureThatCannotStayTrueRefusesTheCopy)
+{
+    const QByteArray plain = MakeJpeg(QuadrantImage(64, 48));
+    const QByteArray clip("\0\0\0\x10" "ftypmp42" "\0\0\0\0", 16);
+    const QByteArray gainMap = MakeJpeg(QuadrantImage(16, 16));
+    // A multi-picture index whose preview entry points back into the picture: its offset field
+    // follows "MPF\0", the TIFF header, the index's directory, the first entry and the size.
+    QByteArray intoPicture = WithMpfPreview(plain, MakeJpeg(QuadrantImage(32, 16)));
+    const qsizetype previewOffset = intoPicture.indexOf(QByteArray("MPF\0", 4)) + 4 + 8 + (2 + 3 * 12 + 4) + 16 + 8;
+    intoPicture.replace(previewOffset, 4, QByteArray("\x40\0\0\0", 4));
+    const struct {
+        const char* name;
+        QByteArray file;
+    } rows[] = {
+        {"clip offset reaching into the picture", WithMotionPhoto(plain, {MotionPhotoForm::MicroVideoOffset, {{"video/mp4", "MotionPhoto", clip}}, 0, 100})},
+        {"gain map of the primary's pixels", WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"image/jpeg", "GainMap", gainMap}}})},
+        {"primary's own length given", WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, 0, 0, plain.size() + 400})},
+        {"items longer than the trailer", WithMotionPhoto(plain, {MotionPhotoForm::ContainerDirectory, {{"video/mp4", "MotionPhoto", clip}}, -8})},
+        {"multi-picture entry inside the picture", intoPicture},
+    };
+    for (const auto& row : rows) {
+        const QString source = TempPath(QStringLiteral("phone.jpg")), dest = TempPath(QStringLiteral("turned.jpg"));
+        WriteTestFile(source, row.file);
+        for (const QString& to : {dest, QString()}) {  // the copy, and the question a plan asks first
+            try {
+                RotateFile(source, to, RotateRight, messages);
+                ADD_FAILURE() << row.name << ": turned";
+            } catch (const ETurnRefused& refusal) {
+                EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedTrailer, {source})) << row.name;
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(dest)) << row.name;
+        std::optional<Picture> picture = Picture::Load(source);
+        ASSERT_TRUE(picture) << row.name;
+        EXPECT_TRUE(RotatePicture(*picture, {}, RotateRight, messages)) << row.name;
+        EXPECT_EQ(picture->Image().size(), QSize(48, 64)) << row.name;
+    }
+}
+
+namespace {
+
+// TIFFs as scanners and image editors write them, each holding a layout that Exiv2's own TIFF
+// writer mishandles.
+struct TiffCase {
+    const char* name;
+    QList<TiffFixturePage> pages;
+};
+
+QList<TiffCase> TiffCases()
+{
+    const QByteArray caption = "Noel 2005";  // odd: its resource needs a pad byte
+    const QByteArray iptc = IptcDatasets({{120, caption}, {90, "Paris"}});
+    const QList<TiffFixtureTag> exif = {{0x9003, 2, QByteArray("2004:05:01 10:00:00", 20)}};
+    const auto page = [&](QList<TiffFixtureTag> tags, int orientation = 0) {
+        TiffFixturePage p;
+        p.image = QuadrantImage(16, 12);
+        p.tags = std::move(tags);
+        p.tags.append({0x010F, 2, QByteArray("Marrowby", 9)});
+        p.exifTags = exif;
+        p.orientation = orientation;
+        return p;
+    };
+    TiffFixturePage second;
+    second.image = QuadrantImage(8, 6).mirrored(true, false);
+    return {
+        {"IPTC resource ending its tag unpadded", {page({{0x8649, 7, PhotoshopResources({{0x03ED, QByteArray(16, '\1')}, {0x0404, iptc}}, false)}})}},
+        {"other resource ending its tag unpadded", {page({{0x8649, 7, PhotoshopResources({{0x0404, iptc}, {0x0409, QByteArray(5, '\2')}}, false)}})}},
+        {"resources in a BYTE tag", {page({{0x8649, 1, PhotoshopResources({{0x0404, iptc}})}}, 6)}},
+        {"two pages", {page({}, 1), second}},
+    };
+}
+
+}  // namespace
+
+// Exiv2's TIFF writer has read past its buffers and written uninitialised bytes on such files:
+// the turn runs in a child process under memcheck, which must report nothing.
+TEST_F(RotateImageTest, TiffTurnsAreCleanUnderMemcheck)
+{
+    for (const TiffCase& row : TiffCases()) {
+        const QString source = TempPath(QStringLiteral("scan.tif")), dest = TempPath(QStringLiteral("turned.tif"));
+        WriteTestFile(source, MakeTiff(row.pages));
+        QProcess valgrind;
+        valgrind.setProcessChannelMode(QProcess::MergedChannels);
+        valgrind.start(QStringLiteral("valgrind"),
+                       {QStringLiteral("--tool=memcheck"), QStringLiteral("--error-exitcode=99"),
+                        QStringLiteral("--leak-check=no"), QStringLiteral(ROTATE_FILE_CHILD), source, dest,
+                        QString::number(RotateRight)});
+        ASSERT_TRUE(valgrind.waitForStarted()) << "valgrind, which tools/install-deps.sh installs";
+        ASSERT_TRUE(valgrind.waitForFinished(240000)) << row.name;
+        const QByteArray log = valgrind.readAll();
+        EXPECT_EQ(valgrind.exitCode(), 0) << row.name << "\n" << log.toStdString();
+
+        // Every page turned, and what the turn must keep kept.
+        QImageReader turned(dest);
+        ASSERT_EQ(turned.imageCount(), row.pages.size()) << row.name;
+        for (qsizetype i = 0; i < row.pages.size(); ++i) {
+            ASSERT_TRUE(i == 0 || turned.jumpToImage(int(i))) << row.name;
+            const QImage expected = TurnImage(row.pages[i].image, PictureTurn::Right).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(turned.read().convertToFormat(QImage::Format_RGB32), expected) << row.name << " page " << i;
+        }
+        const ReadBack before = ReadPhotoMetadata(source), after = ReadPhotoMetadata(dest);
+        EXPECT_EQ(after.iptc, before.iptc) << row.name;
+        std::map<std::string, std::string> tags(after.exif.begin(), after.exif.end());
+        EXPECT_EQ(tags["Exif.Photo.DateTimeOriginal"], "2004:05:01 10:00:00") << row.name;
+        EXPECT_EQ(tags["Exif.Image.Make"], "Marrowby") << row.name;
+    }
+}
+
+// A TIFF whose structure a new layout would not carry whole (sub-images hang off its page) is
+// refused with the reason, and nothing is written.
+TEST_F(RotateImageTest, TiffThatCannotBeCarriedWholeIsRefused)
+{
+    TiffFixturePage page;
+    page.image = QuadrantImage(16, 12);
+    page.tags = {{0x014A, 4, QByteArray("\x08\0\0\0", 4)}};  // SubIFDs
+    const QString source = TempPath(QStringLiteral("scan.tif")), dest = TempPath(QStringLiteral("turned.tif"));
+    WriteTestFile(source, MakeTiff({page}));
+    for (const QString& to : {dest, QString()}) {  // the copy, and the question a plan asks first
+        try {
+            RotateFile(source, to, RotateRight, messages);
+            ADD_FAILURE() << "turned";
+        } catch (const ETurnRefused& refusal) {
+            EXPECT_EQ(refusal.Message(), FormatMessage(messages.RotateRefusedStructure, {source}));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dest));
 }

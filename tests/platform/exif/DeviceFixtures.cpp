@@ -219,3 +219,104 @@ QString WriteCard(const QString& dcim)
     WriteVideo(card + QStringLiteral("/MVI_0004.MP4"), QDateTime(QDate(2024, 6, 1), QTime(9, 30), Qt::UTC));
     return card;
 }
+
+namespace {
+
+QByteArray Le16(quint16 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); }
+QByteArray Le32(quint32 v) { return Le16(quint16(v & 0xFFFF)) + Le16(quint16(v >> 16)); }
+
+// Jpeg with an APPn segment of Payload right after its SOI.
+QByteArray WithSegment(const QByteArray& jpeg, quint8 marker, const QByteArray& payload)
+{
+    const qsizetype length = payload.size() + 2;
+    return jpeg.left(2) + char(0xFF) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload + jpeg.mid(2);
+}
+
+// Where a fixture's MP index puts its entries: after "MPF\0", the TIFF header and an IFD of three entries.
+constexpr qsizetype MpEntriesInPayload = 4 + 8 + 2 + 3 * 12 + 4;
+
+}  // namespace
+
+QByteArray WithSamsungTrailer(const QByteArray& jpeg, qint64 utcMilliseconds, const QByteArray& clip)
+{
+    const QList<std::pair<quint16, QByteArray>> blocks = {
+        {0x0A01, "Image_UTC_Data" + QByteArray::number(utcMilliseconds)},
+        {0x0A30, "MotionPhoto_Data" + clip},
+    };
+    QByteArray trailer;
+    QList<std::pair<qsizetype, qsizetype>> placed;  // where each block starts, its length
+    for (const auto& [type, data] : blocks) {
+        placed.append({trailer.size(), data.size() + 4});
+        trailer += Le16(0) + Le16(type) + data;
+    }
+    // The directory finds each block by its distance back from the directory's "SEFH".
+    QByteArray sefh = "SEFH" + Le32(107) + Le32(quint32(blocks.size()));
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        sefh += Le16(0) + Le16(blocks[i].first) + Le32(quint32(trailer.size() - placed[i].first))
+            + Le32(quint32(placed[i].second));
+    return jpeg + trailer + sefh + Le32(quint32(sefh.size())) + "SEFT";
+}
+
+QByteArray WithMotionPhoto(const QByteArray& jpeg, const MotionPhoto& photo)
+{
+    QByteArray appended(photo.padding, '\0'), description;
+    for (const AppendedItem& item : photo.items)
+        appended += item.bytes;
+    if (photo.form == MotionPhotoForm::MicroVideoOffset) {
+        description = "<rdf:Description rdf:about=\"\" xmlns:GCamera=\"http://ns.google.com/photos/1.0/camera/\""
+                      " GCamera:MicroVideo=\"1\" GCamera:MicroVideoVersion=\"1\" GCamera:MicroVideoOffset=\""
+            + QByteArray::number(appended.size() - photo.padding + photo.offsetError)
+            + "\" GCamera:MicroVideoPresentationTimestampUs=\"1500000\"/>";
+    } else {
+        const QByteArray primaryLength =
+            photo.primaryLength ? " Item:Length=\"" + QByteArray::number(photo.primaryLength) + "\"" : QByteArray();
+        description = "<rdf:Description rdf:about=\"\" xmlns:Camera=\"http://ns.google.com/photos/1.0/camera/\""
+                      " xmlns:Container=\"http://ns.google.com/photos/1.0/container/\""
+                      " xmlns:Item=\"http://ns.google.com/photos/1.0/container/item/\" Camera:MotionPhoto=\"1\">"
+                      "<Container:Directory><rdf:Seq>"
+                      "<rdf:li rdf:parseType=\"Resource\"><Container:Item Item:Mime=\"image/jpeg\""
+                      " Item:Semantic=\"Primary\"" + primaryLength + " Item:Padding=\""
+            + QByteArray::number(photo.padding) + "\"/></rdf:li>";
+        for (const AppendedItem& item : photo.items)
+            description += "<rdf:li rdf:parseType=\"Resource\"><Container:Item Item:Mime=\"" + item.mime
+                + "\" Item:Semantic=\"" + item.semantic + "\" Item:Length=\"" + QByteArray::number(item.bytes.size())
+                + "\"/></rdf:li>";
+        description += "</rdf:Seq></Container:Directory></rdf:Description>";
+    }
+    const QByteArray packet = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                              "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF"
+                              " xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        + description + "</rdf:RDF></x:xmpmeta>" + QByteArray(64, ' ') + "<?xpacket end=\"w\"?>";
+    return WithSegment(jpeg, 0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + packet) + appended;
+}
+
+QByteArray WithMpfPreview(const QByteArray& jpeg, const QByteArray& preview)
+{
+    // Little-endian index: version, number of pictures, the entries (attributes, size, offset
+    // from the index's TIFF header, two dependent entries).
+    QByteArray index = QByteArray("MPF\0II*\0", 8) + Le32(8) + Le16(3);
+    index += Le16(0xB000) + Le16(7) + Le32(4) + "0100";
+    index += Le16(0xB001) + Le16(4) + Le32(1) + Le32(2);
+    index += Le16(0xB002) + Le16(7) + Le32(32) + Le32(quint32(MpEntriesInPayload - 4));
+    index += Le32(0);
+    const qsizetype header = 2 + 4 + 4;  // SOI, the segment's marker and length, "MPF\0"
+    const qsizetype pictureSize = jpeg.size() + 4 + index.size() + 32;
+    index += Le32(0x20030000) + Le32(quint32(pictureSize)) + Le32(0) + Le32(0);
+    index += Le32(0x00010001) + Le32(quint32(preview.size())) + Le32(quint32(pictureSize - header)) + Le32(0);
+    return WithSegment(jpeg, 0xE2, index) + preview;
+}
+
+QByteArray MpfPicture(const QByteArray& file, int index)
+{
+    const qsizetype mpf = file.indexOf(QByteArray("MPF\0II*\0", 8));  // the segment's payload
+    const qsizetype entry = mpf + MpEntriesInPayload + 16 * index;
+    if (mpf < 0 || entry + 16 > file.size())
+        return {};
+    const auto u32 = [&](qsizetype at) {
+        return quint32(uchar(file[at])) | quint32(uchar(file[at + 1])) << 8 | quint32(uchar(file[at + 2])) << 16
+            | quint32(uchar(file[at + 3])) << 24;
+    };
+    const qsizetype size = u32(entry + 4), offset = u32(entry + 8);
+    const qsizetype at = offset ? mpf + 4 + offset : 0;  // offsets count from the TIFF header
+    return at + size <= file.size() ? file.mid(at, size) : QByteArray();
+}

@@ -39,3 +39,31 @@ void WritePhoneHeif(const QString& path, const QImage& stored, int orientation, 
 // IMG_0002.xmp), a phone's HEIC with its motion clip (IMG_0003.HEIC + IMG_0003.MOV) and a clip
 // alone (MVI_0004.MP4). Answers the card's folder.
 QString WriteCard(const QString& dcim);
+
+// What phones and cameras put after a JPEG's picture; each takes Jpeg (a picture ending at its
+// end-of-image marker) and gives the whole file.
+// Samsung's trailer: its blocks (the capture's UTC time stamp, the clip) and the "SEFH"
+// directory that finds them counting back from itself, the file ending with "SEFT".
+QByteArray WithSamsungTrailer(const QByteArray& jpeg, qint64 utcMilliseconds, const QByteArray& clip);
+// A motion photo as Google's camera writes it: an XMP segment saying where its items lie, the
+// items appended after Padding bytes. The older form gives the first item's distance from the
+// file's end (GCamera:MicroVideoOffset, plus OffsetError); the newer one a container directory
+// (the primary picture, with Length when not 0, then each item's mime, semantic and length).
+enum class MotionPhotoForm { MicroVideoOffset, ContainerDirectory };
+struct AppendedItem {
+    QByteArray mime, semantic, bytes;
+};
+struct MotionPhoto {
+    MotionPhotoForm form = MotionPhotoForm::ContainerDirectory;
+    QList<AppendedItem> items;
+    qint64 padding = 0;
+    qint64 offsetError = 0;
+    qint64 primaryLength = 0;
+};
+QByteArray WithMotionPhoto(const QByteArray& jpeg, const MotionPhoto& photo);
+// A camera's multi-picture file: an APP2 "MPF" index of the picture and Preview, a JPEG
+// appended after it.
+QByteArray WithMpfPreview(const QByteArray& jpeg, const QByteArray& preview);
+// The picture that the index of such a file (or one it was turned into) gives at Index, read
+// from its entry's size and offset; empty when they lie outside the file.
+QByteArray MpfPicture(const QByteArray& file, int index);

@@ -404,3 +404,72 @@ void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount,
     GifFreeMapObject(map);
     ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
 }
+
+QByteArray MakeTiff(const QList<TiffFixturePage>& pages, bool bigEndian)
+{
+    const TiffWriter w(bigEndian);
+    QByteArray file = w.Header(0);
+    qsizetype link = 4;  // where the previous directory's link to the next one lies
+    const auto putLink = [&](qsizetype at, quint32 value) { file.replace(at, 4, w.U32(value)); };
+    const auto align = [&] {
+        if (file.size() % 2)
+            file += '\0';
+    };
+    for (const TiffFixturePage& page : pages) {
+        const QImage rgb = page.image.convertToFormat(QImage::Format_RGB888);
+        const quint32 stripAt = quint32(file.size());
+        for (int y = 0; y < rgb.height(); ++y)
+            file.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        const quint32 stripSize = quint32(file.size()) - stripAt;
+        align();
+
+        const auto fields = [&](const QList<TiffFixtureTag>& tags) {
+            QList<Field> result;
+            for (const TiffFixtureTag& t : tags)
+                result.append({t.tag, t.type, quint32(t.bytes.size() / (t.type == 3 ? 2 : t.type == 4 ? 4 : 1)), t.bytes});
+            return result;
+        };
+        QList<Field> main = fields(page.tags);
+        if (!page.exifTags.isEmpty()) {
+            QList<Field> exif = fields(page.exifTags);
+            exif += {w.Short(0xA002, {quint16(rgb.width())}), w.Short(0xA003, {quint16(rgb.height())})};
+            const quint32 exifAt = quint32(file.size());
+            file += w.Directory(exif, exifAt, 0);
+            align();
+            main.append(w.Long(0x8769, exifAt));
+        }
+        main += {w.Short(0x0100, {quint16(rgb.width())}), w.Short(0x0101, {quint16(rgb.height())}),
+                 w.Short(0x0102, {8, 8, 8}), w.Short(0x0103, {1}), w.Short(0x0106, {2}), w.Long(0x0111, stripAt),
+                 w.Short(0x0115, {3}), w.Short(0x0116, {quint16(rgb.height())}), w.Long(0x0117, stripSize),
+                 w.Short(0x011C, {1})};
+        if (page.orientation)
+            main.append(w.Short(0x0112, {quint16(page.orientation)}));
+        const quint32 at = quint32(file.size());
+        putLink(link, at);
+        file += w.Directory(main, at, 0);
+        link = at + 2 + 12 * main.size();
+        align();
+    }
+    return file;
+}
+
+QByteArray PhotoshopResources(const QList<QPair<quint16, QByteArray>>& blocks, bool padLast)
+{
+    const TiffWriter big(true);  // resources are big-endian whatever the file's order
+    QByteArray resources;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const auto& [id, data] = blocks[i];
+        resources += QByteArray("8BIM") + big.U16(id) + QByteArray(2, '\0') + big.U32(quint32(data.size())) + data;
+        if (data.size() % 2 && (padLast || i + 1 < blocks.size()))
+            resources += '\0';
+    }
+    return resources;
+}
+
+QByteArray IptcDatasets(const QList<QPair<quint8, QByteArray>>& datasets)
+{
+    QByteArray iptc;
+    for (const auto& [number, text] : datasets)
+        iptc += QByteArray("\x1C\x02", 2) + char(number) + char(text.size() >> 8) + char(text.size() & 0xFF) + text;
+    return iptc;
+}

@@ -87,3 +87,25 @@ struct GifFrame {
 // Writes a GIF of Frames on a screen the size of the first, looping LoopCount times (0 = for
 // ever, -1 = no loop extension), interlaced when asked.
 void WriteGif(const QString& path, const QList<GifFrame>& frames, int loopCount, bool interlaced);
+
+// A TIFF laid out byte by byte as scanners and image editors write it: each page one
+// uncompressed 8-bit RGB strip followed by its directory (and its EXIF directory), pages
+// chained in order. Tags are given as the bytes they hold, so a test can place a block exactly
+// (an image resource block ending its tag, say).
+struct TiffFixtureTag {
+    quint16 tag;
+    quint16 type;  // 1 BYTE, 2 ASCII (bytes with their NUL), 3 SHORT, 4 LONG, 7 UNDEFINED
+    QByteArray bytes;
+};
+struct TiffFixturePage {
+    QImage image;
+    QList<TiffFixtureTag> tags;      // beside the layout tags and Orientation
+    QList<TiffFixtureTag> exifTags;  // an EXIF directory, with the pixel dimensions, when not empty
+    int orientation = 0;             // no Orientation tag when 0
+};
+QByteArray MakeTiff(const QList<TiffFixturePage>& pages, bool bigEndian = false);
+// Photoshop image resources ("8BIM" blocks, each with an empty name) as a TIFF's tag 0x8649
+// holds them; the last block's odd data goes without its pad byte unless PadLast.
+QByteArray PhotoshopResources(const QList<QPair<quint16, QByteArray>>& blocks, bool padLast = true);
+// IPTC datasets of record 2 (number, text), as the IPTC resource (0x0404) holds them.
+QByteArray IptcDatasets(const QList<QPair<quint8, QByteArray>>& datasets);

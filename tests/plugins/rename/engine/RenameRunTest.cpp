@@ -1,6 +1,7 @@
 // Runs of the plug-in over real folder trees, checked by content.
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
 
+#include "platform/errors/Errors.h"
 #include "platform/xml/Xml.h"
 
 #include <QDir>
@@ -152,6 +153,37 @@ TEST_F(RenameRunFixture, RotationGoesThroughTheHostsCopy)
             << row.action;
         EXPECT_EQ(Files(), row.expected) << row.action << " " << row.mask;
         EXPECT_FALSE(generatedItems.contains(QStringLiteral("Rotate=\"3\""))) << "the turn is done";
+    }
+}
+
+// A turn the host refuses leaves the photo to the run, which copies or moves it as it is and
+// logs the host's reason as a warning; the plan, asking the host first, foresees the same.
+TEST_F(RenameRunFixture, RefusedTurnTransfersThePhotoAsItIsAndSaysWhy)
+{
+    copyCallback = [](const QString&, const QString&, int) -> bool { throw ETurnRefused(QStringLiteral("pas tournée")); };
+    const struct {
+        const char* action;
+        QMap<QString, QByteArray> expected;
+    } rows[] = {
+        {"copy", {{"src/a.jpg", "A"}, {"dst/a.jpg", "A"}}},
+        {"move", {{"dst/a.jpg", "A"}}},
+    };
+    for (const auto& row : rows) {
+        QDir(Src).removeRecursively();
+        QDir(Dst).removeRecursively();
+        output.Clear();
+        const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
+        Choose(QString::fromLatin1(row.action), QStringLiteral("stop"), Dst);
+        const QString xml = ProjectXml({}, {Photo(a, QStringLiteral("Rotate=\"3\""))});
+        const TGenerationPlan plan = Plan(xml);
+        ASSERT_EQ(plan.Problems.size(), 1u) << row.action;
+        EXPECT_EQ(plan.Problems[0].Code, "cannot-turn");
+        EXPECT_EQ(plan.Problems[0].Text, "pas tournée");
+        EXPECT_FALSE(plan.WouldStop()) << row.action;
+        output.Clear();
+        EXPECT_TRUE(Run(xml)) << row.action;
+        EXPECT_EQ(Files(), row.expected) << row.action;
+        EXPECT_EQ(Lines(TSeverity::Warning), QStringList{"pas tournée"}) << row.action;
     }
 }
 

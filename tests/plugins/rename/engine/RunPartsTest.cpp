@@ -240,7 +240,8 @@ protected:
 };
 
 // A turn is written beside the target and takes its name whole; the source goes only then. A
-// host that writes nothing leaves the move to the mover, one that fails leaves no trace.
+// host that writes nothing leaves the move to the mover, one that fails leaves no trace, one
+// that refuses the turn leaves the move to the mover and its reason to the run.
 TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
 {
     const struct {
@@ -248,6 +249,7 @@ TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
         std::function<bool(const QString&, const QString&, int)> turn;
         const char* target;  // what the target holds afterwards ("" for no file)
         bool sourceStays, fails;
+        const char* refused = "";
     } rows[] = {
         {"Turned",
          [](const QString& s, const QString& d, int) {
@@ -258,6 +260,8 @@ TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
          "TURNED A", false, false},
         {"HostWritesNothing", [](const QString&, const QString&, int) { return false; }, "A", false, false},
         {"HostFails", [](const QString&, const QString&, int) -> bool { throw EMarrowbyError(QStringLiteral("Impossible de lire l'image")); }, "", true, true},
+        {"HostRefuses", [](const QString&, const QString&, int) -> bool { throw ETurnRefused(QStringLiteral("pas tournée")); },
+         "A", false, false, "pas tournée"},
     };
     for (const auto& row : rows) {
         QDir(TempPath(QStringLiteral("dst"))).removeRecursively();
@@ -266,12 +270,16 @@ TEST_F(FileMoverTest, ATurnIsWrittenBesideTheTargetAndTakesItsNameWhole)
         const TFileMover mover(TRenameAction::Move, row.turn, journal);
         ASSERT_TRUE(mover.Turns(3));
         EXPECT_FALSE(mover.Turns(0)) << "no rotation, nothing to turn";
-        QString leftBehind;
+        QString leftBehind, refused;
         bool turnFailed = false;
-        const QString error = mover.Perform(Move(), 3, {}, &leftBehind, &turnFailed);
+        const QString error = mover.Perform(Move(), 3, {}, &leftBehind, &turnFailed, &refused);
         EXPECT_EQ(!error.isEmpty(), row.fails) << row.name << " " << error.toStdString();
         EXPECT_EQ(turnFailed, row.fails) << row.name << ": the host's own failure is told apart";
-        EXPECT_EQ(mover.CheckTurn(Source(), 3), row.fails ? error : QString()) << row.name << ": the check answers as the turn";
+        EXPECT_EQ(refused, QString::fromUtf8(row.refused)) << row.name;
+        QString checkRefused;
+        EXPECT_EQ(mover.CheckTurn(Source(), 3, &checkRefused), row.fails ? error : QString())
+            << row.name << ": the check answers as the turn";
+        EXPECT_EQ(checkRefused, refused) << row.name;
         EXPECT_EQ(ReadTestFile(Move().Target), QByteArray(row.target)) << row.name;
         EXPECT_EQ(QFileInfo::exists(Source()), row.sourceStays) << row.name;
         EXPECT_EQ(Entries(QStringLiteral("dst")), QString(row.target).isEmpty() ? QStringList() : QStringList{"b.jpg"})
