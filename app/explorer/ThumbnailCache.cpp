@@ -1,14 +1,12 @@
 #include "app/explorer/ThumbnailCache.h"
-#include "platform/picture/PictureFormats.h"
+#include "platform/pixels/ScaledPicture.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
-#include <QTransform>
 #include <QUrl>
 
 #include <cstdio>
@@ -33,15 +31,6 @@ bool MakePrivateFolder(const QString& folder)
         return true;
     QDir().mkpath(QFileInfo(folder).absolutePath());
     return QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || dir.exists();
-}
-
-QImage Upright(QImage image, QImageIOHandler::Transformations turn)
-{
-    if (turn & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
-        image = image.mirrored(turn & QImageIOHandler::TransformationMirror, turn & QImageIOHandler::TransformationFlip);
-    if (turn & QImageIOHandler::TransformationRotate90)
-        image = image.transformed(QTransform().rotate(90));
-    return image;
 }
 
 } // namespace
@@ -96,20 +85,10 @@ QImage TThumbnailCache::Thumbnail(const QString& path, TThumbnailSize size) cons
 
 QImage TThumbnailCache::Decode(const QString& path, int side, QSize* originalSize)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);  // the scaled size below is in the file's own orientation
-    const QSize size = reader.size();
-    if (!size.isValid() || !IsWithinPictureLimits(size))
-        return {};
+    TScaledPicture picture = ReadScaledPicture(path, QSize(side, side));
     if (originalSize)
-        *originalSize = size;
-    if (size.width() > side || size.height() > side)
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    const QImageIOHandler::Transformations turn = reader.transformation();
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    return Upright(std::move(image), turn);
+        *originalSize = picture.FullSize;
+    return std::move(picture.Image);
 }
 
 QImage TThumbnailCache::ReadCurrentEntry(const QString& entry, const QByteArray& uri, qint64 mtime, qint64 size) const

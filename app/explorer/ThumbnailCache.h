@@ -29,13 +29,14 @@ public:
     // Where the entry of Path at Size lives (it may not exist).
     QString EntryPath(const QString& path, TThumbnailSize size) const;
 
-    // The thumbnail of the picture at Path: the cached entry when it is current, else one
-    // decoded from the picture at thumbnail size and stored. A null image when the file is
-    // missing, no picture Qt reads, or beyond the picture limits.
+    // The thumbnail of the file at Path: the cached entry when it is current, else one made at
+    // thumbnail size (any kind of the media table: a picture, a HEIF, a raw file's preview, a
+    // clip's frame) and stored. A null image when the file is missing, gives no picture, or is
+    // beyond the picture limits.
     QImage Thumbnail(const QString& path, TThumbnailSize size) const;
 
-    // The picture at Path decoded to fit Side x Side (never enlarged), turned upright by its
-    // EXIF orientation; null when it cannot be read.
+    // The file's picture made to fit Side x Side (never enlarged), turned as the file asks to
+    // be shown; null when it gives none. OriginalSize receives the largest picture it gives.
     static QImage Decode(const QString& path, int side, QSize* originalSize = nullptr);
 
 private:

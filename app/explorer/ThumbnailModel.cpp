@@ -1,5 +1,7 @@
 #include "app/explorer/ThumbnailModel.h"
 #include "app/tools/PhotoFacts.h"
+#include "platform/pixels/KindPicture.h"
+#include "platform/pixels/ScaledPicture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,6 +40,7 @@ void TThumbnailModel::SetThumbnailSide(int side)
         return;
     const bool otherFolder = ThumbnailSizeFor(side) != ThumbnailSizeFor(m_side);
     m_side = side;
+    m_kindIcons.clear();
     if (otherFolder || side == 0)
         m_thumbnails.clear();
     emit ThumbnailsInvalidated();
@@ -48,9 +51,9 @@ void TThumbnailModel::SetThumbnailSide(int side)
 QVariant TThumbnailModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::DecorationRole && index.column() == 0 && m_side > 0) {
-        if (const TEntry* entry = m_thumbnails.object(m_files->filePath(mapToSource(index)));
-            entry && !entry->Pixmap.isNull())
-            return QIcon(entry->Pixmap);
+        const QString path = m_files->filePath(mapToSource(index));
+        if (const TEntry* entry = m_thumbnails.object(path))
+            return entry->Pixmap.isNull() ? KindIconOf(path) : QIcon(entry->Pixmap);
     }
     QVariant value = QIdentityProxyModel::data(index, role);
     if (role == Qt::DecorationRole && index.column() == 0 && value.value<QIcon>().isNull()) {
@@ -70,6 +73,23 @@ QPixmap TThumbnailModel::Thumbnail(const QString& path) const
 bool TThumbnailModel::WantsThumbnail(const QModelIndex& source) const
 {
     return !m_files->isDir(source) && IsImageFile(m_files->fileName(source));
+}
+
+QIcon TThumbnailModel::KindIconOf(const QString& path) const
+{
+    const std::optional<TMediaKind> kind = PictureKindOf(path);
+    if (!kind)
+        return {};
+    // Drawn once per kind, side and palette (a theme switch brings other colours).
+    const QPalette palette = QApplication::palette();
+    if (palette.cacheKey() != m_kindIconsPalette) {
+        m_kindIcons.clear();
+        m_kindIconsPalette = palette.cacheKey();
+    }
+    QIcon& icon = m_kindIcons[int(*kind)];
+    if (icon.isNull())
+        icon = QIcon(QPixmap::fromImage(KindPicture(*kind, m_side, palette)));
+    return icon;
 }
 
 void TThumbnailModel::RequestRows(int first, int last, const QModelIndex& parent)

@@ -1,11 +1,15 @@
 #pragma once
-// The file list's model: the file-system model with thumbnails as the pictures' decoration.
+// The file list's model: the file-system model with thumbnails as the decoration of the files
+// of every kind of the media table (photos, raw files, clips); a file that gives none shows
+// its kind's icon.
 // Thumbnails are kept in memory for the folders browsed (a bounded cache) and asked of the
 // thumbnailer only for the rows a view shows (TThumbnailRequester).
 
 #include "app/explorer/Thumbnailer.h"
 
 #include <QCache>
+#include <QHash>
+#include <QIcon>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QPixmap>
@@ -47,6 +51,8 @@ private:
     void Ready(const QString& path, TThumbnailSize size, const QImage& image);
     void SourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     bool WantsThumbnail(const QModelIndex& source) const;
+    // What stands for a file whose thumbnail cannot be made: its kind's picture, never a blank.
+    QIcon KindIconOf(const QString& path) const;
 
     QFileSystemModel* m_files;
     TThumbnailer* m_thumbnailer;
@@ -56,6 +62,8 @@ private:
         qint64 MTime;    // the file's time it shows
     };
     QCache<QString, TEntry> m_thumbnails;
+    mutable QHash<int, QIcon> m_kindIcons;  // by TMediaKind, m_side pixels square
+    mutable qint64 m_kindIconsPalette = 0;
 };
 
 // The rows of View's root whose items lie in its viewport. Items are laid out in row order

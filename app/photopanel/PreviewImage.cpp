@@ -1,4 +1,5 @@
 #include "app/photopanel/PreviewImage.h"
+#include "platform/pixels/ScaledPicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,7 +69,7 @@ void TPreviewImage::resizeEvent(QResizeEvent* event)
     // Grown beyond a picture that was decoded smaller than its file: decode it again, larger.
     if (m_path.isEmpty() || m_image.isNull() || !m_fullSize.isValid())
         return;
-    if (PreviewSize(m_fullSize, Bounds()).width() > m_image.width())
+    if (FitWithin(m_fullSize, Bounds()).width() > m_image.width())
         m_loader.Request(m_path, m_rotation, Bounds());
 }
 

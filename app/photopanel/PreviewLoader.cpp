@@ -1,67 +1,31 @@
 #include "app/photopanel/PreviewLoader.h"
 
 #include "app/tools/RotateImage.h"
-#include "platform/exif/ExifBlock.h"
-#include "platform/picture/Picture.h"
+#include "platform/media/MediaKinds.h"
+#include "platform/picture/PictureFormats.h"
 #include "platform/picture/PictureTurn.h"
+#include "platform/pixels/ScaledPicture.h"
 #include "pluginapi/PhotoNode.h"
-
-#include <QBuffer>
-#include <QImageReader>
-
-QSize PreviewSize(QSize size, QSize bounds)
-{
-    if (!bounds.isValid() || bounds.isEmpty() || (size.width() <= bounds.width() && size.height() <= bounds.height()))
-        return size;
-    return size.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-}
-
-namespace {
-
-// The turn RotatePicture gives the picture for Code: code 1 follows a JPEG's EXIF orientation
-// (other formats have none to follow).
-PictureTurn TurnFor(const Picture& picture, quint8 code)
-{
-    if (code != RotateAuto || picture.Kind() != PictureKind::Jpeg)
-        return TurnOfCode(code);
-    const ExifBlock exif = ReadJpegExif(picture.Encoded());
-    return exif.HasExif() ? TurnOfCode(CodeOfOrientation(exif.Orientation())) : PictureTurn::None;
-}
-
-} // namespace
 
 QImage LoadPreviewPicture(const QString& path, quint8 rotation, QSize bounds, QSize* fullSize)
 {
-    try {
-        std::optional<Picture> picture = Picture::Load(path);  // refuses what exceeds the limits
-        if (!picture)
-            return {};
-        // The small picture is turned after decoding: the same pixels as turning the file
-        // first, without the cost of a lossless turn of the whole JPEG.
-        const PictureTurn turn = TurnFor(*picture, rotation);
-        const bool swapped = IsQuarterTurn(turn);
-        QByteArray encoded = picture->Encoded();
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, picture->Format());
-        reader.setAutoTransform(false);  // the rotation code alone decides the turn
-        QSize size = reader.size();
-        if (size.isValid())
-            reader.setScaledSize(PreviewSize(size, swapped ? bounds.transposed() : bounds));
-        QImage image = reader.read();
-        if (image.isNull())
-            return {};
-        if (!size.isValid()) {  // a format whose header tells no size: brought down after decoding
-            size = image.size();
-            image = image.scaled(PreviewSize(size, swapped ? bounds.transposed() : bounds), Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
-        }
-        if (fullSize)
-            *fullSize = swapped ? size.transposed() : size;
-        return TurnImage(image, turn);
-    } catch (...) {
-        return {};  // an unreadable picture is no error of the preview
-    }
+    // HEIF, raw files and clips are never turned by the rotation commands: shown as their file
+    // says, whatever code they carry.
+    const TMediaFormat* format = MediaFormatOf(path);
+    const bool turnedByCode = !format || format->Pixels == TPixelSource::Qt;
+    // Code 1 follows a JPEG's EXIF orientation, as the reader turns it; other formats have none
+    // to follow. The small picture is turned after decoding: the same pixels as turning the
+    // file first, without the cost of a lossless turn of the whole JPEG.
+    const bool asShown = !turnedByCode || (rotation == RotateAuto && IsJpegFormat(PictureFormatOf(path)));
+    const PictureTurn turn = asShown ? PictureTurn::None : TurnOfCode(rotation);
+    const bool swapped = IsQuarterTurn(turn);
+    const TScaledPicture picture = ReadScaledPicture(path, swapped ? bounds.transposed() : bounds,
+                                                     asShown ? TPictureOrientation::AsShown : TPictureOrientation::AsStored);
+    if (picture.Image.isNull())
+        return {};
+    if (fullSize)
+        *fullSize = swapped ? picture.FullSize.transposed() : picture.FullSize;
+    return TurnImage(picture.Image, turn);
 }
 
 TPreviewLoader::TPreviewLoader(QObject* parent) : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
-// Pictures for the preview, decoded at the size they are shown: a JPEG is scaled by its
-// decoder while decoding, so a camera picture costs a fraction of its full decode. Requests
-// run on a worker thread; only the latest one's picture is delivered.
+// Pictures for the preview, made at the size they are shown for every kind of the media table
+// (a JPEG is scaled by its decoder while decoding, a raw file shows its fitting preview, a
+// clip one frame). Requests run on a worker thread; only the latest one's picture is delivered.
 
 #include <QImage>
 #include <QObject>
@@ -9,13 +9,10 @@
 #include <QString>
 #include <QThreadPool>
 
-// Size within Bounds with the proportions kept, never larger than Size itself.
-QSize PreviewSize(QSize size, QSize bounds);
-
-// The picture at Path turned in memory as RotatePicture turns it for the rotation code, no
-// larger than Bounds with its proportions kept (never enlarged). Its full size, turned, goes
-// to FullSize when given. A null image when the file is missing, cannot be
-// read or exceeds the picture limits.
+// The picture at Path turned in memory as RotatePicture turns it for the rotation code (kinds
+// the commands never turn: as their file says), no larger than Bounds with its proportions
+// kept (never enlarged). Its full size, turned, goes to FullSize when given. A null image when
+// the file is missing, gives no picture or exceeds the picture limits.
 QImage LoadPreviewPicture(const QString& path, quint8 rotation, QSize bounds, QSize* fullSize = nullptr);
 
 class TPreviewLoader : public QObject {

@@ -16,16 +16,6 @@ bool IsReadableFormat(const QByteArray& format)
     return formats.contains(format);
 }
 
-// The reader opens a picture of its given format only. A format Qt has no reader for would
-// make it guess from the content (and read every file of an unknown kind): refused first.
-bool CanRead(QImageReader& reader, const QByteArray& format)
-{
-    if (!IsReadableFormat(format))
-        return false;
-    reader.setDecideFormatFromContent(false);
-    return reader.canRead() && reader.format() == format;
-}
-
 // A BMP whose rows are stored from the top says so by a negative height, which Qt's reader
 // passes on as the size.
 QSize HeaderSize(const QImageReader& reader)
@@ -44,6 +34,16 @@ PictureKind KindOf(const QByteArray& format)
 }
 
 }  // namespace
+
+// A format Qt has no reader for would make the reader guess from the content (and read every
+// file of an unknown kind): refused first.
+bool CanRead(QImageReader& reader, const QByteArray& format)
+{
+    if (!IsReadableFormat(format))
+        return false;
+    reader.setDecideFormatFromContent(false);
+    return reader.canRead() && reader.format() == format;
+}
 
 Picture::Picture(QString path, PictureKind kind, QByteArray format, QByteArray encoded)
     : m_path(std::move(path)), m_kind(kind), m_format(std::move(format)), m_encoded(std::move(encoded))

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class QImageReader;
+
 // Qt's format name for the path's extension, from the table of media kinds ("jpeg" for
 // .jpg/.jpeg/.jpe/.jfif, "tiff" for .tif/.tiff, "bmp" for .dib/.rle ...), the lower-case
 // extension itself for the rest.
@@ -23,6 +25,9 @@ bool CanWriteFormat(const QByteArray& format);
 constexpr int MaxPictureSide = 30000;
 constexpr qint64 MaxPicturePixels = 200'000'000;
 bool IsWithinPictureLimits(QSize size);
+
+// True when Reader opens its picture as Format and as nothing else (the reader is set so).
+bool CanRead(QImageReader& reader, const QByteArray& format);
 
 // Width and height from the picture's header alone; an invalid size when it does not open.
 QSize ReadPictureSize(const QString& path);

@@ -5,11 +5,14 @@
 #include "app/explorer/ExplorerPanes.h"
 #include "app/explorer/ThumbnailModel.h"
 #include "app/i18n/MainMessages.h"
+#include "platform/pixels/KindPicture.h"
 #include "tests/app/explorer/ExplorerTestSupport.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/ui/palette/Themes.h"
 #include "ui/palette/PaletteTints.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -278,6 +281,31 @@ TEST_F(ExplorerPanesTest, ThumbnailsReachTheListAndTheDiskCache)
     EXPECT_FALSE(listIcon.availableSizes().contains(QSize(40, 30)));  // not the picture's thumbnail
     panes->SetView(TExplorerView::Details);
     EXPECT_TRUE(panes->LstFichierDetails->isVisible());
+}
+
+// A clip gets its frame; files of each kind that give no picture show their kind's icon.
+TEST_F(ExplorerPanesTest, FilesGivingNoThumbnailShowTheirKindsIcon)
+{
+    WriteVideo(root + "/devices/clip.mp4", QDateTime());
+    const struct {
+        const char* file;
+        TMediaKind kind;
+    } broken[] = {{"broken.jpg", TMediaKind::Picture}, {"broken.heic", TMediaKind::Picture},
+                  {"broken.dng", TMediaKind::Raw},     {"broken.mov", TMediaKind::Video}};
+    for (const auto& row : broken)
+        WriteTestFile(root + "/devices/" + row.file, "not what it claims");
+    Show(root + "/devices", 5);
+    TThumbnailModel* model = panes->FileModel();
+    const QString clip = root + "/devices/clip.mp4";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->Thumbnail(clip).isNull(); }, Patience));
+    const int side = model->ThumbnailSide();
+    const auto shown = [&](const QString& path) {
+        return model->data(Item(path), Qt::DecorationRole).value<QIcon>().pixmap(side, side).toImage();
+    };
+    for (const auto& row : broken) {
+        const QImage icon = KindPicture(row.kind, side, QApplication::palette()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(root + "/devices/" + row.file) == icon; }, Patience)) << row.file;
+    }
 }
 
 // Many small files in a short list: only the rows on screen are asked for.

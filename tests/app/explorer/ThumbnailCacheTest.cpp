@@ -4,7 +4,7 @@
 #include "app/explorer/ThumbnailCache.h"
 #include "app/explorer/Thumbnailer.h"
 #include "tests/app/explorer/ExplorerTestSupport.h"
-#include "tests/platform/exif/PhotoFixtures.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -127,11 +127,55 @@ TEST_F(ThumbnailCacheTest, WhatIsNeverCached)
 
 TEST_F(ThumbnailCacheTest, ThumbnailsStandUpright)
 {
-    const QString path = TempPath("turned.jpg");
+    // The sideways picture of a phone held upright (Orientation 6), as a JPEG and as a raw file.
     PhotoMetadata metadata;
     metadata.exif = {{"Exif.Image.Orientation", "6"}};
-    WritePhoto(path, MakeJpeg(QuadrantImage(200, 100)), metadata);
-    EXPECT_EQ(TThumbnailCache().Thumbnail(path, TThumbnailSize::Normal).size(), QSize(64, 128));
+    const QString jpeg = TempPath("turned.jpg"), raw = TempPath("turned.dng");
+    WritePhoto(jpeg, MakeJpeg(QuadrantImage(200, 100)), metadata);
+    WriteDng(raw, metadata, {200, 100});
+    for (const QString& path : {jpeg, raw}) {
+        const QImage thumbnail = TThumbnailCache().Thumbnail(path, TThumbnailSize::Normal);
+        EXPECT_EQ(thumbnail.size(), QSize(64, 128)) << qPrintable(path);
+        EXPECT_EQ(QImage(EntryOf(path, "normal")).text("Thumb::Image::Width"), "100") << qPrintable(path);
+    }
+}
+
+// Phones' and cameras' files other than JPEGs: a HEIC, an AVIF, a raw file through its
+// preview, clips through a frame; made once, then read back from the cache.
+TEST_F(ThumbnailCacheTest, EveryKindIsMadeOnceAndReadBack)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } rows[] = {{"heic", "IMG_0001.HEIC"}, {"avif", "photo.avif"}, {"dng", "IMG_0002.DNG"},
+                {"mp4", "clip.mp4"},       {"mov", "IMG_0003.MOV"}};
+    const TThumbnailCache cache;
+    for (const auto& row : rows) {
+        const QString path = TempPath(row.file);
+        if (QByteArray(row.name) == "dng")
+            WriteDng(path, {}, {300, 200});
+        else if (QByteArray(row.name).startsWith("m"))
+            WriteVideo(path, QDateTime(), {300, 200});
+        else
+            WriteHeif(path, {}, {300, 200});
+        const QImage made = cache.Thumbnail(path, TThumbnailSize::Normal);
+        EXPECT_EQ(made.size(), QSize(128, 85)) << row.name;
+        const QImage stored(EntryOf(path, "normal"));
+        ASSERT_FALSE(stored.isNull()) << row.name;
+        EXPECT_EQ(stored.text("Thumb::Image::Width"), "300") << row.name;
+
+        // The same time and length, other bytes: the entry answers, the file is not read.
+        const QDateTime time = QFileInfo(path).lastModified();
+        WriteTestFile(path, QByteArray(QFileInfo(path).size(), 'x'));
+        SetMTime(path, time);
+        EXPECT_EQ(cache.Thumbnail(path, TThumbnailSize::Normal), stored) << row.name;
+
+        // Those bytes with a new time are a broken file: no thumbnail, and the entry is not renewed.
+        SetMTime(path, time.addSecs(-60));
+        EXPECT_TRUE(cache.Thumbnail(path, TThumbnailSize::Normal).isNull()) << row.name;
+        EXPECT_EQ(QImage(EntryOf(path, "normal")).text("Thumb::MTime").toLongLong(), time.toSecsSinceEpoch())
+            << row.name;
+    }
 }
 
 TEST_F(ThumbnailCacheTest, ThumbnailerAnswersOnTheUiThread)

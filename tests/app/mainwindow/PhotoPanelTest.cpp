@@ -5,7 +5,7 @@
 #include "platform/values/ValuesList.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "tests/app/mainwindow/RecordingPlugin.h"
-#include "tests/platform/exif/PhotoFixtures.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -212,6 +212,27 @@ TEST_F(PhotoPanelTest, PreviewShowsTurnedPicturesAndEmptiesForWhatIsNoPicture)
     WriteTestFile(notes->Data.FileName, "text");
     Select({notes});
     QTRY_VERIFY_WITH_TIMEOUT(Preview()->Image().isNull(), 30000);
+}
+
+TEST_F(PhotoPanelTest, PreviewShowsPhonesAndCamerasFiles)
+{
+    const QString heic = TempPath(QStringLiteral("IMG_0001.HEIC")), clip = TempPath(QStringLiteral("IMG_0002.MOV"));
+    WriteHeif(heic, {}, {96, 48});
+    WriteVideo(clip, QDateTime(), {96, 48});
+    for (const QString& path : {heic, clip}) {
+        TPhotoNode* node = AddPhoto(QStringLiteral("stand-in.jpg"), QStringLiteral("TypeFormula=D"));
+        node->Data.FileName = path;
+        Select({node});
+        // Until it loads the preview may still show the one before (4:3 or none).
+        const auto shown = [&] {
+            const QImage& image = Preview()->Image();
+            return !image.isNull() && image.width() == 2 * image.height();
+        };
+        // QTRY_VERIFY's failure would only end the test, unseen by gtest.
+        EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << qPrintable(path);
+        Select({AddPhoto(QStringLiteral("between.jpg"), QStringLiteral("TypeFormula=D"))});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(); }, 30000)) << qPrintable(path);
+    }
 }
 
 TEST_F(PhotoPanelTest, DefaultEntryShowsTheEnclosingFoldersMaskAndNoneKeepsTheName)

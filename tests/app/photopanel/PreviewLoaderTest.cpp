@@ -3,7 +3,7 @@
 
 #include "app/photopanel/PreviewLoader.h"
 #include "pluginapi/PhotoNode.h"
-#include "tests/platform/exif/PhotoFixtures.h"
+#include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImageReader>
@@ -102,6 +102,40 @@ TEST_F(PreviewLoaderTest, SmallPicturesAreNotEnlargedAndBadOnesGiveNothing)
     const QString huge = TempPath(QStringLiteral("huge.jpg"));
     WriteTestFile(huge, JpegClaimingSize(40000, 40000));
     EXPECT_TRUE(LoadPreviewPicture(huge, 0, QSize(300, 300)).isNull());
+}
+
+// Phones' and cameras' files are previewed as their file says: their rotation commands are
+// disabled, and a code they carry anyway turns nothing.
+TEST_F(PreviewLoaderTest, ShowsEveryKindAsItsFileSays)
+{
+    PhotoMetadata upright;
+    upright.exif = {{"Exif.Image.Orientation", "6"}};
+    const struct {
+        const char* file;
+        std::array<QRgb, 4> corners;  // none checked for a clip's test pattern
+        QSize size;
+    } rows[] = {{"IMG_0001.HEIC", {Red, Green, Blue, White}, {100, 50}},
+                {"photo.avif", {Red, Green, Blue, White}, {100, 50}},
+                {"IMG_0002.DNG", {White, Red, Green, Blue}, {50, 100}},
+                {"clip.mp4", {}, {100, 50}},
+                {"IMG_0003.MOV", {}, {100, 50}}};
+    for (const auto& row : rows) {
+        const QString path = TempPath(QLatin1String(row.file));
+        if (path.endsWith(QLatin1String(".DNG")))
+            WriteDng(path, upright, {200, 100});
+        else if (path.endsWith(QLatin1String(".mp4")) || path.endsWith(QLatin1String(".MOV")))
+            WriteVideo(path, QDateTime(), {200, 100});
+        else
+            WriteHeif(path, {}, {200, 100});
+        for (const quint8 code : {quint8(RotateNone), quint8(RotateAuto), quint8(RotateRight)}) {
+            QSize full;
+            const QImage preview = LoadPreviewPicture(path, code, QSize(100, 100), &full);
+            EXPECT_EQ(preview.size(), row.size) << row.file << " " << int(code);
+            EXPECT_EQ(full, row.size * 2) << row.file << " " << int(code);
+            if (row.corners[0] != 0 && !preview.isNull())
+                EXPECT_EQ(Corners(preview), row.corners) << row.file << " " << int(code);
+        }
+    }
 }
 
 TEST_F(PreviewLoaderTest, OnlyTheLatestRequestIsDelivered)

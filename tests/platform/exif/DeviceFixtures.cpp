@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
+#include <memory>
 
 namespace {
 
@@ -23,6 +26,33 @@ void Run(const QString& program, const QStringList& arguments)
 }
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+struct THeifFree {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
+    void operator()(heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(heif_encoding_options* options) const { heif_encoding_options_free(options); }
+};
+template <class T>
+using THeif = std::unique_ptr<T, THeifFree>;
+
+void Check(heif_error error) { ASSERT_EQ(error.code, heif_error_Ok) << error.message; }
+
+// Source's pixels as libheif's interleaved RGB picture.
+THeif<heif_image> HeifImageOf(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    heif_image* made = nullptr;
+    heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &made);
+    THeif<heif_image> result(made);
+    heif_image_add_plane(made, heif_channel_interleaved, image.width(), image.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(made, heif_channel_interleaved, &stride);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, image.constScanLine(y), size_t(image.width()) * 3);
+    return result;
+}
 
 } // namespace
 
@@ -47,15 +77,18 @@ void WriteHeifOf(const QString& jpegPath, const QString& path)
 void WriteDng(const QString& path, const PhotoMetadata& metadata, QSize size, QSize rawSize)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Qt writes the TIFF (one RGB strip); Exiv2 makes it a DNG whose first image is a preview.
-    ASSERT_TRUE(QuadrantImage(size.width(), size.height()).convertToFormat(QImage::Format_RGB888).save(path, "TIFF"))
+    // The preview is written byte by byte: Exiv2 keeps a TIFF's image tags as it finds them and
+    // would not add its NewSubfileType. Exiv2 then makes it a DNG.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(MakeReducedTiff(QuadrantImage(size.width(), size.height())))
+                && file.flush())
         << path.toStdString();
+    file.close();
     auto image = Exiv2::ImageFactory::open(LocalPath(path));
     image->readMetadata();
     Exiv2::ExifData exif = image->exifData();
     exif["Exif.Image.DNGVersion"] = "1 4 0 0";
     exif["Exif.Image.DNGBackwardVersion"] = "1 1 0 0";
-    exif["Exif.Image.NewSubfileType"] = uint32_t(1);  // a reduced-resolution image: the preview
     exif["Exif.Image.UniqueCameraModel"] = "Test Camera";
     if (rawSize.isValid()) {
         exif["Exif.SubImage1.NewSubfileType"] = uint32_t(0);
@@ -125,6 +158,52 @@ void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size, do
                   << QStringLiteral("creation_time=") + createdUtc.toUTC().toString(Qt::ISODateWithMs);
     arguments << path;
     Run(QStringLiteral("ffmpeg"), arguments);
+}
+
+void WriteTurnedVideo(const QString& path, QSize size, int rotation)
+{
+    QTemporaryDir work;
+    const QString picture = work.filePath(QStringLiteral("quadrants.png"));
+    const QString plain = work.filePath(QStringLiteral("plain.") + QFileInfo(path).suffix());
+    ASSERT_TRUE(QuadrantImage(size.width(), size.height()).save(picture, "PNG"));
+    const QString quiet = QStringLiteral("-loglevel");
+    Run(QStringLiteral("ffmpeg"), {quiet, QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-loop"),
+                                   QStringLiteral("1"), QStringLiteral("-framerate"), QStringLiteral("10"),
+                                   QStringLiteral("-i"), picture, QStringLiteral("-t"), QStringLiteral("1"),
+                                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), plain});
+    // The stream is kept as it is; the muxer writes the rotation as the display matrix.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Run(QStringLiteral("ffmpeg"), {quiet, QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), plain,
+                                   QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
+                                   QStringLiteral("rotate=%1").arg(rotation), path});
+}
+
+void WritePhoneHeif(const QString& path, const QImage& stored, int orientation, const QImage& thumbnail,
+                    int thumbnailSide)
+{
+    heif_init(nullptr);
+    const THeif<heif_context> context(heif_context_alloc());
+    heif_encoder* found = nullptr;
+    Check(heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &found));
+    const THeif<heif_encoder> encoder(found);
+    Check(heif_encoder_set_lossy_quality(encoder.get(), 90));
+    const THeif<heif_encoding_options> options(heif_encoding_options_alloc());
+    options->image_orientation = heif_orientation(orientation);
+    heif_image_handle* primary = nullptr;
+    Check(heif_context_encode_image(context.get(), HeifImageOf(stored).get(), encoder.get(), options.get(), &primary));
+    const THeif<heif_image_handle> primaryHandle(primary);
+    heif_image_handle* small = nullptr;
+    Check(heif_context_encode_thumbnail(context.get(), HeifImageOf(thumbnail).get(), primary, encoder.get(),
+                                        options.get(), thumbnailSide, &small));
+    const THeif<heif_image_handle> thumbnailHandle(small);
+    CameraExifOptions exif;
+    exif.orientation = orientation;
+    exif.width = stored.width();
+    exif.height = stored.height();
+    const QByteArray tiff = MakeCameraExif(exif).tiff;
+    Check(heif_context_add_exif_metadata(context.get(), primary, tiff.constData(), int(tiff.size())));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Check(heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()));
 }
 
 QString WriteCard(const QString& dcim)

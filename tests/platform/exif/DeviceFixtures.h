@@ -8,6 +8,7 @@
 #include "tests/platform/exif/PhotoFixtures.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -25,6 +26,16 @@ void WriteCr2(const QString& path, const PhotoMetadata& metadata = {}, QSize siz
 // A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
 // (none when invalid); the container (MP4, MOV, MKV ...) by the path's extension.
 void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
+// A clip of Size showing QuadrantImage's four quadrants as stored, whose display matrix asks
+// for a turn of Rotation degrees counter-clockwise, as ffprobe reports it (a phone held
+// upright records sideways and writes -90); MP4 or MOV by the path's extension.
+void WriteTurnedVideo(const QString& path, QSize size, int rotation);
+// A HEIC as a phone writes it through libheif's own encoder: Stored (the picture as the sensor
+// saw it) with the turn that shows it in its irot/imir boxes and the same Orientation (1 to 8)
+// in its EXIF, and Thumbnail stored as its thumbnail, fitted within ThumbnailSide (a phone's
+// is the picture made small; a test may store another to see which one is shown).
+void WritePhoneHeif(const QString& path, const QImage& stored, int orientation, const QImage& thumbnail,
+                    int thumbnailSide);
 
 // A memory card as a camera shooting RAW+JPEG and a phone leave it, in Dcim/100CANON: a pair
 // (IMG_0001.JPG + IMG_0001.CR2), a raw file alone (IMG_0002.CR2, with its sidecar

@@ -310,6 +310,24 @@ CameraExif MakeCameraExif(const CameraExifOptions& o)
     return result;
 }
 
+QByteArray MakeReducedTiff(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    QByteArray strip;
+    for (int y = 0; y < image.height(); ++y)
+        strip.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
+    const TiffWriter w(false);
+    const auto fields = [&](quint32 stripAt) {
+        return QList<Field>{w.Long(0x00FE, 1), w.Long(0x0100, quint32(image.width())),
+                            w.Long(0x0101, quint32(image.height())), w.Short(0x0102, {8, 8, 8}), w.Short(0x0103, {1}),
+                            w.Short(0x0106, {2}), w.Long(0x0111, stripAt), w.Short(0x0115, {3}),
+                            w.Long(0x0116, quint32(image.height())), w.Long(0x0117, quint32(strip.size())),
+                            w.Short(0x011C, {1})};
+    };
+    const quint32 stripAt = quint32(8 + TiffWriter::Size(fields(0)));
+    return w.Header(8) + w.Directory(fields(stripAt), 8, 0) + strip;
+}
+
 QByteArray WithCameraExif(const QByteArray& jpeg, const QByteArray& tiff)
 {
     const qsizetype length = 2 + 6 + tiff.size();

@@ -74,6 +74,9 @@ struct CameraExif {
     qsizetype thumbnailOffset = -1;
 };
 CameraExif MakeCameraExif(const CameraExifOptions& options);
+// A TIFF whose one image is Image as an uncompressed RGB strip marked a reduced-resolution
+// image (NewSubfileType 1), the way a DNG stores its preview first.
+QByteArray MakeReducedTiff(const QImage& image);
 // Jpeg with Tiff in an EXIF segment right after SOI, in place of its JFIF segment.
 QByteArray WithCameraExif(const QByteArray& jpeg, const QByteArray& tiff);
 

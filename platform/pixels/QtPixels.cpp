@@ -1,0 +1,67 @@
+#include "platform/pixels/PixelSources.h"
+
+#include "platform/picture/PictureFormats.h"
+
+#include <QImageReader>
+#include <QTransform>
+
+QImageIOHandler::Transformations TurnOfOrientation(int orientation)
+{
+    switch (orientation) {
+    case 2: return QImageIOHandler::TransformationMirror;
+    case 3: return QImageIOHandler::TransformationRotate180;
+    case 4: return QImageIOHandler::TransformationFlip;
+    case 5: return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6: return QImageIOHandler::TransformationRotate90;
+    case 7: return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8: return QImageIOHandler::TransformationRotate270;
+    default: return QImageIOHandler::TransformationNone;
+    }
+}
+
+QImage Turned(QImage image, QImageIOHandler::Transformations turn)
+{
+    if (turn & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
+        image = image.mirrored(turn & QImageIOHandler::TransformationMirror, turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+bool Fills(QSize size, QSize bounds)
+{
+    return !size.isEmpty() && (!bounds.isValid() || size.width() >= bounds.width() || size.height() >= bounds.height());
+}
+
+TScaledPicture DecodeScaled(QImageReader& reader, QSize bounds, QImageIOHandler::Transformations turn)
+{
+    reader.setAutoTransform(false);  // the turn is the caller's: the sizes below are as stored
+    const bool quarter = turn & QImageIOHandler::TransformationRotate90;
+    const QSize storedBounds = quarter ? bounds.transposed() : bounds;
+    QSize size = reader.size();
+    if (size.isValid() && !IsWithinPictureLimits(size))
+        return {};
+    if (size.isValid() && FitWithin(size, storedBounds) != size)
+        reader.setScaledSize(FitWithin(size, storedBounds));
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (!size.isValid()) {
+        // A format whose header tells no size is brought down once decoded (Qt's allocation
+        // limit guards that decode).
+        size = image.size();
+        image = image.scaled(FitWithin(size, storedBounds), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return {Turned(std::move(image), turn), quarter ? size.transposed() : size};
+}
+
+TScaledPicture ReadQtPicture(const QString& path, QSize bounds, TPictureOrientation orientation)
+{
+    const QByteArray format = PictureFormatOf(path);
+    QImageReader reader(path, format);
+    if (!CanRead(reader, format))
+        return {};
+    return DecodeScaled(reader, bounds,
+                        orientation == TPictureOrientation::AsShown ? reader.transformation()
+                                                                    : QImageIOHandler::TransformationNone);
+}
