@@ -186,8 +186,11 @@ int THeadlessRun::Undo()
     m_err << "information: " << undo.Loaded().Path << Qt::endl;
     const TUndoReport report = undo.Run(m_options.DryRun);
     const QStringList lines = undo.Lines(report);
+    // The refused lines come first, then the steps.
+    const qsizetype refused = qsizetype(report.Refused.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
-        m_out << (report.Steps[size_t(i)].LeftAlone() ? "warning" : "info") << '\t' << OneLine(lines[i]) << '\n';
+        m_out << (i < refused || report.Steps[size_t(i - refused)].LeftAlone() ? "warning" : "info") << '\t'
+              << OneLine(lines[i]) << '\n';
     m_out << "info\t" << undo.Summary(report) << Qt::endl;
     return report.Count(true) ? ExitRunFailed : ExitSuccess;
 }

@@ -32,7 +32,8 @@ bool TRunUndo::Load(const QString& named, QString* error)
 TUndoReport TRunUndo::Run(bool dryRun)
 {
     TUndoReport report = UndoJournal(m_journal, dryRun);
-    if (!dryRun)
+    // A refused journal was not taken back: it stays the one to look at.
+    if (!dryRun && report.Refused.empty())
         Journal::MarkUndone(m_journal.Path);
     return report;
 }
@@ -48,6 +49,8 @@ QString TRunUndo::Line(const TUndoStep& step) const
         return FormatMessage(m_messages.UndoMissing, {step.From});
     case TUndoOutcome::NotEmpty:
         return FormatMessage(m_messages.UndoNotEmpty, {step.From});
+    case TUndoOutcome::LastCopy:
+        return FormatMessage(m_messages.UndoLastCopy, {step.From, step.To});
     case TUndoOutcome::Failed:
         return FormatMessage(m_messages.UndoFailed, {step.From, step.Reason});
     case TUndoOutcome::Done:
@@ -74,13 +77,44 @@ QString TRunUndo::Line(const TUndoStep& step) const
     case TUndoAction::MakeFolder:
         text = FormatMessage(m_messages.UndoFolderMade, {step.From});
         break;
+    case TUndoAction::RemoveTemporary:
+        text = FormatMessage(m_messages.UndoTemporaryRemoved, {step.From});
+        break;
     }
     return step.Outcome == TUndoOutcome::WouldDo ? FormatMessage(m_messages.UndoWouldDo, {text}) : text;
+}
+
+QString TRunUndo::Refusal(const TJournalFault& fault) const
+{
+    QString why;
+    switch (fault.Fault) {
+    case TLineFault::Damaged:
+        why = m_messages.UndoLineDamaged;
+        break;
+    case TLineFault::Unreadable:
+        why = m_messages.UndoLineUnreadable;
+        break;
+    case TLineFault::OutOfPlace:
+        why = m_messages.UndoLineOutOfPlace;
+        break;
+    case TLineFault::Outside:
+        why = FormatMessage(m_messages.UndoLineOutside, {fault.Path});
+        break;
+    case TLineFault::Unplaced:
+        why = m_messages.UndoLineUnplaced;
+        break;
+    case TLineFault::Unfinished:
+        why = m_messages.UndoLineUnfinished;
+        break;
+    }
+    return FormatMessage(m_messages.UndoRefused, {m_journal.Path, QString::number(fault.Line), why});
 }
 
 QStringList TRunUndo::Lines(const TUndoReport& report) const
 {
     QStringList lines;
+    for (const TJournalFault& fault : report.Refused)
+        lines << Refusal(fault);
     for (const TUndoStep& step : report.Steps)
         lines << Line(step);
     return lines;

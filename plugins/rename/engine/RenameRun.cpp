@@ -4,9 +4,12 @@
 #include "plugins/rename/engine/Naming.h"
 #include "pluginbase/run/ItemWalk.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/RunLock.h"
 #include "platform/values/ValuesList.h"
 #include "platform/xml/Xml.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -57,6 +60,15 @@ bool TRenameRun::Start(const TXmlElement& items)
     m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
     m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
     const QString target = m_settings.TargetDir.trimmed();
+    // The folders the run may touch: its photos' folders, and its target folder.
+    QStringList sourceFolders;
+    for (const QString& photo : std::as_const(photos))
+        sourceFolders << RunPath::Folder(QFileInfo(photo).absoluteFilePath());
+    m_journal->SetRoots(RunPath::Roots(sourceFolders), m_settings.ToTarget() && !target.isEmpty()
+                                                           ? RunPath::Roots({QFileInfo(target).absoluteFilePath()})
+                                                           : QStringList());
+    if (!Planning() && m_env.Journal && !TakeLocks())
+        return false;
     if (m_settings.ToTarget() && target.isEmpty()) {
         m_report.Note(TProblem::NoTarget, TSeverity::Error, Text("ErrorDestinationDirectoryEmpty"), {}, true);
         if (!Planning())
@@ -275,6 +287,30 @@ bool TRenameRun::JournalFailed(const QString& reason)
     return false;
 }
 
+bool TRenameRun::TakeLocks()
+{
+    const TJournalHead& head = m_env.Journal->Head();
+    QStringList paths = head.TargetRoots.isEmpty() ? head.SourceRoots : head.TargetRoots;
+    if (!head.Project.isEmpty())
+        paths.prepend(head.Project);
+    m_locks = std::make_unique<TRunLocks>(m_env.Journal->Folder());
+    const TLockHolder me{head.Project, QCoreApplication::applicationPid(),
+                         QDateTime::currentDateTime().toString(Qt::ISODate)};
+    QString taken, reason;
+    TLockHolder holder;
+    if (!m_locks->Take(paths, me, &taken, &holder, &reason)) {
+        if (!reason.isEmpty())
+            return JournalFailed(taken + QStringLiteral(" : ") + reason);
+        m_report.Note(TProblem::None, TSeverity::Error,
+                      Text("ErrorRunLocked", {taken, holder.Project, QString::number(holder.Pid), holder.Started}), {}, true);
+        return false;
+    }
+    // A killed run's temporary files are no one's now.
+    for (const QString& path : Journal::RemoveLeftovers(m_env.Journal->Folder()))
+        m_report.Note(TProblem::None, TSeverity::Information, Text("TemporaryLeftRemoved", {path}));
+    return true;
+}
+
 void TRenameRun::OperationBegun()
 {
     ++m_begun;
@@ -313,10 +349,13 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
                 return JournalFailed(error);
         OperationBegun();
         if (const QString error = m_mover->Transfer(c.Source, c.Target, d.Move.Replace, same); !error.isEmpty()) {
+            m_journal->Failed();
             if (!Failed(FailureText(m_report, m_settings.Action, c.Source, c.Target, error)))
                 return false;
             continue;
         }
+        if (const QString error = m_journal->Done(c.Target); !error.isEmpty())
+            return JournalFailed(error);
         m_written.insert(c.Target, c.Source);
         ReportDone(c.Source, RunPath::Name(c.Target), same);
     }
@@ -351,12 +390,21 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     OperationBegun();
     QString error, leftBehind;
     if (m_settings.ToTarget())
-        if (error = m_targets->Make(move.TargetDir); !error.isEmpty())
+        if (error = m_targets->Make(move.TargetDir); !error.isEmpty()) {
+            if (!m_journal->Failure().isEmpty())
+                return JournalFailed(m_journal->Failure());
             error = Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error;
+        }
     if (error.isEmpty())
         error = m_mover->Perform(move, rotation, kept, &leftBehind);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        m_journal->Failed();
+        if (!m_journal->Failure().isEmpty())
+            return JournalFailed(m_journal->Failure());
         return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
+    }
+    if (const QString journalError = m_journal->Done(move.Target); !journalError.isEmpty())
+        return JournalFailed(journalError);
     m_written.insert(move.Target, move.Source);
     // The photo now lives at its target (a copy's node follows the copy): the project follows it at once.
     element.SetAttribute(FileAttr, move.Target);
@@ -421,8 +469,11 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
         m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}});
         return true;
     }
-    if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty())
+    if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty()) {
+        if (!m_journal->Failure().isEmpty())
+            return JournalFailed(m_journal->Failure());
         return Failed(Text("CreateDirectoryError", {m_level.CurrentDir}) + QStringLiteral(" : ") + error);
+    }
     m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryCopyOk", {folder, m_level.CurrentDir}));
     element.SetAttribute(FileAttr, m_level.CurrentDir);
     return true;
@@ -441,6 +492,7 @@ void TRenameRun::RemoveEmptiedSources()
                 it = m_movedFrom.erase(it);
             } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
                        m_journal->Removal(folder) && QDir().rmdir(folder)) {
+                m_journal->RemovalDone();
                 m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
                 m_targets->Forget(folder);
                 it = m_movedFrom.erase(it);
@@ -470,8 +522,9 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
         itemsElement = document->AddChild(QStringLiteral("Items"));
     std::unique_ptr<TJournalWriter> journal;
     if (!plan && !job.JournalFolder.isEmpty()) {
-        journal = std::make_unique<TJournalWriter>(job.JournalFolder, job.ProjectName,
-                                                   QLatin1String(Words(job.Settings.Action).Journal));
+        // The project text goes with the journal, so that undo can give the project back too.
+        journal = std::make_unique<TJournalWriter>(
+            job.JournalFolder, TJournalHead{job.ProjectName, QLatin1String(Words(job.Settings.Action).Journal), projectXml, {}, {}});
         job.Environment.Journal = journal.get();
     }
     TRenameRun run(job.Settings, std::move(job.Environment), plan);

@@ -33,6 +33,7 @@
 
 class IWalkControl;
 class TJournalWriter;
+class TRunLocks;
 class TNameLinesAhead;
 class TXmlElement;
 
@@ -99,6 +100,9 @@ private:
     // A file operation that failed: the run goes on with the ignore policy only.
     bool Failed(const QString& text);
     bool JournalFailed(const QString& reason);
+    // Holds the project and the folders the run writes into, and removes what killed runs left
+    // there; false when another run holds one (noted).
+    bool TakeLocks();
     void OperationBegun();
     // Something stands at Target: OnDisk says whether on the disk; a plan adds its own targets.
     bool TargetExists(const QString& target, bool onDisk) const;
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<TTargetFolders> m_targets;
     std::unique_ptr<TFileMover> m_mover;
     std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
+    std::unique_ptr<TRunLocks> m_locks;
 };
 
 // A whole run (or, with Plan, its plan) over a project text: the items numbered, then walked

@@ -42,12 +42,19 @@ protected:
         document->New();
     }
 
-    // Moves From to To as a run does: journaled first.
+    // Moves From to To as a run does: journaled first, and done once done.
     void Move(TJournalWriter& journal, const QString& from, const QString& to)
     {
-        ASSERT_EQ(journal.Record({TJournalOp::Move, from, to, FileFacts::Read(from), {}, {}}), QString());
+        journal.SetRoots({tempDir.path()}, {tempDir.path()});
+        int line = 0;
+        ASSERT_EQ(journal.Record({TJournalOp::Move, from, to, FileFacts::Read(from), {}, {}}, &line), QString());
         ASSERT_EQ(FileActions::MakeFolder(QFileInfo(to).absolutePath()), QString());
         ASSERT_EQ(FileActions::MoveFile(from, to, false), QString());
+        TJournalEntry done;
+        done.Op = TJournalOp::Done;
+        done.For = line;
+        done.Facts = FileFacts::Stat(to);
+        ASSERT_EQ(journal.Record(done), QString());
     }
 };
 
@@ -60,7 +67,7 @@ TEST_F(RunUndoTest, ProjectFollowsItsPhotosBackAndChangedFilesAreNamed)
     WriteTestFile(a, "A");
     WriteTestFile(b, "B");
     {
-        TJournalWriter journal(journals, QStringLiteral("p.mrn"), QStringLiteral("move"));
+        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("move")});
         Move(journal, a, a2);
         Move(journal, b, b2);
     }
@@ -91,7 +98,7 @@ TEST_F(RunUndoTest, AnsweringNoChangesNothing)
     const QString a = TempPath(QStringLiteral("a.jpg")), a2 = TempPath(QStringLiteral("n_a.jpg"));
     WriteTestFile(a, "A");
     {
-        TJournalWriter journal(journals, QStringLiteral("p.mrn"), QStringLiteral("rename"));
+        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
         Move(journal, a, a2);
     }
     dialogs.Answers = {mrNo};

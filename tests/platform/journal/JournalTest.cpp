@@ -36,7 +36,7 @@ TEST_P(JournalLineTest, AnyFileNameReadsBackAsWritten)
     entry.Facts = {.Exists = true, .Size = 123456789012LL, .MTimeSec = 1700000000, .MTimeNsec = 999999999,
                    .Hash = 0xfedcba9876543210ULL, .Hashed = true};
     entry.Kept = GetParam().path + QStringLiteral(".kept");
-    const QByteArray line = Journal::Line(entry);
+    const QByteArray line = Journal::Line(entry, QByteArrayLiteral("0123456789abcdef0123456789abcdef"));
     EXPECT_EQ(line.count('\n'), 1) << "one line whatever the name";
     TJournalEntry back;
     ASSERT_TRUE(Journal::ParseLine(line, back));
@@ -59,7 +59,7 @@ TEST(JournalIdentityLineTest, InodeReadsBackWhole)
 {
     TJournalEntry entry{TJournalOp::Rename, QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.jpg"), {}, {}, {}};
     entry.Facts = {.Exists = true, .Size = 5, .MTimeSec = 1700000000, .MTimeNsec = 7, .Inode = 0xfedcba9876543211ULL};
-    const QByteArray line = Journal::Line(entry);
+    const QByteArray line = Journal::Line(entry, QByteArrayLiteral("0123456789abcdef0123456789abcdef"));
     EXPECT_FALSE(line.contains("\"hash\"")) << line.constData();
     TJournalEntry back;
     ASSERT_TRUE(Journal::ParseLine(line, back));
@@ -76,7 +76,7 @@ TEST_F(JournalFileTest, LineCutShortByAKillEndsWhatIsKnown)
     const QString folder = TempPath(QStringLiteral("journals"));
     QString path;
     {
-        TJournalWriter writer(folder, QStringLiteral("/p/Vacances été.mrn"), QStringLiteral("move"));
+        TJournalWriter writer(folder, {QStringLiteral("/p/Vacances été.mrn"), QStringLiteral("move")});
         for (const char* name : {"a", "b"})
             ASSERT_EQ(writer.Record({TJournalOp::Move, QLatin1String(name), QLatin1String(name) + QStringLiteral("2"),
                                      {.Exists = true, .Size = 1, .Hash = 4, .Hashed = true}, {}, {}}),
@@ -106,7 +106,7 @@ TEST_F(JournalFileTest, OnlyTheNewestJournalsAndTheirKeptOriginalsStay)
     const QString folder = TempPath(QStringLiteral("journals"));
     QStringList made;
     for (int i = 0; i < Journal::KeepCount + 2; ++i) {
-        TJournalWriter writer(folder, QStringLiteral("p"), QStringLiteral("rename"));
+        TJournalWriter writer(folder, {QStringLiteral("p"), QStringLiteral("rename")});
         QString error;
         const QString kept = writer.KeepPath(QStringLiteral("/x/a.jpg"), &error);
         ASSERT_FALSE(kept.isEmpty()) << error.toStdString();

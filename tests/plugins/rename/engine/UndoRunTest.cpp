@@ -29,6 +29,9 @@ protected:
         const QString last = Journal::Last(journals);
         EXPECT_TRUE(Journal::Read(last, journal, nullptr)) << "no journal";
         TUndoReport report = UndoJournal(journal, false);
+        // A run's own journal is trusted whole.
+        for (const TJournalFault& fault : report.Refused)
+            ADD_FAILURE() << "line " << fault.Line << " refused (" << int(fault.Fault) << ") " << fault.Path.toStdString();
         Journal::MarkUndone(last);
         return report;
     }
