@@ -380,6 +380,8 @@ bool Closed(const QString& path)
     return op == TJournalOp::End || op == TJournalOp::Undone;
 }
 
+QByteArray OpWord(TJournalOp op) { return OpName(op); }
+
 QByteArray Line(const TJournalEntry& entry, const QByteArray& id) { return Fields(entry, true).Sealed(id); }
 
 bool Unseal(const QByteArray& line, const QByteArray& id)
@@ -666,8 +668,6 @@ QString TJournalWriter::Open()
         return error;
     }
     m_lines = 1;
-    if (m_onLine)
-        m_onLine(m_lines);
     Journal::Prune(m_folder);
     return {};
 }
@@ -685,7 +685,7 @@ QString TJournalWriter::Record(const TJournalEntry& entry, int* line)
     if (line)
         *line = m_lines;
     if (m_onLine)
-        m_onLine(m_lines);
+        m_onLine(numbered);
     return {};
 }
 

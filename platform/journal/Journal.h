@@ -144,6 +144,9 @@ QString KeptFolder(const QString& journalPath);
 // Removes all but the newest Keep journals of Folder, with their kept originals.
 void Prune(const QString& folder, int keep = KeepCount, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// The word of an operation in a journal's lines ("copy", "done", "temp", ...).
+QByteArray OpWord(TJournalOp op);
+
 // The line of an entry in the journal of identity Id (sealed with its number Entry.Line and
 // its checksum), and the entry of a line (false: not a line of this format; the checksum is
 // Unseal's business).
@@ -178,8 +181,8 @@ public:
 
     // The folders the run may touch, for the head; before the first entry.
     void SetRoots(QStringList sources, QStringList targets);
-    // Told each line's number once it is handed to the system (tests hold a run there).
-    void OnLine(std::function<void(int line)> told) { m_onLine = std::move(told); }
+    // Told each entry (numbered) once its line is handed to the system (tests hold a run there).
+    void OnLine(std::function<void(const TJournalEntry&)> told) { m_onLine = std::move(told); }
 
     // Appends Entry (numbered here: its number in Line) and hands it to the system; an empty
     // text on success, else the reason.
@@ -207,5 +210,5 @@ private:
     int m_fd = -1;
     int m_lines = 0;
     int m_kept = 0;
-    std::function<void(int)> m_onLine;
+    std::function<void(const TJournalEntry&)> m_onLine;
 };

@@ -303,6 +303,7 @@ bool TRenameRun::TakeLocks()
             return JournalFailed(taken + QStringLiteral(" : ") + reason);
         m_report.Note(TProblem::None, TSeverity::Error,
                       Text("ErrorRunLocked", {taken, holder.Project, QString::number(holder.Pid), holder.Started}), {}, true);
+        m_heldElsewhere = true;
         return false;
     }
     // A killed run's temporary files are no one's now.
@@ -525,6 +526,7 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
         // The project text goes with the journal, so that undo can give the project back too.
         journal = std::make_unique<TJournalWriter>(
             job.JournalFolder, TJournalHead{job.ProjectName, QLatin1String(Words(job.Settings.Action).Journal), projectXml, {}, {}});
+        journal->OnLine(std::move(job.JournalLine));
         job.Environment.Journal = journal.get();
     }
     TRenameRun run(job.Settings, std::move(job.Environment), plan);
@@ -536,8 +538,12 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
         *items = Xml::WriteElement(*itemsElement);
     };
     try {
-        if (!run.Start(*itemsElement) && !plan)
+        if (!run.Start(*itemsElement) && !plan) {
+            // Another run holds the project or a target: this one hands nothing back to save.
+            if (run.HeldElsewhere())
+                items = nullptr;
             throw EAbort();
+        }
         int counter = 0;
         TWalkProgress progress;
         progress.Total = NumberItems(*itemsElement, counter);

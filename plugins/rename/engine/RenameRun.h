@@ -58,6 +58,8 @@ public:
     // The checks before the walk; false: the run must not start. Items are the project's: a
     // photo of the project is never taken for another photo's companion.
     bool Start(const TXmlElement& items);
+    // True when Start stopped because another run holds the project or a target folder.
+    bool HeldElsewhere() const { return m_heldElsewhere; }
     bool ProcessFile(TXmlElement& element, int index);
     bool EnterFolder(TXmlElement& element, int index);
     bool LeaveFolder(TXmlElement& element, int index);
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<TFileMover> m_mover;
     std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
     std::unique_ptr<TRunLocks> m_locks;
+    bool m_heldElsewhere = false;
 };
 
 // A whole run (or, with Plan, its plan) over a project text: the items numbered, then walked
@@ -138,5 +141,6 @@ struct TRunJob {
     TRunEnvironment Environment;
     QString JournalFolder;
     QString ProjectName;
+    std::function<void(const TJournalEntry&)> JournalLine;  // told each journal line once written
 };
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items);
