@@ -98,8 +98,12 @@ private:
     // operation before it, no operation left open while the run went on.
     void Sealed(const TJournalEntry& e)
     {
-        const bool ownLine = (e.Op == TJournalOp::Temporary || e.Op == TJournalOp::Written || e.Op == TJournalOp::Done ||
-                              e.Op == TJournalOp::Failed) && e.For == m_open;
+        // Lines of the operation under way, and folder lines, which may come between an
+        // operation's line and its done line.
+        const bool ownLine = ((e.Op == TJournalOp::Temporary || e.Op == TJournalOp::Written || e.Op == TJournalOp::Done ||
+                               e.Op == TJournalOp::Failed) && e.For == m_open) ||
+                             e.Op == TJournalOp::MakeFolder || e.Op == TJournalOp::FolderTime ||
+                             ((e.Op == TJournalOp::Done || e.Op == TJournalOp::Failed) && m_folders.contains(e.For));
         if (m_open && !ownLine) {
             m_faults.push_back({m_open, TLineFault::Unfinished, {}});
             m_operations.remove(m_open);

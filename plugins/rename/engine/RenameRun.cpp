@@ -376,9 +376,19 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     if (!ok)
         rotation = -1;
     const bool turns = m_mover->Turns(rotation);
+    QString error, leftBehind;
+    // The folder first: its journal lines come before the operation's, so that undo, newest
+    // line first, empties the folder before it removes it.
+    if (m_settings.ToTarget())
+        if (error = m_targets->Make(move.TargetDir); !error.isEmpty()) {
+            if (!m_journal->Failure().isEmpty())
+                return JournalFailed(m_journal->Failure());
+            OperationBegun();
+            return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target,
+                                      Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error));
+        }
     QString kept;
     if (m_journal->Enabled() && !(move.Same && move.Source == move.Target && !turns)) {
-        QString error;
         if (turns && m_settings.Action != TRenameAction::Copy) {
             kept = m_journal->KeepPath(move.Source, &error);
             if (kept.isEmpty())
@@ -389,15 +399,7 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
             return JournalFailed(error);
     }
     OperationBegun();
-    QString error, leftBehind;
-    if (m_settings.ToTarget())
-        if (error = m_targets->Make(move.TargetDir); !error.isEmpty()) {
-            if (!m_journal->Failure().isEmpty())
-                return JournalFailed(m_journal->Failure());
-            error = Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error;
-        }
-    if (error.isEmpty())
-        error = m_mover->Perform(move, rotation, kept, &leftBehind);
+    error = m_mover->Perform(move, rotation, kept, &leftBehind);
     if (!error.isEmpty()) {
         m_journal->Failed();
         if (!m_journal->Failure().isEmpty())

@@ -616,6 +616,37 @@ TEST_F(HeadlessRunTest, TwoRunsNeverMeet)
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("d.jpg")});
 }
 
+// A journal changed since its run: --undo --dry-run lists the line it refuses, and --undo
+// refuses the same way with nothing touched.
+TEST_F(HeadlessRunTest, UndoRefusesADamagedJournalWithNothingTouched)
+{
+    const QString project = Project();
+    const RunResult run = Run({QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("move"),
+                               QStringLiteral("--target"), target, QStringLiteral("--no-save")},
+                              nullptr);
+    ASSERT_EQ(run.code, 0) << run.Err().toStdString();
+    const QString journal = Journals().value(0);
+    QByteArray text = ReadTestFile(journal);
+    const qsizetype at = text.indexOf("/photos/b.jpg") + 9;
+    text[at] = 'x';
+    WriteTestFile(journal, text);
+    const int line = int(text.left(at).count('\n')) + 1;
+    const QStringList moved = Listing();
+
+    for (const bool dry : {true, false}) {
+        SCOPED_TRACE(dry ? "dry run" : "undo");
+        QStringList arguments{QStringLiteral("--undo")};
+        if (dry)
+            arguments << QStringLiteral("--dry-run");
+        const RunResult undo = Run(arguments, nullptr);
+        EXPECT_EQ(undo.code, 1);
+        ASSERT_FALSE(undo.out.isEmpty());
+        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tJournal ") + journal + QStringLiteral(", ligne %1 :").arg(line)))
+            << undo.out.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Listing(), moved) << "nothing touched";
+    }
+}
+
 // The plan lists a photo's companions under it, in text and in JSON.
 TEST_F(HeadlessRunTest, DryRunListsCompanionsUnderTheirPhoto)
 {
