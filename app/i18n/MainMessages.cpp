@@ -54,6 +54,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("UndoLineOutside"), &UndoLineOutside},
         {QStringLiteral("UndoLineUnplaced"), &UndoLineUnplaced},
         {QStringLiteral("UndoLineUnfinished"), &UndoLineUnfinished},
+        {QStringLiteral("UndoRefusedSummary"), &UndoRefusedSummary},
         {QStringLiteral("UndoNoJournal"), &UndoNoJournal},
         {QStringLiteral("UndoUnreadable"), &UndoUnreadable},
         {QStringLiteral("UndoQuestion"), &UndoQuestion},

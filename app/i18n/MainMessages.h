@@ -63,6 +63,7 @@ struct TMainMessages {
     QString UndoLineOutside = QStringLiteral("nomme %s, hors des dossiers de la génération");
     QString UndoLineUnplaced = QStringLiteral("n'appartient à aucune opération de la génération");
     QString UndoLineUnfinished = QStringLiteral("opération inachevée alors que la génération a continué");
+    QString UndoRefusedSummary = QStringLiteral("Le journal %s n'est pas fiable : rien n'a été annulé");
     QString UndoNoJournal = QStringLiteral("Aucune génération à annuler");
     QString UndoUnreadable = QStringLiteral("Le journal %s ne peut pas être lu : %s");
     QString UndoQuestion = QStringLiteral("Annuler la génération du %s (projet %s, %s) ?");

@@ -122,6 +122,8 @@ QStringList TRunUndo::Lines(const TUndoReport& report) const
 
 QString TRunUndo::Summary(const TUndoReport& report) const
 {
+    if (!report.Refused.empty())
+        return FormatMessage(m_messages.UndoRefusedSummary, {m_journal.Path});
     const bool dry = std::any_of(report.Steps.begin(), report.Steps.end(),
                                  [](const TUndoStep& s) { return s.Outcome == TUndoOutcome::WouldDo; });
     return FormatMessage(dry ? m_messages.UndoDrySummary : m_messages.UndoSummary,

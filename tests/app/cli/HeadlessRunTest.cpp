@@ -643,6 +643,7 @@ TEST_F(HeadlessRunTest, UndoRefusesADamagedJournalWithNothingTouched)
         ASSERT_FALSE(undo.out.isEmpty());
         EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tJournal ") + journal + QStringLiteral(", ligne %1 :").arg(line)))
             << undo.out.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(undo.out.last().contains(QStringLiteral("rien n'a été annulé"))) << undo.out.last().toStdString();
         EXPECT_EQ(Listing(), moved) << "nothing touched";
     }
 }
