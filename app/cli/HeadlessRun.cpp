@@ -191,7 +191,7 @@ int THeadlessRun::Undo()
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_out << (i < refused || report.Steps[size_t(i - refused)].LeftAlone() ? "warning" : "info") << '\t'
               << OneLine(lines[i]) << '\n';
-    m_out << "info\t" << undo.Summary(report) << Qt::endl;
+    m_out << (report.Refused.empty() ? "info" : "warning") << '\t' << undo.Summary(report) << Qt::endl;
     return report.Count(true) ? ExitRunFailed : ExitSuccess;
 }
 

@@ -107,7 +107,7 @@ QString TRunUndo::Refusal(const TJournalFault& fault) const
         why = m_messages.UndoLineUnfinished;
         break;
     }
-    return FormatMessage(m_messages.UndoRefused, {m_journal.Path, QString::number(fault.Line), why});
+    return FormatMessage(m_messages.UndoRefused, {QString::number(fault.Line), why});
 }
 
 QStringList TRunUndo::Lines(const TUndoReport& report) const

@@ -641,7 +641,7 @@ TEST_F(HeadlessRunTest, UndoRefusesADamagedJournalWithNothingTouched)
         const RunResult undo = Run(arguments, nullptr);
         EXPECT_EQ(undo.code, 1);
         ASSERT_FALSE(undo.out.isEmpty());
-        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tJournal ") + journal + QStringLiteral(", ligne %1 :").arg(line)))
+        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tLigne %1 :").arg(line)))
             << undo.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(undo.out.last().contains(QStringLiteral("rien n'a été annulé"))) << undo.out.last().toStdString();
         EXPECT_EQ(Listing(), moved) << "nothing touched";
