@@ -86,27 +86,15 @@ QString TRunUndo::Line(const TUndoStep& step) const
 
 QString TRunUndo::Refusal(const TJournalFault& fault) const
 {
-    QString why;
-    switch (fault.Fault) {
-    case TLineFault::Damaged:
-        why = m_messages.UndoLineDamaged;
-        break;
-    case TLineFault::Unreadable:
-        why = m_messages.UndoLineUnreadable;
-        break;
-    case TLineFault::OutOfPlace:
-        why = m_messages.UndoLineOutOfPlace;
-        break;
-    case TLineFault::Outside:
-        why = FormatMessage(m_messages.UndoLineOutside, {fault.Path});
-        break;
-    case TLineFault::Unplaced:
-        why = m_messages.UndoLineUnplaced;
-        break;
-    case TLineFault::Unfinished:
-        why = m_messages.UndoLineUnfinished;
-        break;
-    }
+    // Why each kind of line cannot be trusted; a path outside the run is named.
+    static const std::pair<TLineFault, QString TMainMessages::*> Reasons[] = {
+        {TLineFault::Damaged, &TMainMessages::UndoLineDamaged},       {TLineFault::Unreadable, &TMainMessages::UndoLineUnreadable},
+        {TLineFault::OutOfPlace, &TMainMessages::UndoLineOutOfPlace}, {TLineFault::Outside, &TMainMessages::UndoLineOutside},
+        {TLineFault::Unplaced, &TMainMessages::UndoLineUnplaced},     {TLineFault::Unfinished, &TMainMessages::UndoLineUnfinished},
+    };
+    const auto reason = std::find_if(std::begin(Reasons), std::end(Reasons),
+                                     [&fault](const auto& r) { return r.first == fault.Fault; });
+    const QString why = FormatMessage(m_messages.*(reason->second), {fault.Path});
     return FormatMessage(m_messages.UndoRefused, {QString::number(fault.Line), why});
 }
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
@@ -301,8 +302,11 @@ bool TRenameRun::TakeLocks()
     if (!m_locks->Take(paths, me, &taken, &holder, &reason)) {
         if (!reason.isEmpty())
             return JournalFailed(taken + QStringLiteral(" : ") + reason);
+        const QDateTime started = QDateTime::fromString(holder.Started, Qt::ISODate);
         m_report.Note(TProblem::None, TSeverity::Error,
-                      Text("ErrorRunLocked", {taken, holder.Project, QString::number(holder.Pid), holder.Started}), {}, true);
+                      Text("ErrorRunLocked", {taken, holder.Project, QString::number(holder.Pid),
+                                              started.isValid() ? QLocale().toString(started, QLocale::ShortFormat) : holder.Started}),
+                      {}, true);
         m_heldElsewhere = true;
         return false;
     }

@@ -46,6 +46,15 @@ protected:
     }
 };
 
+// The host's turned copy as the tests see it: the bytes reversed.
+bool ReversingTurn(const QString& source, const QString& dest, int)
+{
+    QByteArray bytes = ReadTestFile(source);
+    std::reverse(bytes.begin(), bytes.end());
+    WriteTestFile(dest, bytes);
+    return true;
+}
+
 QMap<QString, QByteArray> Without(QMap<QString, QByteArray> files, const QString& prefix)
 {
     for (auto it = files.begin(); it != files.end();)
@@ -160,12 +169,7 @@ TEST_F(UndoRunTest, MoveToAnotherFileSystemIsTakenBack)
 // it was turned in place or turned while moved.
 TEST_F(UndoRunTest, TurnedPhotoComesBackFromTheKeptOriginal)
 {
-    copyCallback = [](const QString& source, const QString& dest, int) {
-        QByteArray bytes = ReadTestFile(source);
-        std::reverse(bytes.begin(), bytes.end());
-        WriteTestFile(dest, bytes);
-        return true;
-    };
+    copyCallback = ReversingTurn;
     for (const char* action : {"rename", "move"}) {
         SCOPED_TRACE(action);
         const QString a = OldPhoto(QStringLiteral("a.jpg"), "ABC");
@@ -280,12 +284,7 @@ class DamagedJournalTest : public UndoRunTest, public ::testing::WithParamInterf
 // nothing touched, naming the line, or, for a line a kill cut short, takes back the rest.
 TEST_P(DamagedJournalTest, RefusesWithNothingTouchedOrUndoesTheRest)
 {
-    copyCallback = [](const QString& source, const QString& dest, int) {
-        QByteArray bytes = ReadTestFile(source);
-        std::reverse(bytes.begin(), bytes.end());
-        WriteTestFile(dest, bytes);
-        return true;
-    };
+    copyCallback = ReversingTurn;
     const QString outside = tempDir.filePath(QStringLiteral("outside"));
     WriteTestFile(outside + QStringLiteral("/a.jpg"), "AAA");
     ASSERT_EQ(FileActions::SetModificationTime(outside, 1088683200, 0), QString());
