@@ -116,6 +116,35 @@ TEST_F(RunUndoTest, AnsweringNoChangesNothing)
     EXPECT_EQ(ReadTestFile(a2), "A") << "a dry run changes nothing";
 }
 
+// A journal changed since its run: the window's undo says which lines it refuses, touches
+// nothing, and the run stays the one to take back.
+TEST_F(RunUndoTest, DamagedJournalIsRefusedWithNothingTouched)
+{
+    const QString a = TempPath(QStringLiteral("a.jpg")), a2 = TempPath(QStringLiteral("n_a.jpg"));
+    WriteTestFile(a, "A");
+    QString path;
+    {
+        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
+        Move(journal, a, a2);
+        path = journal.Path();
+    }
+    QByteArray text = ReadTestFile(path);
+    text.replace("n_a.jpg", "n_b.jpg");
+    WriteTestFile(path, text);
+
+    dialogs.Answers = {mrYes, mrOk};
+    UndoLastRun(messages, *document, journals);
+
+    EXPECT_EQ(ReadTestFile(a2), "A");
+    EXPECT_FALSE(QFileInfo::exists(a));
+    const QStringList asked = dialogs.AskedTexts();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(FormatMessage(messages.UndoRefusedSummary, {path}))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[1].contains(FormatMessage(messages.UndoRefused, {QStringLiteral("2"), messages.UndoLineDamaged})))
+        << asked[1].toStdString();
+    EXPECT_EQ(Journal::Last(journals), path) << "a refused undo is no undo";
+}
+
 // Folder nodes follow their photos back: the photo's own folder always, the folders above it
 // while both paths go through folders of the same name.
 TEST(RunUndoFolders, FoldersAboveFollowWhileTheirNamesAgree)

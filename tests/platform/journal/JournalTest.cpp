@@ -325,3 +325,32 @@ TEST_F(JournalFileTest, FirstVersionJournalIsStillTakenBack)
     EXPECT_EQ(skipped->Outcome, TUndoOutcome::Changed);
     EXPECT_EQ(skipped->From, d);
 }
+
+// The temporary files a journal names are removed only once its run is gone without ending:
+// never while the run still writes its journal (it holds it locked), never after it ended.
+TEST_F(JournalFileTest, OnlyAKilledRunsTemporaryFilesAreRemoved)
+{
+    const QString folder = TempPath(QStringLiteral("journals")), killed = TempPath(QStringLiteral("killed"));
+    const QString temporary = TempPath(QStringLiteral("out/.mbt-0123abcd.jpg"));
+    WriteTestFile(temporary, "half a photo");
+    TJournalWriter writer(folder, {QStringLiteral("/p/x.mrn"), QStringLiteral("copy")});
+    writer.SetRoots({TempPath(QStringLiteral("in"))}, {TempPath(QStringLiteral("out"))});
+    int line = 0;
+    ASSERT_EQ(writer.Record({TJournalOp::Copy, TempPath(QStringLiteral("in/a.jpg")), TempPath(QStringLiteral("out/a.jpg")),
+                             {.Exists = true, .Size = 1, .Hash = 4, .Hashed = true}, {}, {}}, &line),
+              QString());
+    TJournalEntry named;
+    named.Op = TJournalOp::Temporary;
+    named.For = line;
+    named.Target = temporary;
+    ASSERT_EQ(writer.Record(named), QString());
+
+    EXPECT_TRUE(Journal::RemoveLeftovers(folder).isEmpty()) << "the run is still under way";
+    EXPECT_TRUE(QFileInfo::exists(temporary));
+
+    // The same journal as a killed run leaves it: not ended, held by no one.
+    QDir().mkpath(killed);
+    ASSERT_TRUE(QFile::copy(writer.Path(), killed + QLatin1Char('/') + QFileInfo(writer.Path()).fileName()));
+    EXPECT_EQ(Journal::RemoveLeftovers(killed), QStringList{temporary});
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+}
