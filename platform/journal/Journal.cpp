@@ -312,16 +312,29 @@ TLineWriter Fields(const TJournalEntry& e, bool numbered)
 
 // The op of the journal's last whole line, read from the file's two ends only (the identity
 // that seals it is at the head's start); none when that line is no sound line.
-std::optional<TJournalOp> LastLineOp(const QString& path)
+// The version and identity a journal's head starts with, read from its first bytes only.
+struct THeadStart {
+    int Version = 0;
+    QByteArray Id;
+};
+std::optional<THeadStart> HeadStartOf(QFile& file)
 {
     static const QRegularExpression HeadStart(QStringLiteral("^\\{\"journal\":(\\d+)(?:,\"id\":\"([0-9a-f]{32})\")?"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     const QRegularExpressionMatch head = HeadStart.match(QString::fromLatin1(file.read(160)));
     if (!head.hasMatch())
         return std::nullopt;
-    const bool sealed = head.captured(1).toInt() >= 3;
+    return THeadStart{head.captured(1).toInt(), head.captured(2).toLatin1()};
+}
+
+std::optional<TJournalOp> LastLineOp(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<THeadStart> head = HeadStartOf(file);
+    if (!head)
+        return std::nullopt;
+    const bool sealed = head->Version >= 3;
     constexpr qint64 Window = 4096;
     const qint64 from = std::max<qint64>(0, file.size() - Window);
     if (!file.seek(from))
@@ -335,7 +348,7 @@ std::optional<TJournalOp> LastLineOp(const QString& path)
         return std::nullopt;  // longer than the window: no closing line
     const QByteArray line = tail.mid(before + 1, end - before - 1);
     TJournalEntry entry;
-    if ((sealed && !Unseal(line, head.captured(2).toLatin1())) || !ParseLine(line, entry))
+    if ((sealed && !Unseal(line, head->Id)) || !ParseLine(line, entry))
         return std::nullopt;
     return entry.Op;
 }
@@ -525,16 +538,18 @@ QStringList RemoveLeftovers(const QString& folder, const QTimeZone& zone)
 {
     QStringList removed;
     for (const QString& path : List(folder, zone)) {
-        if (Closed(path))
+        // Earlier versions named no temporary files; a journal ended or taken back has none left.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<THeadStart> head = HeadStartOf(file);
+        if (!head || head->Version < 3 || Closed(path))
             continue;
         // A run still writing its journal holds it locked: its temporary files are in use.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        if (::flock(file.handle(), LOCK_SH | LOCK_NB) != 0)
             continue;
-        const bool killed = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
-        ::close(fd);
         TJournal journal;
-        if (!killed || !Read(path, journal, nullptr) || !journal.Sealed())
+        if (!Read(path, journal, nullptr))
             continue;
         for (const TJournalEntry& e : journal.Entries) {
             const QFileInfo file(e.Target);

@@ -359,7 +359,7 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
                 return false;
             continue;
         }
-        if (const QString error = m_journal->Done(c.Target); !error.isEmpty())
+        if (const QString error = m_journal->Done(); !error.isEmpty())
             return JournalFailed(error);
         m_written.insert(c.Target, c.Source);
         ReportDone(c.Source, RunPath::Name(c.Target), same);
@@ -410,7 +410,7 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
             return JournalFailed(m_journal->Failure());
         return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
     }
-    if (const QString journalError = m_journal->Done(move.Target); !journalError.isEmpty())
+    if (const QString journalError = m_journal->Done(); !journalError.isEmpty())
         return JournalFailed(journalError);
     m_written.insert(move.Target, move.Source);
     // The photo now lives at its target (a copy's node follows the copy): the project follows it at once.

@@ -88,12 +88,13 @@ QString TRunJournal::Close(int line, bool done, const QString& path)
     return Record(entry);
 }
 
-QString TRunJournal::Done(const QString& target)
+QString TRunJournal::Done()
 {
     if (!m_writer || !m_open)
         return {};
+    // What a file operation left is checked against its own line's facts: no status is read.
     const int line = std::exchange(m_open, 0);
-    return Close(line, true, target);
+    return Close(line, true, {});
 }
 
 void TRunJournal::Failed()

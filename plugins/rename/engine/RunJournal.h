@@ -36,8 +36,8 @@ public:
     // until Done or Failed.
     QString Operation(const QString& source, const TFileFacts& sourceFacts, const QString& target, bool replace,
                       const QString& kept, QString* replaced);
-    // The open operation was carried out, leaving Target; or it was not.
-    QString Done(const QString& target);
+    // The open operation was carried out; or it was not.
+    QString Done();
     void Failed();
     // A temporary file about to be made for the open operation.
     FileActions::TTemporaryNamed Temporaries();
