@@ -201,13 +201,18 @@ int THeadlessRun::Undo()
     m_err << "information: " << undo.Loaded().Path << Qt::endl;
     const TUndoReport report = undo.Run(m_options.DryRun);
     const QStringList lines = undo.Lines(report);
+    // The refused lines come first, then the steps.
+    const qsizetype refused = qsizetype(report.Refused.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
-        m_out << (report.Steps[size_t(i)].LeftAlone() ? "warning" : "info") << '\t' << OneLine(lines[i]) << '\n';
-    // No project is open here: the project file is given back only while it is the one the run saved.
+        m_out << (i < refused || report.Steps[size_t(i - refused)].LeftAlone() ? "warning" : "info") << '\t'
+              << OneLine(lines[i]) << '\n';
+    // No project is open here: the project file is given back only while it is the one the run
+    // saved, and never by an undo that refused its journal.
     bool projectLeft = false;
-    if (const QString line = undo.RestoreProjectFile(m_options.DryRun, &projectLeft); !line.isEmpty())
-        m_out << (projectLeft ? "warning" : "info") << '\t' << OneLine(line) << '\n';
-    m_out << "info\t" << undo.Summary(report) << Qt::endl;
+    if (report.Refused.empty())
+        if (const QString line = undo.RestoreProjectFile(m_options.DryRun, &projectLeft); !line.isEmpty())
+            m_out << (projectLeft ? "warning" : "info") << '\t' << OneLine(line) << '\n';
+    m_out << (report.Refused.empty() ? "info" : "warning") << '\t' << undo.Summary(report) << Qt::endl;
     return report.Count(true) ? ExitRunFailed : ExitSuccess;
 }
 

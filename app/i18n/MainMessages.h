@@ -54,6 +54,16 @@ struct TMainMessages {
     QString UndoMissing = QStringLiteral("%s n'existe plus : rien à remettre");
     QString UndoNotEmpty = QStringLiteral("Répertoire %s non vide : gardé");
     QString UndoFailed = QStringLiteral("%s : échec (%s)");
+    QString UndoLastCopy = QStringLiteral("%s gardé : sa source %s a disparu ou changé, c'est peut-être la dernière copie");
+    QString UndoTemporaryRemoved = QStringLiteral("Fichier temporaire %s supprimé");
+    QString UndoRefused = QStringLiteral("Ligne %s : %s");
+    QString UndoLineDamaged = QStringLiteral("modifiée depuis son écriture");
+    QString UndoLineUnreadable = QStringLiteral("n'est pas une ligne de journal d'annulation");
+    QString UndoLineOutOfPlace = QStringLiteral("répétée ou hors de sa place");
+    QString UndoLineOutside = QStringLiteral("nomme %s, hors des dossiers de la génération");
+    QString UndoLineUnplaced = QStringLiteral("n'appartient à aucune opération de la génération");
+    QString UndoLineUnfinished = QStringLiteral("opération inachevée alors que la génération a continué");
+    QString UndoRefusedSummary = QStringLiteral("Le journal %s n'est pas fiable : rien n'a été annulé");
     QString UndoNoJournal = QStringLiteral("Aucune génération à annuler");
     QString UndoUnreadable = QStringLiteral("Le journal %s ne peut pas être lu : %s");
     QString UndoQuestion = QStringLiteral("Annuler la génération du %s (projet %s, %s) ?");

@@ -34,7 +34,8 @@ bool TRunUndo::Load(const QString& named, QString* error)
 TUndoReport TRunUndo::Run(bool dryRun)
 {
     TUndoReport report = UndoJournal(m_journal, dryRun);
-    if (!dryRun)
+    // A refused journal was not taken back: it stays the one to look at.
+    if (!dryRun && report.Refused.empty())
         Journal::MarkUndone(m_journal.Path);
     return report;
 }
@@ -50,6 +51,8 @@ QString TRunUndo::Line(const TUndoStep& step) const
         return FormatMessage(m_messages.UndoMissing, {step.From});
     case TUndoOutcome::NotEmpty:
         return FormatMessage(m_messages.UndoNotEmpty, {step.From});
+    case TUndoOutcome::LastCopy:
+        return FormatMessage(m_messages.UndoLastCopy, {step.From, step.To});
     case TUndoOutcome::Failed:
         return FormatMessage(m_messages.UndoFailed, {step.From, step.Reason});
     case TUndoOutcome::Done:
@@ -76,13 +79,32 @@ QString TRunUndo::Line(const TUndoStep& step) const
     case TUndoAction::MakeFolder:
         text = FormatMessage(m_messages.UndoFolderMade, {step.From});
         break;
+    case TUndoAction::RemoveTemporary:
+        text = FormatMessage(m_messages.UndoTemporaryRemoved, {step.From});
+        break;
     }
     return step.Outcome == TUndoOutcome::WouldDo ? FormatMessage(m_messages.UndoWouldDo, {text}) : text;
+}
+
+QString TRunUndo::Refusal(const TJournalFault& fault) const
+{
+    // Why each kind of line cannot be trusted; a path outside the run is named.
+    static const std::pair<TLineFault, QString TMainMessages::*> Reasons[] = {
+        {TLineFault::Damaged, &TMainMessages::UndoLineDamaged},       {TLineFault::Unreadable, &TMainMessages::UndoLineUnreadable},
+        {TLineFault::OutOfPlace, &TMainMessages::UndoLineOutOfPlace}, {TLineFault::Outside, &TMainMessages::UndoLineOutside},
+        {TLineFault::Unplaced, &TMainMessages::UndoLineUnplaced},     {TLineFault::Unfinished, &TMainMessages::UndoLineUnfinished},
+    };
+    const auto reason = std::find_if(std::begin(Reasons), std::end(Reasons),
+                                     [&fault](const auto& r) { return r.first == fault.Fault; });
+    const QString why = FormatMessage(m_messages.*(reason->second), {fault.Path});
+    return FormatMessage(m_messages.UndoRefused, {QString::number(fault.Line), why});
 }
 
 QStringList TRunUndo::Lines(const TUndoReport& report) const
 {
     QStringList lines;
+    for (const TJournalFault& fault : report.Refused)
+        lines << Refusal(fault);
     for (const TUndoStep& step : report.Steps)
         lines << Line(step);
     return lines;
@@ -90,6 +112,8 @@ QStringList TRunUndo::Lines(const TUndoReport& report) const
 
 QString TRunUndo::Summary(const TUndoReport& report) const
 {
+    if (!report.Refused.empty())
+        return FormatMessage(m_messages.UndoRefusedSummary, {m_journal.Path});
     const bool dry = std::any_of(report.Steps.begin(), report.Steps.end(),
                                  [](const TUndoStep& s) { return s.Outcome == TUndoOutcome::WouldDo; });
     return FormatMessage(dry ? m_messages.UndoDrySummary : m_messages.UndoSummary,
@@ -240,9 +264,14 @@ void UndoLastRun(const TMainMessages& messages, TDocument& document, const QStri
     }
     if (Dialogs().MessageDlg(undo.Question(), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
-    const bool givesBack = GivesProjectBack(messages, document, undo);
     const TUndoReport report = undo.Run(false);
     QStringList lines = undo.Lines(report);
+    if (!report.Refused.empty()) {  // nothing was touched: neither is the project
+        lines.prepend(undo.Summary(report));
+        Dialogs().MessageDlg(lines.join(QLatin1Char('\n')), TMsgDlgType::Warning, mbOK);
+        return;
+    }
+    const bool givesBack = GivesProjectBack(messages, document, undo);
     bool leftAlone = false;
     if (const QString line = undo.RestoreProjectFile(false, &leftAlone); !line.isEmpty()) {
         lines << line;

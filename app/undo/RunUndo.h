@@ -25,7 +25,7 @@ public:
     // taken back, so the next undo reaches the run before.
     TUndoReport Run(bool dryRun);
 
-    // One line per step, and the closing count.
+    // One line per refused journal line, then one per step, and the closing count.
     QStringList Lines(const TUndoReport& report) const;
     QString Summary(const TUndoReport& report) const;
     // "Annuler la génération du … ?"
@@ -45,6 +45,7 @@ public:
 
 private:
     QString Line(const TUndoStep& step) const;
+    QString Refusal(const TJournalFault& fault) const;
 
     const TMainMessages& m_messages;
     QString m_folder;

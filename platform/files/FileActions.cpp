@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
@@ -99,17 +100,30 @@ int CopyBytes(int in, int out, qint64 size, qint64& done)
     return 0;
 }
 
+const QString TemporaryPrefix = QStringLiteral(".mbt-");
+
 // Creates an unused file in Folder, named .mbt-XXXXXXXX + Suffix, and answers it open for
 // writing (its path in Path), or -1 with the reason in Error. The file is created empty, so no
-// other writer can take the name, and kept open, so the copy needs no second open.
-int OpenTemporary(const QString& folder, const QString& suffix, QString* path, QString* error)
+// other writer can take the name, and kept open, so the copy needs no second open. Named hears
+// of each name before it is made.
+int OpenTemporary(const QString& folder, const QString& suffix, QString* path, QString* error, const TTemporaryNamed& named)
 {
     int code = EEXIST;
     for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
-        *path = QStringLiteral("%1/.mbt-%2%3")
-                    .arg(folder)
-                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                    .arg(suffix);
+        // Joined, not formatted: a folder's name may hold "%1".
+        *path = folder + QLatin1Char('/') + TemporaryPrefix +
+                QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) + suffix;
+        if (named) {
+            // A name some earlier process left is not this one's to note.
+            struct stat st;
+            if (::lstat(Native(*path).constData(), &st) == 0)
+                continue;
+            if (const QString refused = named(*path); !refused.isEmpty()) {
+                if (error)
+                    *error = refused;
+                return -1;
+            }
+        }
         const int fd = ::open(Native(*path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             return fd;
@@ -238,8 +252,9 @@ bool IsSymbolicLink(const QString& path)
 }
 
 // Makes Target a symbolic link with the text of the link Source. Without Replace an existing
-// Target fails the call; with Replace the new link is made beside it and renamed over it.
-QString MakeLinkLike(const QString& source, const QString& target, bool replace)
+// Target fails the call; with Replace the new link is made beside it (its name told to Named
+// first, as every temporary name is) and renamed over it.
+QString MakeLinkLike(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named)
 {
     QByteArray text(PATH_MAX, '\0');
     const ssize_t n = ::readlink(Native(source).constData(), text.data(), size_t(text.size()));
@@ -251,6 +266,9 @@ QString MakeLinkLike(const QString& source, const QString& target, bool replace)
     const QString temporary = QStringLiteral("%1/.mbt-%2")
                                   .arg(QFileInfo(target).absolutePath())
                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    if (named)
+        if (const QString error = named(temporary); !error.isEmpty())
+            return error;
     if (::symlink(text.constData(), Native(temporary).constData()) != 0)
         return Reason(errno);
     const QString error = RenameInto(temporary, target, true);
@@ -292,11 +310,17 @@ TTargetLook LookAtTarget(const QString& source, const QString& target, quint64 s
     return look;
 }
 
-QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error)
+QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error, const TTemporaryNamed& named)
 {
     QString path;
-    Fd fd(OpenTemporary(folder, suffix, &path, error));
+    Fd fd(OpenTemporary(folder, suffix, &path, error, named));
     return fd.get() >= 0 ? path : QString();
+}
+
+bool IsTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.mbt-[0-9a-f]{8}(\\.[^/]*)?$"));
+    return pattern.match(fileName).hasMatch();
 }
 
 QString RenameInto(const QString& from, const QString& to, bool replace)
@@ -305,14 +329,14 @@ QString RenameInto(const QString& from, const QString& to, bool replace)
     return code == 0 ? QString() : Reason(code);
 }
 
-QString CopyFile(const QString& source, const QString& target, bool replace)
+QString CopyFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named)
 {
     QString temporary, error;
     const QFileInfo info(target);
     if (!replace && CopyThroughUnnamed(source, target, info.absolutePath(), error))
         return error;
     // Replacing takes a rename, which needs a name to start from.
-    Fd out(OpenTemporary(info.absolutePath(), info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix(), &temporary, &error));
+    Fd out(OpenTemporary(info.absolutePath(), info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix(), &temporary, &error, named));
     if (out.get() < 0)
         return error;
     error = CopyInto(source, out);
@@ -323,13 +347,14 @@ QString CopyFile(const QString& source, const QString& target, bool replace)
     return error;
 }
 
-QString MoveFile(const QString& source, const QString& target, bool replace)
+QString MoveFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named)
 {
     const int code = RenameCode(source, target, replace);
     if (code != EXDEV)
         return code == 0 ? QString() : Reason(code);
     // Another file system: copy (checked whole), then let the source go.
-    if (QString error = IsSymbolicLink(source) ? MakeLinkLike(source, target, replace) : CopyFile(source, target, replace);
+    if (QString error = IsSymbolicLink(source) ? MakeLinkLike(source, target, replace, named)
+                                               : CopyFile(source, target, replace, named);
         !error.isEmpty())
         return error;
     if (::unlink(Native(source).constData()) != 0) {

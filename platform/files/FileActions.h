@@ -8,8 +8,14 @@
 // Each answers an empty text on success, else the system's reason.
 
 #include <QString>
+#include <functional>
 
 namespace FileActions {
+
+// Told each temporary file's path before the file is made, so that a journal can name what a
+// killed process would leave; a non-empty answer (why it could not be noted) fails the
+// operation before anything is written.
+using TTemporaryNamed = std::function<QString(const QString& path)>;
 
 // True when both paths name the same file: the same path, or the same device and inode.
 bool SameFile(const QString& a, const QString& b);
@@ -28,23 +34,27 @@ struct TTargetLook {
 };
 TTargetLook LookAtTarget(const QString& source, const QString& target, quint64 sourceDevice, quint64 sourceInode);
 
-// A new, unused path in Folder for a temporary file (the file is created empty, so no other
-// writer can take the name); Suffix keeps the photo's kind visible. Empty on failure, with
-// the reason in Error.
-QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error);
+// A new, unused path in Folder for a temporary file, named .mbt-XXXXXXXX + Suffix (the file is
+// created empty, so no other writer can take the name); Suffix keeps the photo's kind visible.
+// Empty on failure, with the reason in Error.
+QString CreateTemporaryIn(const QString& folder, const QString& suffix, QString* error, const TTemporaryNamed& named = {});
+
+// True for a file name CreateTemporaryIn and the copies make.
+bool IsTemporaryName(const QString& fileName);
 
 // Renames From to To. Without Replace an existing To is left alone and the call fails
 // (EEXIST); with Replace an existing To is replaced atomically.
 QString RenameInto(const QString& from, const QString& to, bool replace);
 
 // Copies Source to Target through a temporary file in Target's folder, with Source's
-// permissions and modification time, checking that every byte arrived.
-QString CopyFile(const QString& source, const QString& target, bool replace);
+// permissions and modification time, checking that every byte arrived. Named hears of a
+// temporary file that has a name (an unnamed one leaves nothing behind).
+QString CopyFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named = {});
 
 // Moves Source to Target: a rename on the same file system, else copy, check, delete. A
 // symbolic link moves as a link with its text unchanged, as a rename moves it: copying what it
 // leads to would leave a second copy of the photo where the link was.
-QString MoveFile(const QString& source, const QString& target, bool replace);
+QString MoveFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named = {});
 
 // Creates Folder with all missing parents.
 QString MakeFolder(const QString& folder);

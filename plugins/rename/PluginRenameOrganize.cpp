@@ -55,22 +55,51 @@ private:
 
 // A hold on a run for tests that stop the process part-way: MBT_RUN_HOLD="N:FILE" makes the
 // run wait, once its Nth file operation is journaled and before it is done, until FILE exists
-// ("FILE.held" says that it waits).
+// ("FILE.held" says that it waits); MBT_RUN_HOLD="WORD:N:FILE" waits once the journal's Nth
+// line of that word ("temp", "written", "done", ...) is written.
+struct TRunHold {
+    QByteArray Word;  // empty: file operations are counted
+    int Count = 0;
+    QString File;
+
+    static TRunHold FromEnvironment()
+    {
+        QStringList parts = qEnvironmentVariable("MBT_RUN_HOLD").split(QLatin1Char(':'));
+        TRunHold hold;
+        if (parts.size() == 3)
+            hold.Word = parts.takeFirst().toLatin1();
+        bool ok = false;
+        hold.Count = parts.value(0).toInt(&ok);
+        hold.File = parts.size() == 2 && ok ? parts[1] : QString();
+        return hold;
+    }
+    void Wait() const
+    {
+        QFile(File + QStringLiteral(".held")).open(QIODevice::WriteOnly);
+        while (!QFileInfo::exists(File))
+            QThread::msleep(10);
+    }
+};
+
 std::function<void(int)> RunHold()
 {
-    const QString hold = qEnvironmentVariable("MBT_RUN_HOLD");
-    const qsizetype colon = hold.indexOf(QLatin1Char(':'));
-    bool ok = false;
-    const int count = hold.left(colon).toInt(&ok);
-    if (colon < 0 || !ok)
+    const TRunHold hold = TRunHold::FromEnvironment();
+    if (hold.File.isEmpty() || !hold.Word.isEmpty())
         return {};
-    const QString file = hold.mid(colon + 1);
-    return [count, file](int begun) {
-        if (begun != count)
-            return;
-        QFile(file + QStringLiteral(".held")).open(QIODevice::WriteOnly);
-        while (!QFileInfo::exists(file))
-            QThread::msleep(10);
+    return [hold](int begun) {
+        if (begun == hold.Count)
+            hold.Wait();
+    };
+}
+
+std::function<void(const TJournalEntry&)> JournalHold()
+{
+    const TRunHold hold = TRunHold::FromEnvironment();
+    if (hold.File.isEmpty() || hold.Word.isEmpty())
+        return {};
+    return [hold, seen = 0](const TJournalEntry& entry) mutable {
+        if (Journal::OpWord(entry.Op) == hold.Word && ++seen == hold.Count)
+            hold.Wait();
     };
 }
 
@@ -284,6 +313,7 @@ TRunJob TPluginRenameOrganize::Job(const TRunSettings& settings)
     job.Environment.Regional = m_regional;
     job.Environment.CopyCallback = m_copyCallback;
     job.Environment.OperationBegun = RunHold();
+    job.JournalLine = JournalHold();
     job.JournalFolder = m_journalFolder;
     job.ProjectName = m_projectName;
     job.ProjectText = m_projectText;

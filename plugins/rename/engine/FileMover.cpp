@@ -11,7 +11,7 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
 {
     switch (m_action) {
     case TRenameAction::Copy:
-        return FileActions::CopyFile(source, target, replace);
+        return FileActions::CopyFile(source, target, replace, m_journal.Temporaries());
     case TRenameAction::Rename:
     case TRenameAction::Move:
         if (same && source == target)
@@ -19,7 +19,7 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
         // The same file under another spelling (a case-only change): a rename onto itself.
         if (m_action == TRenameAction::Rename || same)
             return FileActions::RenameInto(source, target, replace || same);
-        return FileActions::MoveFile(source, target, replace);
+        return FileActions::MoveFile(source, target, replace, m_journal.Temporaries());
     }
     return {};
 }
@@ -55,7 +55,8 @@ QString TFileMover::Turn(const TMove& move, int rotation, const QString& kept, Q
     QString error;
     const QString suffix = QFileInfo(move.Target).suffix();
     const QString temporary =
-        FileActions::CreateTemporaryIn(move.TargetDir, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix, &error);
+        FileActions::CreateTemporaryIn(move.TargetDir, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix, &error,
+                                       m_journal.Temporaries());
     if (temporary.isEmpty())
         return error;
     // The original's bytes stay with the journal: a turn cannot be undone from the turned file.

@@ -3,6 +3,8 @@
 #include "platform/xml/XmlElement.h"
 #include "plugins/rename/formula/TransformExpression.h"
 
+#include <QDir>
+
 const QString FileVariables = QStringLiteral("VAR");
 const QString FolderVariables = QStringLiteral("VARDIR");
 
@@ -19,6 +21,21 @@ QString Folder(const QString& path)
 QString Join(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QStringList Roots(const QStringList& folders)
+{
+    QStringList cleaned;
+    for (const QString& folder : folders)
+        cleaned << QDir::cleanPath(folder);
+    // Sorted, a folder comes right after the folders it lies in.
+    cleaned.sort();
+    cleaned.removeDuplicates();
+    QStringList roots;
+    for (const QString& folder : std::as_const(cleaned))
+        if (roots.isEmpty() || !(folder.startsWith(Join(roots.last(), {})) || roots.last() == folder))
+            roots << folder;
+    return roots;
 }
 
 } // namespace RunPath

@@ -51,4 +51,6 @@ namespace RunPath {
 QString Name(const QString& path);
 QString Folder(const QString& path);
 QString Join(const QString& folder, const QString& name);
+// Folders, cleaned, each once, without those inside another of them.
+QStringList Roots(const QStringList& folders);
 } // namespace RunPath

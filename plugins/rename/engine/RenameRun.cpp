@@ -5,11 +5,15 @@
 #include "plugins/rename/engine/Naming.h"
 #include "pluginbase/run/ItemWalk.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/RunLock.h"
 #include "platform/values/ValuesList.h"
 #include "platform/xml/Xml.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
@@ -58,6 +62,15 @@ bool TRenameRun::Start(const TXmlElement& items)
     m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
     m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
     const QString target = m_settings.TargetDir.trimmed();
+    // The folders the run may touch: its photos' folders, and its target folder.
+    QStringList sourceFolders;
+    for (const QString& photo : std::as_const(photos))
+        sourceFolders << RunPath::Folder(QFileInfo(photo).absoluteFilePath());
+    m_journal->SetRoots(RunPath::Roots(sourceFolders), m_settings.ToTarget() && !target.isEmpty()
+                                                           ? RunPath::Roots({QFileInfo(target).absoluteFilePath()})
+                                                           : QStringList());
+    if (!Planning() && m_env.Journal && !TakeLocks())
+        return false;
     if (m_settings.ToTarget() && target.isEmpty()) {
         m_report.Note(TProblem::NoTarget, TSeverity::Error, Text("ErrorDestinationDirectoryEmpty"), {}, true);
         if (!Planning())
@@ -382,6 +395,34 @@ bool TRenameRun::JournalFailed(const QString& reason)
     return false;
 }
 
+bool TRenameRun::TakeLocks()
+{
+    const TJournalHead& head = m_env.Journal->Head();
+    QStringList paths = head.TargetRoots.isEmpty() ? head.SourceRoots : head.TargetRoots;
+    if (!head.Project.isEmpty())
+        paths.prepend(head.Project);
+    m_locks = std::make_unique<TRunLocks>(m_env.Journal->Folder());
+    const TLockHolder me{head.Project, QCoreApplication::applicationPid(),
+                         QDateTime::currentDateTime().toString(Qt::ISODate)};
+    QString taken, reason;
+    TLockHolder holder;
+    if (!m_locks->Take(paths, me, &taken, &holder, &reason)) {
+        if (!reason.isEmpty())
+            return JournalFailed(taken + QStringLiteral(" : ") + reason);
+        const QDateTime started = QDateTime::fromString(holder.Started, Qt::ISODate);
+        m_report.Note(TProblem::None, TSeverity::Error,
+                      Text("ErrorRunLocked", {taken, holder.Project, QString::number(holder.Pid),
+                                              started.isValid() ? QLocale().toString(started, QLocale::ShortFormat) : holder.Started}),
+                      {}, true);
+        m_heldElsewhere = true;
+        return false;
+    }
+    // A killed run's temporary files are no one's now.
+    for (const QString& path : Journal::RemoveLeftovers(m_env.Journal->Folder()))
+        m_report.Note(TProblem::None, TSeverity::Information, Text("TemporaryLeftRemoved", {path}));
+    return true;
+}
+
 void TRenameRun::OperationBegun()
 {
     ++m_begun;
@@ -421,10 +462,13 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
                 return JournalFailed(error);
         OperationBegun();
         if (const QString error = m_mover->Transfer(c.Source, c.Target, d.Move.Replace, same); !error.isEmpty()) {
+            m_journal->Failed();
             if (!Failed(FailureText(m_report, m_settings.Action, c.Source, c.Target, error)))
                 return false;
             continue;
         }
+        if (const QString error = m_journal->Done(); !error.isEmpty())
+            return JournalFailed(error);
         m_written.insert(c.Target, c.Source);
         ReportDone(c.Source, RunPath::Name(c.Target), same);
     }
@@ -460,9 +504,19 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     const TMove& move = d.Move;
     const int rotation = d.Rotation;
     const bool turns = m_mover->Turns(rotation);
+    QString error, leftBehind;
+    // The folder first: its journal lines come before the operation's, so that undo, newest
+    // line first, empties the folder before it removes it.
+    if (m_settings.ToTarget())
+        if (error = m_targets->Make(move.TargetDir); !error.isEmpty()) {
+            if (!m_journal->Failure().isEmpty())
+                return JournalFailed(m_journal->Failure());
+            OperationBegun();
+            return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target,
+                                      Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error));
+        }
     QString kept;
     if (m_journal->Enabled() && !(move.Same && move.Source == move.Target && !turns)) {
-        QString error;
         if (turns && m_settings.Action != TRenameAction::Copy) {
             kept = m_journal->KeepPath(move.Source, &error);
             if (kept.isEmpty())
@@ -473,19 +527,21 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
             return JournalFailed(error);
     }
     OperationBegun();
-    QString error, leftBehind, refused;
+    QString refused;
     bool turnFailed = false;
-    if (m_settings.ToTarget())
-        if (error = m_targets->Make(move.TargetDir); !error.isEmpty())
-            error = Text("CreateDirectoryError", {move.TargetDir}) + QStringLiteral(" : ") + error;
-    if (error.isEmpty())
-        error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed, &refused);
-    if (turnFailed)
-        return TurnRefused(move.Source, error);
+    error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed, &refused);
     if (!refused.isEmpty())
         m_report.Note(TProblem::CannotTurn, TSeverity::Warning, refused, {move.Source});
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        m_journal->Failed();
+        if (!m_journal->Failure().isEmpty())
+            return JournalFailed(m_journal->Failure());
+        if (turnFailed)
+            return TurnRefused(move.Source, error);
         return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
+    }
+    if (const QString journalError = m_journal->Done(); !journalError.isEmpty())
+        return JournalFailed(journalError);
     m_written.insert(move.Target, move.Source);
     // The photo now lives at its target (a copy's node follows the copy): the project follows it at once.
     element.SetAttribute(FileAttr, move.Target);
@@ -556,8 +612,11 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
         m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}});
         return true;
     }
-    if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty())
+    if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty()) {
+        if (!m_journal->Failure().isEmpty())
+            return JournalFailed(m_journal->Failure());
         return Failed(Text("CreateDirectoryError", {m_level.CurrentDir}) + QStringLiteral(" : ") + error);
+    }
     m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryCopyOk", {folder, m_level.CurrentDir}));
     element.SetAttribute(FileAttr, m_level.CurrentDir);
     return true;
@@ -576,6 +635,7 @@ void TRenameRun::RemoveEmptiedSources()
                 it = m_movedFrom.erase(it);
             } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
                        m_journal->Removal(folder) && QDir().rmdir(folder)) {
+                m_journal->RemovalDone();
                 m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
                 m_targets->Forget(folder);
                 it = m_movedFrom.erase(it);
@@ -605,8 +665,10 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
         itemsElement = document->AddChild(QStringLiteral("Items"));
     std::unique_ptr<TJournalWriter> journal;
     if (!plan && !job.JournalFolder.isEmpty()) {
-        journal = std::make_unique<TJournalWriter>(job.JournalFolder, job.ProjectName,
-                                                   QLatin1String(Words(job.Settings.Action).Journal), job.ProjectText);
+        // The project text goes with the journal, so that undo can give the project back too.
+        journal = std::make_unique<TJournalWriter>(
+            job.JournalFolder, TJournalHead{job.ProjectName, QLatin1String(Words(job.Settings.Action).Journal), job.ProjectText, {}, {}});
+        journal->OnLine(std::move(job.JournalLine));
         job.Environment.Journal = journal.get();
     }
     const TMessageTexts messages = job.Environment.Messages;
@@ -625,8 +687,12 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
         *items = Xml::WriteElement(*itemsElement);
     };
     try {
-        if (!run.Start(*itemsElement) && !plan)
+        if (!run.Start(*itemsElement) && !plan) {
+            // Another run holds the project or a target: this one hands nothing back to save.
+            if (run.HeldElsewhere())
+                items = nullptr;
             throw EAbort();
+        }
         int counter = 0;
         TWalkProgress progress;
         progress.Total = NumberItems(*itemsElement, counter);

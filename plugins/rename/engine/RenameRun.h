@@ -35,6 +35,7 @@
 
 class IWalkControl;
 class TJournalWriter;
+class TRunLocks;
 class TNameLinesAhead;
 class TXmlElement;
 
@@ -69,6 +70,8 @@ public:
     // The checks before the walk; false: the run must not start. Items are the project's: a
     // photo of the project is never taken for another photo's companion.
     bool Start(const TXmlElement& items);
+    // True when Start stopped because another run holds the project or a target folder.
+    bool HeldElsewhere() const { return m_heldElsewhere; }
     bool ProcessFile(TXmlElement& element, int index);
     bool EnterFolder(TXmlElement& element, int index);
     bool LeaveFolder(TXmlElement& element, int index);
@@ -127,6 +130,9 @@ private:
     // A file operation that failed: the run goes on with the ignore policy only.
     bool Failed(const QString& text);
     bool JournalFailed(const QString& reason);
+    // Holds the project and the folders the run writes into, and removes what killed runs left
+    // there; false when another run holds one (noted).
+    bool TakeLocks();
     void OperationBegun();
     // Something stands at Target: OnDisk says whether on the disk; a plan adds its own targets.
     bool TargetExists(const QString& target, bool onDisk) const;
@@ -155,6 +161,8 @@ private:
     std::unique_ptr<TTargetFolders> m_targets;
     std::unique_ptr<TFileMover> m_mover;
     std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
+    std::unique_ptr<TRunLocks> m_locks;
+    bool m_heldElsewhere = false;
 };
 
 // A whole run (or, with Plan, its plan) over a project text: the items numbered, then walked
@@ -169,5 +177,6 @@ struct TRunJob {
     QString ProjectName;
     QString ProjectText;  // the whole project before the run, for its journal
     QString* JournalPath = nullptr;  // receives the journal's path (empty: none written), whatever ends the run
+    std::function<void(const TJournalEntry&)> JournalLine;  // told each journal line once written
 };
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items);

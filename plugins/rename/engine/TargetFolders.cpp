@@ -26,6 +26,8 @@ QString TTargetFolders::Make(const QString& folder)
         return error;
     if (const QString error = FileActions::MakeFolder(folder); !error.isEmpty())
         return error;
+    if (const QString error = m_journal.MadeFoldersDone(missing); !error.isEmpty())
+        return error;
     m_ready.insert(folder);
     for (const QString& level : std::as_const(missing))
         m_made.insert(level);

@@ -108,6 +108,9 @@ const TMessage RunMessages[] = {
     {"ErrorUnknownUpdateProject", "Réponse inconnue : %s (yes ou no)"},
     // The undo journal.
     {"ErrorJournal", "Le journal d'annulation ne peut pas être écrit, Abandon de l'opération : %s"},
+    // Two runs at once.
+    {"ErrorRunLocked", "%s sert déjà à une autre génération (projet %s, processus %s, commencée le %s) : rien n'a été fait"},
+    {"TemporaryLeftRemoved", "Fichier temporaire laissé par une génération interrompue supprimé : %s"},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // that leaves every file as it was. A copy of the program stands beside a test plug-in, since
 // the program loads the plug-ins of its own folder.
 
+#include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>
@@ -46,6 +47,7 @@ class HeadlessRunTest : public TempDirTest {
 protected:
     QString work, target, home;
     QStringList photos;
+    QString rotate = QStringLiteral("0");  // every photo's turn in the project
 
     void SetUp() override
     {
@@ -67,7 +69,7 @@ protected:
                                       "  <Properties Target=\"/tmp/marrowby-out\"/>\r\n  <Items>\r\n"
                                       "    <Values File=\"\" Menu=\"-1\" Mask=\"Dossier\">\r\n      <Items>\r\n");
         for (const QString& photo : photos)
-            text += QStringLiteral("        <Values File=\"%1\" Menu=\"0\" Rotate=\"0\" Mask=\"Photo\"/>\r\n").arg(photo);
+            text += QStringLiteral("        <Values File=\"%1\" Menu=\"0\" Rotate=\"%2\" Mask=\"Photo\"/>\r\n").arg(photo, rotate);
         text += QStringLiteral("      </Items>\r\n    </Values>\r\n  </Items>\r\n</MarrowbyTools>\r\n");
         const QString path = work + QLatin1Char('/') + name;
         WriteTestFile(path, text.toUtf8());
@@ -142,6 +144,29 @@ protected:
         while (!QFileInfo::exists(held) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
             run.waitForFinished(50);
         return QFileInfo::exists(held);
+    }
+    // Starts the real program on Arguments, held by MBT_RUN_HOLD=Hold, and waits until it holds.
+    void StartHeld(QProcess& run, const QStringList& arguments, const QString& hold, const QString& go) const
+    {
+        QProcessEnvironment env = Environment();
+        env.insert(QStringLiteral("MBT_RUN_HOLD"), hold + QLatin1Char(':') + go);
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work);
+        run.start(QStringLiteral(MBT_PROGRAM), arguments);
+        const QDeadlineTimer deadline(120000);
+        while (!QFileInfo::exists(go + QStringLiteral(".held")) && run.state() != QProcess::NotRunning && !deadline.hasExpired())
+            run.waitForFinished(50);
+        ASSERT_TRUE(QFileInfo::exists(go + QStringLiteral(".held"))) << run.readAllStandardError().toStdString();
+    }
+    // The journals of the runs so far, oldest first.
+    QStringList Journals() const
+    {
+        QStringList found;
+        QDirIterator it(home + QStringLiteral("/data"), {QStringLiteral("*.jsonl")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        found.sort();
+        return found;
     }
     static QString NewName(const QString& path, const QString& folder = {})
     {
@@ -546,6 +571,168 @@ TEST_F(HeadlessRunTest, KilledMoveIsTakenBackExactly)
 
     const RunResult again = Run({QStringLiteral("--undo")}, nullptr);
     EXPECT_NE(again.code, 0) << "nothing left to take back";
+}
+
+namespace {
+
+// A run killed at one point of its work: before an operation, once one is done, as a folder is
+// made, as a turned photo's temporary file is named or once it is written beside the target.
+struct KillRow {
+    std::string name;
+    const char* action;
+    bool turns;        // the photos are turned as they go
+    const char* hold;  // MBT_RUN_HOLD's point
+};
+
+class KilledRunTest : public HeadlessRunTest, public ::testing::WithParamInterface<KillRow> {};
+
+const KillRow KillRows[] = {
+    {"CopyBeforeItsSecondCopy", "copy", false, "2"},
+    {"CopyOnceItsSecondCopyIsDone", "copy", false, "done:2"},
+    {"MoveAsItsFolderIsMade", "move", false, "mkdir:1"},
+    {"TurnedCopyAsItsTemporaryFileIsNamed", "copy", true, "temp:1"},
+    {"TurnedCopyWithItsTemporaryFileWritten", "copy", true, "written:2"},
+    {"TurnedMoveWithItsTemporaryFileWritten", "move", true, "written:1"},
+    {"TurnedMoveOnceItsSecondPhotoIsDone", "move", true, "done:2"},
+};
+
+} // namespace
+
+// Whatever point a kill stops a run at, --undo leaves the disk exactly as before the run:
+// names, bytes and times, and no temporary file anywhere.
+TEST_P(KilledRunTest, UndoLeavesTheDiskAsBeforeTheRun)
+{
+    const KillRow& row = GetParam();
+    if (row.turns) {
+        rotate = QStringLiteral("3");
+        for (const QString& photo : photos)
+            WriteTestFile(photo, MakeJpeg(QuadrantImage(32, 24)));
+    }
+    const QString project = Project();
+    const QStringList before = Listing();
+    QMap<QString, QByteArray> bytes;
+    for (const QString& photo : photos)
+        bytes.insert(photo, ReadTestFile(photo));
+
+    const QString go = home + QStringLiteral("/go");
+    QProcess run;
+    StartHeld(run, {QStringLiteral("--generate"), project, QStringLiteral("--action"), QLatin1String(row.action),
+                    QStringLiteral("--target"), target},
+              QLatin1String(row.hold), go);
+    run.kill();  // SIGKILL: nothing of the run's own ending happens
+    ASSERT_TRUE(run.waitForFinished(120000));
+
+    const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
+    EXPECT_EQ(undo.code, 0) << undo.Err().toStdString() << undo.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Listing(), before);
+    for (auto it = bytes.cbegin(); it != bytes.cend(); ++it)
+        EXPECT_EQ(ReadTestFile(it.key()), it.value()) << it.key().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KilledRunTest, ::testing::ValuesIn(KillRows), RowName());
+
+// The temporary file a killed run left beside its target is removed by the next run there.
+TEST_F(HeadlessRunTest, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    rotate = QStringLiteral("3");
+    for (const QString& photo : photos)
+        WriteTestFile(photo, MakeJpeg(QuadrantImage(32, 24)));
+    const QString project = Project();
+    const QString go = home + QStringLiteral("/go");
+    QProcess run;
+    StartHeld(run, {QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                    QStringLiteral("--target"), target},
+              QStringLiteral("written:1"), go);
+    run.kill();
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const auto temporaries = [this] { return QDir(target).entryList({QStringLiteral(".mbt-*")}, QDir::Files | QDir::Hidden); };
+    ASSERT_EQ(temporaries().size(), 1) << "the turned photo waited under its temporary name";
+
+    const RunResult again = Run({QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                 QStringLiteral("--target"), target, QStringLiteral("--policy"), QStringLiteral("ignore")},
+                                nullptr);
+    EXPECT_TRUE(temporaries().isEmpty()) << again.Err().toStdString();
+}
+
+// While a run holds its project and its target, a second run on either stops with nothing
+// touched and names the run in the way; undoing the first later leaves the second's files alone.
+TEST_F(HeadlessRunTest, TwoRunsNeverMeet)
+{
+    const QString project = Project();
+    QDir().mkpath(target);  // a folder of the user's, which no undo removes
+    const QString go = home + QStringLiteral("/go");
+    QProcess first;
+    StartHeld(first, {QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                      QStringLiteral("--target"), target},
+              QStringLiteral("2"), go);
+    const QStringList held = Listing();
+    const QStringList journals = Journals();
+    const QString other = TempPath(QStringLiteral("other"));
+
+    const QString pid = QString::number(first.processId());
+    const QStringList second[] = {
+        {QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"), QStringLiteral("--target"), other},
+        {QStringLiteral("--generate"), Project(QStringLiteral("autre.mrn")), QStringLiteral("--action"), QStringLiteral("copy"),
+         QStringLiteral("--target"), target},
+    };
+    const QStringList heldWithOther = Listing();
+    for (const QStringList& arguments : second) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const RunResult r = Run(arguments, nullptr);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE((r.Err() + r.out.join(QLatin1Char('\n'))).contains(pid)) << r.Err().toStdString() << r.out.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Listing(), heldWithOther) << "nothing touched";
+        EXPECT_FALSE(QFileInfo::exists(other));
+        EXPECT_EQ(Journals(), journals) << "no journal";
+    }
+    EXPECT_NE(held, QStringList()) << "the first run is under way";
+    WriteTestFile(go, "");
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    const QString firstJournal = Journals().value(0);
+
+    // Another run into the same target once the first has ended, then the first taken back.
+    photos = {work + QStringLiteral("/more/d.jpg")};
+    WriteTestFile(photos[0], "jpeg d");
+    const RunResult later = Run({QStringLiteral("--generate"), Project(QStringLiteral("plus.mrn")), QStringLiteral("--action"),
+                                 QStringLiteral("copy"), QStringLiteral("--target"), target},
+                                nullptr);
+    ASSERT_EQ(later.code, 0) << later.Err().toStdString();
+    const RunResult undo = Run({QStringLiteral("--undo"), firstJournal}, nullptr);
+    EXPECT_EQ(undo.code, 0) << undo.Err().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("d.jpg")});
+}
+
+// A journal changed since its run: --undo --dry-run lists the line it refuses, and --undo
+// refuses the same way with nothing touched.
+TEST_F(HeadlessRunTest, UndoRefusesADamagedJournalWithNothingTouched)
+{
+    const QString project = Project();
+    const RunResult run = Run({QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("move"),
+                               QStringLiteral("--target"), target, QStringLiteral("--no-save")},
+                              nullptr);
+    ASSERT_EQ(run.code, 0) << run.Err().toStdString();
+    const QString journal = Journals().value(0);
+    QByteArray text = ReadTestFile(journal);
+    const qsizetype at = text.indexOf("/photos/b.jpg") + 9;
+    text[at] = 'x';
+    WriteTestFile(journal, text);
+    const int line = int(text.left(at).count('\n')) + 1;
+    const QStringList moved = Listing();
+
+    for (const bool dry : {true, false}) {
+        SCOPED_TRACE(dry ? "dry run" : "undo");
+        QStringList arguments{QStringLiteral("--undo")};
+        if (dry)
+            arguments << QStringLiteral("--dry-run");
+        const RunResult undo = Run(arguments, nullptr);
+        EXPECT_EQ(undo.code, 1);
+        ASSERT_FALSE(undo.out.isEmpty());
+        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tLigne %1 :").arg(line)))
+            << undo.out.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(undo.out.last().contains(QStringLiteral("rien n'a été annulé"))) << undo.out.last().toStdString();
+        EXPECT_EQ(Listing(), moved) << "nothing touched";
+    }
 }
 
 // The plan lists a photo's companions under it, in text and in JSON.

@@ -56,12 +56,19 @@ protected:
         plugins.UnloadAll();
     }
 
-    // Moves From to To as a run does: journaled first.
+    // Moves From to To as a run does: journaled first, and done once done.
     void Move(TJournalWriter& journal, const QString& from, const QString& to)
     {
-        ASSERT_EQ(journal.Record({TJournalOp::Move, from, to, FileFacts::Read(from), {}, {}}), QString());
+        journal.SetRoots({tempDir.path()}, {tempDir.path()});
+        int line = 0;
+        ASSERT_EQ(journal.Record({TJournalOp::Move, from, to, FileFacts::Read(from), {}, {}}, &line), QString());
         ASSERT_EQ(FileActions::MakeFolder(QFileInfo(to).absolutePath()), QString());
         ASSERT_EQ(FileActions::MoveFile(from, to, false), QString());
+        TJournalEntry done;
+        done.Op = TJournalOp::Done;
+        done.For = line;
+        done.Facts = FileFacts::Stat(to);
+        ASSERT_EQ(journal.Record(done), QString());
     }
 };
 
@@ -74,7 +81,7 @@ TEST_F(RunUndoTest, ProjectFollowsItsPhotosBackAndChangedFilesAreNamed)
     WriteTestFile(a, "A");
     WriteTestFile(b, "B");
     {
-        TJournalWriter journal(journals, QStringLiteral("p.mrn"), QStringLiteral("move"));
+        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("move")});
         Move(journal, a, a2);
         Move(journal, b, b2);
     }
@@ -105,7 +112,7 @@ TEST_F(RunUndoTest, AnsweringNoChangesNothing)
     const QString a = TempPath(QStringLiteral("a.jpg")), a2 = TempPath(QStringLiteral("n_a.jpg"));
     WriteTestFile(a, "A");
     {
-        TJournalWriter journal(journals, QStringLiteral("p.mrn"), QStringLiteral("rename"));
+        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
         Move(journal, a, a2);
     }
     dialogs.Answers = {mrNo};
@@ -121,6 +128,35 @@ TEST_F(RunUndoTest, AnsweringNoChangesNothing)
     const TUndoReport dry = undo.Run(true);
     EXPECT_EQ(undo.Lines(dry), QStringList{FormatMessage(messages.UndoWouldDo, {FormatMessage(messages.UndoMovedBack, {a2, a})})});
     EXPECT_EQ(ReadTestFile(a2), "A") << "a dry run changes nothing";
+}
+
+// A journal changed since its run: the window's undo says which lines it refuses, touches
+// nothing, and the run stays the one to take back.
+TEST_F(RunUndoTest, DamagedJournalIsRefusedWithNothingTouched)
+{
+    const QString a = TempPath(QStringLiteral("a.jpg")), a2 = TempPath(QStringLiteral("n_a.jpg"));
+    WriteTestFile(a, "A");
+    QString path;
+    {
+        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
+        Move(journal, a, a2);
+        path = journal.Path();
+    }
+    QByteArray text = ReadTestFile(path);
+    text.replace("n_a.jpg", "n_b.jpg");
+    WriteTestFile(path, text);
+
+    dialogs.Answers = {mrYes, mrOk};
+    UndoLastRun(messages, *document, journals);
+
+    EXPECT_EQ(ReadTestFile(a2), "A");
+    EXPECT_FALSE(QFileInfo::exists(a));
+    const QStringList asked = dialogs.AskedTexts();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(FormatMessage(messages.UndoRefusedSummary, {path}))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[1].contains(FormatMessage(messages.UndoRefused, {QStringLiteral("2"), messages.UndoLineDamaged})))
+        << asked[1].toStdString();
+    EXPECT_EQ(Journal::Last(journals), path) << "a refused undo is no undo";
 }
 
 // Folder nodes follow their photos back: the photo's own folder always, the folders above it

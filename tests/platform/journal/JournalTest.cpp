@@ -36,7 +36,7 @@ TEST_P(JournalLineTest, AnyFileNameReadsBackAsWritten)
     entry.Facts = {.Exists = true, .Size = 123456789012LL, .MTimeSec = 1700000000, .MTimeNsec = 999999999,
                    .Hash = 0xfedcba9876543210ULL, .Hashed = true};
     entry.Kept = GetParam().path + QStringLiteral(".kept");
-    const QByteArray line = Journal::Line(entry);
+    const QByteArray line = Journal::Line(entry, QByteArrayLiteral("0123456789abcdef0123456789abcdef"));
     EXPECT_EQ(line.count('\n'), 1) << "one line whatever the name";
     TJournalEntry back;
     ASSERT_TRUE(Journal::ParseLine(line, back));
@@ -59,7 +59,7 @@ TEST(JournalIdentityLineTest, InodeReadsBackWhole)
 {
     TJournalEntry entry{TJournalOp::Rename, QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.jpg"), {}, {}, {}};
     entry.Facts = {.Exists = true, .Size = 5, .MTimeSec = 1700000000, .MTimeNsec = 7, .Inode = 0xfedcba9876543211ULL};
-    const QByteArray line = Journal::Line(entry);
+    const QByteArray line = Journal::Line(entry, QByteArrayLiteral("0123456789abcdef0123456789abcdef"));
     EXPECT_FALSE(line.contains("\"hash\"")) << line.constData();
     TJournalEntry back;
     ASSERT_TRUE(Journal::ParseLine(line, back));
@@ -76,7 +76,7 @@ TEST_F(JournalFileTest, LineCutShortByAKillEndsWhatIsKnown)
     const QString folder = TempPath(QStringLiteral("journals"));
     QString path;
     {
-        TJournalWriter writer(folder, QStringLiteral("/p/Vacances été.mrn"), QStringLiteral("move"));
+        TJournalWriter writer(folder, {QStringLiteral("/p/Vacances été.mrn"), QStringLiteral("move")});
         for (const char* name : {"a", "b"})
             ASSERT_EQ(writer.Record({TJournalOp::Move, QLatin1String(name), QLatin1String(name) + QStringLiteral("2"),
                                      {.Exists = true, .Size = 1, .Hash = 4, .Hashed = true}, {}, {}}),
@@ -110,7 +110,7 @@ TEST_F(JournalFileTest, KeepsTheProjectBeforeTheRunAndTheOneItLeft)
                                         "  <Items><Values File=\"/p/\"été\".jpg\" Menu=\"0\"/></Items>\r\n</MarrowbyTools>\r\n");
     QString path;
     {
-        TJournalWriter writer(folder, QStringLiteral("/p/v.mrn"), QStringLiteral("move"), text);
+        TJournalWriter writer(folder, {QStringLiteral("/p/v.mrn"), QStringLiteral("move"), text, {}, {}});
         ASSERT_EQ(writer.Record({TJournalOp::Move, QStringLiteral("a"), QStringLiteral("a2"),
                                  {.Exists = true, .Size = 1, .Hash = 4, .Hashed = true}, {}, {}}),
                   QString());
@@ -127,6 +127,8 @@ TEST_F(JournalFileTest, KeepsTheProjectBeforeTheRunAndTheOneItLeft)
     ASSERT_TRUE(Journal::Read(path, journal, nullptr));
     EXPECT_EQ(journal.ProjectText, text);
     EXPECT_EQ(journal.ProjectResult, digest);
+    EXPECT_TRUE(journal.Faults.empty()) << "the project line is sealed as the run's own lines are";
+    EXPECT_TRUE(Journal::Closed(path));
     ASSERT_EQ(journal.Entries.size(), 1u);
     EXPECT_EQ(journal.Entries[0].Target, QStringLiteral("a2"));
 }
@@ -136,7 +138,7 @@ TEST_F(JournalFileTest, OnlyTheNewestJournalsAndTheirKeptOriginalsStay)
     const QString folder = TempPath(QStringLiteral("journals"));
     QStringList made;
     for (int i = 0; i < Journal::KeepCount + 2; ++i) {
-        TJournalWriter writer(folder, QStringLiteral("p"), QStringLiteral("rename"));
+        TJournalWriter writer(folder, {QStringLiteral("p"), QStringLiteral("rename")});
         QString error;
         const QString kept = writer.KeepPath(QStringLiteral("/x/a.jpg"), &error);
         ASSERT_FALSE(kept.isEmpty()) << error.toStdString();
@@ -354,4 +356,33 @@ TEST_F(JournalFileTest, FirstVersionJournalIsStillTakenBack)
     const auto skipped = std::find_if(report.Steps.begin(), report.Steps.end(), [](const TUndoStep& s) { return s.LeftAlone(); });
     EXPECT_EQ(skipped->Outcome, TUndoOutcome::Changed);
     EXPECT_EQ(skipped->From, d);
+}
+
+// The temporary files a journal names are removed only once its run is gone without ending:
+// never while the run still writes its journal (it holds it locked), never after it ended.
+TEST_F(JournalFileTest, OnlyAKilledRunsTemporaryFilesAreRemoved)
+{
+    const QString folder = TempPath(QStringLiteral("journals")), killed = TempPath(QStringLiteral("killed"));
+    const QString temporary = TempPath(QStringLiteral("out/.mbt-0123abcd.jpg"));
+    WriteTestFile(temporary, "half a photo");
+    TJournalWriter writer(folder, {QStringLiteral("/p/x.mrn"), QStringLiteral("copy")});
+    writer.SetRoots({TempPath(QStringLiteral("in"))}, {TempPath(QStringLiteral("out"))});
+    int line = 0;
+    ASSERT_EQ(writer.Record({TJournalOp::Copy, TempPath(QStringLiteral("in/a.jpg")), TempPath(QStringLiteral("out/a.jpg")),
+                             {.Exists = true, .Size = 1, .Hash = 4, .Hashed = true}, {}, {}}, &line),
+              QString());
+    TJournalEntry named;
+    named.Op = TJournalOp::Temporary;
+    named.For = line;
+    named.Target = temporary;
+    ASSERT_EQ(writer.Record(named), QString());
+
+    EXPECT_TRUE(Journal::RemoveLeftovers(folder).isEmpty()) << "the run is still under way";
+    EXPECT_TRUE(QFileInfo::exists(temporary));
+
+    // The same journal as a killed run leaves it: not ended, held by no one.
+    QDir().mkpath(killed);
+    ASSERT_TRUE(QFile::copy(writer.Path(), killed + QLatin1Char('/') + QFileInfo(writer.Path()).fileName()));
+    EXPECT_EQ(Journal::RemoveLeftovers(killed), QStringList{temporary});
+    EXPECT_FALSE(QFileInfo::exists(temporary));
 }

@@ -160,3 +160,32 @@ TEST_F(RunFaultsTest, RenameNeverOverwritesWithoutReplace)
     EXPECT_EQ(Lines(2).size(), 1);
     EXPECT_TRUE(generatedItems.isEmpty());
 }
+
+// A journals' folder that is read-only or full: the run stops before it touches a photo, its
+// message names the journal (not the folder the photos were going to), and no empty journal
+// is left behind.
+TEST_F(RunFaultsTest, JournalFolderReadOnlyOrFull)
+{
+    for (const char* options : {"size=256k,ro", "size=64k"}) {
+        SCOPED_TRACE(options);
+        QDir().mkpath(journalFolder);
+        TScratchMount journals(journalFolder, QLatin1String(options));
+        if (!journals.Mounted())
+            GTEST_SKIP() << "no scratch mount here";
+        QFile filler(journalFolder + QStringLiteral("/filler"));
+        if (filler.open(QIODevice::WriteOnly)) {
+            while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+            }
+            filler.close();
+        }
+        output.Clear();
+        const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
+        Choose(QStringLiteral("copy"), QStringLiteral("stop"), Dst + QStringLiteral("/out"));
+        EXPECT_FALSE(Run(ProjectXml({}, {Photo(a)})));
+        EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"src/a.jpg", "A"}}));
+        ASSERT_EQ(Lines(2).size(), 1);
+        EXPECT_TRUE(Lines(2)[0].contains(journalFolder)) << Lines(2)[0].toStdString();
+        EXPECT_FALSE(Lines(2)[0].contains(Dst)) << Lines(2)[0].toStdString();
+        EXPECT_TRUE(QDir(journalFolder).entryList({QStringLiteral("*.jsonl")}, QDir::Files).isEmpty());
+    }
+}

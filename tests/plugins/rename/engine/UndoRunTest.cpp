@@ -31,6 +31,9 @@ protected:
         const QString last = Journal::Last(journals);
         EXPECT_TRUE(Journal::Read(last, journal, nullptr)) << "no journal";
         TUndoReport report = UndoJournal(journal, false);
+        // A run's own journal is trusted whole.
+        for (const TJournalFault& fault : report.Refused)
+            ADD_FAILURE() << "line " << fault.Line << " refused (" << int(fault.Fault) << ") " << fault.Path.toStdString();
         Journal::MarkUndone(last);
         return report;
     }
@@ -44,6 +47,15 @@ protected:
         return path;
     }
 };
+
+// The host's turned copy as the tests see it: the bytes reversed.
+bool ReversingTurn(const QString& source, const QString& dest, int)
+{
+    QByteArray bytes = ReadTestFile(source);
+    std::reverse(bytes.begin(), bytes.end());
+    WriteTestFile(dest, bytes);
+    return true;
+}
 
 QMap<QString, QByteArray> Without(QMap<QString, QByteArray> files, const QString& prefix)
 {
@@ -218,12 +230,7 @@ TEST_F(UndoRunTest, HardLinksOfOnePhotoGivenOneNameKeepBothNames)
 // it was turned in place or turned while moved.
 TEST_F(UndoRunTest, TurnedPhotoComesBackFromTheKeptOriginal)
 {
-    copyCallback = [](const QString& source, const QString& dest, int) {
-        QByteArray bytes = ReadTestFile(source);
-        std::reverse(bytes.begin(), bytes.end());
-        WriteTestFile(dest, bytes);
-        return true;
-    };
+    copyCallback = ReversingTurn;
     for (const char* action : {"rename", "move"}) {
         SCOPED_TRACE(action);
         const QString a = OldPhoto(QStringLiteral("a.jpg"), "ABC");
@@ -254,3 +261,131 @@ TEST_F(UndoRunTest, ReplacedFileComesBack)
     const QMap<QString, QByteArray> expected{{QStringLiteral("src/a.jpg"), "A"}, {QStringLiteral("dst/n_a.jpg"), "OLD"}};
     EXPECT_EQ(Files(), expected);
 }
+
+namespace {
+
+// A journal changed after its run, as a disk fault, an editor or a sync tool would change it.
+// Edits that keep a line's checksum right (Resealed) stand for a change the checksum cannot
+// see: the paths and the disk must still stop the undo.
+struct DamageRow {
+    std::string name;
+    void (*damage)(QList<QByteArray>& lines, const QByteArray& id, const QString& root);
+    bool undone;  // the rest is taken back (a torn last line); else nothing at all is touched
+};
+
+// The index of the first line whose entry Pick accepts.
+qsizetype Find(const QList<QByteArray>& lines, const std::function<bool(const TJournalEntry&)>& pick)
+{
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        TJournalEntry entry;
+        if (Journal::ParseLine(lines[i], entry) && pick(entry))
+            return i;
+    }
+    ADD_FAILURE() << "no such line";
+    return 0;
+}
+
+void Reseal(QList<QByteArray>& lines, const QByteArray& id, const std::function<bool(const TJournalEntry&)>& pick,
+            const std::function<void(TJournalEntry&)>& change)
+{
+    const qsizetype at = Find(lines, pick);
+    TJournalEntry entry;
+    ASSERT_TRUE(Journal::ParseLine(lines[at], entry));
+    change(entry);
+    lines[at] = Journal::Line(entry, id).chopped(1);
+}
+
+bool IsMove(const TJournalEntry& e) { return e.Op == TJournalOp::Move; }
+
+const DamageRow DamageRows[] = {
+    {"DuplicatedLine", [](QList<QByteArray>& lines, const QByteArray&, const QString&) {
+         const qsizetype at = Find(lines, IsMove);
+         lines.insert(at + 1, lines[at]);
+     }, false},
+    {"TargetEditedToItsSource", [](QList<QByteArray>& lines, const QByteArray& id, const QString&) {
+         Reseal(lines, id, IsMove, [](TJournalEntry& e) { e.Target = e.Source; });
+     }, false},
+    {"TargetEditedToAnOutsideFile", [](QList<QByteArray>& lines, const QByteArray& id, const QString& root) {
+         Reseal(lines, id, IsMove, [&root](TJournalEntry& e) { e.Target = root + QStringLiteral("/outside/a.jpg"); });
+     }, false},
+    {"KeptEditedToTheKeptOriginalOfAnotherPhoto", [](QList<QByteArray>& lines, const QByteArray& id, const QString&) {
+         TJournalEntry first;
+         ASSERT_TRUE(Journal::ParseLine(lines[Find(lines, IsMove)], first));
+         Reseal(lines, id, [&first](const TJournalEntry& e) { return IsMove(e) && e.Source != first.Source; },
+                [&first](TJournalEntry& e) { e.Kept = first.Kept; });
+     }, false},
+    {"FlippedBytes", [](QList<QByteArray>& lines, const QByteArray&, const QString&) {
+         QByteArray& line = lines[Find(lines, IsMove)];
+         const qsizetype at = line.indexOf("/src/") + 2;
+         line[at] = char(line[at] ^ 0x04);
+     }, false},
+    {"RemovedFolderEditedToOneOutsideTheRun", [](QList<QByteArray>& lines, const QByteArray& id, const QString& root) {
+         Reseal(lines, id, [](const TJournalEntry& e) { return e.Op == TJournalOp::RemoveFolder; },
+                [&root](TJournalEntry& e) { e.Target = root + QStringLiteral("/outside/new/tree"); });
+     }, false},
+    {"FolderTimeEditedToAFolderOutsideTheRun", [](QList<QByteArray>& lines, const QByteArray& id, const QString& root) {
+         Reseal(lines, id, [](const TJournalEntry& e) { return e.Op == TJournalOp::FolderTime; },
+                [&root](TJournalEntry& e) {
+                    e.Target = root + QStringLiteral("/outside");
+                    e.Facts.Exists = false;
+                    e.Facts.MTimeSec = 0;
+                });
+     }, false},
+    {"TornLastLine", [](QList<QByteArray>& lines, const QByteArray&, const QString&) {
+         lines.back() += "{\"n\":99,\"op\":\"move\",\"source\":\"/src/x";
+     }, true},
+};
+
+class DamagedJournalTest : public UndoRunTest, public ::testing::WithParamInterface<DamageRow> {};
+
+} // namespace
+
+// Two photos turned while moved (each with its kept original) and one plain move, out of
+// folders the run empties and removes; then the journal is damaged. Undo refuses it with
+// nothing touched, naming the line, or, for a line a kill cut short, takes back the rest.
+TEST_P(DamagedJournalTest, RefusesWithNothingTouchedOrUndoesTheRest)
+{
+    copyCallback = ReversingTurn;
+    const QString outside = tempDir.filePath(QStringLiteral("outside"));
+    WriteTestFile(outside + QStringLiteral("/a.jpg"), "AAA");
+    ASSERT_EQ(FileActions::SetModificationTime(outside, 1088683200, 0), QString());
+    const QString a = OldPhoto(QStringLiteral("a.jpg"), "AAA");
+    const QString b = OldPhoto(QStringLiteral("f/b.jpg"), "BBB");
+    const QString c = MakePhoto(QStringLiteral("f/c.jpg"), "CCC");
+    const QMap<QString, QByteArray> before = Files();
+    const QStringList outsideBefore = Listing(outside);
+    Choose(QStringLiteral("move"), QStringLiteral("stop"), Dst);
+    ASSERT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Same\""),
+                               {Photo(a, QStringLiteral("Rotate=\"3\"")),
+                                Folder(Src + QStringLiteral("/f"), {}, {Photo(b, QStringLiteral("Rotate=\"3\"")), Photo(c)})})));
+    ASSERT_FALSE(QFileInfo::exists(Src + QStringLiteral("/f"))) << "the emptied folder was removed";
+    const QMap<QString, QByteArray> after = Files();
+
+    const QString path = Journal::Last(journals);
+    TJournal sound;
+    ASSERT_TRUE(Journal::Read(path, sound, nullptr));
+    QList<QByteArray> lines = ReadTestFile(path).split('\n');
+    lines.removeLast();  // after the last line break
+    GetParam().damage(lines, sound.Id, tempDir.path());
+    WriteTestFile(path, lines.join('\n') + (GetParam().undone ? "" : "\n"));
+
+    TJournal journal;
+    ASSERT_TRUE(Journal::Read(path, journal, nullptr));
+    const TUndoReport dry = UndoJournal(journal, true);
+    const TUndoReport report = UndoJournal(journal, false);
+
+    EXPECT_EQ(Listing(outside), outsideBefore) << "nothing outside the run is touched";
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/new")));
+    if (GetParam().undone) {
+        EXPECT_TRUE(report.Refused.empty());
+        EXPECT_EQ(Files(), before);
+        return;
+    }
+    ASSERT_FALSE(report.Refused.empty());
+    EXPECT_GT(report.Refused.front().Line, 1) << "the line at fault is named";
+    EXPECT_TRUE(report.Steps.empty());
+    EXPECT_EQ(dry.Refused.size(), report.Refused.size()) << "the dry run refuses the same lines";
+    EXPECT_EQ(Files(), after) << "nothing is touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedJournalTest, ::testing::ValuesIn(DamageRows), RowName());
