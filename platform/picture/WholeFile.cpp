@@ -40,9 +40,20 @@ bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
         return false;
     if (!permissions && QFileInfo::exists(path))
         permissions = QFile::permissions(path);
+    // An empty destination holds nothing to lose: it is written in place, and emptied again when
+    // the write fails. That is how a caller's own temporary file gets its content (a run names
+    // its temporary files in its journal, which cleans up after a kill): a second temporary file
+    // beside it would be one nobody knows of.
+    const QFileInfo existing(path);
+    const bool inPlace = existing.isFile() && !existing.isSymLink() && existing.size() == 0;
     QFile file;
-    if (!OpenTemporary(path, file))
+    if (inPlace) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+            return false;
+    } else if (!OpenTemporary(path, file)) {
         return false;
+    }
     bool ok = write(file);
     file.close();
     ok = ok && file.error() == QFileDevice::NoError;
@@ -51,6 +62,11 @@ bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
         constexpr QFileDevice::Permissions userFlags =
             QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
         ok = file.setPermissions(*permissions & ~userFlags);
+    }
+    if (inPlace) {
+        if (!ok)
+            file.resize(0);
+        return ok;
     }
     if (ok) {
         // Replaces an existing destination in one step (std::rename and MoveFileEx alike).

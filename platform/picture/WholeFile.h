@@ -1,6 +1,8 @@
 #pragma once
 // Writing a file whole or not at all: the content goes to a new file beside the destination,
-// which is renamed over it once complete, so an error midway never leaves half a file.
+// which is renamed over it once complete, so an error midway never leaves half a file. An
+// existing empty destination (a temporary file its caller made) is written in place and
+// emptied again on an error.
 
 #include <QByteArray>
 #include <QFileDevice>

@@ -271,6 +271,28 @@ TEST_F(PictureTest, FilesAreWrittenWholeOrNotAtAll)
     EXPECT_FALSE(WriteWholeFile(TempPath("missing/folder/x.jpg"), QByteArray("lost")));
 }
 
+// A caller's own temporary file (made empty, its name in the run's journal) gets its content in
+// place: no second temporary file, which a kill would leave where nobody knows of it.
+TEST_F(PictureTest, AnEmptyDestinationIsWrittenInPlace)
+{
+    const QString path = TempPath(".mbt-0123abcd.jpg");
+    auto files = [&] { return QDir(tempDir.path()).entryList(QDir::Files | QDir::Hidden); };
+    for (const bool succeeds : {false, true}) {
+        WriteTestFile(path, "");
+        QStringList seen;
+        EXPECT_EQ(WriteWholeFile(path,
+                                 [&](QIODevice& device) {
+                                     device.write("turned");
+                                     seen = files();
+                                     return succeeds;
+                                 }),
+                  succeeds);
+        EXPECT_EQ(seen, QStringList{".mbt-0123abcd.jpg"}) << "while it is written";
+        EXPECT_EQ(ReadTestFile(path), succeeds ? QByteArray("turned") : QByteArray()) << succeeds;
+        EXPECT_EQ(files(), QStringList{".mbt-0123abcd.jpg"});
+    }
+}
+
 TEST_F(PictureTest, WholeFilesKeepPermissionsAndNeverReplaceAReadOnlyFile)
 {
     using P = QFileDevice;
