@@ -48,6 +48,7 @@ protected:
     QString work, target, home;
     QStringList photos;
     QString rotate = QStringLiteral("0");  // every photo's turn in the project
+    QString photoMask;  // every photo's own mask attributes in the project, after a blank
 
     void SetUp() override
     {
@@ -69,7 +70,8 @@ protected:
                                       "  <Properties Target=\"/tmp/marrowby-out\"/>\r\n  <Items>\r\n"
                                       "    <Values File=\"\" Menu=\"-1\" Mask=\"Dossier\">\r\n      <Items>\r\n");
         for (const QString& photo : photos)
-            text += QStringLiteral("        <Values File=\"%1\" Menu=\"0\" Rotate=\"%2\" Mask=\"Photo\"/>\r\n").arg(photo, rotate);
+            text += QStringLiteral("        <Values File=\"%1\" Menu=\"0\" Rotate=\"%2\" Mask=\"Photo\"%3/>\r\n")
+                        .arg(photo, rotate, photoMask);
         text += QStringLiteral("      </Items>\r\n    </Values>\r\n  </Items>\r\n</MarrowbyTools>\r\n");
         const QString path = work + QLatin1Char('/') + name;
         WriteTestFile(path, text.toUtf8());
@@ -583,6 +585,7 @@ struct KillRow {
     bool turns;        // the photos are turned as they go
     const char* hold;  // MBT_RUN_HOLD's point
 };
+// A rename gives each photo its date as its name, which the photos then carry in their EXIF.
 
 class KilledRunTest : public HeadlessRunTest, public ::testing::WithParamInterface<KillRow> {};
 
@@ -594,6 +597,8 @@ const KillRow KillRows[] = {
     {"TurnedCopyWithItsTemporaryFileWritten", "copy", true, "written:2"},
     {"TurnedMoveWithItsTemporaryFileWritten", "move", true, "written:1"},
     {"TurnedMoveOnceItsSecondPhotoIsDone", "move", true, "done:2"},
+    {"RenameOnceItsSecondPhotoIsDone", "rename", false, "done:2"},
+    {"TurnedRenameWithItsTemporaryFileWritten", "rename", true, "written:2"},
 };
 
 } // namespace
@@ -603,11 +608,15 @@ const KillRow KillRows[] = {
 TEST_P(KilledRunTest, UndoLeavesTheDiskAsBeforeTheRun)
 {
     const KillRow& row = GetParam();
-    if (row.turns) {
+    const bool renames = QLatin1String(row.action) == QLatin1String("rename");
+    if (row.turns)
         rotate = QStringLiteral("3");
-        for (const QString& photo : photos)
-            WriteTestFile(photo, MakeJpeg(QuadrantImage(32, 24)));
-    }
+    if (row.turns || renames)
+        for (qsizetype i = 0; i < photos.size(); ++i)
+            WritePhoto(photos[i], MakeJpeg(QuadrantImage(32, 24)),
+                       {{{"Exif.Photo.DateTimeOriginal", "2021:05:06 12:34:5" + std::to_string(i)}}});
+    if (renames)
+        photoMask = QStringLiteral(" TypeFormula=\"F\" Formula=\"Date de prise de vue\"");
     const QString project = Project();
     const QStringList before = Listing();
     QMap<QString, QByteArray> bytes;
@@ -616,11 +625,14 @@ TEST_P(KilledRunTest, UndoLeavesTheDiskAsBeforeTheRun)
 
     const QString go = home + QStringLiteral("/go");
     QProcess run;
-    StartHeld(run, {QStringLiteral("--generate"), project, QStringLiteral("--action"), QLatin1String(row.action),
-                    QStringLiteral("--target"), target},
-              QLatin1String(row.hold), go);
+    QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QLatin1String(row.action)};
+    if (!renames)
+        arguments << QStringLiteral("--target") << target;
+    StartHeld(run, arguments, QLatin1String(row.hold), go);
     run.kill();  // SIGKILL: nothing of the run's own ending happens
     ASSERT_TRUE(run.waitForFinished(120000));
+    if (renames)
+        ASSERT_TRUE(QFileInfo::exists(work + QStringLiteral("/photos/20210506_123450.jpg"))) << "the run had renamed a photo";
 
     const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
     EXPECT_EQ(undo.code, 0) << undo.Err().toStdString() << undo.out.join(QLatin1Char('\n')).toStdString();
