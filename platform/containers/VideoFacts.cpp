@@ -1,24 +1,12 @@
 #include "platform/containers/VideoFacts.h"
-
-#include <QFile>
+#include "platform/containers/ClipInput.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
-#include <libavutil/log.h>
 }
 
 namespace {
-
-// A file libavformat cannot read just has no facts: its complaints would be noise on stderr.
-void SilenceFfmpeg()
-{
-    static const bool silenced = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)silenced;
-}
 
 // libavformat writes the QuickTime and Matroska times as ISO 8601 in UTC with microseconds
 // ("2021-05-06T10:34:56.000000Z") and an AVI's as "2021-05-06 10:34:56", the camera's clock.
@@ -44,18 +32,8 @@ QDateTime CreationTime(const AVDictionary* metadata)
 
 std::optional<TVideoFacts> ReadVideoFacts(const QString& path)
 {
-    SilenceFfmpeg();
-    AVFormatContext* context = nullptr;
-    // Only the containers clips come in, from this file alone: a text file named .mp4 would
-    // otherwise be read as a playlist, and its entries (other files, addresses) opened.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", "mov,matroska,avi,mpegts", 0);
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    // Opening reads the container's header alone; no stream is probed for what it lacks.
-    const int opened = avformat_open_input(&context, (QByteArray("file:") + QFile::encodeName(path)).constData(),
-                                           nullptr, &options);
-    av_dict_free(&options);
-    if (opened != 0)
+    AVFormatContext* context = OpenClip(path);
+    if (!context)
         return std::nullopt;
     TVideoFacts facts;
     facts.created = CreationTime(context->metadata);

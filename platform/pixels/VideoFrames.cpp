@@ -1,8 +1,8 @@
 #include "platform/pixels/PixelSources.h"
 
+#include "platform/containers/ClipInput.h"
 #include "platform/picture/PictureFormats.h"
 
-#include <QFile>
 #include <cmath>
 #include <memory>
 
@@ -14,16 +14,6 @@ extern "C" {
 }
 
 namespace {
-
-// A damaged clip is answered with no picture: FFmpeg's complaints would only be noise.
-void InitialiseFfmpeg()
-{
-    static const bool done = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)done;
-}
 
 struct TFree {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
@@ -126,16 +116,8 @@ QImage Scaled(const AVFrame* frame, QSize size)
 
 TScaledPicture ReadVideoFrame(const QString& path, QSize bounds)
 {
-    InitialiseFfmpeg();
-    // A clip is one local file in a camera's container: a playlist or a concatenation list
-    // named like a clip would have FFmpeg read other files, or the network, into the picture.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", "mov,mpegts,avi,matroska", 0);
-    AVFormatContext* opened = nullptr;
-    const int status = avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (status < 0)
+    AVFormatContext* opened = OpenClip(path);
+    if (!opened)
         return {};
     const TAv<AVFormatContext> format(opened);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
