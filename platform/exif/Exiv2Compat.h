@@ -45,11 +45,13 @@ inline void SilenceExiv2()
 }
 
 // Before a file is opened: quiet, and with the BMFF reader (HEIC, HEIF, AVIF, CR3, JPEG XL)
-// switched on, which Exiv2 0.27 leaves off until asked even where it is built in.
+// switched on, which Exiv2 0.27 leaves off until asked even where it is built in. Its XMP
+// parser is set up here too: the first readers on worker threads must not race through it.
 inline void PrepareExiv2()
 {
     static const bool prepared = [] {
         SilenceExiv2();
+        Exiv2::XmpParser::initialize();
 #ifdef EXV_ENABLE_BMFF
         Exiv2::enableBMFF(true);
 #endif

@@ -11,19 +11,6 @@
 
 namespace {
 
-// Exiv2's first users on worker threads must not race through its one-time set-ups: its XMP
-// parser's (a raw file may hold an XMP packet) and the BMFF readers of CR3 files.
-void InitialiseExiv2()
-{
-    static const bool done = [] {
-        exivcompat::SilenceExiv2();
-        Exiv2::XmpParser::initialize();
-        Exiv2::enableBMFF(true);
-        return true;
-    }();
-    (void)done;
-}
-
 qint64 Area(QSize size) { return size.isEmpty() ? 0 : qint64(size.width()) * size.height(); }
 
 } // namespace
@@ -43,7 +30,7 @@ std::vector<int> PreviewOrder(const std::vector<QSize>& previews, QSize bounds)
 
 TScaledPicture ReadRawPreview(const QString& path, QSize bounds)
 {
-    InitialiseExiv2();
+    exivcompat::PrepareExiv2();
     try {
         const exivcompat::ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
         image->readMetadata();
