@@ -231,6 +231,8 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
 
 bool TRenameRun::FolderWritable(const QString& folder)
 {
+    if (folder.isEmpty())
+        return true;  // no target folder at all: said once, as such
     const QString reason = m_targets->Look(folder).NotWritable;
     if (reason.isEmpty())
         return true;
