@@ -35,8 +35,9 @@ TFrmClock::TFrmClock(const TMainMessages& messages, QWidget* parent) : QDialog(p
     SpnOffset->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     LblOffset->setBuddy(SpnOffset);
     LblSync = Named(new QLabel(QStringLiteral("Cette photo a vraiment été prise le"), this), "LblSync");
-    TxtSyncPhoto = Named(new QLabel(this), "TxtSyncPhoto");
     DtpSync = Named(new QDateTimeEdit(this), "DtpSync");
+    LblSync->setBuddy(DtpSync);
+    TxtSyncPhoto = Named(new QLabel(this), "TxtSyncPhoto");
     DtpSync->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     DtpSync->setCalendarPopup(true);
     BtnSync = Named(new QPushButton(QStringLiteral("Régler son appareil"), this), "BtnSync");
@@ -48,8 +49,8 @@ TFrmClock::TFrmClock(const TMainMessages& messages, QWidget* parent) : QDialog(p
     grid->addWidget(LblOffset, 0, 0);
     grid->addWidget(SpnOffset, 0, 1);
     grid->addWidget(LblSync, 1, 0);
-    grid->addWidget(TxtSyncPhoto, 1, 1);
-    grid->addWidget(DtpSync, 2, 0);
+    grid->addWidget(DtpSync, 1, 1);
+    grid->addWidget(TxtSyncPhoto, 2, 0);
     grid->addWidget(BtnSync, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
