@@ -62,6 +62,17 @@ protected:
         }
     }
 
+    // The demo maker's photos (taken by a "Marrowby Demo" camera) and project under Work;
+    // answers the project's path, empty when the maker failed (said by a test failure).
+    QString DemoProject(int photos) const
+    {
+        QProcess demo;
+        demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QString::number(photos)});
+        EXPECT_TRUE(demo.waitForFinished(60000));
+        EXPECT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+        return demo.exitCode() == 0 ? work + QStringLiteral("/demo.mrn") : QString();
+    }
+
     // A project over Photos (missing files included as they are).
     QString Project(const QString& name = QStringLiteral("projet.mrn")) const
     {
@@ -444,11 +455,8 @@ TEST_F(HeadlessRunTest, APluginWithoutRunControlRunsButTakesNoRunOptions)
 // by its shot date, and the copy run writes exactly those files.
 TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin)
 {
-    QProcess demo;
-    demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QStringLiteral("3")});
-    ASSERT_TRUE(demo.waitForFinished(60000));
-    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
-    const QString project = work + QStringLiteral("/demo.mrn");
+    const QString project = DemoProject(3);
+    ASSERT_FALSE(project.isEmpty());
     const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
                                 QStringLiteral("--target"), target};
     const QStringList before = Listing();
@@ -476,11 +484,8 @@ TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin
 // date and says so, the run copies under those names, and the saved project keeps none of it.
 TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
 {
-    QProcess demo;
-    demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QStringLiteral("2")});
-    ASSERT_TRUE(demo.waitForFinished(60000));
-    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
-    const QString project = work + QStringLiteral("/demo.mrn");
+    const QString project = DemoProject(2);
+    ASSERT_FALSE(project.isEmpty());
     const QByteArray saved = ReadTestFile(project);
     struct Case {
         QStringList clock;
