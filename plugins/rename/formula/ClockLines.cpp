@@ -1,23 +1,24 @@
 #include "plugins/rename/formula/ClockLines.h"
 
-#include "platform/exif/ExifBlock.h"
-#include "platform/exif/ExifDate.h"
 #include "platform/regional/Pictures.h"
+
+#include <algorithm>
 
 namespace {
 
-// The date tags a correction moves, as the lines name them and as the EXIF block does.
-const std::pair<const char*, const char*> DateLines[] = {
-    {"DATETIME", "DateTime"}, {"DATETIMEORIGINAL", "DateTimeOriginal"}, {"DATETIMEDIGITIZED", "DateTimeDigitized"}};
+// The date lines a correction moves. Each holds a date-time text in the regional form, or the
+// tag's own text when that is no moment (left as it stands).
+const char* const DateLines[] = {"DATETIME", "DATETIMEORIGINAL", "DATETIMEDIGITIZED"};
 
-const char* DateTagOf(QStringView line)
+// Where the value of a date line starts; -1 for any other line.
+qsizetype DateValueStart(QStringView line)
 {
-    for (const auto& [name, tag] : DateLines) {
+    for (const char* name : DateLines) {
         const QLatin1StringView n(name);
         if (line.size() > n.size() && line.startsWith(n) && line.at(n.size()) == u'=')
-            return tag;
+            return n.size() + 1;
     }
-    return nullptr;
+    return -1;
 }
 
 }  // namespace
@@ -25,10 +26,9 @@ const char* DateTagOf(QStringView line)
 const TClockCorrection* CorrectDateLines(QStringList& lines, const QString& path, const TClockCorrections& corrections,
                                          const RegionalSettings& rs)
 {
-    if (corrections.IsEmpty() || std::none_of(lines.cbegin(), lines.cend(), [](const QString& l) { return DateTagOf(l); }))
+    if (corrections.IsEmpty() || std::none_of(lines.cbegin(), lines.cend(), [](const QString& l) { return DateValueStart(l) >= 0; }))
         return nullptr;
-    const ExifBlock exif = ReadExif(path);
-    const TCameraId camera = CameraIdOf(exif);
+    const TCameraId camera = ReadCameraId(path);
     if (camera.IsEmpty())
         return nullptr;  // a clip or a photo without EXIF names no camera
     const TClockCorrection* correction = corrections.Find(camera);
@@ -36,13 +36,11 @@ const TClockCorrection* CorrectDateLines(QStringList& lines, const QString& path
         return nullptr;
     bool changed = false;
     for (QString& line : lines) {
-        const char* tag = DateTagOf(line);
-        if (!tag)
+        const qsizetype start = DateValueStart(line);
+        TDateTime date = 0;
+        if (start < 0 || !TryStrToDateTime(line.mid(start), date, rs) || date == 0)
             continue;
-        const TDateTime date = ExifDateToValue(exif.Value(QLatin1StringView(tag)));
-        if (date == 0)
-            continue;  // the line holds the tag's text as it stands: nothing to move
-        line = line.left(line.indexOf(u'=') + 1) + DateTimeToStr(corrections.Apply(date, camera), rs);
+        line = line.left(start) + DateTimeToStr(corrections.Apply(date, camera), rs);
         changed = true;
     }
     return changed ? correction : nullptr;

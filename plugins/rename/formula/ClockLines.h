@@ -8,9 +8,10 @@
 
 #include <QStringList>
 
-// Puts right the EXIF date lines (DATETIME, DATETIMEORIGINAL, DATETIMEDIGITIZED) of a source's
-// lines with the correction for the camera of the photo at Path. Answers the correction
-// applied; nullptr (the lines unchanged) when none applies or the lines hold no date. The
-// photo's EXIF block is read only when there are corrections and date lines.
+// Puts right the date lines (DATETIME, DATETIMEORIGINAL, DATETIMEDIGITIZED) of a source's
+// lines with the correction for the camera of the photo at Path: each date-time text is read
+// back with the regional settings it was written with, corrected and written again. Answers
+// the correction applied; nullptr (the lines unchanged) when none applies or the lines hold
+// no date. The photo's camera is read only when there are corrections and date lines.
 const TClockCorrection* CorrectDateLines(QStringList& lines, const QString& path, const TClockCorrections& corrections,
                                          const RegionalSettings& rs);

@@ -216,9 +216,12 @@ TEST_F(OrganiseTest, GroupFoldersGetTheFolderDefaultsAndTheTreeRepaintsOncePerPh
 // one event of it, for classify as for sort.
 TEST_F(OrganiseTest, ClassifyAndSortSeeTheCamerasCorrectedClocks)
 {
-    const QList<TEntry> party = {{"a1.jpg", "2004:05:06 10:00:00", "EOS"}, {"a2.jpg", "2004:05:06 10:20:00", "EOS"},
-                                 {"a3.jpg", "2004:05:06 10:40:00", "EOS"}, {"b1.jpg", "2004:05:06 09:10:00", "D750"},
-                                 {"b2.jpg", "2004:05:06 09:30:00", "D750"}};
+    const auto shot = [](const char* path, const char* date, const char* model) {
+        return TEntry{.Path = QLatin1String(path), .Date = QLatin1String(date), .Model = QLatin1String(model)};
+    };
+    const QList<TEntry> party = {shot("a1.jpg", "2004:05:06 10:00:00", "EOS"), shot("a2.jpg", "2004:05:06 10:20:00", "EOS"),
+                                 shot("a3.jpg", "2004:05:06 10:40:00", "EOS"), shot("b1.jpg", "2004:05:06 09:10:00", "D750"),
+                                 shot("b2.jpg", "2004:05:06 09:30:00", "D750")};
     struct Case {
         const char* what;
         QList<TClockCorrection> corrections;
