@@ -35,7 +35,9 @@ struct TPlanProblem {
     QString Code;           // stable identifier: "exists", "clash", "empty-name", "dot-name",
                             // "control", "too-long", "missing-source", "formula", "no-target",
                             // "not-writable", "no-space", "cannot-turn", "hidden-name",
-                            // "changed-name", "lost-extension"
+                            // "changed-name", "lost-extension"; and "clock-corrected", no
+                            // problem but the record of a camera's photos named by its
+                            // corrected clock (Paths: those photos)
     QString Text;           // the message shown to the user
     QStringList Paths;      // the files concerned (both photos of a clash)
     bool Stops = false;     // true when the run, with the chosen policy, would stop on it

@@ -32,6 +32,17 @@ void UsageError(const QString& reason)
 
 } // namespace
 
+std::optional<TClockCorrection> ParseClockOption(const QString& text)
+{
+    // The seconds never hold "=", a camera's name might.
+    const qsizetype equals = text.lastIndexOf(QLatin1Char('='));
+    const QString camera = text.left(equals).trimmed();
+    const std::optional<qint64> seconds = equals < 0 ? std::nullopt : ParseClockOffset(QStringView(text).mid(equals + 1));
+    if (camera.isEmpty() || !seconds)
+        return std::nullopt;
+    return TClockCorrection{{}, camera, *seconds, {}};
+}
+
 TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
 {
     *error = 0;
@@ -79,7 +90,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                   QStringLiteral("Take the last run back (or the run of the journal given as "
                                                  "argument), newest operation first; with --dry-run, only list what "
                                                  "it would do. Files changed since the run are left alone."));
-    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo});
+    const QCommandLineOption clock(QStringLiteral("clock"),
+                                   QStringLiteral("For this run only, put a camera's clock right: CAMERA (its EXIF model, "
+                                                  "make and model, or body serial number) and the seconds to add, e.g. "
+                                                  "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
+                                   QStringLiteral("CAMERA=SECONDS"));
+    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -107,10 +123,19 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     line.Undo = parser.isSet(undo);
 
     QString problem;
+    QString badClock;
+    for (const QString& value : parser.values(clock)) {
+        if (const std::optional<TClockCorrection> c = ParseClockOption(value))
+            line.Clock << *c;
+        else if (badClock.isNull())
+            badClock = value;
+    }
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
-                           || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave);
+                           || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
+                           || parser.isSet(clock);
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
-                                || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave);
+                                || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
+                                || parser.isSet(clock);
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = QStringLiteral("--undo takes only --dry-run and a journal.");
@@ -140,6 +165,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         problem = QStringLiteral("--update-project takes yes or no, not \"%1\".").arg(update);
     else if (missingWord != QLatin1String("stop") && missingWord != QLatin1String("skip"))
         problem = QStringLiteral("--missing takes stop or skip, not \"%1\".").arg(missingWord);
+    else if (!badClock.isNull())
+        problem = QStringLiteral("--clock takes \"CAMERA=SECONDS\", a camera and a whole number of seconds such as +3600 "
+                                 "or -90, not \"%1\".").arg(badClock);
     if (!problem.isEmpty()) {
         UsageError(problem);
         *error = ExitUsage;

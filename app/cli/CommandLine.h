@@ -2,6 +2,8 @@
 // The program's command line: a project to open in the window, or a headless run
 // (--generate) with its options, or the undo of a run (--undo). Parsing checks every value, so a bad word never reaches a run.
 
+#include "platform/clock/ClockCorrections.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +26,17 @@ struct TCommandLine {
     bool SkipMissing = false;   // photos missing on disk: false stops the run before it starts
     bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
     QString UndoJournal;        // the run's journal; empty: the last run
+    QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 
 // True when the arguments ask for no window (a run, a dry run, the help or the version), so
 // the caller can pick the offscreen platform before the application object exists.
 bool WantsNoWindow(int argc, char** argv);
+
+// A --clock value "CAMERA=SECONDS": the camera by name (its model, make and model, or serial)
+// and a signed whole number of seconds. Nothing when the text is not of that form.
+std::optional<TClockCorrection> ParseClockOption(const QString& text);
 
 // Parses the application's arguments. --help and --version print and end the process (exit
 // 0); bad usage prints the reason on standard error and answers ExitUsage in

@@ -56,4 +56,5 @@ private:
     TDocument m_document{m_messages, m_plugins, *this, *this};
     bool m_errorLogged = false;  // the plug-in logged a line of kind error
     QStringList m_missing;       // the photos a run leaves out, as the project named them
+    TClockCorrections m_projectClock;  // the project's own clock corrections, without --clock's
 };

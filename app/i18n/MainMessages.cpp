@@ -28,6 +28,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("NbFiles"), &NbFiles},
         {QStringLiteral("1File"), &OneFile},
         {QStringLiteral("HourTimeUnit"), &HourTimeUnit},
+        {QStringLiteral("CameraClockLine"), &CameraClockLine},
         {QStringLiteral("PlanNoProblem"), &PlanNoProblem},
         {QStringLiteral("PlanProblems"), &PlanProblems},
         {QStringLiteral("PlanStops"), &PlanStops},

@@ -35,6 +35,7 @@ struct TMainMessages {
     QString NbFiles = QStringLiteral("(%d fichiers)");
     QString OneFile = QStringLiteral("(%d fichier)");
     QString HourTimeUnit = QStringLiteral("Hours");
+    QString CameraClockLine = QStringLiteral("%s : %s photo(s), décalage %s s");
     // The check before a run ("Vérifier").
     QString PlanNoProblem = QStringLiteral("Aucun problème : la génération peut commencer.");
     QString PlanProblems = QStringLiteral("La génération rencontrera ces problèmes :");

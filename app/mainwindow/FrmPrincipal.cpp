@@ -6,6 +6,9 @@
 #include "app/mainwindow/PhotoTreeModel.h"
 #include "app/organise/FrmClassify.h"
 #include "app/organise/FrmSort.h"
+#include "app/clock/FrmClock.h"
+#include "app/project/WaitCursor.h"
+#include "app/tools/PhotoFacts.h"
 #include "app/organise/Organise.h"
 #include "app/photopanel/EditorMenu.h"
 #include "app/photopanel/PreviewImage.h"
@@ -318,6 +321,8 @@ void TFrmPrincipal::BuildMenus()
     QMenu* edit = Named(menuBar()->addMenu(QStringLiteral("&Edition")), "MnuEdit");
     edit->addAction(a.ActAddDirectory);
     edit->addAction(a.ActDeleteItem);
+    edit->addSeparator();
+    edit->addAction(a.ActClockCorrections);
     QMenu* execute = Named(menuBar()->addMenu(QStringLiteral("Exécution")), "MnuExecute");
     execute->addAction(a.ActGenerate);
     execute->addAction(a.ActUndoGenerate);
@@ -377,6 +382,7 @@ void TFrmPrincipal::ConnectActions()
     Command(a.ActCancelPhotoValue, &TFrmPrincipal::CancelPhotoValue);
     Command(a.ActSortDirectory, &TFrmPrincipal::SortDirectory);
     Command(a.ActClassify, &TFrmPrincipal::Classify);
+    Command(a.ActClockCorrections, &TFrmPrincipal::ClockCorrections);
     Command(a.ActAbout, &TFrmPrincipal::About);
 }
 
@@ -384,7 +390,7 @@ void TFrmPrincipal::UpdateActions()
 {
     const TMainActions& a = m_actions;
     const bool bound = CurrentPlugin() != nullptr;
-    for (QAction* action : {a.ActFileSave, a.ActFileSaveAs, a.ActAddDirectory, a.ActGenerate})
+    for (QAction* action : {a.ActFileSave, a.ActFileSaveAs, a.ActAddDirectory, a.ActGenerate, a.ActClockCorrections})
         action->setEnabled(bound);
     TPhotoNode* focused = m_selection->Focused();
     a.ActDeleteItem->setEnabled(CanDeleteNodes(Project(), focused));
@@ -604,6 +610,24 @@ void TFrmPrincipal::Classify()
     m_classify->RestoreSettings();
     if (m_options.ShowModal(*m_classify) == QDialog::Accepted)
         ClassifyProject(Project(), m_selection->Selected(), m_classify->Options());
+}
+
+void TFrmPrincipal::ClockCorrections()
+{
+    if (!m_clock) {
+        m_clock = new TFrmClock(m_messages, this);
+        m_language->TranslateAll();
+    }
+    std::optional<TCameraClocks> clocks;
+    {
+        TWaitCursor wait;  // every photo's camera is read
+        clocks.emplace(Project().Tree(), Project().ClockCorrections);
+    }
+    const TPhotoNode* focused = m_selection->Focused();
+    const QString photo = focused && !focused->Data.IsFolder ? focused->Data.FileName : QString();
+    m_clock->Show(&*clocks, photo, photo.isEmpty() ? TCameraId() : ReadCameraId(photo), photo.isEmpty() ? 0 : GetPhotoDate(photo));
+    if (m_options.ShowModal(*m_clock) == QDialog::Accepted)
+        Project().ClockCorrections = clocks->Applied(Project().ClockCorrections);
 }
 
 void TFrmPrincipal::ApplyPhotoValue()

@@ -28,6 +28,7 @@ class TExplorerPanes;
 class TFrmClassify;
 class TFrmNewProject;
 class TFrmSort;
+class TFrmClock;
 class TLanguageManager;
 class TPhotoTreeModel;
 class TPreviewImage;
@@ -113,6 +114,7 @@ private:
     void CancelPhotoValue();
     void SortDirectory();
     void Classify();
+    void ClockCorrections();
     void About();
 
     // IPluginView: the window's part in binding and in the plug-in's messages.
@@ -166,6 +168,7 @@ private:
 
     TFrmNewProject* m_newProject = nullptr;
     TFrmSort* m_sort = nullptr;          // created on first use and kept
+    TFrmClock* m_clock = nullptr;        // created on first use and kept
     TFrmClassify* m_classify = nullptr;  // created on first use and kept
     QPointer<TFrmGenerate> m_generate;
 

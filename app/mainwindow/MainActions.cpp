@@ -29,6 +29,8 @@ const TActionSpec Specs[] = {
     {&TMainActions::ActAbout, "ActAbout", "A propos de...", {}, nullptr},
     {&TMainActions::ActSortDirectory, "ActSortDirectory", "Trier...", {}, nullptr},
     {&TMainActions::ActClassify, "ActClassify", "Classer par date...", {}, nullptr},
+    {&TMainActions::ActClockCorrections, "ActClockCorrections", "Horloges des appareils...", {},
+     "Horloges des appareils|Corriger l'heure d'un appareil sans toucher aux fichiers"},
     {&TMainActions::ActRotate, "ActRotate", "Rotation", {}, nullptr},
     {&TMainActions::ActRotateAuto, "ActRotateAuto", "Automatique (EXIF)", QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr},
     {&TMainActions::ActRotateTop, "ActRotateTop", "Aucune rotation", QKeySequence(Qt::CTRL | Qt::Key_Up), nullptr},

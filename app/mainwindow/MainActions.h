@@ -22,6 +22,7 @@ struct TMainActions {
     QAction* ActAbout;
     QAction* ActSortDirectory;
     QAction* ActClassify;
+    QAction* ActClockCorrections;
     QAction* ActRotate;
     QAction* ActRotateAuto;
     QAction* ActRotateTop;

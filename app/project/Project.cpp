@@ -11,6 +11,7 @@ TProject::TProject(const TMainMessages& messages, RegionalSettings regional)
 void TProject::AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount)
 {
     m_tree.Clear();
+    ClockCorrections = {};
     m_plugin = plugin;
     m_recount = plugin ? recount : nullptr;
     FixedSize = WarningSize = MaximumSize = 0;

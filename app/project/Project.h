@@ -5,6 +5,7 @@
 
 #include "app/i18n/MainMessages.h"
 #include "app/project/PhotoTree.h"
+#include "platform/clock/ClockCorrections.h"
 #include "pluginapi/PlugInInterface.h"
 #include "platform/regional/RegionalSettings.h"
 
@@ -45,6 +46,8 @@ public:
 
     // Lines "fichiers %s absents" gathered by the last build or load.
     QStringList MissingFiles;
+    // The cameras' clock corrections the project's dates are read with (kept in its file).
+    TClockCorrections ClockCorrections;
 
     // The bound plug-in's default values for a new node. Names the project file cannot carry
     // are refused here, where they enter the project (EMarrowbyError).

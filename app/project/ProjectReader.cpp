@@ -1,6 +1,7 @@
 #include "app/project/ProjectReader.h"
 #include "app/project/FileLookup.h"
 #include "app/project/ProjectXml.h"
+#include "platform/clock/ClockXml.h"
 #include "platform/xml/QuickReader.h"
 
 using namespace ProjectXml;
@@ -8,7 +9,7 @@ using namespace ProjectXml;
 namespace {
 
 // What an open element is to the reader.
-enum class TRole { Skip, Root, Items, Node };
+enum class TRole { Skip, Root, Items, Node, Clock };
 
 struct TLevel {
     TRole role = TRole::Skip;
@@ -85,7 +86,7 @@ template <class TReader>
 void ReadContent(TReader& reader, const TProjectReadOptions& options, TFileLookup& files, TProjectContent& content)
 {
     std::vector<TLevel> open;  // the open elements, root first
-    bool propertiesSeen = false, itemsSeen = false;
+    bool propertiesSeen = false, itemsSeen = false, clockSeen = false;
     for (;;) {
         switch (reader.Next()) {
         case Xml::TXmlReader::TToken::EndDocument:
@@ -115,7 +116,14 @@ void ReadContent(TReader& reader, const TProjectReadOptions& options, TFileLooku
                 } else if (!itemsSeen && IsNamed(name, ItemsName)) {
                     itemsSeen = true;
                     level = {TRole::Items, nullptr};
+                } else if (!clockSeen && IsNamed(name, ClockXml::ElementName)) {
+                    clockSeen = true;
+                    level = {TRole::Clock};
                 }
+            } else if (parent.role == TRole::Clock) {
+                if (IsNamed(name, ClockXml::CameraName))
+                    if (const auto c = ClockXml::ReadCamera([&](const QString& n) { return ValueOf(reader, n); }))
+                        content.ClockCorrections.Add(*c);
             } else if (parent.role == TRole::Items) {
                 level = ReadNode(reader, parent.node, options, files, content);
             } else if (parent.role == TRole::Node && !parent.itemsSeen && IsNamed(name, ItemsName)) {
@@ -152,6 +160,7 @@ void ReadProjectContent(const QByteArray& bytes, const TProjectReadOptions& opti
         content.Items.Clear();
         content.FirstItemHasItems = false;
         content.MissingPaths.clear();
+        content.ClockCorrections = {};
     }
     Xml::TXmlReader reader(bytes);
     ReadContent(reader, options, files, content);

@@ -3,6 +3,7 @@
 // tree is built in between, so a large project costs little more than its nodes.
 
 #include "app/project/PhotoTree.h"
+#include "platform/clock/ClockCorrections.h"
 #include "platform/xml/Xml.h"
 
 #include <QStringList>
@@ -15,6 +16,7 @@ struct TProjectContent {
     TPhotoTree Items;        // the nodes; each node's Values are its own attributes, reserved names left out
     bool FirstItemHasItems = false;  // the first top-level item has an Items element, empty or not
     QStringList MissingPaths;        // photos left out because their file does not exist
+    TClockCorrections ClockCorrections;  // the first ClockCorrections element's Camera entries
 };
 
 struct TProjectReadOptions {

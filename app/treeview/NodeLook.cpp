@@ -57,7 +57,7 @@ QString TNodeLook::Hint(const TPhotoNode* node) const
     if (node->Data.IsFolder)
         return StatusHint(node);
     // A photo without a date (a missing file) shows none rather than the zero date.
-    const TDateTime taken = GetPhotoDate(node->Data.FileName);
+    const TDateTime taken = m_project.ClockCorrections.Apply(GetPhotoDate(node->Data.FileName), node->Data.FileName);
     const QString date =
         taken == 0 ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), taken, m_project.Regional());
     return node->Data.FileName + QStringLiteral("\nDate:") + date;

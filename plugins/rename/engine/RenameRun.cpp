@@ -1,4 +1,6 @@
 #include "plugins/rename/engine/RenameRun.h"
+#include "platform/clock/ClockXml.h"
+#include "plugins/rename/formula/ClockLines.h"
 #include "plugins/rename/engine/Companions.h"
 #include "plugins/rename/engine/ConflictResolver.h"
 #include "plugins/rename/engine/NameLinesAhead.h"
@@ -139,11 +141,18 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
     TNameNotes notes;
     try {
         // A name's first try is the one read ahead; a conflict's second mask is read at once.
-        TSourceLinesFn ahead;
+        TSourceLinesFn lines;
         if (previous.isEmpty() && m_namesAhead)
-            ahead = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
+            lines = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
+        if (!m_env.Clock.IsEmpty())
+            lines = [this, read = std::move(lines)](const QString& photo, const QSet<QString>& operands) {
+                QStringList l = read ? read(photo, operands) : *SourceLines(photo, m_env.Regional, &operands, false);
+                if (const TClockCorrection* c = CorrectDateLines(l, photo, m_env.Clock, m_env.Regional))
+                    m_clockNotes.Note(photo, *c);
+                return l;
+            };
         d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
-                         &notes, ahead);
+                         &notes, lines);
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {source, e.Message()}), {source}, true);
         return false;
@@ -168,6 +177,20 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
     if (m_settings.Companions)
         d.Companions = CompanionsOf(source, d.Move.TargetDir, d.Name);
     return true;
+}
+
+void TRenameRun::ReportClockCorrections()
+{
+    for (const TClockNotes::TLine& line : m_clockNotes.Lines()) {
+        QStringList names;
+        for (const QString& photo : line.Photos)
+            names << RunPath::Name(photo);
+        const QString offset = (line.Offset >= 0 ? QStringLiteral("+") : QString()) + QString::number(line.Offset);
+        const QString text = line.TimeZone.isEmpty()
+                                 ? Text("ClockCorrected", {line.Camera, offset, names.join(QStringLiteral(", "))})
+                                 : Text("ClockCorrectedZone", {line.Camera, line.TimeZone, offset, names.join(QStringLiteral(", "))});
+        m_report.Note(TProblem::ClockCorrected, TSeverity::Information, text, line.Photos);
+    }
 }
 
 bool TRenameRun::InTheWay(const TDecision& d, QString* blockedSource, QString* blockedTarget) const
@@ -673,6 +696,7 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
         journal->OnLine(std::move(job.JournalLine));
         job.Environment.Journal = journal.get();
     }
+    job.Environment.Clock = ClockXml::FromDocument(*document);
     const TMessageTexts messages = job.Environment.Messages;
     TRenameRun run(job.Settings, std::move(job.Environment), plan);
     // Whatever ends the run, the items handed back name every file where it now is; a run that
@@ -703,6 +727,7 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
                    [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
                    [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }},
                   control);
+        run.ReportClockCorrections();
     } catch (...) {
         keepItems();
         throw;

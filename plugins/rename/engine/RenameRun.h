@@ -9,6 +9,7 @@
 // wrong. The element's File attribute follows each file as soon as it has moved, so the
 // project can follow the photos whatever ends the run.
 
+#include "plugins/rename/engine/ClockNotes.h"
 #include "plugins/rename/engine/FileMover.h"
 #include "plugins/rename/engine/MaskChoice.h"
 #include "plugins/rename/engine/RunJournal.h"
@@ -46,6 +47,7 @@ struct TRunEnvironment {
     RegionalSettings Regional;
     TCopyFileCallback CopyCallback;  // the host's rotating copy; may be empty
     IRunOutput* Output = nullptr;
+    TClockCorrections Clock;  // the project's clock corrections, applied to the photos' dates
     TJournalWriter* Journal = nullptr;  // the undo journal of a run; none: nothing is journaled
     // Told the count of file operations begun, once each is journaled and before it is done.
     std::function<void(int begun)> OperationBegun;
@@ -76,6 +78,8 @@ public:
     bool EnterFolder(TXmlElement& element, int index);
     bool LeaveFolder(TXmlElement& element, int index);
     const TRunTally& Tally() const { return m_tally; }
+    // One line per corrected camera: by how much, and the photos it named so.
+    void ReportClockCorrections();
 
 private:
     struct TCompanion {
@@ -157,6 +161,7 @@ private:
     unsigned m_unturnedKinds = 0;           // bits of the TNeverRewritten kinds noted as not turned
     int m_begun = 0;                        // file operations begun
     TRunTally m_tally;
+    TClockNotes m_clockNotes;
     std::unique_ptr<TRunJournal> m_journal;
     std::unique_ptr<TTargetFolders> m_targets;
     std::unique_ptr<TFileMover> m_mover;

@@ -30,7 +30,8 @@ enum class TProblem : quint8 {
     CannotTurn,     // the photo must be turned but its picture cannot be read
     Hidden,         // the mask's name begins with a dot: the file would be hidden
     ChangedName,    // the mask's value held characters no name may hold, dropped
-    LostExtension   // the mask's name does not end with the photo's extension
+    LostExtension,  // the mask's name does not end with the photo's extension
+    ClockCorrected  // a camera's photos were named by its corrected clock (no problem: said for the record)
 };
 const char* ProblemWord(TProblem problem);
 

@@ -93,6 +93,8 @@ const TMessage RunMessages[] = {
     {"NameHidden", "commence par un point, le fichier serait caché"},
     {"WarningNameChanged", "Le masque donne \"%s\" pour %s : %s ne peut pas figurer dans un nom, le nom sera %s"},
     {"WarningNameLosesExtension", "Le nom %s donné à %s perd l'extension %s"},
+    {"ClockCorrected", "Horloge de %s corrigée de %s s : %s"},
+    {"ClockCorrectedZone", "Horloge de %s corrigée du fuseau %s et de %s s : %s"},
     {"WarningSameFileNotReplaced", "Le fichier %s est la photo elle-même, il n'est pas remplacé"},
     {"ErrorTargetNotWritable", "Le dossier %s ne peut pas être écrit (%s), Abandon de l'opération"},
     {"ErrorNoSpace", "Place insuffisante dans %s pour %s : %s octets demandés, %s libres, Abandon de l'opération"},

@@ -62,6 +62,17 @@ protected:
         }
     }
 
+    // The demo maker's photos (taken by a "Marrowby Demo" camera) and project under Work;
+    // answers the project's path, empty when the maker failed (said by a test failure).
+    QString DemoProject(int photos) const
+    {
+        QProcess demo;
+        demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QString::number(photos)});
+        EXPECT_TRUE(demo.waitForFinished(60000));
+        EXPECT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+        return demo.exitCode() == 0 ? work + QStringLiteral("/demo.mrn") : QString();
+    }
+
     // A project over Photos (missing files included as they are).
     QString Project(const QString& name = QStringLiteral("projet.mrn")) const
     {
@@ -197,7 +208,7 @@ TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
     EXPECT_EQ(r.code, 0) << r.Err().toStdString();
     const QString help = r.out.join(QLatin1Char('\n'));
     for (const char* option : {"--generate", "--dry-run", "--json", "--target", "--action", "--policy",
-                               "--update-project", "--missing", "--no-save", "--undo"})
+                               "--update-project", "--missing", "--no-save", "--undo", "--clock"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
@@ -239,7 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Type de fichier Invalide"},
         UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"},
         UsageCase{"UndoWithRunOption", {"--undo", "--target", "ailleurs"}, 2, "--undo takes only --dry-run"},
-        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "ne peut pas être lu"}),
+        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "ne peut pas être lu"},
+        UsageCase{"UndoWithClock", {"--undo", "--clock", "Demo=60"}, 2, "--undo takes only --dry-run"},
+        UsageCase{"ClockWithoutSeconds", {"--generate", "{project}", "--clock", "Demo"}, 2, "--clock takes \"CAMERA=SECONDS\""},
+        UsageCase{"ClockSecondsNoNumber", {"--generate", "{project}", "--clock", "Demo=1h"}, 2, "not \"Demo=1h\""},
+        UsageCase{"ClockWithoutCamera", {"--generate", "{project}", "--clock", "=3600"}, 2, "not \"=3600\""},
+        UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""}),
     RowName{});
 
 TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
@@ -439,11 +455,8 @@ TEST_F(HeadlessRunTest, APluginWithoutRunControlRunsButTakesNoRunOptions)
 // by its shot date, and the copy run writes exactly those files.
 TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin)
 {
-    QProcess demo;
-    demo.start(QStringLiteral(MBT_DEMO_PHOTOS), {work, QStringLiteral("3")});
-    ASSERT_TRUE(demo.waitForFinished(60000));
-    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
-    const QString project = work + QStringLiteral("/demo.mrn");
+    const QString project = DemoProject(3);
+    ASSERT_FALSE(project.isEmpty());
     const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
                                 QStringLiteral("--target"), target};
     const QStringList before = Listing();
@@ -465,6 +478,56 @@ TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + expected[i]),
                   ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
+}
+
+// --clock puts a camera's clock right for one run: the plan names the photos by the corrected
+// date and says so, the run copies under those names, and the saved project keeps none of it.
+TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
+{
+    const QString project = DemoProject(2);
+    ASSERT_FALSE(project.isEmpty());
+    const QByteArray saved = ReadTestFile(project);
+    struct Case {
+        QStringList clock;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Demo=+3600")}, {QStringLiteral("20240601_100000.jpg"), QStringLiteral("20240601_110700.jpg")}},
+        {{QStringLiteral("marrowby demo=-60")}, {QStringLiteral("20240601_085900.jpg"), QStringLiteral("20240601_100600.jpg")}},
+        {{QStringLiteral("Other=5")}, {QStringLiteral("20240601_090000.jpg"), QStringLiteral("20240601_100700.jpg")}},
+        // The later of two for one camera wins.
+        {{QStringLiteral("Demo=1"), QStringLiteral("Demo=-3600")},
+         {QStringLiteral("20240601_080000.jpg"), QStringLiteral("20240601_090700.jpg")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock.join(QLatin1Char(' ')).toStdString());
+        QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                              QStringLiteral("--target"), target, QStringLiteral("--dry-run")};
+        for (const QString& clock : c.clock)
+            arguments << QStringLiteral("--clock") << clock;
+        const RunResult plan = Run(arguments, nullptr);
+        ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+        for (int i = 0; i < 2; ++i) {
+            const QString line = work + QStringLiteral("/photos/IMG_000%1.jpg \u2192 %2/").arg(i + 1).arg(target) + c.names[i];
+            EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+        }
+        const bool corrected = c.clock.first() != QLatin1String("Other=5");
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: clock-corrected: Horloge de ")).size() == 1, corrected)
+            << plan.out.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ReadTestFile(project), saved);
+    }
+
+    const RunResult run = Run({QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                               QStringLiteral("--target"), target, QStringLiteral("--update-project"), QStringLiteral("yes"),
+                               QStringLiteral("--clock"), QStringLiteral("Demo=+3600")},
+                              nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), cases[0].names);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("info\tHorloge de Demo corrigée de +3600 s : IMG_0001.jpg, IMG_0002.jpg")))
+        << run.out.join(QLatin1Char('\n')).toStdString();
+    const QByteArray after = ReadTestFile(project);
+    EXPECT_NE(after, saved);  // the project follows the copies
+    EXPECT_FALSE(after.contains("ClockCorrections"));
 }
 
 // A read-only target: the dry run finds it before anything is touched, and the run stops on it

@@ -3,6 +3,7 @@
 // hint, item list and message named by every file. A failure lists what is missing in the
 // files' own format, with the built-in French text, ready to paste and translate.
 
+#include "app/clock/FrmClock.h"
 #include "app/i18n/windows/LanguageManager.h"
 #include "app/mainwindow/FrmAbout.h"
 #include "app/mainwindow/FrmPrincipal.h"
@@ -307,6 +308,7 @@ TEST_F(LanguageCoverageTest, EveryWindowIsTranslatedByEveryLanguageFile)
                              new TFrmAbout(0, &window),
                              new TFrmSort(&window),
                              new TFrmClassify(window.Messages().HourTimeUnit, &window),
+                             new TFrmClock(window.Messages(), &window),
                              plugin->GetProjectForm(),
                              plugin->GetValueForm()};
     std::vector<TText> texts;

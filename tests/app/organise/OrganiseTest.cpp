@@ -211,3 +211,44 @@ TEST_F(OrganiseTest, GroupFoldersGetTheFolderDefaultsAndTheTreeRepaintsOncePerPh
 }
 
 }  // namespace
+
+// Two cameras at one party, the second's clock an hour behind: only the corrected dates make
+// one event of it, for classify as for sort.
+TEST_F(OrganiseTest, ClassifyAndSortSeeTheCamerasCorrectedClocks)
+{
+    const auto shot = [](const char* path, const char* date, const char* model) {
+        return TEntry{.Path = QLatin1String(path), .Date = QLatin1String(date), .Model = QLatin1String(model)};
+    };
+    const QList<TEntry> party = {shot("a1.jpg", "2004:05:06 10:00:00", "EOS"), shot("a2.jpg", "2004:05:06 10:20:00", "EOS"),
+                                 shot("a3.jpg", "2004:05:06 10:40:00", "EOS"), shot("b1.jpg", "2004:05:06 09:10:00", "D750"),
+                                 shot("b2.jpg", "2004:05:06 09:30:00", "D750")};
+    struct Case {
+        const char* what;
+        QList<TClockCorrection> corrections;
+        QString classified;
+        QString sorted;
+    };
+    const TCameraId d750{QStringLiteral("Test"), QStringLiteral("D750"), {}};
+    const Case cases[] = {
+        {"as the files say", {}, "2004050609[b1.jpg b2.jpg a1.jpg] 2004050610[a2.jpg a3.jpg]", "b1.jpg b2.jpg a1.jpg a2.jpg a3.jpg"},
+        {"the camera corrected", {{d750, {}, 3600, {}}}, "2004050610[a1.jpg b1.jpg a2.jpg b2.jpg a3.jpg]",
+         "a1.jpg b1.jpg a2.jpg b2.jpg a3.jpg"},
+        {"named by its model", {{{}, QStringLiteral("d750"), 3600, {}}}, "2004050610[a1.jpg b1.jpg a2.jpg b2.jpg a3.jpg]",
+         "a1.jpg b1.jpg a2.jpg b2.jpg a3.jpg"},
+        {"another body of the model", {{{d750.Make, d750.Model, QStringLiteral("42")}, {}, 3600, {}}},
+         "2004050609[b1.jpg b2.jpg a1.jpg] 2004050610[a2.jpg a3.jpg]", "b1.jpg b2.jpg a1.jpg a2.jpg a3.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project.ClockCorrections = {};
+        for (const TClockCorrection& correction : c.corrections)
+            project.ClockCorrections.Add(correction);
+        TPhotoNode* target = Build(party);
+        TSortOptions byDate;
+        byDate.Criteria = TSortCriteria::Date;
+        SortProject(project, {target}, byDate);
+        EXPECT_EQ(Render(target), c.sorted);
+        ClassifyProject(project, {target}, Mode(TClassifyMode::ElapsedTime, 1));
+        EXPECT_EQ(Render(target), c.classified);
+    }
+}

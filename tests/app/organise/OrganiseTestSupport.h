@@ -11,6 +11,7 @@
 struct TEntry {
     QString Path;  // inside the test folder; "S/" alone makes an empty folder S
     QString Date;  // EXIF "yyyy:MM:dd hh:mm:ss"; "" = no date tag; "missing" = no file at all
+    QString Model = {};  // the camera's EXIF Model, when given
 };
 
 class OrganiseTest : public ProjectTest {
@@ -32,6 +33,8 @@ protected:
                 QDir().mkpath(QFileInfo(path).absolutePath());
                 PhotoMetadata metadata;
                 metadata.exif = {{"Exif.Image.Make", "Test"}};
+                if (!entry.Model.isEmpty())
+                    metadata.exif.push_back({"Exif.Image.Model", entry.Model.toStdString()});
                 if (!entry.Date.isEmpty())
                     metadata.exif.push_back({"Exif.Photo.DateTimeOriginal", entry.Date.toStdString()});
                 WritePhoto(path, jpeg, metadata);

@@ -526,3 +526,75 @@ TEST_F(FileLookupTest, AnswersAsTheFileItselfWould)
     WriteTestFile(TempPath("a/later.jpg"), "x");  // made after the listing: asked of the file
     EXPECT_TRUE(lookup.IsFile(TempPath("a/later.jpg")));
 }
+
+// ---- clock corrections ---------------------------------------------------------------------
+
+class ClockCorrectionsFileTest : public ProjectFileTest {
+protected:
+    static TClockCorrections Corrections()
+    {
+        TClockCorrections c;
+        c.Add({{QStringLiteral("Canon"), QStringLiteral("Canon EOS 80D"), QStringLiteral("0123")}, {}, 3600, {}});
+        c.Add({{}, QStringLiteral("NIKON D750 \"été\""), -120, QStringLiteral("Europe/Paris")});
+        return c;
+    }
+};
+
+TEST_F(ClockCorrectionsFileTest, SitBetweenPropertiesAndItemsAndComeBackFromSaveAndOpen)
+{
+    project.ClockCorrections = Corrections();
+    const QString path = TempPath("clock.fak");
+    file.SaveToProjectFile(path);
+    EXPECT_EQ(ReadTestFile(path),
+              QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                         "<MarrowbyTools FileType=\"Fake-Type\">\r\n"
+                         "  <Properties Target=\"/tmp/out\" Action=\"Copy\"/>\r\n"
+                         "  <ClockCorrections>\r\n"
+                         "    <Camera Make=\"Canon\" Model=\"Canon EOS 80D\" Serial=\"0123\" Offset=\"3600\"/>\r\n"
+                         "    <Camera Name=\"NIKON D750 &quot;&#xE9;t&#xE9;&quot;\" Offset=\"-120\" TimeZone=\"Europe/Paris\"/>\r\n"
+                         "  </ClockCorrections>\r\n"
+                         "  <Items>\r\n"
+                         "    <Values File=\"\" Menu=\"-1\" Mask=\"Dossier\" Counter=\"1\"/>\r\n"
+                         "  </Items>\r\n"
+                         "</MarrowbyTools>\r\n"));
+
+    TProject reopened(messages, RegionalSettings::French());
+    FakeHost host2(reopened);
+    host2.plugins << &plugin;
+    TProjectFile file2(reopened, &host2);
+    file2.ReadProjectFile(path);
+    EXPECT_EQ(reopened.ClockCorrections, Corrections());
+    const QString again = TempPath("again.fak");
+    file2.SaveToProjectFile(again);
+    EXPECT_EQ(ReadTestFile(again), ReadTestFile(path));
+}
+
+TEST_F(ClockCorrectionsFileTest, FilesWithoutThemOrWithDamagedEntriesRead)
+{
+    struct Case {
+        const char* what;
+        QByteArray element;  // put between Properties and Items
+        TClockCorrections expected;
+    };
+    TClockCorrections canon;
+    canon.Add({{QStringLiteral("Canon"), QStringLiteral("EOS"), {}}, {}, 60, {}});
+    const Case cases[] = {
+        {"no element", "", {}},
+        {"empty element", "<ClockCorrections/>", {}},
+        {"offset no number, no camera, unknown child",
+         "<clockcorrections><Camera Model=\"X\" Offset=\"soon\"/><Camera Offset=\"5\"/><Other Model=\"Y\" Offset=\"1\"/>"
+         "<camera make=\"Canon\" model=\"EOS\" offset=\"+60\"/></clockcorrections>",
+         canon},
+        {"a second element is not read", "<ClockCorrections><Camera Make=\"Canon\" Model=\"EOS\" Offset=\"60\"/></ClockCorrections>"
+                                          "<ClockCorrections><Camera Model=\"Z\" Offset=\"1\"/></ClockCorrections>",
+         canon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project.ClockCorrections = Corrections();  // what an open project had must not stay
+        Open("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<MarrowbyTools FileType=\"Fake-Type\">"
+             "<Properties Target=\"/tmp/out\"/>" + c.element + "<Items><Values File=\"\" Menu=\"-1\"/></Items></MarrowbyTools>");
+        EXPECT_EQ(project.ClockCorrections, c.expected);
+        EXPECT_EQ(project.Tree().TopLevelCount(), 1);
+    }
+}
