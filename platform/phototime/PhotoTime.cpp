@@ -99,6 +99,16 @@ TPhotoTime FromFileTimes(const QString& path)
     return {FileDateOf(created, info.lastModified()), TDateSource::FileTime, {}, {}};
 }
 
+std::optional<TPhotoTime> FromScan(const std::optional<QHash<QString, QString>>& scanned)
+{
+    if (!scanned)
+        return std::nullopt;
+    return FromExifTexts(scanned->value(QStringLiteral("DateTimeOriginal")),
+                         scanned->value(QStringLiteral("DateTimeDigitized")),
+                         scanned->value(QStringLiteral("SubSecTimeOriginal")),
+                         scanned->value(QStringLiteral("OffsetTimeOriginal")));
+}
+
 }  // namespace
 
 bool WritesLocalContainerTime(const QString& maker)
@@ -117,17 +127,15 @@ TDateTime FileDateOf(const QDateTime& created, const QDateTime& lastWritten)
     return date == LostCreationTime ? FileTimeToLocalDate(lastWritten) : date;
 }
 
+
+std::optional<TPhotoTime> QuickPhotoTime(const QString& path) { return FromScan(ScanJpegExifDates(path)); }
+
 TPhotoTime ReadPhotoTime(const QString& path)
 {
-    const auto original = QStringLiteral("DateTimeOriginal"), digitized = QStringLiteral("DateTimeDigitized"),
-               subSec = QStringLiteral("SubSecTimeOriginal"), offset = QStringLiteral("OffsetTimeOriginal"),
-               changed = QStringLiteral("DateTime");
     // The quick walk answers for nearly every camera JPEG.
     const std::optional<QHash<QString, QString>> scanned = ScanJpegExifDates(path);
-    if (scanned)
-        if (std::optional<TPhotoTime> time = FromExifTexts(scanned->value(original), scanned->value(digitized),
-                                                           scanned->value(subSec), scanned->value(offset)))
-            return *time;
+    if (std::optional<TPhotoTime> time = FromScan(scanned))
+        return *time;
 
     const TMediaFormat* format = MediaFormatOf(path);
     const TExifLayout layout = format ? format->Exif : TExifLayout::None;
@@ -156,7 +164,7 @@ TPhotoTime ReadPhotoTime(const QString& path)
         return Dated(date, TDateSource::FileName);
     if (const TDateTime date = SidecarDate(path))
         return Dated(date, TDateSource::Sidecar);
-    const QString lastEdit = scanned ? scanned->value(changed) : exif.KeyValue("Exif.Image.DateTime");
+    const QString lastEdit = scanned ? scanned->value(QStringLiteral("DateTime")) : exif.KeyValue("Exif.Image.DateTime");
     if (const TDateTime date = ExifDateToValue(lastEdit))
         return Dated(date, TDateSource::DateTime);
     return FromFileTimes(path);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 struct TPhotoTime {
     // Local wall-clock time as the source gives it, sub-seconds included as milliseconds;
@@ -22,6 +23,9 @@ struct TPhotoTime {
 // DateTimeDigitized is answered by a quick walk of its directories: the XMP, file-name and
 // sidecar rules run only for the photos that have neither. A missing file gives source None.
 TPhotoTime ReadPhotoTime(const QString& path);
+// That quick walk's answer alone, without Exiv2's reader: safe beside a thread that rewrites
+// photos. Nothing when only ReadPhotoTime can tell.
+std::optional<TPhotoTime> QuickPhotoTime(const QString& path);
 
 // True for a maker whose devices write their own clock's local time where QuickTime means
 // UTC (action cameras); Maker is the container's make or handler name, or the EXIF Make.
