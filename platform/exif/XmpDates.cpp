@@ -15,11 +15,19 @@ std::optional<Exiv2::XmpData> JpegXmp(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray jpeg = file.readAll();
     static const QByteArray signature("http://ns.adobe.com/xap/1.0/", 29);  // with its NUL
-    const std::optional<JpegSegment> segment = FindJpegSegment(jpeg, App1, signature);
-    if (!segment)
-        return std::nullopt;
+    // The segments before the picture data only, read in growing steps: the picture itself,
+    // most of the file, never holds the packet.
+    QByteArray jpeg;
+    std::optional<JpegSegment> segment;
+    for (qint64 step = 64 * 1024; !segment; step *= 2) {
+        const QByteArray more = file.read(step);
+        jpeg += more;
+        segment = FindJpegSegment(jpeg, App1, signature);
+        const bool cutShort = WalkJpegHeader(jpeg, [](const JpegSegment&) { return true; }) == JpegWalk::CutShort;
+        if (!segment && (more.isEmpty() || !cutShort))
+            return std::nullopt;
+    }
     const QByteArrayView packet =
         QByteArrayView(jpeg).sliced(segment->payloadStart, segment->payloadSize).sliced(signature.size());
     Exiv2::XmpData xmp;
