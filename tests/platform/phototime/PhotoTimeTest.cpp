@@ -52,6 +52,22 @@ void BreakExifPointer(const QString& path)
     WriteTestFile(path, jpeg);
 }
 
+// A JPEG whose XMP segment comes after Padding bytes of comment segments, as an editor that
+// keeps a large ICC profile or preview ahead of it writes it.
+void WriteLateXmp(const QString& path, const std::string& xmp, int padding)
+{
+    QByteArray jpeg = MakeJpeg(QuadrantImage(16, 16));
+    QByteArray head;
+    for (int left = padding; left > 0; left -= 65533) {
+        const int size = std::min(left, 65533);
+        head += QByteArray("\xFF\xFE", 2) + char((size + 2) >> 8) + char((size + 2) & 0xFF) + QByteArray(size, 'c');
+    }
+    const QByteArray packet = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + QByteArray::fromStdString(xmp);
+    head += QByteArray("\xFF\xE1", 2) + char((packet.size() + 2) >> 8) + char((packet.size() + 2) & 0xFF) + packet;
+    jpeg.insert(2, head);
+    WriteTestFile(path, jpeg);
+}
+
 void WriteSidecar(const QString& path, const QByteArray& json) { WriteTestFile(path, json); }
 
 // What a file without any date must give: its birth time where the file system keeps one.
@@ -94,6 +110,9 @@ const Case Cases[] = {
     {"XMP only", "scan.jpg",
      [](const QString& p) { WriteJpeg(p, {}, XmpWith("exif:DateTimeOriginal=\"2005-12-25T14:30:00.5+01:00\"")); },
      TDateSource::Xmp, At(2005, 12, 25, 14, 30, 0, 500), "5", "+01:00"},
+    {"XMP after large segments", "late.jpg",
+     [](const QString& p) { WriteLateXmp(p, XmpWith("exif:DateTimeOriginal=\"2005-12-25T14:30:00\""), 300000); },
+     TDateSource::Xmp, At(2005, 12, 25, 14, 30, 0)},
     {"XMP after a zero EXIF date", "zero.jpg",
      [](const QString& p) {
          WriteJpeg(p, {{Original, "0000:00:00 00:00:00"}, {Changed, "2009:01:01 10:00:00"}},
