@@ -1,8 +1,21 @@
 #include "app/i18n/MainMessages.h"
 
+std::vector<QString> TMainMessages::DefaultDateSourceTexts()
+{
+    std::vector<QString> texts;
+    for (const TDateSourceInfo& info : DateSources())
+        texts.push_back(QString::fromUtf8(info.text));
+    return texts;
+}
+
+const QString& TMainMessages::DateSourceText(TDateSource source) const
+{
+    return DateSourceTexts[size_t(&DateSourceInfo(source) - DateSources().data())];
+}
+
 QList<std::pair<QString, QString*>> TMainMessages::Entries()
 {
-    return {
+    QList<std::pair<QString, QString*>> entries = {
         {QStringLiteral("Photos"), &Photos},
         {QStringLiteral("Photo"), &Photo},
         {QStringLiteral("MegaBytes"), &MegaBytes},
@@ -81,5 +94,9 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("KindRaw"), &KindRaw},
         {QStringLiteral("KindHeif"), &KindHeif},
         {QStringLiteral("KindVideo"), &KindVideo},
+        {QStringLiteral("DateHint"), &DateHint},
     };
+    for (size_t i = 0; i < DateSources().size(); ++i)
+        entries.append({QLatin1String(DateSources()[i].messageKey), &DateSourceTexts[i]});
+    return entries;
 }

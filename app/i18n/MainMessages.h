@@ -4,10 +4,12 @@
 // so a language applied later is seen at once.
 
 #include "platform/messages/FormatMessage.h"
+#include "platform/phototime/DateSources.h"
 
 #include <QList>
 #include <QString>
 #include <utility>
+#include <vector>
 
 struct TMainMessages {
     QString Photos = QStringLiteral("Photos");
@@ -101,8 +103,16 @@ struct TMainMessages {
     QString KindRaw = QStringLiteral("RAW");
     QString KindHeif = QStringLiteral("HEIF");
     QString KindVideo = QStringLiteral("vidéo");
+    // A photo's date taken and where it came from, in its hint and the status bar.
+    QString DateHint = QStringLiteral("Date : %s (%s)");
+    // Each date source's name, in the order of DateSources(), keyed by its message key there.
+    std::vector<QString> DateSourceTexts = DefaultDateSourceTexts();
+    const QString& DateSourceText(TDateSource source) const;
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();
+
+private:
+    static std::vector<QString> DefaultDateSourceTexts();
 };
 

@@ -1,5 +1,7 @@
 #include "app/pluginhost/PlanReport.h"
 
+#include "app/tools/PhotoFacts.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -38,6 +40,13 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
         QJsonObject object{{QStringLiteral("source"), entry.Source},
                            {QStringLiteral("target"), entry.Target},
                            {QStringLiteral("folder"), entry.IsFolder}};
+        if (!entry.IsFolder && !entry.Source.isEmpty()) {
+            // The date sort, classify and the date masks see, and where it came from.
+            const TPhotoTime taken = GetPhotoTime(entry.Source);
+            if (taken.source != TDateSource::None)
+                object.insert(QStringLiteral("date"), ValueToDateTime(taken.date).toString(Qt::ISODateWithMs));
+            object.insert(QStringLiteral("dateSource"), QString(DateSourceWord(taken.source)));
+        }
         if (!entry.Companions.empty()) {
             QJsonArray companions;
             for (const TPlanCompanion& companion : entry.Companions)

@@ -1,19 +1,8 @@
 #include "app/tools/PhotoFacts.h"
 
-#include "platform/containers/VideoFacts.h"
-#include "platform/exif/ExifBlock.h"
-#include "platform/exif/ExifDate.h"
-#include "platform/exif/ExifDateScan.h"
 #include "platform/media/MediaKinds.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// 1 January 1980 00:00:00, the date value of a lost creation time.
-constexpr TDateTime LostCreationTime = 29221;
-
-}  // namespace
 
 QString PictureMask()
 {
@@ -24,42 +13,9 @@ QString PictureMask()
     return entries.join(QLatin1Char(';'));
 }
 
-TDateTime FileTimeToLocalDate(const QDateTime& fileTime) { return DateTimeToValue(fileTime); }
+TPhotoTime GetPhotoTime(const QString& path) { return ReadPhotoTime(path); }
 
-TDateTime FileDateOf(const QDateTime& created, const QDateTime& lastWritten)
-{
-    const TDateTime date = FileTimeToLocalDate(created);
-    return date == LostCreationTime ? FileTimeToLocalDate(lastWritten) : date;
-}
-
-TDateTime GetPhotoDate(const QString& path)
-{
-    // The original date first: DateTime is rewritten by every editor that saves the file.
-    const QString dateTags[] = {QStringLiteral("DateTimeOriginal"), QStringLiteral("DateTimeDigitized"),
-                                QStringLiteral("DateTime")};
-    // The quick walk answers for nearly every camera JPEG; the full reader settles the rest.
-    if (const std::optional<QHash<QString, QString>> dates = ScanJpegExifDates(path)) {
-        for (const QString& tag : dateTags)
-            if (dates->contains(tag))
-                return ExifDateToValue(dates->value(tag));
-    }
-    if (ExifLayoutOf(path) == TExifLayout::Container) {
-        // Most devices keep a clip's time in UTC: the date value is local, like a photo's.
-        if (const std::optional<TVideoFacts> video = ReadVideoFacts(path); video && video->created.isValid())
-            return DateTimeToValue(video->created.toLocalTime());
-    } else if (const ExifBlock exif = ReadExif(path); exif.HasExif()) {
-        for (const QString& tag : dateTags)
-            if (exif.Has(tag))
-                return ExifDateToValue(exif.Value(tag));
-        return 0;
-    }
-    const QFileInfo info(path);
-    if (!info.exists())
-        return 0;
-    // Not every file system records a birth time; the last write stands in for it there.
-    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
-    return FileDateOf(created, info.lastModified());
-}
+TDateTime GetPhotoDate(const QString& path) { return GetPhotoTime(path).date; }
 
 qint64 GetPhotoSize(const QString& path)
 {

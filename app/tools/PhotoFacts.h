@@ -4,6 +4,7 @@
 // neutral answers (date 0, size 0).
 
 #include "platform/datetime/DateValue.h"
+#include "platform/phototime/PhotoTime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,10 +13,10 @@
 // in the table's order: "*.bmp;*.ico;...".
 QString PictureMask();
 
-// The date taken: from the EXIF block when the file has one (DateTimeOriginal, then
-// DateTimeDigitized, then DateTime; 0 when none is present or its text is no date), for a
-// clip its container's creation time in local time; else the file's creation time. 0 for a
-// missing file.
+// The date taken and its source (ReadPhotoTime's rule): where sort, classify, the hints and
+// the status bar get a photo's date, so anything that must change it for them does so here.
+TPhotoTime GetPhotoTime(const QString& path);
+// Its date alone; 0 for a missing file.
 TDateTime GetPhotoDate(const QString& path);
 // The file's size in bytes; 0 for a missing file.
 qint64 GetPhotoSize(const QString& path);
@@ -24,8 +25,3 @@ qint64 GetPhotoSize(const QString& path);
 // is not opened.
 bool IsImageFile(const QString& path);
 
-// A file time to a local date value, milliseconds included; 0 for an invalid time.
-TDateTime FileTimeToLocalDate(const QDateTime& fileTime);
-// The date of a file without EXIF: its creation time, unless that is exactly 1 January 1980
-// 00:00:00.000 local (the stamp of copies that lost their time), then its last-write time.
-TDateTime FileDateOf(const QDateTime& created, const QDateTime& lastWritten);

@@ -42,10 +42,25 @@ QColor TNodeLook::FontColour(const TPhotoNode* node) const
     return {};
 }
 
+QString TNodeLook::DateLine(const TPhotoNode* node) const
+{
+    const TPhotoTime taken = GetPhotoTime(node->Data.FileName);
+    if (taken.source == TDateSource::None)
+        return {};  // a missing file has no date to tell
+    const TMainMessages& messages = m_project.Messages();
+    return FormatMessage(messages.DateHint,
+                         {FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
+                                         m_project.ClockCorrections.Apply(taken.date, node->Data.FileName),
+                                         m_project.Regional()),
+                          messages.DateSourceText(taken.source)});
+}
+
 QString TNodeLook::StatusHint(const TPhotoNode* node) const
 {
-    if (!node->Data.IsFolder)
-        return node->Data.FileName;
+    if (!node->Data.IsFolder) {
+        const QString date = DateLine(node);
+        return date.isEmpty() ? node->Data.FileName : node->Data.FileName + QStringLiteral("  ") + date;
+    }
     const int children = node->ChildCount();
     const TMainMessages& messages = m_project.Messages();
     return node->Data.FileName + QLatin1Char(' ') +
@@ -56,9 +71,6 @@ QString TNodeLook::Hint(const TPhotoNode* node) const
 {
     if (node->Data.IsFolder)
         return StatusHint(node);
-    // A photo without a date (a missing file) shows none rather than the zero date.
-    const TDateTime taken = m_project.ClockCorrections.Apply(GetPhotoDate(node->Data.FileName), node->Data.FileName);
-    const QString date =
-        taken == 0 ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), taken, m_project.Regional());
-    return node->Data.FileName + QStringLiteral("\nDate:") + date;
+    const QString date = DateLine(node);
+    return date.isEmpty() ? node->Data.FileName : node->Data.FileName + QLatin1Char('\n') + date;
 }

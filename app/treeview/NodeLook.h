@@ -1,6 +1,6 @@
 #pragma once
 // How a node of the project tree looks: its image, its font colour and its hints. Pure
-// answers from the node; only the hint of a photo reads its file (the date taken), and the
+// answers from the node; only the hints of a photo read its file (the date taken), and the
 // missing-file colour comes from the kept answers of TFileStates.
 
 #include "app/project/Project.h"
@@ -21,15 +21,19 @@ public:
     // Navy for folders, red for photos that are no pictures or whose file is missing; an
     // invalid colour leaves the tree's own.
     QColor FontColour(const TPhotoNode* node) const;
-    // The path, then the number of direct children of a folder, or the date taken of a photo.
+    // The path, then the number of direct children of a folder, or on a line of its own the
+    // date taken of a photo and its source ("Date : 25/12/2005 14:30:00 (DateTimeOriginal)").
     QString Hint(const TPhotoNode* node) const;
-    // The hint's first line, for the status bar (no disk read).
+    // The hint on one line, for the status bar.
     QString StatusHint(const TPhotoNode* node) const;
 
     static QColor Navy() { return QColor(0, 0, 128); }
     static QColor Red() { return QColor(255, 0, 0); }
 
 private:
+    // The photo's date line of both hints; empty for a missing file.
+    QString DateLine(const TPhotoNode* node) const;
+
     TProject& m_project;
     TFileStates& m_states;
     QIcon m_icons[5];

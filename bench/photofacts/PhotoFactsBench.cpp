@@ -1,5 +1,7 @@
 // GetPhotoDate against exiftool and RotateFile against jpegtran, on the same photos and in one
-// run: each benchmark times both sides and reports the ratio.
+// run: each benchmark times both sides and reports the ratio. GetPhotoTimeBySource times the
+// date rule's later sources on JPEGs without an EXIF date (XMP, file name, JSON sidecar, the
+// file's time).
 //
 //   photofacts_bench [--benchmark_...]   (MBT_BENCH_PHOTOS: the set's folder, default
 //                                         /tmp/mbt-photofacts-bench; MBT_BENCH_TURNS: files
@@ -11,7 +13,9 @@
 #include "platform/picture/Allocator.h"
 #include "pluginapi/PhotoNode.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +83,63 @@ void GetPhotoDateVsExiftool(benchmark::State& state)
              "exiftool");
 }
 BENCHMARK(GetPhotoDateVsExiftool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 200 camera-sized JPEGs without EXIF, dated only by the source Kind names, made once.
+QStringList UndatedPhotos(const QString& kind)
+{
+    const QString folder = QFileInfo(Photos().first()).dir().filePath(QStringLiteral("undated-") + kind);
+    QStringList files;
+    static const QByteArray plain = [] {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(Photos().first()).save(&buffer, "jpeg", 90);  // Qt writes no EXIF
+        return data;
+    }();
+    QDir().mkpath(folder);
+    for (int i = 0; i < 200; ++i) {
+        const QString name = kind == QLatin1String("filename") ? QStringLiteral("IMG_20210506_123456_%1.jpg").arg(i)
+                                                                : QStringLiteral("photo_%1.jpg").arg(i);
+        files.append(folder + QLatin1Char('/') + name);
+        if (QFileInfo::exists(files.last()))
+            continue;
+        QByteArray bytes = plain;
+        if (kind == QLatin1String("xmp")) {
+            const QByteArray packet =
+                QByteArray("http://ns.adobe.com/xap/1.0/", 29)
+                + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                  "<rdf:Description rdf:about=\"\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
+                  "exif:DateTimeOriginal=\"2021-05-06T12:34:56\"/></rdf:RDF></x:xmpmeta>";
+            const int length = int(packet.size()) + 2;
+            bytes.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + packet);
+        }
+        QFile file(files.last());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(files.last()));
+        if (kind == QLatin1String("sidecar")) {
+            QFile sidecar(files.last() + QStringLiteral(".json"));
+            if (!sidecar.open(QIODevice::WriteOnly) || sidecar.write(R"({"photoTakenTime":{"timestamp":"1620304496"}})") < 0)
+                qFatal("cannot write the sidecar of %s", qPrintable(files.last()));
+        }
+    }
+    return files;
+}
+
+void GetPhotoTimeBySource(benchmark::State& state)
+{
+    static const char* const kinds[] = {"xmp", "filename", "sidecar", "filetime"};
+    const QString kind = QLatin1String(kinds[state.range(0)]);
+    state.SetLabel(kind.toStdString());
+    const QStringList photos = UndatedPhotos(kind);
+    for (auto _ : state)
+        for (const QString& photo : photos)
+            if (DateSourceWord(GetPhotoTime(photo).source) != kind)
+                state.SkipWithError("a photo was dated by another source");
+    // Seconds per photo.
+    state.counters["per_file"] = benchmark::Counter(double(photos.size()), benchmark::Counter::kIsIterationInvariantRate
+                                                                               | benchmark::Counter::kInvert);
+}
+BENCHMARK(GetPhotoTimeBySource)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Output names for one side; the files are removed (untimed) so both sides write new files,
 // as a generation run does.

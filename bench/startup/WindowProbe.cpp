@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QDir>
 #include <QElapsedTimer>
@@ -88,6 +89,7 @@ void FillProject(TFrmPrincipal& window, const QTemporaryDir& photos)
 struct TLooks {
     bool Locked = false;
     bool Rejected = false;
+    bool Hint = false;  // the first photo's status tip in the status bar, its tooltip printed
 };
 
 // A dark palette as desktop themes give one, for pictures of the window in a dark theme.
@@ -116,6 +118,12 @@ void ApplyLooks(TFrmPrincipal& window, const TLooks& looks)
     if (looks.Locked) {
         TPluginEvent changed(WM_PLUGINVALUECHANGED);
         QCoreApplication::sendEvent(&window, &changed);
+    }
+    if (looks.Hint) {
+        auto* tree = window.findChild<QTreeView*>(QStringLiteral("LstPhotos"));
+        const QModelIndex photo = tree->model()->index(0, 0, tree->model()->index(0, 0, tree->model()->index(0, 0)));
+        window.statusBar()->showMessage(tree->model()->data(photo, Qt::StatusTipRole).toString());
+        std::printf("tooltip: %s\n", qPrintable(tree->model()->data(photo, Qt::ToolTipRole).toString()));
     }
     if (looks.Rejected) {
         auto* panes = window.findChild<TExplorerPanes*>();
@@ -252,6 +260,7 @@ int main(int argc, char** argv)
     TLooks looks;
     looks.Locked = args.removeAll(QStringLiteral("--locked")) > 0;
     looks.Rejected = args.removeAll(QStringLiteral("--rejected")) > 0;
+    looks.Hint = args.removeAll(QStringLiteral("--hint")) > 0;
     if (args.removeAll(QStringLiteral("--dark")) > 0)
         UseDarkPalette(app);
     const QString mode = args.value(1);
@@ -261,7 +270,7 @@ int main(int argc, char** argv)
         return Screenshot(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)), looks);
     if (mode == QLatin1String("windows") && args.size() > 2)
         return Windows(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)));
-    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder] [--dark] [--locked] [--rejected]"
+    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder] [--dark] [--locked] [--rejected] [--hint]"
                  " | windows <outFolder> [pluginFolder]\n", argv[0]);
     return 2;
 }

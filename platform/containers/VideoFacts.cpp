@@ -28,6 +28,12 @@ QDateTime CreationTime(const AVDictionary* metadata)
     return QDateTime::fromString(text, Qt::ISODate);
 }
 
+QString Tag(const AVDictionary* metadata, const char* key)
+{
+    const AVDictionaryEntry* entry = av_dict_get(metadata, key, nullptr, 0);
+    return entry && entry->value ? QString::fromUtf8(entry->value).trimmed() : QString();
+}
+
 }  // namespace
 
 std::optional<TVideoFacts> ReadVideoFacts(const QString& path)
@@ -42,9 +48,15 @@ std::optional<TVideoFacts> ReadVideoFacts(const QString& path)
         if (codec->codec_type == AVMEDIA_TYPE_VIDEO && !(context->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
             && codec->width > 0 && codec->height > 0) {
             facts.size = QSize(codec->width, codec->height);
+            facts.maker = Tag(context->streams[i]->metadata, "handler_name");
             break;
         }
     }
+    for (const char* key : {"make", "com.apple.quicktime.make"})
+        if (const QString make = Tag(context->metadata, key); !make.isEmpty()) {
+            facts.maker = make;
+            break;
+        }
     avformat_close_input(&context);
     return facts;
 }

@@ -14,6 +14,9 @@ struct TVideoFacts {
     // The first video stream's frame size as stored; invalid where the header gives none (an
     // MPEG transport stream tells it only in its frames).
     QSize size;
+    // Who made it, where the container says: its make tag (QuickTime's, a phone's), else the
+    // video stream's handler name ("GoPro AVC"); empty when neither is there.
+    QString maker;
 };
 
 // Nothing for a file libavformat does not open as a container. Safe on any thread.

@@ -191,6 +191,19 @@ QString ExifBlock::Value(const QString& name) const
     return it == exif.end() ? QString() : TextOf(it->toString());
 }
 
+QString ExifBlock::KeyValue(const char* key) const
+{
+    if (!HasExif())
+        return {};
+    try {
+        const Exiv2::ExifData& exif = d->Exif();
+        const auto it = exif.findKey(Exiv2::ExifKey(key));
+        return it == exif.end() ? QString() : TextOf(it->toString());
+    } catch (const std::exception&) {  // a key this Exiv2 does not know
+        return {};
+    }
+}
+
 int ExifBlock::Orientation() const
 {
     if (!HasExif())

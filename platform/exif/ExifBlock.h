@@ -31,6 +31,9 @@ public:
     bool Has(const QString& name) const;
     // The tag's raw value as text (dates as "YYYY:MM:DD HH:MM:SS"); empty when absent.
     QString Value(const QString& name) const;
+    // The raw value of the tag of Exiv2's full key ("Exif.SubImage1.DateTimeOriginal"), for
+    // a reader that must tell the groups apart; empty when absent or the key is unknown.
+    QString KeyValue(const char* key) const;
 
     // The size of the file's main picture as its directories give it: of the full-size images
     // (NewSubfileType 0 or absent) among the main image and its sub-images, the largest; a raw

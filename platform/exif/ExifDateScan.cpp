@@ -48,8 +48,12 @@ std::optional<QHash<QString, QString>> ScanJpegExifDates(const QString& path)
         if (!exifIfd || !Collect(tiff, *exifIfd, TiffTag::DateTimeOriginal, original, texts)
             || !Collect(tiff, *exifIfd, TiffTag::DateTimeDigitized, QStringLiteral("DateTimeDigitized"), texts))
             return std::nullopt;
+        // A burst's order and the photo's time zone; a broken one only loses them.
+        Collect(tiff, *exifIfd, TiffTag::SubSecTimeOriginal, QStringLiteral("SubSecTimeOriginal"), texts);
+        Collect(tiff, *exifIfd, TiffTag::OffsetTimeOriginal, QStringLiteral("OffsetTimeOriginal"), texts);
     }
-    if (texts.isEmpty())
+    if (!texts.contains(original) && !texts.contains(QStringLiteral("DateTimeDigitized"))
+        && !texts.contains(QStringLiteral("DateTime")))
         return std::nullopt;
     return texts;
 }

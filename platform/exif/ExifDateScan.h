@@ -8,7 +8,8 @@
 #include <optional>
 
 // The raw texts of DateTimeOriginal, DateTimeDigitized and DateTime (by those names) that
-// the file's EXIF block holds, as ExifBlock::Value gives them. Nothing when the quick walk
+// the file's EXIF block holds, as ExifBlock::Value gives them, with SubSecTimeOriginal and
+// OffsetTimeOriginal where the EXIF directory has them. Nothing when the quick walk
 // cannot answer for sure: the name is no JPEG's, there is no block, a directory or value lies
 // outside it, or it holds none of the three; ReadExif then settles it.
 std::optional<QHash<QString, QString>> ScanJpegExifDates(const QString& path);

@@ -23,6 +23,7 @@ struct TiffEdit {
 namespace TiffTag {
 constexpr quint16 Orientation = 0x0112, ImageWidth = 0x0100, ImageLength = 0x0101, DateTime = 0x0132,
                   ExifIfd = 0x8769, DateTimeOriginal = 0x9003, DateTimeDigitized = 0x9004,
+                  SubSecTimeOriginal = 0x9291, OffsetTimeOriginal = 0x9011,
                   PixelXDimension = 0xA002, PixelYDimension = 0xA003, JpegOffset = 0x0201,
                   JpegLength = 0x0202, NewSubfileType = 0x00FE;
 }

@@ -8,7 +8,7 @@ namespace {
 
 // The date lines a correction moves. Each holds a date-time text in the regional form, or the
 // tag's own text when that is no moment (left as it stands).
-const char* const DateLines[] = {"DATETIME", "DATETIMEORIGINAL", "DATETIMEDIGITIZED"};
+const char* const DateLines[] = {"DATETIME", "DATETIMEORIGINAL", "DATETIMEDIGITIZED", "DATETAKEN"};
 
 // Where the value of a date line starts; -1 for any other line.
 qsizetype DateValueStart(QStringView line)

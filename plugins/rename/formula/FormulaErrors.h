@@ -27,6 +27,9 @@ MBT_FORMULA_ERROR(EIllegalCharacterError, FormulaMessages::IllegalCharacterError
 MBT_FORMULA_ERROR(EBracketError, FormulaMessages::BracketError)
 MBT_FORMULA_ERROR(EInvalidExpressionError, FormulaMessages::InvalidExpressionError)
 MBT_FORMULA_ERROR(EUnknownFunctionError, FormulaMessages::UnknownFunctionError)
+// An EXIF date tag named by the formula that the photo does not have; the placeholder is its
+// name in upper case.
+MBT_FORMULA_ERROR(EMissingTagError, FormulaMessages::MissingTagError)
 MBT_FORMULA_ERROR(EIncompatibleTypesError, FormulaMessages::IncompatibleType)
 MBT_FORMULA_ERROR(ENumParameterError, FormulaMessages::NumParameterError)
 MBT_FORMULA_ERROR(ENoFuncError, FormulaMessages::NoFuncError)

@@ -35,6 +35,7 @@ QList<std::pair<QString, QString>> Defaults()
         {IntegerConversionError, QStringLiteral("Whole number expected: %s")},
         {FormulaTooLongError, QStringLiteral("Formule trop longue : %s caractères au plus")},
         {FormulaTooDeepError, QStringLiteral("Formule trop imbriquée : %s niveaux de parenthèses au plus")},
+        {MissingTagError, QStringLiteral("la photo n'a pas de %s")},
     };
 }
 

@@ -21,6 +21,7 @@ inline constexpr const char* DivisionByZeroError = "ParserDivisionByZeroError";
 inline constexpr const char* IntegerConversionError = "ParserIntegerConversionError";
 inline constexpr const char* FormulaTooLongError = "ParserFormulaTooLongError";
 inline constexpr const char* FormulaTooDeepError = "ParserFormulaTooDeepError";
+inline constexpr const char* MissingTagError = "ParserMissingTagError";
 
 // Every key with its default text, in catalogue order.
 QList<std::pair<QString, QString>> Defaults();

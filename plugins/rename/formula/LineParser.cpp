@@ -1,6 +1,7 @@
 #include "plugins/rename/formula/LineParser.h"
 
 #include "plugins/rename/formula/BuiltinFunctions.h"
+#include "plugins/rename/formula/ExifDateTags.h"
 #include "plugins/rename/formula/FormulaErrors.h"
 #include "plugins/rename/formula/FormulaOperators.h"
 #include "plugins/rename/formula/FormulaText.h"
@@ -185,6 +186,8 @@ QList<QStringView> TLineParser::ParseLeaf(QStringView text, TParserNode& node)
         return {};
     }
     node.Func = FindFunction(name.toString());
+    if (!node.Func && IsExifDateTag(name))
+        throw EMissingTagError(FormulaText::AsciiUpper(name.toString()));
     if (!node.Func)
         throw EUnknownFunctionError(name.toString());
     QList<QStringView> pieces = FormulaText::SplitArguments(arguments);

@@ -6,9 +6,11 @@
 #include "platform/exif/ExifDate.h"
 #include "platform/exif/ExifDateScan.h"
 #include "platform/media/MediaKinds.h"
+#include "platform/phototime/PhotoTime.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/PictureFormats.h"
 #include "platform/regional/Pictures.h"
+#include "plugins/rename/formula/ExifDateTags.h"
 #include "plugins/rename/formula/FormulaText.h"
 #include "plugins/rename/formula/TransformExpression.h"
 
@@ -133,7 +135,8 @@ const std::pair<const char*, FileFact> FileLines[] = {
 };
 
 const char* const PictureNames[] = {"W", "H", "PF"};
-const char* const DateTags[] = {"DateTime", "DateTimeOriginal", "DateTimeDigitized"};
+// The date taken by the program's rule, where it came from, its sub-seconds and its offset.
+const char* const TakenNames[] = {"DATETAKEN", "DATESOURCE", "SUBSEC", "OFFSET"};
 
 std::optional<QSet<QString>> LineFilter::ExifCandidates() const
 {
@@ -144,6 +147,8 @@ std::optional<QSet<QString>> LineFilter::ExifCandidates() const
         for (const auto& line : FileLines)
             names.insert(QLatin1StringView(line.first));
         for (const char* name : PictureNames)
+            names.insert(QLatin1StringView(name));
+        for (const char* name : TakenNames)
             names.insert(QLatin1StringView(name));
         return names;
     }();
@@ -161,11 +166,6 @@ void AddFileLines(QStringList& lines, const FileFacts& facts, const LineFilter& 
             AddLine(lines, name, fact(facts));
 }
 
-bool IsDateTag(const QString& name)
-{
-    return std::any_of(std::begin(DateTags), std::end(DateTags), [&](const char* tag) { return name == QLatin1StringView(tag); });
-}
-
 // A formula that reads no other tag than the dates of a JPEG is answered by the quick walk of
 // its EXIF directories; false when that walk cannot answer for sure.
 bool AddExifDateLines(QStringList& lines, const QString& path, const QSet<QString>& candidates, const RegionalSettings& rs)
@@ -176,7 +176,7 @@ bool AddExifDateLines(QStringList& lines, const QString& path, const QSet<QStrin
     const std::optional<QHash<QString, QString>> dates = ScanJpegExifDates(path);
     if (!dates)
         return false;
-    for (const char* tag : DateTags) {
+    for (const char* tag : ExifDateTags) {
         const QString name = QLatin1StringView(tag);
         const QString upper = name.toUpper();
         if (dates->contains(name) && candidates.contains(upper))
@@ -245,6 +245,24 @@ bool AddExifLines(QStringList& lines, SourceReads& reads, const RegionalSettings
     return true;
 }
 
+// False when QuickOnly and only the full rule can tell the date.
+bool AddTakenLines(QStringList& lines, const QString& path, const RegionalSettings& rs, const LineFilter& filter,
+                   bool quickOnly)
+{
+    if (std::none_of(std::begin(TakenNames), std::end(TakenNames),
+                     [&](const char* name) { return filter.Wants(QLatin1StringView(name)); }))
+        return true;
+    const std::optional<TPhotoTime> taken = quickOnly ? QuickPhotoTime(path) : ReadPhotoTime(path);
+    if (!taken)
+        return false;
+    const QString values[] = {DateTimeToStr(taken->date, rs), DateSourceWord(taken->source), taken->subSec,
+                              taken->offset};
+    for (int i = 0; i < 4; ++i)
+        if (filter.Wants(QLatin1StringView(TakenNames[i])))
+            AddLine(lines, TakenNames[i], values[i]);
+    return true;
+}
+
 struct PictureFacts {
     QSize size;
     QString pixelFormat;
@@ -302,7 +320,7 @@ bool AddPictureLines(QStringList& lines, SourceReads& reads, const LineFilter& f
 
 QString ExifValueText(const QString& tagName, const QString& text, const RegionalSettings& rs)
 {
-    if (IsDateTag(tagName))
+    if (IsExifDateTag(tagName))
         if (const TDateTime date = ExifDateToValue(text); date != 0)
             return DateTimeToStr(date, rs);
     return text;
@@ -320,7 +338,8 @@ std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSe
         AddFileLines(lines, FileFacts{source, info, rs}, filter);
         if (isFile) {
             SourceReads reads(source.path);
-            if (!AddExifLines(lines, reads, rs, filter, quickOnly) || !AddPictureLines(lines, reads, filter, quickOnly))
+            if (!AddExifLines(lines, reads, rs, filter, quickOnly) || !AddPictureLines(lines, reads, filter, quickOnly)
+                || !AddTakenLines(lines, source.path, rs, filter, quickOnly))
                 return std::nullopt;
         }
     }

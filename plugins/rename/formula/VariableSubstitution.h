@@ -40,15 +40,15 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
                               TNameNotes* notes = nullptr, const TSourceLinesFn& sourceLines = {});
 
 // The two halves of ComputeNewName, for a caller that evaluates a formula its own way.
-// The variable list of a source in its order: file lines, EXIF lines, picture lines,
-// UserVars, then "CP_DIR=*" and "CP_ALL=*". With Operands (see FormulaOperands) only the
+// The variable list of a source in its order: file lines, EXIF lines, picture lines, the date
+// taken's lines, UserVars, then "CP_DIR=*" and "CP_ALL=*". With Operands (see FormulaOperands) only the
 // lines of those names are made, and facts no operand names are never read from the disk: a
 // formula sees the same values as with the whole list.
 QStringList NameVariables(const QString& fileName, const QStringList& userVars, const QString& conflictName,
                           const RegionalSettings& rs, const QSet<QString>* operands = nullptr,
                           const TSourceLinesFn& sourceLines = {});
 // The lines of NameVariables' list that come from the disk, in their order: file lines, EXIF
-// lines, picture lines. With QuickOnly, nothing where the EXIF lines would take the full
+// lines, picture lines, then the date taken's lines (DATETAKEN, DATESOURCE, SUBSEC, OFFSET). With QuickOnly, nothing where the EXIF lines would take the full
 // metadata reader: the rest is safe on any thread, so a run can read it ahead on a worker,
 // while the full reader stays on the thread that also turns photos.
 std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSettings& rs,

@@ -32,6 +32,10 @@ const TFileCode FileCodes[] = {
 
 const std::pair<const char*, const char*> PhotoCodes[] = {
     {"PhotoWidth", "W"}, {"PhotoHeight", "H"}, {"PhotoPixelFormat", "PF"}};
+// The date taken by the program's rule: every file has one.
+const std::pair<const char*, const char*> TakenCodes[] = {
+    {"DateTaken", "DATETAKEN"}, {"DateTakenSource", "DATESOURCE"}, {"DateTakenSubSec", "SUBSEC"},
+    {"DateTakenOffset", "OFFSET"}};
 
 // Operators first, then the functions; the examples are help texts shown as they stand.
 const char* const FunctionRows[][3] = {
@@ -70,6 +74,8 @@ QHash<QString, QString> SampleValues(const QString& sourceFile, const RegionalSe
     for (const TFileCode& c : FileCodes)
         names.insert(QLatin1String(c.code));
     for (const auto& [key, code] : PhotoCodes)
+        names.insert(QLatin1String(code));
+    for (const auto& [key, code] : TakenCodes)
         names.insert(QLatin1String(code));
     QHash<QString, QString> values;
     for (const QString& line : NameVariables(sourceFile, {}, {}, rs, &names)) {
@@ -119,6 +125,13 @@ QList<TCodeGroup> BuildCodeGroups(const QString& sourceFile, const TMessageRegis
         for (const auto& [key, code] : PhotoCodes)
             photo.Rows << Row(messages.Text(QLatin1String(key)), values.value(QLatin1String(code)), QLatin1String(code));
         groups << photo;
+    }
+
+    if (values.contains(QStringLiteral("DATETAKEN"))) {
+        TCodeGroup taken = Group("DateTakenInfos", messages);
+        for (const auto& [key, code] : TakenCodes)
+            taken.Rows << Row(messages.Text(QLatin1String(key)), values.value(QLatin1String(code)), QLatin1String(code));
+        groups << taken;
     }
 
     const ExifBlock exif = QFileInfo(sourceFile).isFile() ? ReadExif(sourceFile) : ExifBlock();

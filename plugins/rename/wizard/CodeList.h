@@ -1,6 +1,6 @@
 #pragma once
 // The wizard's list of codes: every name a formula can use, in groups (file, system, photo,
-// EXIF, functions and operators, the mask's own variables), each row with an example taken
+// date taken, EXIF, functions and operators, the mask's own variables), each row with an example taken
 // from the sample file. Texts are cut to CodeTextMax characters.
 
 #include "platform/regional/RegionalSettings.h"
@@ -24,8 +24,8 @@ struct TCodeGroup {
 };
 
 // The groups for SourceFile, without the variables: the file group, the system group, the
-// photo group (when SourceFile opens as a picture), the EXIF group (when it carries EXIF
-// data) and the functions.
+// photo group (when SourceFile opens as a picture), the date taken's group (when it is a
+// file), the EXIF group (when it carries EXIF data) and the functions.
 QList<TCodeGroup> BuildCodeGroups(const QString& sourceFile, const TMessageRegistry& messages,
                                   const RegionalSettings& rs);
 // The variables group: one row per variable with a caption.

@@ -421,6 +421,13 @@ TEST_P(HeadlessDryRunTest, ADryRunPrintsThePlanAndItsProblemsAndTouchesNothing)
     ASSERT_EQ(entries.size(), photos.size());
     EXPECT_EQ(entries[1].toObject().value(QStringLiteral("source")).toString(), photos[1]);
     EXPECT_EQ(entries[1].toObject().value(QStringLiteral("target")).toString(), NewName(photos[1], target));
+    // These photos hold no date of their own: each is dated by its file, and says so.
+    for (const QJsonValue& entry : entries) {
+        EXPECT_EQ(entry.toObject().value(QStringLiteral("dateSource")).toString(), QStringLiteral("filetime"));
+        const QDateTime date = QDateTime::fromString(entry.toObject().value(QStringLiteral("date")).toString(), Qt::ISODateWithMs);
+        const QFileInfo file(entry.toObject().value(QStringLiteral("source")).toString());
+        EXPECT_EQ(date, file.birthTime().isValid() ? file.birthTime() : file.lastModified());
+    }
     const QJsonArray problems = plan.value(QStringLiteral("problems")).toArray();
     ASSERT_EQ(problems.size(), c.conflict ? 1 : 0);
     if (c.conflict) {

@@ -25,6 +25,11 @@ TSortOptions By(TSortCriteria criteria, bool descending = false, bool folders = 
 
 const QList<TEntry> Burst = {{"a.jpg", "2004:05:06 10:00:00"}, {"b.jpg", "2004:05:06 09:00:00"},
                              {"c.jpg", "2004:05:06 10:00:00"}, {"d.jpg", "2004:05:06 09:00:00"}};
+// Five shots in one second, told apart by their fractions only: "5" is half a second, "05" a
+// twentieth.
+const QList<TEntry> OneSecond = {{"a.jpg", "2004:05:06 10:00:00", "5"},   {"b.jpg", "2004:05:06 10:00:00", "05"},
+                                 {"c.jpg", "2004:05:06 10:00:00", "25"},  {"d.jpg", "2004:05:06 10:00:00", "125"},
+                                 {"e.jpg", "2004:05:06 10:00:00", "9"}};
 // Folders Z and A between photos; a folder's own key is whatever its bare name gives.
 const QList<TEntry> Mixed = {{"Z/", ""}, {"m.jpg", ""}, {"A/", ""}, {"b.jpg", ""}};
 
@@ -41,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SortRow{"EqualDatesKeepOrderAscending", Burst, By(TSortCriteria::Date), "b.jpg d.jpg a.jpg c.jpg"},
         SortRow{"EqualDatesKeepOrderDescending", Burst, By(TSortCriteria::Date, true), "a.jpg c.jpg b.jpg d.jpg"},
+        SortRow{"BurstInShotOrder", OneSecond, By(TSortCriteria::Date), "b.jpg d.jpg c.jpg a.jpg e.jpg"},
+        SortRow{"BurstInShotOrderDescending", OneSecond, By(TSortCriteria::Date, true), "e.jpg a.jpg c.jpg d.jpg b.jpg"},
         SortRow{"MissingFilesFirst",
                 {{"b.jpg", "2004:05:06 10:00:00"}, {"gone.jpg", "missing"}, {"a.jpg", "2003:01:01 00:00:00"}},
                 By(TSortCriteria::Date), "gone.jpg a.jpg b.jpg"},
@@ -149,12 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyRow{"ElapsedZeroGivesEachPhotoItsFolder",
                     {{"a.jpg", "2004:05:06 10:00:00"}, {"b.jpg", "2004:05:06 10:00:00"}},
                     Mode(TClassifyMode::ElapsedTime, 0), "2004050610[a.jpg] 2004050610[b.jpg]"},
+        // Only a missing file is left without a date: every other one has at least its file's time.
         ClassifyRow{"UndatedPhotosFirstInOneGroup",
-                    {{"a.jpg", "2004:05:06 10:00:00"}, {"n.jpg", ""}, {"o.jpg", ""}},
+                    {{"a.jpg", "2004:05:06 10:00:00"}, {"n.jpg", "missing"}, {"o.jpg", "missing"}},
                     Mode(TClassifyMode::Day), "18991230[n.jpg o.jpg] 20040506[a.jpg]"},
         ClassifyRow{"UndatedPhotosAloneUnderAll",
-                    {{"a.jpg", "2004:05:06 10:00:00"}, {"n.jpg", ""}, {"o.jpg", ""}},
+                    {{"a.jpg", "2004:05:06 10:00:00"}, {"n.jpg", "missing"}, {"o.jpg", "missing"}},
                     Mode(TClassifyMode::All), "1899[n.jpg] 1899[o.jpg] 2004[a.jpg]"},
+        ClassifyRow{"PhoneNameDatesAPhotoWithoutEXIFDate",
+                    {{"IMG_20040507_080000.jpg", ""}, {"a.jpg", "2004:05:06 10:00:00"}},
+                    Mode(TClassifyMode::Day), "20040506[a.jpg] 20040507[IMG_20040507_080000.jpg]"},
         ClassifyRow{"EqualDatesKeepTheirOrder",
                     {{"c.jpg", "2004:05:06 10:00:00"}, {"a.jpg", "2004:05:06 10:00:00"}, {"b.jpg", "2004:05:06 10:00:00"}},
                     Mode(TClassifyMode::Day), "20040506[c.jpg a.jpg b.jpg]"},
@@ -164,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "18991230[E[]] 20040506[a.jpg b.jpg] 20040507[c.jpg]"},
         // A pulled photo lands at the end of the folder being walked and is reached again: it
         // is listed once, so no empty group folder is left behind.
-        ClassifyRow{"PulledUndatedPhotoListedOnce", {{"S/n.jpg", ""}}, Mode(TClassifyMode::All, 24, true), "1899[n.jpg]"}),
+        ClassifyRow{"PulledUndatedPhotoListedOnce", {{"S/n.jpg", "missing"}}, Mode(TClassifyMode::All, 24, true), "1899[n.jpg]"}),
     RowName());
 
 TEST_F(OrganiseTest, ClassifyingASelectedPhotoTakesItsWholeFolderOnceAndAgainChangesNothing)

@@ -11,6 +11,7 @@
 struct TEntry {
     QString Path;  // inside the test folder; "S/" alone makes an empty folder S
     QString Date;  // EXIF "yyyy:MM:dd hh:mm:ss"; "" = no date tag; "missing" = no file at all
+    QString SubSec = {};  // EXIF SubSecTimeOriginal; "" = none
     QString Model = {};  // the camera's EXIF Model, when given
 };
 
@@ -37,6 +38,8 @@ protected:
                     metadata.exif.push_back({"Exif.Image.Model", entry.Model.toStdString()});
                 if (!entry.Date.isEmpty())
                     metadata.exif.push_back({"Exif.Photo.DateTimeOriginal", entry.Date.toStdString()});
+                if (!entry.SubSec.isEmpty())
+                    metadata.exif.push_back({"Exif.Photo.SubSecTimeOriginal", entry.SubSec.toStdString()});
                 WritePhoto(path, jpeg, metadata);
             }
             project.AddPhotoNode(path, parent, TAttachMode::AddChildLast);

@@ -39,7 +39,7 @@ TEST_F(PhotoFactsTest, DateTakenComesFromTheFirstDateTagInOrder)
     struct Row {
         const char* name;
         std::vector<std::pair<std::string, std::string>> tags;
-        QDateTime expected;  // invalid: 0
+        QDateTime expected;  // invalid: the file's date, as for a photo without EXIF
     };
     const Row rows[] = {
         {"original wins over an editor's DateTime",
@@ -52,7 +52,8 @@ TEST_F(PhotoFactsTest, DateTakenComesFromTheFirstDateTagInOrder)
         {"other separators", {{original, "2004-05-06 07.08.09"}}, At(2004, 5, 6, 7, 8, 9)},
         {"month 13", {{original, "2004:13:02 10:00:00"}}, {}},
         {"all zero", {{original, "0000:00:00 00:00:00"}}, {}},
-        {"unreadable original hides DateTime", {{original, "unknown"}, {changed, "2004:05:06 07:08:09"}}, {}},
+        {"unreadable original gives way to DateTime", {{original, "unknown"}, {changed, "2004:05:06 07:08:09"}},
+         At(2004, 5, 6, 7, 8, 9)},
         {"block without date tags", {{"Exif.Image.Make", "Marrowby"}}, {}},
     };
     int n = 0;
@@ -62,7 +63,7 @@ TEST_F(PhotoFactsTest, DateTakenComesFromTheFirstDateTagInOrder)
         if (row.expected.isValid())
             EXPECT_EQ(ValueToDateTime(date), row.expected) << row.name;
         else
-            EXPECT_EQ(date, 0.0) << row.name << " (the file times are not consulted)";
+            EXPECT_EQ(date, FileDate(path)) << row.name;
     }
 }
 

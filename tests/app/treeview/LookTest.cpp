@@ -2,6 +2,8 @@
 
 #include "tests/app/treeview/TreeViewTestSupport.h"
 #include "app/treeview/NodeLook.h"
+#include "app/tools/PhotoFacts.h"
+#include "platform/regional/Pictures.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 
 #include <QGuiApplication>
@@ -151,16 +153,47 @@ TEST_F(LookTest, TheRootHintIsABlankThenItsCount)
     EXPECT_EQ(look.Hint(Root()), QStringLiteral(" (1 file)"));
 }
 
-TEST_F(LookTest, APhotoHintGivesTheDateTaken)
+// The date and its source, in the program's language: the keys of the language file reach the
+// source's own text.
+TEST_F(LookTest, APhotoHintGivesTheDateTakenAndItsSource)
 {
-    const QString path = TempPath(QStringLiteral("dated.jpg"));
+    const QString original = TempPath(QStringLiteral("dated.jpg"));
     PhotoMetadata metadata;
     metadata.exif = {{"Exif.Photo.DateTimeOriginal", "2005:12:25 18:30:05"}};
-    WritePhoto(path, MakeJpeg(QuadrantImage(16, 16)), metadata);
-    TPhotoNode* photo = Photo(path, Root());
-    EXPECT_EQ(look.Hint(photo), path + QStringLiteral("\nDate:25/12/2005 18:30:05"));
-    EXPECT_EQ(look.StatusHint(photo), path);  // the status bar reads no file
-    EXPECT_EQ(look.Hint(Photo(TempPath(QStringLiteral("gone.jpg")), Root())), TempPath("gone.jpg") + "\nDate:");
+    WritePhoto(original, MakeJpeg(QuadrantImage(16, 16)), metadata);
+    const QString named = TempPath(QStringLiteral("IMG_20051225_143000.jpg"));
+    WritePhoto(named, MakeJpeg(QuadrantImage(16, 16)));
+    const QString plain = TempPath(QStringLiteral("plain.jpg"));
+    WritePhoto(plain, MakeJpeg(QuadrantImage(16, 16)));
+    const QString plainDate = FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), GetPhotoDate(plain), project.Regional());
+    struct Row {
+        QString path;
+        const char* french;
+        const char* english;
+    };
+    const Row rows[] = {
+        {original, "Date : 25/12/2005 18:30:05 (DateTimeOriginal)", "Date: 25/12/2005 18:30:05 (DateTimeOriginal)"},
+        {named, "Date : 25/12/2005 14:30:00 (nom du fichier)", "Date: 25/12/2005 14:30:00 (file name)"},
+        {plain, "Date : %1 (date du fichier)", "Date: %1 (file date)"},
+    };
+    const std::pair<const char*, const char*> english[] = {
+        {"DateHint", "Date: %s (%s)"}, {"DateSourceFileName", "file name"}, {"DateSourceFileTime", "file date"}};
+    for (bool inEnglish : {false, true}) {
+        if (inEnglish)  // as the language file sets them, by their keys
+            for (const auto& [key, message] : messages.Entries())
+                for (const auto& [englishKey, text] : english)
+                    if (key == QLatin1String(englishKey))
+                        *message = QString::fromUtf8(text);
+        for (const Row& row : rows) {
+            const QString line = QString::fromUtf8(inEnglish ? row.english : row.french).replace(QStringLiteral("%1"), plainDate);
+            TPhotoNode* photo = Photo(row.path, Root());
+            EXPECT_EQ(look.Hint(photo), row.path + QLatin1Char('\n') + line);
+            EXPECT_EQ(look.StatusHint(photo), row.path + QStringLiteral("  ") + line);
+        }
+    }
+    const QString gone = TempPath(QStringLiteral("gone.jpg"));
+    EXPECT_EQ(look.Hint(Photo(gone, Root())), gone);
+    EXPECT_EQ(look.StatusHint(Photo(gone, Root())), gone);
 }
 
 } // namespace

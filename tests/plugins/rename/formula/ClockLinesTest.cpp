@@ -21,7 +21,7 @@ TEST_F(ClockLinesTest, DateLinesMoveByTheCamerasCorrection)
     WritePhoto(plain, MakeJpeg(QuadrantImage(8, 8)));
     TClockCorrections corrections;
     corrections.Add({{QStringLiteral("Canon"), QStringLiteral("EOS"), {}}, {}, 3600, {}});
-    const QSet<QString> operands{"DATETIME", "DATETIMEORIGINAL", "DATETIMEDIGITIZED", "MAKE"};
+    const QSet<QString> operands{"DATETIME", "DATETIMEORIGINAL", "DATETIMEDIGITIZED", "DATETAKEN", "MAKE"};
 
     for (const RegionalSettings& rs : {RegionalSettings::French(), RegionalSettings::English()}) {
         SCOPED_TRACE(rs.ShortDateFormat.toStdString());
@@ -35,6 +35,7 @@ TEST_F(ClockLinesTest, DateLinesMoveByTheCamerasCorrection)
         ASSERT_NE(applied, nullptr);
         EXPECT_EQ(applied->Offset, 3600);
         EXPECT_TRUE(lines.contains(QStringLiteral("DATETIMEORIGINAL=") + text(2022, 1, 1, 0, 30, 0))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("DATETAKEN=") + text(2022, 1, 1, 0, 30, 0))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("DATETIME=") + text(2022, 1, 2, 4, 4, 5))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("DATETIMEDIGITIZED=0000:00:00 00:00:00"))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("MAKE=Canon")));

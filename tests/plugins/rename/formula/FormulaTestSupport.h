@@ -16,6 +16,7 @@ inline QString FormulaErrorClass(const ELineParserError& e)
         {"EBracketError", [&] { return dynamic_cast<const EBracketError*>(&e) != nullptr; }},
         {"EInvalidExpressionError", [&] { return dynamic_cast<const EInvalidExpressionError*>(&e) != nullptr; }},
         {"EUnknownFunctionError", [&] { return dynamic_cast<const EUnknownFunctionError*>(&e) != nullptr; }},
+        {"EMissingTagError", [&] { return dynamic_cast<const EMissingTagError*>(&e) != nullptr; }},
         {"EIncompatibleTypesError", [&] { return dynamic_cast<const EIncompatibleTypesError*>(&e) != nullptr; }},
         {"ENumParameterError", [&] { return dynamic_cast<const ENumParameterError*>(&e) != nullptr; }},
         {"ENoFuncError", [&] { return dynamic_cast<const ENoFuncError*>(&e) != nullptr; }},

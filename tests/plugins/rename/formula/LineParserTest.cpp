@@ -196,7 +196,7 @@ TEST(LineParser, RightOperandIsEvaluatedFirst)
 TEST(LineParser, MessagesComeFromTheReplaceableTable)
 {
     const auto defaults = FormulaMessages::Defaults();
-    ASSERT_EQ(defaults.size(), 13);
+    ASSERT_EQ(defaults.size(), 14);
     EXPECT_EQ(defaults.front().first, QStringLiteral("ParserNumParameterError"));
 
     FormulaMessages::SetText(QStringLiteral("ParserUnknownFunctionError"), QStringLiteral("Fonction inconnue %s"));

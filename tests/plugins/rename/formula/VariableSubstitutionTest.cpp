@@ -83,6 +83,11 @@ protected:
         SetTimes(photo, Local(2005, 12, 25, 14, 30, 1, 500), Local(2005, 12, 24, 8, 0, 3));
         edited = folder + QStringLiteral("/IMG_0003.jpg");
         WritePhoto(edited, MakeJpeg(QuadrantImage(16, 16)), Edited);
+        burst = folder + QStringLiteral("/IMG_0004.jpg");
+        WritePhoto(burst, MakeJpeg(QuadrantImage(16, 16)),
+                   {{{"Exif.Photo.DateTimeOriginal", "2005:12:25 14:30:00"}, {"Exif.Photo.SubSecTimeOriginal", "25"},
+                     {"Exif.Photo.OffsetTimeOriginal", "+01:00"}},
+                    {}, {}, {}, {}});
         dotted = TempPath(QStringLiteral("Photos/Noel.2005"));
         ASSERT_TRUE(QDir().mkpath(dotted));
         kilo = TempPath(QStringLiteral("data.bin"));
@@ -91,7 +96,7 @@ protected:
         SetTimes(kilo, Local(2005, 12, 25, 14, 30, 1, 500), Local(2005, 12, 24, 8, 0, 3));
     }
 
-    QString folder, photo, edited, dotted, kilo;
+    QString folder, photo, edited, burst, dotted, kilo;
 };
 
 struct Row {
@@ -99,7 +104,7 @@ struct Row {
     const char* formula;
     const char* french;
     const char* english = nullptr;  // same outcome when null
-    const char* source = "photo";   // photo, edited, dotted, kilo or missing
+    const char* source = "photo";   // photo, edited, burst, dotted, kilo or missing
     QStringList vars = {};
     bool preview = false;
     bool strict = false;
@@ -113,7 +118,7 @@ TEST_F(VariableSubstitutionTest, NamesFromFormulas)
 {
     const QString missing = TempPath(QStringLiteral("gone/IMG_0002.JPG"));
     const QHash<QString, QString> sources = {
-        {"photo", photo}, {"edited", edited}, {"dotted", dotted}, {"kilo", kilo}, {"missing", missing}};
+        {"photo", photo}, {"edited", edited}, {"dotted", dotted}, {"kilo", kilo}, {"missing", missing}, {"burst", burst}};
     const Row rows[] = {
         {"empty formula keeps the name", "", "IMG_0001.jpg"},
         {"blank value keeps the name", "\"  \"", "IMG_0001.jpg"},
@@ -130,7 +135,17 @@ TEST_F(VariableSubstitutionTest, NamesFromFormulas)
         {"EXIF date converted", "FormatDate(\"yyyymmdd\";DATETIMEORIGINAL)", "20051225.jpg"},
         {"EXIF DateTime converted", "DATETIME", "26122005 100001.jpg", "12262005 100001 AM.jpg"},
         {"impossible EXIF date stays text", "DATETIMEDIGITIZED", "00000000 000000.jpg"},
-        {"absent EXIF date", "DATETIMEORIGINAL", "EUnknownFunctionError: Unknown function DATETIMEORIGINAL", nullptr, "edited"},
+        {"absent EXIF date", "DATETIMEORIGINAL", "EMissingTagError: la photo n'a pas de DATETIMEORIGINAL", nullptr, "edited"},
+        {"absent EXIF date in any case", "FormatDate(\"yyyy\";DateTimeDigitized)", "EMissingTagError: la photo n'a pas de DATETIMEDIGITIZED", nullptr, "edited"},
+        {"date taken from the original", "DATETAKEN+\"_\"+DATESOURCE", "25122005 143000_original.jpg", "12252005 23000 PM_original.jpg"},
+        {"date taken from the last change", "FormatDate(\"yyyymmdd_hhnnss\";DATETAKEN)+\"_\"+DATESOURCE", "20060102_030405_datetime.jpg", nullptr, "edited"},
+        {"date taken of a file without EXIF",
+         "IIF(FormatDate(\"yyyymmdd\";DATETAKEN)=FormatDate(\"yyyymmdd\";CD);\"CD\";\"not CD\")+\"_\"+DATESOURCE",
+         "CD_filetime.bin", nullptr, "kilo"},
+        {"sub-seconds and offset", "SUBSEC+\"_\"+StrSubStr(OFFSET;1;3)", "25_+01.jpg", nullptr, "burst"},
+        {"no sub-seconds nor offset", "F+SUBSEC+OFFSET", "IMG_0001.jpg"},
+        {"folder has no date taken", "DATETAKEN", "EUnknownFunctionError: Unknown function DATETAKEN", nullptr, "dotted"},
+        {"missing source has no date taken", "DATESOURCE", "EUnknownFunctionError: Unknown function DATESOURCE", nullptr, "missing"},
         {"EXIF date of the other byte order", "FormatDate(\"yyyymmdd_hhnnss\";DATETIME)", "20060102_030405.jpg", nullptr, "edited"},
         {"EXIF date and another tag", "FormatDate(\"yyyy\";DATETIME)+\"_\"+MAKE", "2005_Marrowby.jpg"},
         {"EXIF text tag", "MAKE+\"_\"+F", "Marrowby_IMG_0001.jpg"},
@@ -197,7 +212,7 @@ TEST_F(VariableSubstitutionTest, TheListHoldsEveryLineInItsOrder)
         exifLines.append(tag.name.toUpper());
     ASSERT_TRUE(exifLines.contains(QStringLiteral("FNUMBER")));
     EXPECT_EQ(Names(lines), QStringLiteral("F F_CFT D_NOW D PATH EXT DRIVE L_PATH CD AD WD S SK SM ")
-                                + exifLines.join(u' ') + QStringLiteral(" W H PF VAR1 CP_DIR CP_ALL"));
+                                + exifLines.join(u' ') + QStringLiteral(" W H PF DATETAKEN DATESOURCE SUBSEC OFFSET VAR1 CP_DIR CP_ALL"));
     // Every EXIF line but the converted dates carries the reader's text.
     for (const ExifTag& tag : ReadExif(photo).Tags()) {
         if (!tag.name.startsWith(QStringLiteral("DateTime"))) {

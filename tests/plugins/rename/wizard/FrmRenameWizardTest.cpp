@@ -227,7 +227,8 @@ TEST_F(FrmRenameWizardTest, CodeListOfAFolderHasNoPhotoNorExifGroup)
     Open(QStringLiteral("(Défaut)"), album);
     EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "FunctionInfos", "Vars"}));
     Open(QStringLiteral("(Défaut)"));
-    EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "PhotoInfos", "EXIFInfos", "FunctionInfos", "Vars"}));
+    EXPECT_EQ(GroupKeys(), QStringList({"FileInfos", "SystemInfos", "PhotoInfos", "DateTakenInfos", "EXIFInfos",
+                                        "FunctionInfos", "Vars"}));
 }
 
 // Every kind of cell of the code list, as painted, reads on the list's base: the darkest or

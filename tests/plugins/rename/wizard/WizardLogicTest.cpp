@@ -126,7 +126,7 @@ TEST_F(WizardLogicTest, CodeGroupsFollowTheSource)
     const QString photo = SamplePhoto();
     const QString album = TempPath(QStringLiteral("album"));
     QDir().mkpath(album);
-    const QStringList photoGroups = {"FileInfos", "SystemInfos", "PhotoInfos", "EXIFInfos", "FunctionInfos"};
+    const QStringList photoGroups = {"FileInfos", "SystemInfos", "PhotoInfos", "DateTakenInfos", "EXIFInfos", "FunctionInfos"};
     const QStringList otherGroups = {"FileInfos", "SystemInfos", "FunctionInfos"};
     EXPECT_EQ(GroupKeys(BuildCodeGroups(photo, messages, RegionalSettings::French())), photoGroups);
     EXPECT_EQ(GroupKeys(BuildCodeGroups(album, messages, RegionalSettings::French())), otherGroups);
@@ -143,6 +143,11 @@ TEST_F(WizardLogicTest, CodeGroupsFollowTheSource)
     ASSERT_TRUE(date) << "the sample photo's EXIF";
     EXPECT_EQ(date->Name, "Date Time Original");
     EXPECT_TRUE(date->Example.contains(QLatin1Char('/'))) << "as date-time text: " << date->Example.toStdString();
+    const TCodeRow* taken = FindRow(groups, QStringLiteral("DATETAKEN"));
+    ASSERT_TRUE(taken) << "every file's date taken";
+    EXPECT_EQ(taken->Name, "Date de prise de vue (la meilleure trouvée)");
+    EXPECT_EQ(taken->Example, date->Example);  // the sample's date is its DateTimeOriginal
+    EXPECT_EQ(FindRow(groups, QStringLiteral("DATESOURCE"))->Example, "original");
     // A missing file keeps the names that need no file, without examples.
     const auto missing = BuildCodeGroups(TempPath("missing.jpg"), messages, RegionalSettings::French());
     EXPECT_TRUE(FindRow(missing, QStringLiteral("EXT")));
