@@ -1,4 +1,5 @@
 #include "app/explorer/ExplorerPanes.h"
+#include "app/explorer/PhotoFileModel.h"
 #include "app/explorer/ExplorerMenu.h"
 #include "app/explorer/FolderPath.h"
 #include "app/explorer/ThumbnailModel.h"
@@ -54,7 +55,7 @@ TExplorerPanes::TExplorerPanes(const TMainMessages& messages, QWidget* parent)
     m_folderModel = new TExplorerFileModel(this);
     m_folderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_folderModel->setRootPath(QDir::rootPath());
-    m_files = new TExplorerFileModel(this);
+    m_files = new TPhotoFileModel(messages, this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_fileModel = new TThumbnailModel(m_files, m_thumbnailer, this);
 
@@ -298,7 +299,9 @@ void TExplorerPanes::BuildMenus()
     }
 
     QHeaderView* header = LstFichierDetails->header();
-    header->restoreState(MainWindowSettings::ExplorerColumns.Read());
+    // The date taken reads each photo shown: a column the user asks for in the column menu.
+    if (!header->restoreState(MainWindowSettings::ExplorerColumns.Read()))
+        header->setSectionHidden(m_files->DateTakenColumn(), true);
     m_columnMenu = Named(new QMenu(this), "MnuExplorerColumns");
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& position) {

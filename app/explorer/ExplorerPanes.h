@@ -22,6 +22,7 @@ class TExplorerMenu;
 class TThumbnailer;
 class TTreeFollower;
 class TThumbnailModel;
+class TPhotoFileModel;
 
 enum class TExplorerView { Thumbnails, List, Details };
 
@@ -99,7 +100,7 @@ private:
     TThumbnailer* m_thumbnailer;
     QFileSystemModel* m_folderModel;
     TTreeFollower* m_treeFollower;
-    QFileSystemModel* m_files;
+    TPhotoFileModel* m_files;
     TThumbnailModel* m_fileModel;
     QStackedWidget* m_fileViews;
     QMenu* m_recentMenu;

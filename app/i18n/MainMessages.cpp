@@ -95,6 +95,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("KindHeif"), &KindHeif},
         {QStringLiteral("KindVideo"), &KindVideo},
         {QStringLiteral("DateHint"), &DateHint},
+        {QStringLiteral("ExplorerDateTaken"), &ExplorerDateTaken},
     };
     for (size_t i = 0; i < DateSources().size(); ++i)
         entries.append({QLatin1String(DateSources()[i].messageKey), &DateSourceTexts[i]});

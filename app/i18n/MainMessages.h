@@ -105,6 +105,8 @@ struct TMainMessages {
     QString KindVideo = QStringLiteral("vidéo");
     // A photo's date taken and where it came from, in its hint and the status bar.
     QString DateHint = QStringLiteral("Date : %s (%s)");
+    // The explorer's details column of that date and its source.
+    QString ExplorerDateTaken = QStringLiteral("Date de prise de vue");
     // Each date source's name, in the order of DateSources(), keyed by its message key there.
     std::vector<QString> DateSourceTexts = DefaultDateSourceTexts();
     const QString& DateSourceText(TDateSource source) const;

@@ -392,16 +392,25 @@ TEST_F(ExplorerPanesTest, ColumnMenuHidesColumnsForGood)
     QMenu* columns = panes->ColumnMenu();
     columns->hide();
     ASSERT_EQ(columns->actions().size(), panes->FileModel()->columnCount() - 1);
-    for (QAction* column : columns->actions())
-        EXPECT_TRUE(column->isChecked()) << column->text().toStdString();
-    columns->actions().at(0)->toggle();
+    // Every column shows at first but the date taken, which reads each photo shown.
+    const QList<QAction*> actions = columns->actions();
+    const int dateTaken = int(actions.size());
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+        EXPECT_TRUE(actions[i]->isChecked()) << actions[i]->text().toStdString();
+    EXPECT_FALSE(actions.last()->isChecked());
+    EXPECT_EQ(actions.last()->text(), messages.ExplorerDateTaken);
+    actions.at(0)->toggle();
+    actions.last()->toggle();
     EXPECT_TRUE(header->isSectionHidden(1));
     EXPECT_FALSE(header->isSectionHidden(0));
+    EXPECT_FALSE(header->isSectionHidden(dateTaken));
 
     TExplorerPanes again(messages);
     EXPECT_TRUE(again.LstFichierDetails->header()->isSectionHidden(1));
+    EXPECT_FALSE(again.LstFichierDetails->header()->isSectionHidden(dateTaken));
     EXPECT_FALSE(again.ColumnMenu()->actions().at(0)->isChecked());
     EXPECT_TRUE(again.ColumnMenu()->actions().at(1)->isChecked());
+    EXPECT_TRUE(again.ColumnMenu()->actions().last()->isChecked());
 }
 
 } // namespace
