@@ -1,50 +1,12 @@
 #include "platform/containers/HeifHeader.h"
+#include "platform/containers/HeifInput.h"
 
-#include <QFile>
 #include <libheif/heif.h>
-#include <memory>
-
-namespace {
-
-// libheif loads its decoder plug-ins on its first initialisation; done once, never undone.
-void InitHeif()
-{
-    static const bool initialised = [] {
-        heif_init(nullptr);
-        return true;
-    }();
-    (void)initialised;
-}
-
-using ContextPtr = std::unique_ptr<heif_context, decltype(&heif_context_free)>;
-using HandlePtr = std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)>;
-
-// The file's structure and its primary picture's handle; a null handle when it does not open.
-struct Primary {
-    ContextPtr context{nullptr, &heif_context_free};
-    HandlePtr handle{nullptr, &heif_image_handle_release};
-};
-
-Primary OpenPrimary(const QString& path)
-{
-    InitHeif();
-    Primary primary;
-    primary.context.reset(heif_context_alloc());
-    heif_image_handle* handle = nullptr;
-    if (primary.context
-        && heif_context_read_from_file(primary.context.get(), QFile::encodeName(path).constData(), nullptr).code
-            == heif_error_Ok
-        && heif_context_get_primary_image_handle(primary.context.get(), &handle).code == heif_error_Ok)
-        primary.handle.reset(handle);
-    return primary;
-}
-
-}  // namespace
 
 std::optional<QSize> ReadHeifSize(const QString& path)
 {
-    const Primary file = OpenPrimary(path);
-    const heif_image_handle* primary = file.handle.get();
+    const THeifPrimary file(path);
+    const heif_image_handle* primary = file.Handle();
     if (!primary)
         return std::nullopt;
     QSize size(heif_image_handle_get_ispe_width(primary), heif_image_handle_get_ispe_height(primary));
@@ -55,8 +17,8 @@ std::optional<QSize> ReadHeifSize(const QString& path)
 
 QByteArray ReadHeifExif(const QString& path)
 {
-    const Primary file = OpenPrimary(path);
-    heif_image_handle* primary = file.handle.get();
+    const THeifPrimary file(path);
+    heif_image_handle* primary = file.Handle();
     heif_item_id id = 0;
     if (!primary || heif_image_handle_get_list_of_metadata_block_IDs(primary, "Exif", &id, 1) != 1)
         return {};

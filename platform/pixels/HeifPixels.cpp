@@ -1,26 +1,15 @@
 #include "platform/pixels/PixelSources.h"
 
+#include "platform/containers/HeifInput.h"
 #include "platform/picture/PictureFormats.h"
 
-#include <QFile>
 #include <libheif/heif.h>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// libheif loads its decoders once for the process; the call is counted and never undone.
-void InitialiseLibheif()
-{
-    static const bool done = [] {
-        heif_init(nullptr);
-        return true;
-    }();
-    (void)done;
-}
-
 struct TFree {
-    void operator()(heif_context* context) const { heif_context_free(context); }
     void operator()(const heif_image_handle* handle) const { heif_image_handle_release(handle); }
     void operator()(const heif_image* image) const { heif_image_release(image); }
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
@@ -75,20 +64,16 @@ QImage ToImage(const heif_image* image, bool alpha)
 
 TScaledPicture ReadHeifPicture(const QString& path, QSize bounds)
 {
-    InitialiseLibheif();
-    THeif<heif_context> context(heif_context_alloc());
-    if (!context || Failed(heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr)))
+    const THeifPrimary file(path);
+    const heif_image_handle* primary = file.Handle();
+    if (!primary)
         return {};
-    heif_image_handle* found = nullptr;
-    if (Failed(heif_context_get_primary_image_handle(context.get(), &found)))
-        return {};
-    const THeif<heif_image_handle> primary(found);
     // The sizes are those shown, the file's turn and crop applied, as the decoded pixels come.
-    const QSize full = SizeOf(primary.get());
+    const QSize full = SizeOf(primary);
     if (!IsWithinPictureLimits(full))
         return {};
-    const THeif<heif_image_handle> thumbnail = ThumbnailFilling(primary.get(), FitWithin(full, bounds));
-    const heif_image_handle* source = thumbnail ? thumbnail.get() : primary.get();
+    const THeif<heif_image_handle> thumbnail = ThumbnailFilling(primary, FitWithin(full, bounds));
+    const heif_image_handle* source = thumbnail ? thumbnail.get() : primary;
     const bool alpha = heif_image_handle_has_alpha_channel(source);
     const THeif<heif_decoding_options> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
