@@ -145,12 +145,8 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
         if (previous.isEmpty() && m_namesAhead)
             lines = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
         if (!m_env.Clock.IsEmpty())
-            lines = [this, read = std::move(lines)](const QString& photo, const QSet<QString>& operands) {
-                QStringList l = read ? read(photo, operands) : *SourceLines(photo, m_env.Regional, &operands, false);
-                if (const TClockCorrection* c = CorrectDateLines(l, photo, m_env.Clock, m_env.Regional))
-                    m_clockNotes.Note(photo, *c);
-                return l;
-            };
+            lines = CorrectedSourceLines(m_env.Clock, m_env.Regional, std::move(lines),
+                                         [this](const QString& photo, const TClockCorrection& c) { m_clockNotes.Note(photo, c); });
         d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
                          &notes, lines);
     } catch (const EMarrowbyError& e) {
