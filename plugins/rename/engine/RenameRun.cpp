@@ -59,6 +59,9 @@ bool TRenameRun::Start(const TXmlElement& items)
             pending.push_back(e->Child(i));
     }
     m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
+    if (m_settings.Action == TRenameAction::Move)
+        for (const QString& photo : std::as_const(m_projectPhotos))
+            ++m_photosLeft[RunPath::Folder(photo)];
     m_journal = std::make_unique<TRunJournal>(Planning() ? nullptr : m_env.Journal, m_settings.Action, photos);
     m_targets = std::make_unique<TTargetFolders>(*m_journal);
     m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
@@ -457,7 +460,8 @@ void TRenameRun::ReportDone(const QString& source, const QString& name, bool sam
     if (m_settings.Action == TRenameAction::Move && !same) {
         const QString folder = RunPath::Folder(source);
         m_movedFrom.insert(folder);
-        m_toLookAt.insert(folder);
+        if (--m_photosLeft[folder] <= 0)
+            m_toLookAt.insert(folder);
     }
     m_report.Note(TProblem::None, TSeverity::Information, Text(Words(m_settings.Action).DoneKey, {source, name}));
 }
@@ -646,12 +650,16 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     return true;
 }
 
-void TRenameRun::RemoveEmptiedSources()
+void TRenameRun::RemoveEmptiedSources(bool all)
 {
     // Only folders this run took photos out of, and only when nothing at all is left in them.
     // A folder left with only an emptied subfolder goes once that subfolder has gone. A folder
-    // found not empty is looked at again only once the run has changed it (a photo moved out,
-    // a subfolder removed), so each leave costs what changed, not every folder still in use.
+    // is looked at once the last of the project's photos in it has gone, or a subfolder of it
+    // was removed, so each leave costs what changed, not every folder still in use (photos of
+    // one folder spread over many folders of the project: a date tree). The end of the run
+    // looks at every one left, for photos the run could not move.
+    if (all)
+        m_toLookAt.unite(m_movedFrom);
     while (!m_toLookAt.isEmpty()) {
         const QString folder = *m_toLookAt.begin();
         m_toLookAt.erase(m_toLookAt.begin());
@@ -676,8 +684,15 @@ bool TRenameRun::LeaveFolder(TXmlElement& element, int)
     if (element.Name == QLatin1String("Values") && !m_levels.isEmpty())
         m_level = m_levels.takeLast();
     if (m_settings.Action == TRenameAction::Move && !Planning())
-        RemoveEmptiedSources();
+        RemoveEmptiedSources(false);
     return true;
+}
+
+void TRenameRun::Finish()
+{
+    if (m_settings.Action == TRenameAction::Move && !Planning())
+        RemoveEmptiedSources(true);
+    ReportClockCorrections();
 }
 
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items)
@@ -725,7 +740,7 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
                    [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
                    [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }},
                   control);
-        run.ReportClockCorrections();
+        run.Finish();
     } catch (...) {
         keepItems();
         throw;

@@ -79,6 +79,8 @@ public:
     bool LeaveFolder(TXmlElement& element, int index);
     const TRunTally& Tally() const { return m_tally; }
     // One line per corrected camera: by how much, and the photos it named so.
+    // After the last item: the emptied folders not yet removed go, the corrections are said.
+    void Finish();
     void ReportClockCorrections();
 
 private:
@@ -140,7 +142,7 @@ private:
     void OperationBegun();
     // Something stands at Target: OnDisk says whether on the disk; a plan adds its own targets.
     bool TargetExists(const QString& target, bool onDisk) const;
-    void RemoveEmptiedSources();
+    void RemoveEmptiedSources(bool all);
     QString Text(const char* key, const QStringList& args = {}) const { return m_report.Text(key, args); }
     bool Planning() const { return m_plan != nullptr; }
 
@@ -153,7 +155,8 @@ private:
     QList<TLevel> m_levels;                 // the enclosing levels
     QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
-    QSet<QString> m_toLookAt;               // those of them changed since they were last found not empty
+    QSet<QString> m_toLookAt;               // those of them to look at when the next folder is left
+    QHash<QString, int> m_photosLeft;       // a move's source folders -> the project's photos not moved out yet
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
     QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once
     QSet<QString> m_claimed;                // companions already gone with their photo
