@@ -6,7 +6,6 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 
-#include "platform/journal/Undo.h"
 #include "plugins/rename/engine/SubFolders.h"
 
 #include <QDir>
@@ -65,16 +64,6 @@ protected:
         QStringList names = files.keys();
         names.sort();
         return names;
-    }
-    TUndoReport Undo()
-    {
-        TJournal journal;
-        const QString last = Journal::Last(journalFolder);
-        EXPECT_TRUE(Journal::Read(last, journal, nullptr)) << "no journal";
-        TUndoReport report = UndoJournal(journal, false);
-        for (const TJournalFault& fault : report.Refused)
-            ADD_FAILURE() << "line " << fault.Line << " refused " << fault.Path.toStdString();
-        return report;
     }
 };
 
@@ -151,7 +140,7 @@ TEST_P(DateTreeTest, OneRunMakesTheTreeThePlanListsItAndUndoTakesItBack)
     EXPECT_EQ(ReadTestFile(Dst + QStringLiteral("/2024/07/13/IMG_0003.HEIC")), before.value(QStringLiteral("src/IMG_0003.HEIC")));
     EXPECT_TRUE(GeneratedPhotos().contains(Dst + QStringLiteral("/trip/2024/07/14/clip.mp4")));
 
-    const TUndoReport report = Undo();
+    const TUndoReport report = UndoLastRun();
     EXPECT_EQ(report.Count(true), 0);
     EXPECT_EQ(Files(), before) << "the photos are back and nothing of the tree is left";
     EXPECT_FALSE(QFileInfo::exists(Dst + QStringLiteral("/2024"))) << "the folders the run made are gone";
