@@ -337,6 +337,9 @@ void TPluginRenameOrganize::SetRunOverrides(const TRunOverrides& overrides)
     if (override.SubFolderMask && MaskFormula()(*override.SubFolderMask).trimmed().isEmpty())
         throw EMarrowbyError(messages.Format(QStringLiteral("ErrorSubFolderMask"), {*override.SubFolderMask}));
     if (override.SubFolderMask || override.SubFolderFormula) {
+        // Asked for sub-folders that a rename in place could not make: said, not ignored.
+        if (!settings.ToTarget())
+            throw EMarrowbyError(messages.Text(QStringLiteral("ErrorSubFolderRename")));
         try {
             TSubFolderFormula(SubFolderFormula(settings), m_regional);
         } catch (const EMarrowbyError& e) {

@@ -124,6 +124,7 @@ const TMessage RunMessages[] = {
     {"ErrorSubFolderStop", "Le sous-dossier \"%s\" donné à %s ne convient pas (%s), Abandon de l'opération"},
     {"WarningSubFolder", "Le sous-dossier \"%s\" donné à %s ne convient pas (%s), le fichier reste où il est"},
     {"SubFolderBlank", "rien que des espaces"},
+    {"ErrorSubFolderRename", "Les sous-dossiers vont avec la copie ou le déplacement, pas avec le renommage sur place"},
 };
 
 } // namespace

@@ -558,6 +558,7 @@ TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
     const QStringList refused[] = {
         {QStringLiteral("--folder-mask"), QStringLiteral("Pas de tel masque")},
         {QStringLiteral("--folder-formula"), QStringLiteral("FormatDate(\"yyyy\";")},
+        {QStringLiteral("--folder-formula"), QStringLiteral("\"x\""), QStringLiteral("--action"), QStringLiteral("rename")},
     };
     for (const QStringList& options : refused) {
         const RunResult r = Run(arguments.mid(0, 6) + options, nullptr);
