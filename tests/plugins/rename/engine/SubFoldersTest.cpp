@@ -110,6 +110,7 @@ TEST_P(DateTreeTest, OneRunMakesTheTreeThePlanListsItAndUndoTakesItBack)
 {
     const QString a = Shot(QStringLiteral("a.jpg"), "2024:07:12 10:00:00");
     const QString b = Shot(QStringLiteral("b.jpg"), "2024:07:12 18:30:00");
+    MakePhoto(QStringLiteral("b.xmp"), "sidecar of b");  // goes where its photo goes
     const QString heic = Src + QStringLiteral("/IMG_0003.HEIC");
     PhotoMetadata taken;
     taken.exif = {{"Exif.Photo.DateTimeOriginal", "2024:07:13 09:15:00"}};
@@ -126,8 +127,10 @@ TEST_P(DateTreeTest, OneRunMakesTheTreeThePlanListsItAndUndoTakesItBack)
     const TGenerationPlan plan = Plan(xml);
     for (const TPlanProblem& p : plan.Problems)
         ADD_FAILURE() << p.Code.toStdString() << ": " << p.Text.toStdString();
-    const QStringList files{"2024/07/12/a.jpg", "2024/07/12/b.jpg", "2024/07/13/IMG_0003.HEIC", "trip/2024/07/14/clip.mp4"};
-    EXPECT_EQ(PlanFiles(plan), files);
+    const QStringList photos{"2024/07/12/a.jpg", "2024/07/12/b.jpg", "2024/07/13/IMG_0003.HEIC", "trip/2024/07/14/clip.mp4"};
+    EXPECT_EQ(PlanFiles(plan), photos);
+    QStringList files = QStringList(photos) << QStringLiteral("2024/07/12/b.xmp");
+    files.sort();
     EXPECT_EQ(PlanFolders(plan), (QStringList{"2024", "2024/07", "2024/07/12", "2024/07/13", "trip/2024", "trip/2024/07",
                                               "trip/2024/07/14"}));
     EXPECT_FALSE(QFileInfo::exists(Dst)) << "a plan writes nothing";
