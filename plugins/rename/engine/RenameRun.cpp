@@ -669,7 +669,8 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     element.RemoveAttribute(RotateAttr);
     if (!leftBehind.isEmpty())
         return Failed(Text("ErrorSourceNotRemoved", {leftBehind}));
-    ReportDone(move.Source, d.Name, move.Same);
+    // The line names the sub-folders the photo went into with its name.
+    ReportDone(move.Source, m_subFolders.IsEmpty() ? d.Name : QDir(m_level.CurrentDir).relativeFilePath(move.Target), move.Same);
     return ApplyCompanions(d);
 }
 

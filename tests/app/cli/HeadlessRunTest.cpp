@@ -548,8 +548,11 @@ TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
 
     const RunResult run = Run(arguments, nullptr);
     EXPECT_EQ(run.code, 0) << run.Err().toStdString();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + files[i]), ReadTestFile(photos[i])) << files[i].toStdString();
+        const QString line = QStringLiteral("info\t%1 copié vers %2").arg(photos[i], files[i]);
+        EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << run.out.join(QLatin1Char('\n')).toStdString();
+    }
 
     const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
     EXPECT_EQ(undo.code, 0) << undo.Err().toStdString() << undo.out.join(QLatin1Char('\n')).toStdString();
