@@ -5,6 +5,8 @@
 #include "plugins/rename/captions/Captions.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/masks/MaskTemplate.h"
+#include "plugins/rename/formula/ClockLines.h"
+#include "platform/clock/ClockXml.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/media/MediaKinds.h"
@@ -167,6 +169,7 @@ QWidget* TPluginRenameOrganize::GetValueForm()
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), SamplePhoto());
         form->SetRegionalSettings(m_regional);
         form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
+        form->SetClockCorrections(m_clock);
         connect(form, &TFrmPictureParameter::MasksChanged, this, &TPluginRenameOrganize::MasksChanged);
         m_valueForm = form;
     }
@@ -409,8 +412,19 @@ QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhot
 {
     if (!node)
         return {};
-    return NodeCaption(values, *node, MaskFormula(), m_regional, SubFolderFormula(RunSettings()),
-                       [this] { return Variables().Snapshot(); });
+    return NodeCaption(values, *node, MaskFormula(), m_regional, CorrectedSourceLines(m_clock, m_regional),
+                       SubFolderFormula(RunSettings()), [this] { return Variables().Snapshot(); });
+}
+
+void TPluginRenameOrganize::SetClockCorrections(const QString& clockXml)
+{
+    TClockCorrections corrections = ClockXml::FromText(clockXml);
+    if (corrections == m_clock)
+        return;
+    m_clock = std::move(corrections);
+    if (TFrmPictureParameter* form = PictureForm())
+        form->SetClockCorrections(m_clock);
+    SendCaptionsChanged();
 }
 
 QString TPluginRenameOrganize::GetRootCaption() { return RootCaption(RunSettings(), Variables().Snapshot()); }

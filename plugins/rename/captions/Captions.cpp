@@ -35,7 +35,7 @@ QString InheritedMask(const QString& ownValues, const TPhotoNode& node, const TM
 } // namespace
 
 QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFormula& maskFormula,
-                    const RegionalSettings& rs, const QString& subFolderFormula,
+                    const RegionalSettings& rs, const TSourceLinesFn& sourceLines, const QString& subFolderFormula,
                     const std::function<TMessageTexts()>& messages)
 {
     const TPhotoNodeData& data = node.Data;
@@ -53,14 +53,14 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
         QString folders;
         if (inSubFolders) {
             const TSubFolderPath path =
-                TSubFolderFormula(subFolderFormula, rs).Path(scratch, node.Index(), QString(), true, TNameRules{});
+                TSubFolderFormula(subFolderFormula, rs).Path(scratch, node.Index(), QString(), true, TNameRules{}, sourceLines);
             if (!path.Ok())
                 return own + QStringLiteral(" -> \"") + path.Refused + QStringLiteral("\" : ") +
                        (messages ? path.Reason(TNameRules{}.NameMax, messages()) : QString());
             folders = path.Levels.join(QLatin1Char('/'));
         }
         newName = NewName(QString(), scratch, formula, node.Index(), data.IsFolder ? FolderVariables : FileVariables,
-                          QString(), true, rs);
+                          QString(), true, rs, nullptr, sourceLines);
         if (!folders.isEmpty())
             newName = folders + QLatin1Char('/') + newName;
     } catch (const EMarrowbyError& e) {

@@ -7,6 +7,7 @@
 #include "plugins/rename/engine/MaskChoice.h"
 #include "plugins/rename/engine/RunSettings.h"
 #include "platform/regional/RegionalSettings.h"
+#include "plugins/rename/formula/VariableSubstitution.h"
 
 #include <QString>
 #include <functional>
@@ -14,9 +15,10 @@
 class TMessageTexts;
 class TPhotoNode;
 
+// SourceLines, when given, reads a photo's facts (the project's clock corrections applied).
 // SubFolderFormula: the run's (none: the photos go where their folders do); Messages (asked
 // only then) word a level it refuses.
 QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFormula& maskFormula,
-                    const RegionalSettings& rs, const QString& subFolderFormula = {},
-                    const std::function<TMessageTexts()>& messages = {});
+                    const RegionalSettings& rs, const TSourceLinesFn& sourceLines = {},
+                    const QString& subFolderFormula = {}, const std::function<TMessageTexts()>& messages = {});
 QString RootCaption(const TRunSettings& settings, const TMessageTexts& messages);

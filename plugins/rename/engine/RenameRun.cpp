@@ -178,10 +178,13 @@ QStringList TRenameRun::LinesOf(const QString& photo, const QSet<QString>& opera
     if (m_photoLines.Photo == photo && m_photoLines.Operands.contains(operands))
         return m_photoLines.Lines;
     const QSet<QString> wanted = operands | m_wideOperands;
-    QStringList lines = ahead && m_namesAhead ? m_namesAhead->Of(photo, wanted) : *SourceLines(photo, m_env.Regional, &wanted, false);
-    if (!m_env.Clock.IsEmpty())
-        if (const TClockCorrection* c = CorrectDateLines(lines, photo, m_env.Clock, m_env.Regional))
-            m_clockNotes.Note(photo, *c);
+    TSourceLinesFn read;
+    if (ahead && m_namesAhead)
+        read = [this](const QString& p, const QSet<QString>& o) { return m_namesAhead->Of(p, o); };
+    if (TSourceLinesFn corrected = CorrectedSourceLines(m_env.Clock, m_env.Regional, read,
+                                                        [this](const QString& p, const TClockCorrection& c) { m_clockNotes.Note(p, c); }))
+        read = std::move(corrected);
+    QStringList lines = read ? read(photo, wanted) : *SourceLines(photo, m_env.Regional, &wanted, false);
     m_photoLines = {photo, wanted, lines};
     return lines;
 }
@@ -554,8 +557,11 @@ void TRenameRun::OperationBegun()
 void TRenameRun::ReportDone(const QString& source, const QString& name, bool same)
 {
     ++m_tally.Done;
-    if (m_settings.Action == TRenameAction::Move && !same)
-        m_movedFrom.insert(RunPath::Folder(source));
+    if (m_settings.Action == TRenameAction::Move && !same) {
+        const QString folder = RunPath::Folder(source);
+        m_movedFrom.insert(folder);
+        m_toLookAt.insert(folder);
+    }
     m_report.Note(TProblem::None, TSeverity::Information, Text(Words(m_settings.Action).DoneKey, {source, name}));
 }
 
@@ -747,24 +753,23 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
 void TRenameRun::RemoveEmptiedSources()
 {
     // Only folders this run took photos out of, and only when nothing at all is left in them.
-    // A folder left with only an emptied subfolder goes once that subfolder has gone.
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (auto it = m_movedFrom.begin(); it != m_movedFrom.end();) {
-            const QString folder = *it;
-            const QDir dir(folder);
-            if (!dir.exists()) {
-                it = m_movedFrom.erase(it);
-            } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
-                       m_journal->Removal(folder) && QDir().rmdir(folder)) {
-                m_journal->RemovalDone();
-                m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
-                m_targets->Forget(folder);
-                it = m_movedFrom.erase(it);
-                removed = true;
-            } else {
-                ++it;
-            }
+    // A folder left with only an emptied subfolder goes once that subfolder has gone. A folder
+    // found not empty is looked at again only once the run has changed it (a photo moved out,
+    // a subfolder removed), so each leave costs what changed, not every folder still in use.
+    while (!m_toLookAt.isEmpty()) {
+        const QString folder = *m_toLookAt.begin();
+        m_toLookAt.erase(m_toLookAt.begin());
+        const QDir dir(folder);
+        if (!dir.exists()) {
+            m_movedFrom.remove(folder);
+        } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+                   m_journal->Removal(folder) && QDir().rmdir(folder)) {
+            m_journal->RemovalDone();
+            m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
+            m_targets->Forget(folder);
+            m_movedFrom.remove(folder);
+            if (const QString parent = RunPath::Folder(folder); m_movedFrom.contains(parent))
+                m_toLookAt.insert(parent);
         }
     }
 }

@@ -98,7 +98,7 @@ TEST_F(CaptionTest, PhotosShowTheirSubFoldersBeforeTheirNewName)
     const TMessageTexts messages = RenameMessageTexts();
     const auto caption = [&](const TPhotoNode* n, const QString& formula) {
         return NodeCaption(n->Data.Values, *n, [this](const QString& name) { return masks.value(name); },
-                           RegionalSettings::French(), formula, [&] { return messages; });
+                           RegionalSettings::French(), {}, formula, [&] { return messages; });
     };
     const struct {
         const char* name;
