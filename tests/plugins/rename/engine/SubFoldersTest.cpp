@@ -179,6 +179,22 @@ TEST_F(SubFoldersTest, CountersAndClashesFollowThePhotosFinalFolder)
     EXPECT_EQ(clash.Problems[0].Paths, (QStringList{a, c}));
 }
 
+// The sub-folders see the date a camera's clock correction gives, as the names do: a photo taken
+// late by a clock an hour slow goes into the next day.
+TEST_F(SubFoldersTest, SubFoldersFollowTheClockCorrections)
+{
+    const QString late = Shot(QStringLiteral("late.jpg"), "2024:07:12 23:30:00");
+    Choose(QStringLiteral("copy"), QStringLiteral("stop"), Dst);
+    settings.SubFolderFormula = DateTree;
+    AddMask(QStringLiteral("Time"), QStringLiteral("FormatDate(\"hhnn\";DATETAKEN)"));
+    QString xml = ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Time\""), {Photo(late)});
+    xml.replace(QStringLiteral("<Items>"),
+                QStringLiteral("<ClockCorrections><Camera Name=\"Marrowby One\" Offset=\"3600\"/></ClockCorrections><Items>"));
+    EXPECT_EQ(PlanFiles(Plan(xml)), QStringList{QStringLiteral("2024/07/13/0030.jpg")});
+    ASSERT_TRUE(Run(xml)) << runError.toStdString();
+    EXPECT_EQ(Written(), QStringList{QStringLiteral("2024/07/13/0030.jpg")});
+}
+
 // A level that is no name refuses the photo's folder: the stop policy stops before any file,
 // the others leave that photo where it is and go on with the rest. Nothing lands outside the
 // target.
