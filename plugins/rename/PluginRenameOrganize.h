@@ -74,6 +74,8 @@ private:
     TFrmRenameNewProject* RenameProjectForm();
     TFrmPictureParameter* PictureForm();
     TMaskFormula MaskFormula();
+    // The formula that gives the photos of a run under Settings their sub-folders; empty: none.
+    QString SubFolderFormula(const TRunSettings& settings);
     // What a run over the project needs, taken now for the worker that runs it.
     TRunJob Job(const TRunSettings& settings);
     void MasksRefilled();

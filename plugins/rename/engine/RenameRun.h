@@ -15,6 +15,7 @@
 #include "plugins/rename/engine/RunJournal.h"
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
+#include "plugins/rename/engine/SubFolders.h"
 #include "plugins/rename/engine/TargetFolders.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "pluginapi/GenerationControl.h"
@@ -107,9 +108,27 @@ private:
         QString CurrentDir;  // target folder of the level, no trailing "/"
     };
 
+    // The disk's lines of the photos one at a time, for the names and the sub-folders alike.
+    struct TPhotoLines {
+        QString Photo;
+        QSet<QString> Operands;
+        QStringList Lines;
+    };
+
     TDecision Decide(TXmlElement& element, int index);
     bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
+    // The lines of Photo for Operands, clock corrections applied; Ahead: from the lines read
+    // ahead. A photo's second ask (its sub-folders, then its name) takes them from the first.
+    QStringList LinesOf(const QString& photo, const QSet<QString>& operands, bool ahead);
     bool CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop);
+    // The sub-folder formula of the run (copies and moves only): its mask's, or the one given
+    // for the run; false when it is none to be had (noted, the run stops).
+    bool StartSubFolders();
+    // Puts the photo in its sub-folders under its folder's target. False: it goes nowhere,
+    // either staying where it is (D.Answer) or stopping the run.
+    bool PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const QString& fileFormula);
+    // A plan lists each folder the sub-folders make, once, outermost first.
+    void ListNewFolders(const QString& folder);
     // What a plan says of a mask's name that the run gives as it is: characters the cleaning
     // dropped, a file's extension lost.
     void NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file);
@@ -172,6 +191,12 @@ private:
     std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
     std::unique_ptr<TRunLocks> m_locks;
     bool m_heldElsewhere = false;
+    TSubFolderFormula m_subFolders;         // each photo's sub-folders; empty: none
+    QSet<QString> m_wideOperands;           // the operands of the sub-folders and of the photo's mask
+    QHash<QString, QSet<QString>> m_operandsOf;  // each file mask's operands
+    TPhotoLines m_photoLines;               // the last photo's lines
+    QHash<QString, int> m_inFolder;         // photos decided so far for each sub-folder: their CP_DIR
+    QSet<QString> m_listedFolders;          // folders the plan lists as made
 };
 
 // A whole run (or, with Plan, its plan) over a project text: the items numbered, then walked
