@@ -101,12 +101,12 @@ private:
     };
     // The masks in force at one level of the walk.
     struct TLevel {
-        QString FolderFormula, FileFormula;
+        TMaskInForce FolderMask, FileMask;  // what the level passes on to what it holds
         QString CurrentDir;  // target folder of the level, no trailing "/"
     };
 
     TDecision Decide(TXmlElement& element, int index);
-    bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
+    bool NameFile(TDecision& d, TXmlElement& element, int index, const TMaskInForce& mask, const QString& previous);
     bool CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop);
     // What a plan says of a mask's name that the run gives as it is: characters the cleaning
     // dropped, a file's extension lost.

@@ -8,6 +8,7 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -84,6 +85,7 @@ protected:
     TPreviewImage* Preview() const { return window->findChild<TPreviewImage*>(QStringLiteral("ImgPreview")); }
     QWidget* Buttons() const { return window->findChild<QWidget*>(QStringLiteral("PnlButtonsPost")); }
     QString Caption(TPhotoNode* node) const { return IndexOf(node).data().toString(); }
+    static QString OwnName(const TPhotoNode* node) { return QFileInfo(node->Data.FileName).fileName(); }
 };
 
 TEST_F(PhotoPanelTest, SelectionHandsTheMergedValuesWithChildrenAndAncestors)
@@ -246,6 +248,42 @@ TEST_F(PhotoPanelTest, DefaultEntryShowsTheEnclosingFoldersMaskAndNoneKeepsTheNa
     Select({none});
     EXPECT_EQ(Form<QComboBox>("CmbFormula")->currentText(), QStringLiteral("(Aucun)"));
     EXPECT_EQ(Form<QLineEdit>("EdtResult")->text(), QStringLiteral("b.jpg"));
+}
+
+// A folder's mask set through the panel, with its variable's default: its photos on "(Défaut)"
+// take the folder's value, a photo with its own value keeps it, and the panel's result and the
+// tree's caption say the same of each photo, also once the folder's value changed.
+TEST_F(PhotoPanelTest, PhotosTakingTheFoldersMaskTakeItsVariablesInThePanelAndTheTree)
+{
+    TPhotoNode* folder = AddFolder(QStringLiteral("Voyage"), QStringLiteral("TypeFormula=D"));
+    TPhotoNode* plain = AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=D"), folder);
+    TPhotoNode* own = AddPhoto(QStringLiteral("b.jpg"), QStringLiteral("TypeFormula=D|VAR1=Plage"), folder);
+    Select({folder});
+    Pick("CmbFormula", EventMask);
+    auto* variable = Form<QLineEdit>("VAR1");
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->text(), QStringLiteral("Vacances"));  // the mask's default value
+    Trigger(Act().ActApplyPhotoValue);
+    ASSERT_TRUE(Tree()->isEnabled());
+
+    const auto agree = [&](TPhotoNode* photo, const QString& expected) {
+        Select({photo});
+        EXPECT_EQ(Form<QComboBox>("CmbFormula")->currentText(), QStringLiteral("(Défaut)"));
+        const QString result = Form<QLineEdit>("EdtResult")->text();
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(Caption(photo), OwnName(photo) + QStringLiteral(" -> ") + result);
+    };
+    agree(plain, QStringLiteral("Vacances_2004-05-06.jpg"));
+    agree(own, QStringLiteral("Plage_2004-05-06.jpg"));
+
+    Select({folder});
+    variable = Form<QLineEdit>("VAR1");
+    ASSERT_NE(variable, nullptr);
+    variable->selectAll();
+    QTest::keyClicks(variable, QStringLiteral("Noel"));
+    Trigger(Act().ActApplyPhotoValue);
+    agree(plain, QStringLiteral("Noel_2004-05-06.jpg"));
+    agree(own, QStringLiteral("Plage_2004-05-06.jpg"));
 }
 
 TEST_F(PhotoPanelTest, FolderPagesPreviewOnTheSamplePhotoWithTheirOwnVariables)
