@@ -7,6 +7,7 @@
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/formula/FormulaErrors.h"
+#include "plugins/rename/engine/MaskChoice.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
 #include <QComboBox>
@@ -58,16 +59,16 @@ bool IsPhotoFlag(const QString& menu) { return menu == QLatin1String("0") || men
 
 } // namespace
 
-TFrmPictureParameter::TFrmPictureParameter(std::shared_ptr<TMaskList> masks, QString templatesFolder,
+TFrmPictureParameter::TFrmPictureParameter(std::shared_ptr<TMaskList> masks, TMaskFolders templatesFolders,
                                            QString defaultLabel, QString noneLabel, QString samplePhoto,
                                            QWidget* parent)
-    : TFormValue(parent), m_masks(std::move(masks)), m_templatesFolder(std::move(templatesFolder)), m_defaultLabel(std::move(defaultLabel)),
+    : TFormValue(parent), m_masks(std::move(masks)), m_templatesFolders(std::move(templatesFolders)), m_defaultLabel(std::move(defaultLabel)),
       m_noneLabel(std::move(noneLabel)), m_samplePhoto(std::move(samplePhoto))
 {
     setObjectName(QStringLiteral("FrmPictureParameter"));
     resize(420, 360);
     if (m_masks->Count() == 0)
-        m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+        m_masks->Fill(m_templatesFolders, m_defaultLabel, m_noneLabel);
 
     PnlBack = Named(new QWidget(this), QStringLiteral("PnlBack"));
     PnlBack->resize(size());
@@ -158,7 +159,7 @@ void TFrmPictureParameter::OpenWizard(TPage& page)
         return;
     TRenameWizardInputs inputs;
     inputs.SourceFile = page.SamplePath.isEmpty() ? m_samplePhoto : page.SamplePath;
-    inputs.TemplatesFolder = m_templatesFolder;
+    inputs.TemplatesFolders = m_templatesFolders;
     inputs.Masks = m_masks.get();
     inputs.SelectedIndex = page.CmbFormula->currentIndex();
     inputs.Messages = &Plugin()->Variables();
@@ -168,7 +169,7 @@ void TFrmPictureParameter::OpenWizard(TPage& page)
     wizard.KeepButtonTexts();
     if ((m_wizardRunner ? m_wizardRunner(wizard) : wizard.exec()) != QDialog::Accepted)
         return;
-    m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+    m_masks->Fill(m_templatesFolders, m_defaultLabel, m_noneLabel);
     RefillCombos();
     Q_EMIT MasksChanged(wizard.WizardAction() == TWizardAction::Modify);
     // A deleted mask is no longer there: the page falls back to its first entry.
@@ -265,8 +266,18 @@ void TFrmPictureParameter::LoadValues(const QStringList& values)
 void TFrmPictureParameter::SaveValues(QStringList& values)
 {
     const auto save = [&values, this](const TPage& page) {
-        for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        const QList<QLineEdit*> edits = page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QLineEdit* edit : edits)
             values << edit->objectName() + QLatin1Char('=') + edit->text();
+        // Without a mask of its own the page shows no variables: values left from a mask it had
+        // are emptied, or they would override the enclosing folder's unseen.
+        const int index = page.CmbFormula->currentIndex();
+        if (edits.isEmpty() && (index == TMaskList::DefaultIndex || index == TMaskList::NoneIndex)) {
+            const QString prefix = (page.Folder ? FolderMask : FileMask).Variables;
+            for (int n = 1; n <= TMaskInForce::VariableCount; ++n)
+                if (const QString name = prefix + QString::number(n); !ValuesList::Value(m_loadedValues, name).isEmpty())
+                    values << name + QLatin1Char('=');
+        }
         values << page.TypeName + QLatin1Char('=') + TypeCode(page);
     };
     save(Image);
@@ -379,25 +390,19 @@ TFrmPictureParameter::TPage& TFrmPictureParameter::PageOf(QObject* variableEdit)
     return variableEdit->parent() == Dir.PnlVar ? Dir : Image;
 }
 
-QString TFrmPictureParameter::InheritedFormula(const TPage& page) const
+TMaskInForce TFrmPictureParameter::InheritedMask(const TPage& page) const
 {
-    // The nearest enclosing folder that names its own choice; else the outermost folder's.
-    const TXmlElement* folders = Ancestors();
-    if (!folders || folders->ChildCount() == 0)
-        return {};
-    QString found;
-    for (int i = 0; i < folders->ChildCount() && found.isEmpty(); ++i) {
-        const TXmlElement* folder = folders->Child(i);
-        const QString type = folder->Attribute(page.TypeName);
-        if (folder->HasAttribute(page.TypeName) && type != TypeDefault) {
-            if (type == TypeNone)
-                return {};
-            found = folder->Attribute(page.FormulaName);
-        }
-    }
-    if (found.isEmpty())
-        found = folders->Child(folders->ChildCount() - 1)->Attribute(page.FormulaName);
-    return GetMaskFormula(found, *m_masks);
+    // The rule of the run and of the tree's captions: the enclosing folders (nearest first in
+    // AncestorsXml) pass their masks on, and the selection's own values come over them.
+    const TMaskAttributes& attributes = page.Folder ? FolderMask : FileMask;
+    const TMaskFormula formula = [this](const QString& name) { return GetMaskFormula(name, *m_masks); };
+    std::vector<TItemValues> outermostFirst;
+    if (const TXmlElement* folders = Ancestors())
+        for (int i = folders->ChildCount() - 1; i >= 0; --i)
+            outermostFirst.push_back(ValuesOf(*folders->Child(i)));
+    return ApplyChoice(TMaskChoice::Inherited, WithinFolders(outermostFirst, attributes, formula),
+                       [this](const QString& name) { return ValuesList::Value(m_loadedValues, name); }, attributes,
+                       formula);
 }
 
 const TXmlElement* TFrmPictureParameter::Ancestors() const
@@ -409,33 +414,36 @@ const TXmlElement* TFrmPictureParameter::Ancestors() const
     return m_ancestors.get();
 }
 
-QString TFrmPictureParameter::PageFormula(const TPage& page) const
+TMaskInForce TFrmPictureParameter::PageMask(const TPage& page) const
 {
     const int index = page.CmbFormula->currentIndex();
     if (index == TMaskList::NoneIndex || index < 0)
         return {};
     if (index == TMaskList::DefaultIndex)
-        return InheritedFormula(page);
-    return page.EdtFormula->toPlainText();
+        return InheritedMask(page);
+    // The page's own mask reads the page's edits; a variable without one reads empty.
+    TMaskInForce mask;
+    mask.Formula = page.EdtFormula->toPlainText();
+    for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bool ok = false;
+        const int n = FormulaVarName(edit->objectName()).mid(3).toInt(&ok);
+        if (ok && n >= 1 && n <= TMaskInForce::VariableCount)
+            mask.Values[n - 1] = edit->text();
+    }
+    return mask;
 }
 
 void TFrmPictureParameter::ComputeResult(TPage& page)
 {
-    const QString formula = PageFormula(page);
-    if (formula.trimmed().isEmpty()) {
+    const TMaskInForce mask = PageMask(page);
+    if (mask.Formula.trimmed().isEmpty()) {
         page.EdtResult->setText(QFileInfo(page.SamplePath).fileName());
         return;
     }
-    QStringList userVars;
-    for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        userVars << FormulaVarName(edit->objectName()) + QLatin1Char('=') + edit->text();
-    // As in the run, VAR1 to VAR9 always exist: an inherited mask's variables have no edits
-    // here and read empty (the first line of a name counts, so the edits above win).
-    for (int n = 1; n <= 9; ++n)
-        userVars << QStringLiteral("VAR%1=").arg(n);
+    QStringList vars = mask.VariableLines();
     try {
         page.EdtResult->setText(
-            ComputeNewName(QString(), formula, page.SamplePath, userVars, true, false, QString(), Regional()));
+            ComputeNewName(QString(), mask.Formula, page.SamplePath, vars, true, false, QString(), Regional()));
     } catch (const EMarrowbyError& error) {
         // A formula being written is often wrong for a while: its fault is the result.
         page.EdtResult->setText(error.Message());

@@ -44,7 +44,7 @@ protected:
     {
         TRenameWizardInputs inputs;
         inputs.SourceFile = source.isEmpty() ? SamplePhoto() : source;
-        inputs.TemplatesFolder = folder;
+        inputs.TemplatesFolders = {folder, {}};
         inputs.Masks = &masks;
         inputs.SelectedIndex = IndexOf(selected);
         inputs.Messages = &messages;
@@ -376,6 +376,94 @@ TEST_F(FrmRenameWizardTest, DeleteFinishesOnTheWelcomePageAfterAsking)
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(MaskFile(QStringLiteral("Vacances"))));
     EXPECT_EQ(dialogs.Asked.last(), "Le masque \"Vacances\" a été supprimé!");
+}
+
+// With the user's folder and the shipped one: the wizard writes and deletes only in the
+// user's, a user mask of a shipped mask's name hides it, a shipped mask is never deleted.
+TEST_F(FrmRenameWizardTest, MasksAreSavedAndDeletedInTheUsersFolderOnly)
+{
+    const QString refused = QStringLiteral("Le masque \"Livré\" est livré avec le programme : il ne peut pas être "
+                                           "supprimé. Un masque du même nom enregistré par l'assistant prend sa place.");
+    const struct {
+        const char* row;
+        QString selected;
+        QRadioButton* TWizardPageWelcome::*option;
+        QString name;  // typed on the name page; empty: the page is left as it is
+        QList<TModalResult> answers;
+        QStringList asked;
+        bool accepted;
+        QStringList user, shipped;  // the files of the two folders afterwards
+        QStringList listed;         // the list filled again: name, and whether shipped
+    } rows[] = {
+        {"a new mask goes into the user's folder", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, QStringLiteral("Neuf"),
+         {mrOk}, {QStringLiteral("Le masque \"Neuf\" a été sauvé")}, true,
+         {"Caché.xml", "Neuf.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Neuf", "Livré*"}},
+        {"changing a shipped mask hides it", QStringLiteral("Livré"), &TWizardPageWelcome::BtrEdit, {},
+         {mrOk}, {QStringLiteral("Le masque \"Livré\" a été sauvé")}, true,
+         {"Caché.xml", "Livré.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Livré"}},
+        {"a shipped mask changed under another name stays", QStringLiteral("Livré"), &TWizardPageWelcome::BtrEdit,
+         QStringLiteral("Mien"), {mrOk}, {QStringLiteral("Le masque \"Mien\" a été sauvé")}, true,
+         {"Caché.xml", "Mien.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Mien", "Livré*"}},
+        {"deleting a shipped mask is refused", QStringLiteral("Livré"), &TWizardPageWelcome::BtrDelete, {},
+         {mrOk}, {refused}, false,
+         {"Caché.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Livré*"}},
+        {"deleting the user's mask shows the shipped one again", QStringLiteral("Caché"), &TWizardPageWelcome::BtrDelete, {},
+         {mrYes, mrOk}, {QStringLiteral("Voulez-vous supprimer le maque \"Caché\" ?"), QStringLiteral("Le masque \"Caché\" a été supprimé!")},
+         true, {}, {"Caché.xml", "Livré.xml"}, {"Caché*", "Livré*"}},
+        {"a new mask cannot take a shipped mask's name", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd,
+         QStringLiteral("Livré"), {mrOk}, {QStringLiteral("Le nom donné au masque existe déja!")}, false,
+         {"Caché.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Livré*"}},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        const QString user = TempPath(QStringLiteral("%1/home/Templates").arg(++n));
+        const QString shipped = TempPath(QStringLiteral("%1/share/Templates").arg(n));
+        const auto write = [](const QString& in, const QString& name) {
+            MaskTemplates::WriteMask(in, {name, {}, QStringLiteral("F"), MaskTemplates::EmptyVars()});
+        };
+        write(user, QStringLiteral("Caché"));
+        write(shipped, QStringLiteral("Caché"));
+        write(shipped, QStringLiteral("Livré"));
+        const QByteArray shippedBefore = ReadTestFile(shipped + QStringLiteral("/Livré.xml"));
+        masks.Fill({user, shipped}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"));
+        TRenameWizardInputs inputs;
+        inputs.SourceFile = SamplePhoto();
+        inputs.TemplatesFolders = {user, shipped};
+        inputs.Masks = &masks;
+        inputs.SelectedIndex = IndexOf(row.selected);
+        inputs.Messages = &messages;
+        inputs.Regional = RegionalSettings::French();
+        wizard = std::make_unique<TFrmRenameWizard>(inputs);
+        wizard->show();
+        (Welcome()->*row.option)->setChecked(true);
+        dialogs.Asked.clear();
+        dialogs.Answers = row.answers;
+        if (wizard->WizardAction() != TWizardAction::Delete) {
+            GoTo(DefineMaskPage);
+            if (!row.name.isEmpty())
+                Mask()->EdtName->setText(row.name);
+            if (wizard->WizardAction() == TWizardAction::Create)
+                Formula()->EdtFormula->setText(QStringLiteral("F"));
+            // A refused name keeps its page.
+            for (int from = -1; wizard->currentId() < FormulaPage && wizard->currentId() != from;) {
+                from = wizard->currentId();
+                wizard->next();
+            }
+        }
+        if (wizard->currentId() == FormulaPage || wizard->WizardAction() == TWizardAction::Delete)
+            wizard->accept();
+        EXPECT_EQ(dialogs.Asked, row.asked);
+        EXPECT_EQ(wizard->result() == QDialog::Accepted, row.accepted);
+        EXPECT_EQ(QDir(user).entryList(QDir::Files, QDir::Name), row.user);
+        EXPECT_EQ(QDir(shipped).entryList(QDir::Files, QDir::Name), row.shipped);
+        EXPECT_EQ(ReadTestFile(shipped + QStringLiteral("/Livré.xml")), shippedBefore) << "a shipped file is only read";
+        masks.Fill({user, shipped}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"));
+        QStringList listed;
+        for (int i = TMaskList::FirstMaskIndex; i < masks.Count(); ++i)
+            listed << masks.At(i).Name + (masks.At(i).Shipped ? QStringLiteral("*") : QString());
+        EXPECT_EQ(listed, row.listed);
+    }
 }
 
 // The wizard is made on demand, after the language was applied: the plug-in translates it then.

@@ -52,7 +52,7 @@ TEST_F(WizardLogicTest, NameChecks)
 {
     AddMask(QStringLiteral("Vacances"), QStringLiteral("F"));
     AddMask(QStringLiteral("Autre"), QStringLiteral("F"));
-    TMaskNameRules rules{QStringLiteral("Vacances"), {QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")}, folder};
+    TMaskNameRules rules{QStringLiteral("Vacances"), {QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")}, {folder, {}}};
     const struct {
         const char* name;
         QString text;
@@ -205,10 +205,10 @@ TEST_F(WizardLogicTest, DeleteAsksFirst)
 {
     AddMask(QStringLiteral("Vacances"), QStringLiteral("F"));
     dialogs.Answers = {mrNo};
-    EXPECT_FALSE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), messages));
+    EXPECT_FALSE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), false, messages));
     EXPECT_TRUE(QFileInfo(MaskFile(QStringLiteral("Vacances"))).isFile());
     dialogs.Answers = {mrYes, mrOk};
-    EXPECT_TRUE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), messages));
+    EXPECT_TRUE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), false, messages));
     EXPECT_FALSE(QFileInfo::exists(MaskFile(QStringLiteral("Vacances"))));
     EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Voulez-vous supprimer le maque \"Vacances\" ?"),
                                           QStringLiteral("Voulez-vous supprimer le maque \"Vacances\" ?"),

@@ -22,6 +22,7 @@ protected:
 
     void SetUp() override
     {
+        folder = MaskTemplates::Folders(tempDir.path()).User;  // the masks the user made
         AddMask(QStringLiteral("Etiquette"), QStringLiteral("\"avant\""));
         plugin = std::make_unique<TTestRenamePlugin>(tempDir.path());
         plugin->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
