@@ -8,7 +8,9 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QLineEdit>
 
 namespace {
@@ -284,6 +286,43 @@ TEST_F(PhotoPanelTest, PhotosTakingTheFoldersMaskTakeItsVariablesInThePanelAndTh
     Trigger(Act().ActApplyPhotoValue);
     agree(plain, QStringLiteral("Noel_2004-05-06.jpg"));
     agree(own, QStringLiteral("Plage_2004-05-06.jpg"));
+}
+
+// Masks the user saved (in the user's data folder) before the window opened: listed first,
+// the shipped ones after them, and one of a shipped mask's name names the photos in its place.
+class UserMasksPanelTest : public PhotoPanelTest {
+protected:
+    void SetUp() override
+    {
+        const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                             QStringLiteral("/Plugins/REN/Templates");
+        for (const auto& [name, formula] : {std::pair{EventMask, QStringLiteral("\"mien_\"+F")},
+                                            std::pair{QStringLiteral("Mien"), QStringLiteral("\"m_\"+F")}}) {
+            QDir().mkpath(user);
+            WriteTestFile(user + QLatin1Char('/') + name + QStringLiteral(".xml"),
+                          QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Formula FileType=\"MarrowbyTools-Rename-"
+                                         "Template\"><Name>%1</Name><Formula>%2</Formula></Formula>\r\n")
+                              .arg(name, formula.toHtmlEscaped())
+                              .toUtf8());
+        }
+        PhotoPanelTest::SetUp();
+    }
+};
+
+TEST_F(UserMasksPanelTest, UserMasksComeFirstAndHideTheShippedMaskOfTheirName)
+{
+    TPhotoNode* photo = AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=F|Formula=") + EventMask);
+    Select({photo});
+    auto* combo = Form<QComboBox>("CmbFormula");
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    ASSERT_GE(items.size(), 5);
+    EXPECT_EQ(items.mid(0, 4), (QStringList{"(Défaut)", "(Aucun)", EventMask, "Mien"}));
+    EXPECT_EQ(items.count(EventMask), 1) << "the shipped mask of that name is hidden";
+    EXPECT_TRUE(items.contains(QStringLiteral("Date de prise de vue"))) << "the other shipped masks follow";
+    EXPECT_EQ(Form<QLineEdit>("EdtResult")->text(), QStringLiteral("mien_a.jpg"));
+    EXPECT_EQ(Caption(photo), QStringLiteral("a.jpg -> mien_a.jpg"));
 }
 
 TEST_F(PhotoPanelTest, FolderPagesPreviewOnTheSamplePhotoWithTheirOwnVariables)
