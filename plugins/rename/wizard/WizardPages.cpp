@@ -251,7 +251,7 @@ TWzpAddVars::TWzpAddVars(const TMessageRegistry& messages)
     : TMaskWizardPage(AddVarsPage, "WzpAddVars", QStringLiteral("Ajout des Variables?"),
                       QStringLiteral("Des variables peuvent être ajoutées pour personaliser les masques de saisies pour "
                                      "chaque image (exemple une zone de saisie pour un commentaire). "),
-                      QStringLiteral("A"), messages)
+                      QStringLiteral("Variables"), messages)
 {
     TrvVar = Tree(this, "TrvVar", {QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Valeur par défaut")});
     TrvVar->setRootIsDecorated(false);

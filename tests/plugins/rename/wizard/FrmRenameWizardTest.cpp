@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <memory>
 
@@ -175,6 +176,61 @@ TEST_F(FrmRenameWizardTest, ButtonsAndRouteMapFollowTheAction)
     }
 }
 
+// The pages' texts follow the action: changing a mask is no creating one (and shows no check
+// box to tick), deleting names the mask; the route map names the step that follows. In either
+// language, and back to creating with the language's own texts.
+TEST_F(FrmRenameWizardTest, PageTextsFollowTheAction)
+{
+    const struct {
+        const char* language;  // nullptr: the built-in French texts
+        QRadioButton* TWizardPageWelcome::*option;
+        QString welcomeSubTitle, nextStep, maskTitle, maskSubTitle;
+    } rows[] = {
+        {nullptr, &TWizardPageWelcome::BtrEdit, QStringLiteral("Le masque \"Vacances\" sera modifié."),
+         QStringLiteral("Modification du masque"), QStringLiteral("Modification du masque"),
+         QStringLiteral("Le nom et le commentaire du masque \"Vacances\".")},
+        {nullptr, &TWizardPageWelcome::BtrDelete, QStringLiteral("Terminer supprime le masque \"Vacances\"."), {}, {}, {}},
+        {nullptr, &TWizardPageWelcome::BtrAdd, QStringLiteral("Choix de l'action"), QStringLiteral("Nouveau masque"),
+         QStringLiteral("Création d'un nouveau masque"),
+         QStringLiteral("Définition du masque. Vous pouvez créer un masque à partir d'un modèle en cochant la case à cocher.")},
+        {"English", &TWizardPageWelcome::BtrEdit, QStringLiteral("The mask \"Vacances\" will be changed."),
+         QStringLiteral("Changing the mask"), QStringLiteral("Changing the mask"),
+         QStringLiteral("The name and comment of the mask \"Vacances\".")},
+        {"English", &TWizardPageWelcome::BtrAdd, QStringLiteral("Choose the action"), QStringLiteral("New mask"),
+         QStringLiteral("Creating a new mask"),
+         QStringLiteral("Defining the mask. You can start from an existing mask by ticking the check box.")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language ? row.language : "built-in") + " " + row.welcomeSubTitle.toStdString());
+        Open(QStringLiteral("Vacances"));
+        if (row.language) {
+            const QString file = SourceDir() + QStringLiteral("/data/Languages/REN/") + QLatin1String(row.language) +
+                                 QStringLiteral(".lng");
+            ASSERT_TRUE(Translator::ApplyFile(file, wizard.get()));
+            const auto document = Xml::LoadFile(file);
+            const TXmlElement* plugin = document->FindChild(QStringLiteral("PluginRenameOrganize"));
+            ASSERT_TRUE(plugin && plugin->FindChild(QStringLiteral("Variables")));
+            messages.Apply(*plugin->FindChild(QStringLiteral("Variables")));
+            wizard->KeepButtonTexts();
+        }
+        (Welcome()->*row.option)->setChecked(true);
+        EXPECT_EQ(Welcome()->subTitle(), row.welcomeSubTitle);
+        QStringList route;
+        for (const QLabel* label : wizard->PnlRouteMap->findChildren<QLabel*>())
+            if (label->isVisibleTo(wizard.get()))
+                route << label->text();
+        if (row.nextStep.isEmpty()) {
+            EXPECT_EQ(route.size(), 2) << "deleting has no next step: " << route.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(route.last(), row.nextStep) << route.join(QLatin1Char('|')).toStdString();
+        GoTo(DefineMaskPage);
+        EXPECT_EQ(Mask()->title(), row.maskTitle);
+        EXPECT_EQ(Mask()->subTitle(), row.maskSubTitle);
+        EXPECT_EQ(Mask()->ChkCreateWithExistingMask->isVisibleTo(wizard.get()), wizard->WizardAction() == TWizardAction::Create);
+    }
+}
+
 TEST_F(FrmRenameWizardTest, FillingFromAMaskKeepsWhatIsTyped)
 {
     Open(QStringLiteral("(Défaut)"));
@@ -298,6 +354,61 @@ TEST_F(FrmRenameWizardTest, CellEditorMovesBetweenRowsAndDropsOnEscape)
     EXPECT_EQ(table->topLevelItem(3)->text(1), "Quatre");
     EXPECT_TRUE(CodeRow(QStringLiteral("VAR1")) && CodeRow(QStringLiteral("VAR4")));
     EXPECT_FALSE(CodeRow(QStringLiteral("VAR2"))) << "no caption, no code";
+}
+
+// A double click opens a caption or default cell as a click does; Tab goes along the row
+// (a name, then its default value), then to the next row; Shift+Tab goes back the same way.
+TEST_F(FrmRenameWizardTest, CellEditorOpensOnADoubleClickAndTabGoesAlongTheRow)
+{
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(AddVarsPage);
+    QTreeWidget* table = wizard->WzpAddVars->TrvVar;
+    const auto editing = [&]() -> QModelIndex {
+        QLineEdit* editor = wizard->WzpAddVars->VarEditor->Editor();
+        return editor ? table->currentIndex() : QModelIndex();
+    };
+    for (int column : {1, 2}) {
+        // Another cell being edited, as when the user goes from one cell to the next.
+        wizard->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+        Q_EMIT table->clicked(table->model()->index(1, 1));
+        ASSERT_TRUE(wizard->WzpAddVars->VarEditor->Editor());
+        wizard->WzpAddVars->VarEditor->Editor()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->WzpAddVars->VarEditor->Editor()->hasFocus(); }, 5000));
+        const QModelIndex cell = table->model()->index(4, column);
+        // Through the window, as the system delivers a double click: the second click goes to
+        // whatever the first one opened there.
+        const QPoint at = table->viewport()->mapTo(wizard.get(), table->visualRect(cell).center());
+        QTest::mouseDClick(wizard->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->WzpAddVars->VarEditor->Editor() != nullptr; }, 5000))
+            << "column " << column;
+        EXPECT_EQ(editing(), cell);
+        wizard->WzpAddVars->VarEditor->EndEdit();
+    }
+
+    const struct {
+        int row, column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int toRow, toColumn;
+    } moves[] = {
+        {0, 1, Qt::Key_Tab, Qt::NoModifier, 0, 2},
+        {0, 2, Qt::Key_Tab, Qt::NoModifier, 1, 1},
+        {1, 1, Qt::Key_Backtab, Qt::ShiftModifier, 0, 2},
+        {0, 2, Qt::Key_Backtab, Qt::ShiftModifier, 0, 1},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.row << "," << m.column << " key " << m.key);
+        Q_EMIT table->clicked(table->model()->index(m.row, m.column));
+        QLineEdit* editor = wizard->WzpAddVars->VarEditor->Editor();
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("texte %1 %2").arg(m.row).arg(m.column));
+        QKeyEvent press(QEvent::KeyPress, m.key, m.modifiers);
+        QCoreApplication::sendEvent(editor, &press);
+        EXPECT_EQ(table->topLevelItem(m.row)->text(m.column), QStringLiteral("texte %1 %2").arg(m.row).arg(m.column));
+        EXPECT_EQ(editing(), table->model()->index(m.toRow, m.toColumn));
+        wizard->WzpAddVars->VarEditor->EndEdit();
+    }
 }
 
 TEST_F(FrmRenameWizardTest, FinishRefusesAFormulaErrorAndAnEmptyName)
