@@ -2,6 +2,7 @@
 // mask, the code list and the finish's writing and deleting.
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
+#include "plugins/rename/formula/TransformExpression.h"
 #include "plugins/rename/wizard/CodeList.h"
 #include "plugins/rename/wizard/MaskEditing.h"
 #include "plugins/rename/wizard/MaskNameCheck.h"
@@ -157,6 +158,32 @@ TEST_F(WizardLogicTest, CodeGroupsFollowTheSource)
             EXPECT_LE(row.Example.size(), CodeTextMax) << row.Code.toStdString();
     EXPECT_EQ(groups.last().Rows.first().Code, "+");
     EXPECT_EQ(FindRow(groups, QStringLiteral("StrCat(\"XX\";\"YY\")"))->Example, "StrCat(\"ABC\";\"DEF\") -> ABCDEF");
+}
+
+// The examples of the operators and functions show what the formula gives: each
+// "expression -> result" evaluated as a mask would be (French settings, as the texts are).
+TEST_F(WizardLogicTest, OperatorAndFunctionExamplesShowTheirResults)
+{
+    const TCodeGroup functions = BuildCodeGroups(TempPath(QStringLiteral("missing.jpg")), messages, RegionalSettings::French()).last();
+    ASSERT_EQ(functions.Key, QStringLiteral("FunctionInfos"));
+    for (const TCodeRow& row : functions.Rows) {
+        const qsizetype arrow = row.Example.lastIndexOf(QStringLiteral("->"));
+        // Examples of a kind (A+B, Random) or cut to the list's width say no exact result.
+        if (arrow < 0 || row.Example.size() >= CodeTextMax || row.Code == QLatin1String("Random") ||
+            row.Example.startsWith(QLatin1String("A+B")))
+            continue;
+        const QString expression = row.Example.left(arrow).trimmed();
+        QString expected = row.Example.mid(arrow + 2).trimmed();
+        if (expected.size() >= 2 && expected.startsWith(QLatin1Char('"')) && expected.endsWith(QLatin1Char('"')))
+            expected = expected.mid(1, expected.size() - 2);
+        QString result;
+        try {
+            EvaluateFormula(QString(), expression, {}, false, true, RegionalSettings::French(), &result);
+        } catch (const EMarrowbyError& e) {
+            result = e.Message();
+        }
+        EXPECT_EQ(result, expected) << row.Example.toStdString();
+    }
 }
 
 TEST(CodeList, TagDescriptions)
