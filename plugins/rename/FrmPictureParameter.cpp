@@ -55,6 +55,17 @@ const QString TypeMask = QStringLiteral("F");
 QString DirVarName(const QString& code) { return code.left(3) + QStringLiteral("DIR") + code.mid(3, 1); }
 QString FormulaVarName(const QString& editName) { return editName.left(3) + editName.right(1); }
 
+// The number n of an edit VARn or VARDIRn; 0 for none.
+int VariableNumber(const QString& editName)
+{
+    bool ok = false;
+    const int n = FormulaVarName(editName).mid(3).toInt(&ok);
+    return ok && n >= 1 && n <= TMaskInForce::VariableCount ? n : 0;
+}
+
+// The property of an inherited mask's edit holding the value the folders give.
+const char* const InheritedValue = "mbtInheritedValue";
+
 bool IsPhotoFlag(const QString& menu) { return menu == QLatin1String("0") || menu.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0; }
 
 } // namespace
@@ -267,8 +278,13 @@ void TFrmPictureParameter::SaveValues(QStringList& values)
 {
     const auto save = [&values, this](const TPage& page) {
         const QList<QLineEdit*> edits = page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-        for (QLineEdit* edit : edits)
-            values << edit->objectName() + QLatin1Char('=') + edit->text();
+        for (QLineEdit* edit : edits) {
+            // An inherited mask's value left as the folders give it is none of the selection's
+            // own: it keeps following the folder.
+            const QVariant given = edit->property(InheritedValue);
+            const bool folders = given.isValid() && given.toString() == edit->text();
+            values << edit->objectName() + QLatin1Char('=') + (folders ? QString() : edit->text());
+        }
         // Without a mask of its own the page shows no variables: values left from a mask it had
         // are emptied, or they would override the enclosing folder's unseen.
         const int index = page.CmbFormula->currentIndex();
@@ -336,8 +352,14 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
     qDeleteAll(page.PnlVar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     auto* vars = static_cast<QGridLayout*>(page.PnlVar->layout());
     const int index = page.CmbFormula->currentIndex();
-    const TXmlElement* mask = index >= TMaskList::FirstMaskIndex && index < m_masks->Count()
-                                  ? m_masks->At(index).Document.get()
+    // "(Défaut)" shows the inherited mask and its variables with the values the photo takes,
+    // so the user sees them and can give the selection values of its own.
+    const bool inheriting = index == TMaskList::DefaultIndex;
+    const TMaskInForce inherited = inheriting ? InheritedMask(page) : TMaskInForce();
+    const TMaskInForce around = inheriting ? AroundMask(page) : TMaskInForce();
+    const int shown = inheriting ? m_masks->IndexOf(inherited.Name) : index;
+    const TXmlElement* mask = shown >= TMaskList::FirstMaskIndex && shown < m_masks->Count()
+                                  ? m_masks->At(shown).Document.get()
                                   : nullptr;
     int rows = 0;
     QStringList comments;
@@ -363,8 +385,15 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
                 auto* label = new QLabel(var->Attribute(QStringLiteral("Name")), page.PnlVar);
                 auto* edit = Named(new QLineEdit(page.PnlVar), name);
                 const int loaded = ValuesList::IndexOfName(m_loadedValues, name);
-                edit->setText(loaded >= 0 ? ValuesList::ValueOf(m_loadedValues.at(loaded))
-                                          : var->Attribute(QStringLiteral("DefaultValue")));
+                const int n = VariableNumber(name);
+                if (inheriting) {
+                    edit->setText(n > 0 ? inherited.Values[n - 1] : QString());
+                    // What the folders give: kept as no value of the selection's own.
+                    edit->setProperty(InheritedValue, n > 0 ? around.Values[n - 1] : QString());
+                } else {
+                    edit->setText(loaded >= 0 ? ValuesList::ValueOf(m_loadedValues.at(loaded))
+                                              : var->Attribute(QStringLiteral("DefaultValue")));
+                }
                 vars->addWidget(label, rows, 0);
                 vars->addWidget(edit, rows, 1);
                 ++rows;
@@ -390,19 +419,28 @@ TFrmPictureParameter::TPage& TFrmPictureParameter::PageOf(QObject* variableEdit)
     return variableEdit->parent() == Dir.PnlVar ? Dir : Image;
 }
 
-TMaskInForce TFrmPictureParameter::InheritedMask(const TPage& page) const
+TMaskInForce TFrmPictureParameter::AroundMask(const TPage& page) const
 {
     // The rule of the run and of the tree's captions: the enclosing folders (nearest first in
-    // AncestorsXml) pass their masks on, and the selection's own values come over them.
-    const TMaskAttributes& attributes = page.Folder ? FolderMask : FileMask;
-    const TMaskFormula formula = [this](const QString& name) { return GetMaskFormula(name, *m_masks); };
+    // AncestorsXml) pass their masks on.
     std::vector<TItemValues> outermostFirst;
     if (const TXmlElement* folders = Ancestors())
         for (int i = folders->ChildCount() - 1; i >= 0; --i)
             outermostFirst.push_back(ValuesOf(*folders->Child(i)));
-    return ApplyChoice(TMaskChoice::Inherited, WithinFolders(outermostFirst, attributes, formula),
-                       [this](const QString& name) { return ValuesList::Value(m_loadedValues, name); }, attributes,
-                       formula);
+    return WithinFolders(outermostFirst, page.Folder ? FolderMask : FileMask, MaskFormula());
+}
+
+TMaskInForce TFrmPictureParameter::InheritedMask(const TPage& page) const
+{
+    // The selection's own values come over what the folders pass on.
+    return ApplyChoice(TMaskChoice::Inherited, AroundMask(page),
+                       [this](const QString& name) { return ValuesList::Value(m_loadedValues, name); },
+                       page.Folder ? FolderMask : FileMask, MaskFormula());
+}
+
+TMaskFormula TFrmPictureParameter::MaskFormula() const
+{
+    return [this](const QString& name) { return GetMaskFormula(name, *m_masks); };
 }
 
 const TXmlElement* TFrmPictureParameter::Ancestors() const
@@ -419,17 +457,16 @@ TMaskInForce TFrmPictureParameter::PageMask(const TPage& page) const
     const int index = page.CmbFormula->currentIndex();
     if (index == TMaskList::NoneIndex || index < 0)
         return {};
-    if (index == TMaskList::DefaultIndex)
-        return InheritedMask(page);
-    // The page's own mask reads the page's edits; a variable without one reads empty.
+    // The page's edits give the values: of its own mask (a variable without one reads empty),
+    // or of the inherited one (over what the folders give).
     TMaskInForce mask;
-    mask.Formula = page.EdtFormula->toPlainText();
-    for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
-        bool ok = false;
-        const int n = FormulaVarName(edit->objectName()).mid(3).toInt(&ok);
-        if (ok && n >= 1 && n <= TMaskInForce::VariableCount)
+    if (index == TMaskList::DefaultIndex)
+        mask = InheritedMask(page);
+    else
+        mask.Formula = page.EdtFormula->toPlainText();
+    for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        if (const int n = VariableNumber(edit->objectName()); n > 0)
             mask.Values[n - 1] = edit->text();
-    }
     return mask;
 }
 

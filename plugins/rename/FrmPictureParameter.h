@@ -94,6 +94,8 @@ private:
     // The mask and variables the page's choice gives its sample.
     TMaskInForce PageMask(const TPage& page) const;
     TMaskInForce InheritedMask(const TPage& page) const;
+    TMaskInForce AroundMask(const TPage& page) const;  // what the enclosing folders pass on
+    TMaskFormula MaskFormula() const;
     // The enclosing folders of the selection, parsed once per text.
     const TXmlElement* Ancestors() const;
     void FormulaChanged(TPage& page);

@@ -32,7 +32,8 @@ TMaskInForce ApplyChoice(TMaskChoice choice, const TMaskInForce& around, const T
     TMaskInForce mask;
     switch (choice) {
     case TMaskChoice::Own:
-        mask.Formula = maskFormula ? maskFormula(item(attributes.Name)) : QString();
+        mask.Name = item(attributes.Name);
+        mask.Formula = maskFormula ? maskFormula(mask.Name) : QString();
         for (int n = 0; n < TMaskInForce::VariableCount; ++n)
             mask.Values[n] = value(n);
         break;

@@ -39,6 +39,7 @@ extern const TMaskAttributes FolderMask;  // TypeFormulaDir / FormulaDir / VARDI
 // A mask in force: its formula and the values of the variables VAR1 to VAR9 it reads.
 struct TMaskInForce {
     static constexpr int VariableCount = 9;
+    QString Name;  // the mask's name, as the item that chose it names it
     QString Formula;
     std::array<QString, VariableCount> Values;
 

@@ -254,7 +254,9 @@ TEST_F(PhotoPanelTest, DefaultEntryShowsTheEnclosingFoldersMaskAndNoneKeepsTheNa
 
 // A folder's mask set through the panel, with its variable's default: its photos on "(Défaut)"
 // take the folder's value, a photo with its own value keeps it, and the panel's result and the
-// tree's caption say the same of each photo, also once the folder's value changed.
+// tree's caption say the same of each photo, also once the folder's value changed. On
+// "(Défaut)" the panel shows the inherited variable: a value typed there is the photo's own,
+// the folder's value given back makes it follow the folder again.
 TEST_F(PhotoPanelTest, PhotosTakingTheFoldersMaskTakeItsVariablesInThePanelAndTheTree)
 {
     TPhotoNode* folder = AddFolder(QStringLiteral("Voyage"), QStringLiteral("TypeFormula=D"));
@@ -269,7 +271,8 @@ TEST_F(PhotoPanelTest, PhotosTakingTheFoldersMaskTakeItsVariablesInThePanelAndTh
     ASSERT_TRUE(Tree()->isEnabled());
 
     const auto agree = [&](TPhotoNode* photo, const QString& expected) {
-        Select({photo});
+        if (Tree()->currentIndex() != IndexOf(photo))
+            Select({photo});
         EXPECT_EQ(Form<QComboBox>("CmbFormula")->currentText(), QStringLiteral("(Défaut)"));
         const QString result = Form<QLineEdit>("EdtResult")->text();
         EXPECT_EQ(result, expected);
@@ -277,6 +280,23 @@ TEST_F(PhotoPanelTest, PhotosTakingTheFoldersMaskTakeItsVariablesInThePanelAndTh
     };
     agree(plain, QStringLiteral("Vacances_2004-05-06.jpg"));
     agree(own, QStringLiteral("Plage_2004-05-06.jpg"));
+    const auto retype = [&](TPhotoNode* photo, const QString& text) {
+        if (Tree()->currentIndex() != IndexOf(photo))
+            Select({photo});
+        auto* edit = Form<QLineEdit>("VAR1");
+        ASSERT_NE(edit, nullptr) << "the inherited mask's variable is shown";
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        Trigger(Act().ActApplyPhotoValue);
+        ASSERT_TRUE(Tree()->isEnabled());
+    };
+    ASSERT_NE(Form<QLineEdit>("VAR1"), nullptr);  // own, the photo shown last
+    EXPECT_EQ(Form<QLineEdit>("VAR1")->text(), QStringLiteral("Plage"));
+    retype(plain, QStringLiteral("Porto"));
+    agree(plain, QStringLiteral("Porto_2004-05-06.jpg"));
+    retype(own, QStringLiteral("Vacances"));
+    EXPECT_EQ(ValuesList::Value(ValuesList::FromText(own->Data.Values), QStringLiteral("VAR1")), QString())
+        << "the folder's value is none of the photo's own";
 
     Select({folder});
     variable = Form<QLineEdit>("VAR1");
@@ -284,8 +304,8 @@ TEST_F(PhotoPanelTest, PhotosTakingTheFoldersMaskTakeItsVariablesInThePanelAndTh
     variable->selectAll();
     QTest::keyClicks(variable, QStringLiteral("Noel"));
     Trigger(Act().ActApplyPhotoValue);
-    agree(plain, QStringLiteral("Noel_2004-05-06.jpg"));
-    agree(own, QStringLiteral("Plage_2004-05-06.jpg"));
+    agree(plain, QStringLiteral("Porto_2004-05-06.jpg"));
+    agree(own, QStringLiteral("Noel_2004-05-06.jpg"));
 }
 
 // Masks the user saved (in the user's data folder) before the window opened: listed first,
