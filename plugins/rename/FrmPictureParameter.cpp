@@ -8,6 +8,7 @@
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/formula/FormulaErrors.h"
 #include "plugins/rename/engine/MaskChoice.h"
+#include "plugins/rename/formula/ClockLines.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
 #include <QComboBox>
@@ -175,6 +176,7 @@ void TFrmPictureParameter::OpenWizard(TPage& page)
     inputs.SelectedIndex = page.CmbFormula->currentIndex();
     inputs.Messages = &Plugin()->Variables();
     inputs.Regional = Regional();
+    inputs.Clock = m_clock;
     TFrmRenameWizard wizard(inputs, this);
     Plugin()->TranslateForm(&wizard);
     wizard.KeepButtonTexts();
@@ -480,11 +482,21 @@ void TFrmPictureParameter::ComputeResult(TPage& page)
     QStringList vars = mask.VariableLines();
     try {
         page.EdtResult->setText(
-            ComputeNewName(QString(), mask.Formula, page.SamplePath, vars, true, false, QString(), Regional()));
+            ComputeNewName(QString(), mask.Formula, page.SamplePath, vars, true, false, QString(), Regional(), nullptr,
+                           CorrectedSourceLines(m_clock, Regional())));
     } catch (const EMarrowbyError& error) {
         // A formula being written is often wrong for a while: its fault is the result.
         page.EdtResult->setText(error.Message());
     }
+}
+
+void TFrmPictureParameter::SetClockCorrections(const TClockCorrections& corrections)
+{
+    if (corrections == m_clock)
+        return;
+    m_clock = corrections;
+    for (TPage* page : {&Image, &Dir})
+        ComputeResult(*page);
 }
 
 void TFrmPictureParameter::FormulaChanged(TPage& page)

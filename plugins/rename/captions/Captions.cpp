@@ -27,7 +27,7 @@ TMaskInForce NodeMask(const QString& ownValues, const TPhotoNode& node, const TM
 } // namespace
 
 QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFormula& maskFormula,
-                    const RegionalSettings& rs)
+                    const RegionalSettings& rs, const TSourceLinesFn& sourceLines)
 {
     const TPhotoNodeData& data = node.Data;
     const QString own = RunPath::Name(data.FileName);
@@ -39,7 +39,7 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
     scratch.SetAttribute(QStringLiteral("File"), data.FileName);
     QString newName;
     try {
-        newName = NewName(QString(), scratch, mask, node.Index(), QString(), true, rs);
+        newName = NewName(QString(), scratch, mask, node.Index(), QString(), true, rs, nullptr, sourceLines);
     } catch (const EMarrowbyError& e) {
         newName = e.Message();
     }
