@@ -41,6 +41,17 @@ protected:
         ASSERT_TRUE(page.BtnWizard->isEnabled());
         page.BtnWizard->click();
     }
+    TPhotoTree tree;
+    // A photo of the tree, in the root folder, with its own mask MaskName.
+    TPhotoNode* PhotoWithMask(const QString& maskName)
+    {
+        TPhotoNode* root = tree.Insert(nullptr, TAttachMode::AddChildLast);
+        root->Data.IsFolder = true;
+        TPhotoNode* photo = tree.Insert(root, TAttachMode::AddChildLast);
+        photo->Data.FileName = TempPath(QStringLiteral("photo.jpg"));
+        photo->Data.Values = QStringLiteral("TypeFormula=F\r\nFormula=") + maskName;
+        return photo;
+    }
     QString Shipped() const { return MaskTemplates::Folders(tempDir.path()).Shipped; }
     static void ToFormula(TFrmRenameWizard& wizard)
     {
@@ -80,12 +91,7 @@ TEST_F(WizardPanelTest, CancelChangesNothing)
 
 TEST_F(WizardPanelTest, CaptionsFollowAChangedMask)
 {
-    TPhotoTree tree;
-    TPhotoNode* root = tree.Insert(nullptr, TAttachMode::AddChildLast);
-    root->Data.IsFolder = true;
-    TPhotoNode* photo = tree.Insert(root, TAttachMode::AddChildLast);
-    photo->Data.FileName = TempPath(QStringLiteral("photo.jpg"));
-    photo->Data.Values = QStringLiteral("TypeFormula=F\r\nFormula=Etiquette");
+    TPhotoNode* photo = PhotoWithMask(QStringLiteral("Etiquette"));
     const auto caption = [&] { return plugin->GetNodeCaption(photo->Data.Values, photo); };
     EXPECT_EQ(caption(), "photo.jpg -> avant.jpg");
 
@@ -119,12 +125,7 @@ TEST_F(WizardPanelTest, AShippedMaskIsNeverDeletedAndChangedIntoTheUsersFolder)
 {
     const QByteArray shipped = ReadTestFile(Shipped() + QStringLiteral("/Livré.xml"));
     ASSERT_FALSE(shipped.isEmpty());
-    TPhotoTree tree;
-    TPhotoNode* root = tree.Insert(nullptr, TAttachMode::AddChildLast);
-    root->Data.IsFolder = true;
-    TPhotoNode* photo = tree.Insert(root, TAttachMode::AddChildLast);
-    photo->Data.FileName = TempPath(QStringLiteral("photo.jpg"));
-    photo->Data.Values = QStringLiteral("TypeFormula=F\r\nFormula=Livré");
+    TPhotoNode* photo = PhotoWithMask(QStringLiteral("Livré"));
     const auto caption = [&] { return plugin->GetNodeCaption(photo->Data.Values, photo); };
     EXPECT_EQ(caption(), "photo.jpg -> livré.jpg");
 
