@@ -32,9 +32,9 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
+TFrmRenameNewProject::TFrmRenameNewProject(TMaskFolders templatesFolders, QString defaultLabel, QString noneLabel,
                                            std::shared_ptr<TMaskList> masks, QWidget* parent)
-    : TFormValue(parent), m_templatesFolder(std::move(templatesFolder)), m_defaultLabel(std::move(defaultLabel)),
+    : TFormValue(parent), m_templatesFolders(std::move(templatesFolders)), m_defaultLabel(std::move(defaultLabel)),
       m_noneLabel(std::move(noneLabel)), m_masks(masks ? std::move(masks) : std::make_shared<TMaskList>())
 {
     setObjectName(QStringLiteral("FrmRenameNewProject"));
@@ -181,7 +181,7 @@ void TFrmRenameNewProject::FitToPanel(int width, int height)
 void TFrmRenameNewProject::FillFormulaCombo()
 {
     // The project form offers "(Aucun)" and the masks: a conflict needs a real choice.
-    m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+    m_masks->Fill(m_templatesFolders, m_defaultLabel, m_noneLabel);
     QStringList names = m_masks->Names();
     names.removeFirst();
     for (QComboBox* combo : {CmbFormula, CmbSubFolders}) {

@@ -21,9 +21,9 @@ class QToolButton;
 class TFrmRenameNewProject : public TFormValue {
     Q_OBJECT
 public:
-    // TemplatesFolder holds the mask files; the two labels are the mask list's fixed entries.
+    // TemplatesFolders hold the mask files; the two labels are the mask list's fixed entries.
     // Masks is the list the form fills (the plug-in shares its own; none: the form's own).
-    TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
+    TFrmRenameNewProject(TMaskFolders templatesFolders, QString defaultLabel, QString noneLabel,
                          std::shared_ptr<TMaskList> masks = nullptr, QWidget* parent = nullptr);
 
     void FitToPanel(int width, int height) override;
@@ -81,7 +81,8 @@ private:
     void ChooseDirectory();
     void SendLimitsChanged();
 
-    QString m_templatesFolder, m_defaultLabel, m_noneLabel;
+    TMaskFolders m_templatesFolders;
+    QString m_defaultLabel, m_noneLabel;
     std::shared_ptr<TMaskList> m_masks;
     TRunSettings m_shown;    // what the controls show, with the choices they do not show
     bool m_showing = true;   // the controls are being set: no change to signal

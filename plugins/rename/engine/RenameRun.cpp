@@ -122,10 +122,11 @@ bool TRenameRun::StartSubFolders()
     return true;
 }
 
-bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const QString& fileFormula)
+bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const TMaskInForce& fileMask)
 {
     const QString& source = d.Move.Source;
     // Both formulas read their lines from one reading of the photo.
+    const QString& fileFormula = fileMask.Formula;
     auto operands = m_operandsOf.find(fileFormula);
     if (operands == m_operandsOf.end()) {
         QSet<QString> names;
@@ -139,7 +140,8 @@ bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int
     m_wideOperands = m_subFolders.Operands() | *operands;
     TSubFolderPath path;
     try {
-        path = m_subFolders.Path(element, index, d.Move.TargetDir, false, TNameRules{m_targets->Look(d.Move.TargetDir).NameMax},
+        path = m_subFolders.Path(element, index, d.Move.TargetDir, false, fileMask.VariableLines(),
+                                 TNameRules{m_targets->Look(d.Move.TargetDir).NameMax},
                                  [this](const QString& photo, const QSet<QString>& wanted) { return LinesOf(photo, wanted, true); });
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorSubFolderFormula", {source, e.Message()}), {source}, true);
@@ -234,7 +236,7 @@ void TRenameRun::NoteChanges(const QString& source, const TNameNotes& notes, con
     }
 }
 
-bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous)
+bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const TMaskInForce& mask, const QString& previous)
 {
     const QString& source = d.Move.Source;
     TNameNotes notes;
@@ -244,8 +246,7 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
         const TSourceLinesFn lines = [this, ahead](const QString& photo, const QSet<QString>& operands) {
             return LinesOf(photo, operands, ahead);
         };
-        d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
-                         &notes, lines);
+        d.Name = NewName(d.Move.TargetDir, element, mask, index, previous, false, m_env.Regional, &notes, lines);
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {source, e.Message()}), {source}, true);
         return false;
@@ -320,14 +321,14 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
                       {d.Move.Source}, true);
         return stop();
     }
-    const QString fileFormula = ResolveFormula(element, m_level.FileFormula, FileMask, m_env.MaskFormula);
+    const TMaskInForce fileMask = MaskOf(m_level.FileMask, element, FileMask, m_env.MaskFormula);
     if (!m_subFolders.IsEmpty()) {
-        if (!PlaceInSubFolders(d, element, index, fileFormula))
+        if (!PlaceInSubFolders(d, element, index, fileMask))
             return d;
         // The counters count the photos of the folder they end up in.
         index = m_inFolder[d.Move.TargetDir]++;
     }
-    if (!NameFile(d, element, index, fileFormula, {}))
+    if (!NameFile(d, element, index, fileMask, {}))
         return stop();
     if (!Resolve(d, element, index))
         return stop();
@@ -431,7 +432,10 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
         return false;
     case TConflictOutcome::Retry: {
         const QString previous = d.Name;
-        if (!NameFile(d, element, index, m_conflictFormula, previous))
+        // The conflict mask reads the variables the photo's own mask had.
+        TMaskInForce conflictMask = MaskOf(m_level.FileMask, element, FileMask, m_env.MaskFormula);
+        conflictMask.Formula = m_conflictFormula;
+        if (!NameFile(d, element, index, conflictMask, previous))
             return false;
         // The line names the file in the way, the photo's or a companion's, and its new name.
         QString renamed = d.Name;
@@ -693,8 +697,8 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
     QString name;
     TNameNotes notes;
     try {
-        name = NewName(m_level.CurrentDir, element, ResolveFormula(element, m_level.FolderFormula, FolderMask, m_env.MaskFormula),
-                       index, FolderVariables, QString(), false, m_env.Regional, &notes);
+        name = NewName(m_level.CurrentDir, element, MaskOf(m_level.FolderMask, element, FolderMask, m_env.MaskFormula),
+                       index, QString(), false, m_env.Regional, &notes);
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {folder, e.Message()}), {folder}, true);
         return std::nullopt;
@@ -709,22 +713,8 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
 bool TRenameRun::EnterFolder(TXmlElement& element, int index)
 {
     m_levels.push_back(m_level);
-    // A folder with no mask choice of its own takes what its level has (as "D" does).
-    const auto take = [&](const TMaskAttributes& attributes, QString& formula) {
-        switch (ParseMaskChoice(element.Attribute(attributes.Type))) {
-        case TMaskChoice::Own:
-            formula = m_env.MaskFormula ? m_env.MaskFormula(element.Attribute(attributes.Name)) : QString();
-            break;
-        case TMaskChoice::None:
-            formula.clear();
-            break;
-        case TMaskChoice::Inherited:
-        case TMaskChoice::Unknown:
-            break;
-        }
-    };
-    take(FileMask, m_level.FileFormula);
-    take(FolderMask, m_level.FolderFormula);
+    m_level.FileMask = PassedOn(m_level.FileMask, element, FileMask, m_env.MaskFormula);
+    m_level.FolderMask = PassedOn(m_level.FolderMask, element, FolderMask, m_env.MaskFormula);
     // Renamed files stay in their own folders: a folder's own name is neither computed nor made.
     if (!m_settings.ToTarget())
         return true;

@@ -104,7 +104,7 @@ private:
     };
     // The masks in force at one level of the walk.
     struct TLevel {
-        QString FolderFormula, FileFormula;
+        TMaskInForce FolderMask, FileMask;  // what the level passes on to what it holds
         QString CurrentDir;  // target folder of the level, no trailing "/"
     };
 
@@ -116,7 +116,7 @@ private:
     };
 
     TDecision Decide(TXmlElement& element, int index);
-    bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
+    bool NameFile(TDecision& d, TXmlElement& element, int index, const TMaskInForce& mask, const QString& previous);
     // The lines of Photo for Operands, clock corrections applied; Ahead: from the lines read
     // ahead. A photo's second ask (its sub-folders, then its name) takes them from the first.
     QStringList LinesOf(const QString& photo, const QSet<QString>& operands, bool ahead);
@@ -126,7 +126,7 @@ private:
     bool StartSubFolders();
     // Puts the photo in its sub-folders under its folder's target. False: it goes nowhere,
     // either staying where it is (D.Answer) or stopping the run.
-    bool PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const QString& fileFormula);
+    bool PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const TMaskInForce& fileMask);
     // A plan lists each folder the sub-folders make, once, outermost first.
     void ListNewFolders(const QString& folder);
     // What a plan says of a mask's name that the run gives as it is: characters the cleaning

@@ -3,6 +3,7 @@
 // that leaves every file as it was. A copy of the program stands beside a test plug-in, since
 // the program loads the plug-ins of its own folder.
 
+#include "plugins/rename/masks/MaskTemplate.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -569,6 +570,33 @@ TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
         EXPECT_TRUE(r.Err().contains(QLatin1String("sous-dossiers"))) << r.Err().toStdString();
         EXPECT_FALSE(QFileInfo::exists(target));
     }
+}
+
+// A mask the user saved under a shipped mask's name, in the user's data folder, names the
+// photos of a headless run and of its dry run in place of the shipped one.
+TEST_F(HeadlessRunTest, TheUsersMaskOfAShippedMasksNameNamesTheRunAndTheDryRun)
+{
+    const QString project = DemoProject(2);
+    ASSERT_FALSE(project.isEmpty());
+    TMaskTemplate mine;
+    mine.Name = QStringLiteral("Date de prise de vue");
+    mine.Formula = QStringLiteral("\"mien_\"+FormatDate(\"yyyymmdd\";DATETAKEN)+\"_\"+F");
+    mine.Vars = MaskTemplates::EmptyVars();
+    MaskTemplates::WriteMask(home + QStringLiteral("/data/MarrowbyTools/MarrowbyTools/Plugins/REN/Templates"), mine);
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target};
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    if (plan.code == 2 && plan.Err().contains(QLatin1String("neither run options nor a dry run")))
+        GTEST_SKIP() << "the rename plug-in offers no run control yet";
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    const QStringList expected{QStringLiteral("mien_20240601_IMG_0001.jpg"), QStringLiteral("mien_20240601_IMG_0002.jpg")};
+    for (int i = 0; i < 2; ++i) {
+        const QString line = work + QStringLiteral("/photos/IMG_000%1.jpg \u2192 %2/").arg(i + 1).arg(target) + expected[i];
+        EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+    }
+    const RunResult run = Run(arguments + QStringList{QStringLiteral("--update-project"), QStringLiteral("no")}, nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), expected);
 }
 
 // --clock puts a camera's clock right for one run: the plan names the photos by the corrected

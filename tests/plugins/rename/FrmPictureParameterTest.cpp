@@ -180,7 +180,7 @@ TEST_F(FrmPictureParameterTest, DefaultEntryTakesTheMaskOfTheEnclosingFolders)
     Show(photo, false, {"TypeFormula=D", "Formula=(Défaut)"}, {}, stopped);
     EXPECT_EQ(form->Image.EdtResult->text(), "photo.jpg") << "the nearer folder's \"(Aucun)\" wins";
 
-    // An inherited mask's variables have no edits on the page: they read empty, as in the run.
+    // An inherited mask's variable that no folder gives a value reads empty, as in the run.
     const QString withVars = Folder("TypeFormula=F\r\nFormula=Etiquette\r\nFile=" + tempDir.path());
     Show(photo, false, {"TypeFormula=D", "Formula=(Défaut)"}, {}, withVars);
     EXPECT_EQ(form->Image.EdtResult->text(), "_.jpg");
