@@ -4,14 +4,21 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QHash>
+#include <functional>
+
+class QDialog;
 
 // Titles and button captions come from Captions (keys MsgDlgWarning, MsgDlgError,
 // MsgDlgInformation, MsgDlgConfirm, MsgDlgYes, MsgDlgNo, MsgDlgOK, MsgDlgCancel, MsgDlgAbort,
-// MsgDlgRetry, MsgDlgIgnore), French by default.
+// MsgDlgRetry, MsgDlgIgnore, and the long message's MsgDlgCopy, MsgDlgSave, MsgDlgSaveTitle,
+// MsgDlgTextFiles, MsgDlgSaveFailed), French by default. A long message comes up in a
+// TDetailsBox (SplitMessage), every other in Qt's message box.
 class TQtDialogs : public IDialogs {
 public:
     TQtDialogs();
     QHash<QString, QString> Captions;
+    // How a box is shown: exec by default; tests look at the box and answer it instead.
+    std::function<void(QDialog&)> Show;
 
     TModalResult MessageDlg(const QString& text, TMsgDlgType type, int buttons) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
