@@ -7,10 +7,12 @@
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/masks/MaskList.h"
 
+#include <QPointer>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -34,7 +36,8 @@ public:
     void SetMaskLabels(const QString& defaultLabel, const QString& noneLabel);
     const TMaskList& Masks() const { return *m_masks; }
 
-    // Shows Settings in the controls (no change is signalled).
+    // Shows Settings in the controls (no change is signalled). The user's edits made after it
+    // are taken back when the dialog showing the form is cancelled.
     void ShowSettings(const TRunSettings& settings);
     // The settings as the controls show them.
     TRunSettings Settings() const;
@@ -77,9 +80,13 @@ private:
     void ActionChosen();
     void ChooseDirectory();
     void SendLimitsChanged();
+    void FollowDialog();
+    void DiscardEdits();
 
     QString m_templatesFolder, m_defaultLabel, m_noneLabel;
     std::shared_ptr<TMaskList> m_masks;
     TRunSettings m_shown;    // what the controls show, with the choices they do not show
     bool m_showing = true;   // the controls are being set: no change to signal
+    TRunSettings m_beforeEdits;   // what the plug-in set last, back again on Cancel
+    QPointer<QDialog> m_dialog;   // the dialog the form is shown in
 };
