@@ -223,6 +223,49 @@ TEST_F(MainWindowTest, PlacementPanelSizesAndRecentProjectsOutliveTheWindow)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
 }
 
+struct PaneCase {
+    const char* name;
+    QList<std::pair<const char*, int>> stored;  // the splitters' sizes saved by an earlier session
+};
+void PrintTo(const PaneCase& row, std::ostream* os) { *os << row.name; }
+
+class PaneSizeTest : public MainWindowTest, public ::testing::WithParamInterface<PaneCase> {};
+
+// At the default size every pane shows with room to be used, also where an earlier session
+// saved its sizes while the photo panel was empty (the tree and explorer then had it all).
+TEST_P(PaneSizeTest, EveryPaneShowsAtTheDefaultSize)
+{
+    for (const auto& [key, value] : GetParam().stored)
+        QSettings().setValue(QLatin1String(key), value);
+    StartWithNewProject();
+    EXPECT_EQ(window->size(), QSize(900, 640));
+    const auto widget = [this](const char* name) { return window->findChild<QWidget*>(QLatin1String(name)); };
+    const auto expectAtLeast = [&](const char* name, int width, int height) {
+        QWidget* pane = widget(name);
+        ASSERT_NE(pane, nullptr) << name;
+        EXPECT_TRUE(pane->isVisible()) << name;
+        EXPECT_GE(pane->width(), width) << name;
+        EXPECT_GE(pane->height(), height) << name;
+    };
+    // Nothing has the focus yet: the photo panel keeps its place.
+    expectAtLeast("PnlFichier", 0, 150);
+    expectAtLeast("PnlPhotos", 160, 0);
+    expectAtLeast("PnlPlugin", 0, 200);
+    Focus(Root());
+    auto* plugin = window->findChild<QSplitter*>(QStringLiteral("PnlPlugin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin->findChild<QObject*>(QStringLiteral("FirstSizePending")); }, 30000));
+    expectAtLeast("PnlPreview", 150, 150);
+    expectAtLeast("PnlPictureOption", 320, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PaneSizeTest,
+    ::testing::Values(PaneCase{"FirstStart", {}},
+                      PaneCase{"SavedWhileThePhotoPanelWasEmpty",
+                               {{"FrmPrincipal/PnlFichier.Height", 2000}, {"FrmPrincipal/LstPhotos.Width", 5000},
+                                {"FrmPrincipal/PnlPreview.Width", 0}}}),
+    RowName{});
+
 TEST_F(MainWindowTest, AFileNamedAtStartIsOpenedInsteadOfTheNewDialog)
 {
     StartWithNewProject();
