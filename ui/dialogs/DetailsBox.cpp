@@ -83,7 +83,8 @@ void TDetailsBox::FitToScreen()
     const int lines = int(m_text.Details.count(QLatin1Char('\n'))) + 2;
     QSize wanted = sizeHint();
     wanted.rheight() += std::max(0, lines * metrics.lineSpacing() - TxtDetails->sizeHint().height());
-    wanted.setWidth(std::max(wanted.width(), MinimumWidth));
+    // Wide enough that a line naming two paths mostly stays one line.
+    wanted.setWidth(std::max({wanted.width(), MinimumWidth, room.width() * 3 / 5}));
     resize(wanted.boundedTo(room));
 }
 
