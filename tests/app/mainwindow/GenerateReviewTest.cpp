@@ -22,13 +22,7 @@ protected:
     {
         MainWindowTest::SetUp();
         target = TempPath(QStringLiteral("cible"));
-        QSettings().setValue(QStringLiteral("Ren/CopyDirectory"), target);
-        StartWithNewProject();
-        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
-            photos << TempPath(QLatin1String(name));
-            WriteTestFile(photos.last(), name);
-            window->Project().AddPhotoNode(photos.last(), Root(), TAttachMode::AddChildLast)->Data.Rotate = RotateNone;
-        }
+        photos = StartCopyingInto(target, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
     }
     template <class T>
     static T* Control(QDialog& review, const char* name)
@@ -95,13 +89,7 @@ TEST_F(GenerateReviewTest, ExecuteKeepsTheEditedSettings)
         static_cast<TFrmNewProject&>(review).BtnGenerate->click();
         return review.result();
     });
-    modal.Then([](QDialog& d) {
-        auto& run = static_cast<TFrmGenerate&>(d);
-        run.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 30000));
-        run.BtnEnd->click();
-        return run.result();
-    });
+    ThenRunEndsOnTermine();
     dialogs.Answers = {mrNo};  // the copies are not followed
     Trigger(Act().ActGenerate);
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), photos.size());

@@ -26,13 +26,10 @@ protected:
     {
         MainWindowTest::SetUp();
         target = TempPath(QStringLiteral("cible"));
-        QSettings().setValue(QStringLiteral("Ren/CopyDirectory"), target);
-        StartWithNewProject();
-        for (int i = 0; i < Count; ++i) {
-            photos << TempPath(QStringLiteral("photos/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-            WriteTestFile(photos.last(), QByteArray::number(i));
-            window->Project().AddPhotoNode(photos.last(), Root(), TAttachMode::AddChildLast)->Data.Rotate = RotateNone;
-        }
+        QStringList names;
+        for (int i = 0; i < Count; ++i)
+            names << QStringLiteral("photos/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        photos = StartCopyingInto(target, names);
     }
 
     // The box shows Summary over a list of at least Lines lines, and fits the screen with its buttons.
@@ -80,13 +77,7 @@ TEST_F(LongMessagesTest, TheChecksProblemListFitsTheScreen)
 TEST_F(LongMessagesTest, TheUndoResultFitsTheScreen)
 {
     modal.Then([](QDialog&) { return int(QDialog::Accepted); });  // "Execute"
-    modal.Then([](QDialog& d) {
-        auto& run = static_cast<TFrmGenerate&>(d);
-        run.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 60000));
-        run.BtnEnd->click();
-        return run.result();
-    });
+    ThenRunEndsOnTermine();
     dialogs.Answers = {mrNo};  // the copies are not followed
     Trigger(Act().ActGenerate);
     ASSERT_EQ(QDir(target).entryList(QDir::Files).size(), Count);
