@@ -731,8 +731,10 @@ void TFrmPrincipal::CheckRun()
         return;
     // The same project text a run gets, missing photos included: the plan names them.
     const TGenerationPlan plan = control->PlanGeneration(ProjectFile().BuildProjectXml(false));
-    Dialogs().MessageDlg(ProblemsSummary(plan, m_messages),
-                         plan.Problems.empty() ? TMsgDlgType::Information : TMsgDlgType::Warning, mbOK);
+    if (plan.Problems.empty())
+        Dialogs().MessageDlg(m_messages.PlanNoProblem, TMsgDlgType::Information, mbOK);
+    else
+        Dialogs().ListDlg(m_messages.PlanProblems, ProblemLines(plan, m_messages), TMsgDlgType::Warning, mbOK);
 }
 
 void TFrmPrincipal::ReleaseValueForm() { PnlPictureOption->ReleaseForms(); }

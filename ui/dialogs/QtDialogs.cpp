@@ -86,25 +86,35 @@ TQtDialogs::TQtDialogs() : Show([](QDialog& box) { box.exec(); })
 
 TModalResult TQtDialogs::MessageDlg(const QString& text, TMsgDlgType type, int buttons)
 {
+    if (const TMessageText split = SplitMessage(text); !split.Details.isEmpty())
+        return DetailsDlg(split, type, buttons);
     const KindInfo& kind = KindOf(type);
-    const QString title = Captions.value(QString::fromLatin1(kind.key));
-    const TMessageText split = SplitMessage(text);
-    if (split.Details.isEmpty()) {
-        QMessageBox box;
-        box.setIcon(kind.icon);
-        box.setWindowTitle(title);
-        box.setText(text);
-        const auto results = AddAnswers(Captions, buttons, [&box](const QString& caption, QMessageBox::ButtonRole role) {
-            return box.addButton(caption, role);
-        });
-        for (QAbstractButton* answer : results.keys())
-            if (static_cast<QPushButton*>(answer)->isDefault())
-                box.setDefaultButton(static_cast<QPushButton*>(answer));  // and its focus
-        Show(box);
-        return results.value(box.clickedButton(), mrNone);
-    }
-    TDetailsBox box(split, kind.pixmap, Captions);
-    box.setWindowTitle(title);
+    QMessageBox box;
+    box.setIcon(kind.icon);
+    box.setWindowTitle(Captions.value(QString::fromLatin1(kind.key)));
+    box.setText(text);
+    const auto results = AddAnswers(Captions, buttons, [&box](const QString& caption, QMessageBox::ButtonRole role) {
+        return box.addButton(caption, role);
+    });
+    for (QAbstractButton* answer : results.keys())
+        if (static_cast<QPushButton*>(answer)->isDefault())
+            box.setDefaultButton(static_cast<QPushButton*>(answer));  // and its focus
+    Show(box);
+    return results.value(box.clickedButton(), mrNone);
+}
+
+TModalResult TQtDialogs::ListDlg(const QString& summary, const QStringList& lines, TMsgDlgType type, int buttons)
+{
+    if (lines.isEmpty())
+        return MessageDlg(summary, type, buttons);
+    return DetailsDlg({summary, lines.join(QLatin1Char('\n'))}, type, buttons);
+}
+
+TModalResult TQtDialogs::DetailsDlg(const TMessageText& text, TMsgDlgType type, int buttons)
+{
+    const KindInfo& kind = KindOf(type);
+    TDetailsBox box(text, kind.pixmap, Captions);
+    box.setWindowTitle(Captions.value(QString::fromLatin1(kind.key)));
     const auto results = AddAnswers(Captions, buttons, [&box](const QString& caption, QMessageBox::ButtonRole role) {
         // The two role enumerations are one.
         return box.AddAnswer(caption, QDialogButtonBox::ButtonRole(role));

@@ -2,6 +2,7 @@
 // The real dialogs behind the Dialogs() seam: Qt's message boxes and file dialogs.
 
 #include "platform/dialogs/Dialogs.h"
+#include "ui/dialogs/MessageText.h"
 
 #include <QHash>
 #include <functional>
@@ -25,6 +26,11 @@ public:
     QString SaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
     QString ExistingDirectory(QWidget* parent, const QString& title, const QString& folder) override;
+    // Always the long message's box, whatever the list's length.
+    TModalResult ListDlg(const QString& summary, const QStringList& lines, TMsgDlgType type, int buttons) override;
+
+private:
+    TModalResult DetailsDlg(const TMessageText& text, TMsgDlgType type, int buttons);
 };
 
 // Makes this module's one TQtDialogs the seam's real dialogs (SetRealDialogs).

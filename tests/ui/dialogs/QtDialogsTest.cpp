@@ -124,6 +124,28 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"LongHeldWhole", 20, mbYes | mbNo | mbCancel, "&Oui", mrYes, false}),
     RowName{});
 
+// A caller's list comes up in the list's box however short, so it can be copied too; a list
+// without lines is a plain message.
+TEST_F(QtDialogsTest, AListHasItsBoxWhateverItsLength)
+{
+    Answer(QStringLiteral("OK"), [](QDialog& box) {
+        auto* details = box.findChild<QPlainTextEdit*>(QStringLiteral("TxtDetails"));
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("LblSummary"))->text(), QStringLiteral("Génération annulée"));
+        EXPECT_EQ(details->toPlainText(), QStringLiteral("a.jpg supprimé"));
+        ASSERT_NE(ButtonNamed(box, QStringLiteral("&Copier")), nullptr);
+    });
+    EXPECT_EQ(boxes.ListDlg(QStringLiteral("Génération annulée"), {QStringLiteral("a.jpg supprimé")},
+                            TMsgDlgType::Information, mbOK),
+              mrOk);
+
+    Answer(QStringLiteral("OK"), [](QDialog& box) {
+        ASSERT_NE(qobject_cast<QMessageBox*>(&box), nullptr);
+        EXPECT_EQ(static_cast<QMessageBox&>(box).text(), QStringLiteral("Aucune génération à annuler"));
+    });
+    EXPECT_EQ(boxes.ListDlg(QStringLiteral("Aucune génération à annuler"), {}, TMsgDlgType::Information, mbOK), mrOk);
+}
+
 TEST_F(QtDialogsTest, OneVeryLongLineGoesWholeIntoTheList)
 {
     const QString text = QString(QStringLiteral("mot ")).repeated(2000);
