@@ -190,7 +190,6 @@ void TFrmPrincipal::BuildLayout()
     PnlMain->addWidget(BuildPhotoPanel());
     PnlMain->setStretchFactor(1, 1);
     PnlMain->setChildrenCollapsible(false);
-    PnlPlugin->setMinimumHeight(MinPhotoPanelHeight);
     setCentralWidget(PnlMain);
     resize(900, 640);
 }
@@ -322,7 +321,14 @@ QWidget* TFrmPrincipal::BuildPhotoPanel()
     // Preview and values show only while a node has the focus.
     PnlPreview->hide();
     PnlPictureOption->hide();
-    return PnlPlugin;
+    // A splitter with every pane hidden asks a parent splitter for no room at all: held in a
+    // plain panel, the photo panel keeps its place and size while no node has the focus.
+    auto* photoPanel = Named(new QWidget(this), "PnlPhotoPanel");
+    auto* photoLayout = new QVBoxLayout(photoPanel);
+    photoLayout->setContentsMargins(0, 0, 0, 0);
+    photoLayout->addWidget(PnlPlugin);
+    photoPanel->setMinimumHeight(MinPhotoPanelHeight);
+    return photoPanel;
 }
 
 void TFrmPrincipal::BuildMenus()
