@@ -61,11 +61,25 @@ TDetailsBox::TDetailsBox(const TMessageText& text, QStyle::StandardPixmap icon, 
 QPushButton* TDetailsBox::AddAnswer(const QString& caption, QDialogButtonBox::ButtonRole role)
 {
     QPushButton* button = Buttons->addButton(caption, role);
+    m_answers.append({button, role});
     connect(button, &QPushButton::clicked, this, [this, button] {
         m_clicked = button;
         accept();
     });
     return button;
+}
+
+void TDetailsBox::reject()
+{
+    if (!m_clicked) {
+        for (QDialogButtonBox::ButtonRole escape : {QDialogButtonBox::RejectRole, QDialogButtonBox::NoRole})
+            for (const auto& [button, role] : m_answers)
+                if (!m_clicked && role == escape)
+                    m_clicked = button;
+        if (!m_clicked && m_answers.size() == 1)
+            m_clicked = m_answers.first().first;
+    }
+    QDialog::reject();
 }
 
 QString TDetailsBox::PlainText() const

@@ -33,6 +33,9 @@ public:
 
     // Sized to show as much of the list as the screen holds, within its available area.
     void FitToScreen();
+    // Escape and the close box answer as Qt's boxes do: Annuler (or Abandonner), else Non,
+    // else the one answer there is.
+    void reject() override;
 
 private:
     void Save();
@@ -40,4 +43,5 @@ private:
     const TMessageText m_text;
     const QHash<QString, QString> m_captions;
     QAbstractButton* m_clicked = nullptr;
+    QList<std::pair<QPushButton*, QDialogButtonBox::ButtonRole>> m_answers;
 };

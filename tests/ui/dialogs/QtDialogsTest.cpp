@@ -146,6 +146,32 @@ TEST_F(QtDialogsTest, AListHasItsBoxWhateverItsLength)
     EXPECT_EQ(boxes.ListDlg(QStringLiteral("Aucune génération à annuler"), {}, TMsgDlgType::Information, mbOK), mrOk);
 }
 
+// Return in the list answers with the first button that goes ahead, as in any box; Escape with
+// Annuler, else Non, else the one button there is.
+TEST_F(QtDialogsTest, TheKeysAnswerTheListsBox)
+{
+    const struct {
+        Qt::Key key;
+        int buttons;
+        TModalResult result;
+    } rows[] = {{Qt::Key_Return, mbYes | mbNo, mrYes},
+                {Qt::Key_Escape, mbYes | mbNo | mbCancel, mrCancel},
+                {Qt::Key_Escape, mbYes | mbNo, mrNo},
+                {Qt::Key_Escape, mbOK, mrOk}};
+    for (const auto& row : rows) {
+        boxes.Show = [key = row.key](QDialog& box) {
+            box.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+            auto* details = box.findChild<QPlainTextEdit*>(QStringLiteral("TxtDetails"));
+            details->setFocus();
+            QTest::keyClick(details, key);
+            EXPECT_TRUE(box.isHidden());
+        };
+        EXPECT_EQ(boxes.MessageDlg(Lines(30), TMsgDlgType::Confirmation, row.buttons), row.result)
+            << row.key << " " << row.buttons;
+    }
+}
+
 TEST_F(QtDialogsTest, OneVeryLongLineGoesWholeIntoTheList)
 {
     const QString text = QString(QStringLiteral("mot ")).repeated(2000);
