@@ -34,6 +34,12 @@ struct TMainMessages {
     QString MsgDlgNo = QStringLiteral("&Non");
     QString MsgDlgOK = QStringLiteral("OK");
     QString MsgDlgCancel = QStringLiteral("Annuler");
+    // A long message's box: its list copied or saved as text.
+    QString MsgDlgCopy = QStringLiteral("&Copier");
+    QString MsgDlgSave = QStringLiteral("&Enregistrer…");
+    QString MsgDlgSaveTitle = QStringLiteral("Enregistrer le message");
+    QString MsgDlgTextFiles = QStringLiteral("Fichiers texte (*.txt)");
+    QString MsgDlgSaveFailed = QStringLiteral("Impossible d'enregistrer le fichier %s");
     QString NbFiles = QStringLiteral("(%d fichiers)");
     QString OneFile = QStringLiteral("(%d fichier)");
     QString HourTimeUnit = QStringLiteral("Hours");

@@ -71,10 +71,3 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
                                     {QStringLiteral("stops"), problem.Stops}});
     return QJsonDocument(QJsonObject{{QStringLiteral("plan"), entries}, {QStringLiteral("problems"), problems}});
 }
-
-QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages)
-{
-    if (plan.Problems.empty())
-        return messages.PlanNoProblem;
-    return (QStringList{messages.PlanProblems} + ProblemLines(plan, messages)).join(QLatin1Char('\n'));
-}

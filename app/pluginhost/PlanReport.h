@@ -17,5 +17,3 @@ QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messa
 //  "problems": [{"code", "text", "paths", "stops"}...]}; a photo's date taken (local ISO 8601, none for a
 // missing file) and its source's short word, as DATESOURCE gives it.
 QJsonDocument PlanJson(const TGenerationPlan& plan);
-// The problems under the catalogue's heading, or the catalogue's "no problem" text.
-QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages);

@@ -267,8 +267,7 @@ void UndoLastRun(const TMainMessages& messages, TDocument& document, const QStri
     const TUndoReport report = undo.Run(false);
     QStringList lines = undo.Lines(report);
     if (!report.Refused.empty()) {  // nothing was touched: neither is the project
-        lines.prepend(undo.Summary(report));
-        Dialogs().MessageDlg(lines.join(QLatin1Char('\n')), TMsgDlgType::Warning, mbOK);
+        Dialogs().ListDlg(undo.Summary(report), lines, TMsgDlgType::Warning, mbOK);
         return;
     }
     const bool givesBack = GivesProjectBack(messages, document, undo);
@@ -290,7 +289,6 @@ void UndoLastRun(const TMainMessages& messages, TDocument& document, const QStri
     } else {
         FollowPhotosBack(document.Project(), report);
     }
-    lines.prepend(undo.Summary(report));
-    Dialogs().MessageDlg(lines.join(QLatin1Char('\n')),
-                         report.Count(true) || leftAlone ? TMsgDlgType::Warning : TMsgDlgType::Information, mbOK);
+    Dialogs().ListDlg(undo.Summary(report), lines,
+                      report.Count(true) || leftAlone ? TMsgDlgType::Warning : TMsgDlgType::Information, mbOK);
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,6 +122,7 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
 {
     const QScopedValueRollback showing(m_showing, true);
     m_shown = settings;
+    m_beforeEdits = settings;
     QRadioButton* const actions[] = {BtrCopy, BtrRename, BtrMove};
     QRadioButton* const policies[] = {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace};
     actions[int(settings.Action)]->setChecked(true);
@@ -227,7 +229,35 @@ void TFrmRenameNewProject::SetMaskLabels(const QString& defaultLabel, const QStr
 void TFrmRenameNewProject::showEvent(QShowEvent* event)
 {
     RefreshMaskList();
+    m_beforeEdits = m_shown;
+    FollowDialog();
     TFormValue::showEvent(event);
+}
+
+void TFrmRenameNewProject::FollowDialog()
+{
+    // The host embeds the form in its own dialog: its Cancel (or close box, or Escape) must
+    // leave the settings as they were when it opened.
+    auto* dialog = qobject_cast<QDialog*>(window());
+    if (dialog == m_dialog)
+        return;
+    if (m_dialog)
+        disconnect(m_dialog, &QDialog::rejected, this, nullptr);
+    m_dialog = dialog;
+    if (dialog)
+        connect(dialog, &QDialog::rejected, this, &TFrmRenameNewProject::DiscardEdits);
+}
+
+void TFrmRenameNewProject::DiscardEdits()
+{
+    const TRunSettings before = m_beforeEdits;
+    if (Settings() == before)
+        return;
+    const bool limitsChange = before.Action != m_shown.Action || before.TargetDir != m_shown.TargetDir;
+    ShowSettings(before);
+    Q_EMIT SettingsEdited(before);
+    if (limitsChange)
+        SendLimitsChanged();
 }
 
 bool TFrmRenameNewProject::eventFilter(QObject* watched, QEvent* event)
