@@ -2,14 +2,17 @@
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "platform/xml/Xml.h"
 
+#include <QCollator>
 #include <QDirIterator>
+
+#include <algorithm>
 
 void TMaskList::Fill(const QString& folder, const QString& defaultLabel, const QString& noneLabel)
 {
     m_entries.clear();
     m_entries.append({defaultLabel, nullptr});
     m_entries.append({noneLabel, nullptr});
-    // Directory order, as the file system returns it: no sorting.
+    const qsizetype first = m_entries.size();
     QDirIterator it(folder, {QStringLiteral("*.xml")}, QDir::Files);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -21,6 +24,17 @@ void TMaskList::Fill(const QString& folder, const QString& defaultLabel, const Q
             // An unreadable file is no mask; the user is not told.
         }
     }
+    SortByName(first);
+}
+
+void TMaskList::SortByName(qsizetype first)
+{
+    // As a file manager lists names: letter case and accents aside, numbers by their value.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::stable_sort(m_entries.begin() + first, m_entries.end(),
+                     [&collator](const TMaskEntry& a, const TMaskEntry& b) { return collator.compare(a.Name, b.Name) < 0; });
 }
 
 QStringList TMaskList::Names() const

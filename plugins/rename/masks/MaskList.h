@@ -1,7 +1,7 @@
 #pragma once
 // The mask list offered to the user: the two fixed entries ("(Défaut)", "(Aucun)") and then
-// every readable mask of the templates folder, in the order the directory lists them. Each
-// mask entry keeps its loaded document for later reads of the formula.
+// every readable mask of the templates folder, sorted by name as the user's language sorts.
+// Each mask entry keeps its loaded document for later reads of the formula.
 
 #include "platform/xml/XmlElement.h"
 
@@ -32,6 +32,9 @@ public:
     QString FormulaOf(const QString& name) const;
 
 private:
+    // Sorts the masks from First on by name (the fixed entries stay first).
+    void SortByName(qsizetype first);
+
     QList<TMaskEntry> m_entries;
 };
 

@@ -147,6 +147,21 @@ TEST_F(MaskTemplateTest, ListSkipsForeignFilesAndKeepsDuplicates)
     EXPECT_EQ(list.FormulaOf(QStringLiteral("(Aucun)")), "");
 }
 
+// Listed as a file manager lists names, whatever order the directory gives: letter case and
+// accents aside, numbers by their value; the two fixed entries stay first.
+TEST_F(MaskTemplateTest, MasksAreListedByNameAfterTheFixedEntries)
+{
+    for (const char* name : {"zèbre", "Mois 10", "Été", "alpha", "Mois 9", "Beta"}) {
+        TMaskTemplate mask;
+        mask.Name = QString::fromUtf8(name);
+        mask.Vars = MaskTemplates::EmptyVars();
+        MaskTemplates::WriteMask(folder, mask);
+    }
+    TMaskList list;
+    FillList(list);
+    EXPECT_EQ(list.Names(), (QStringList{"(Défaut)", "(Aucun)", "alpha", "Beta", "Été", "Mois 9", "Mois 10", "zèbre"}));
+}
+
 TEST_F(MaskTemplateTest, MaskFormulaIsFoundByNameWithoutRegardToCase)
 {
     const QByteArray prolog = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
