@@ -96,6 +96,7 @@ private:
     const TXmlElement* Ancestors() const;
     void FormulaChanged(TPage& page);
     TPage& PageOf(QObject* variableEdit);
+    void AlignLabelColumn(TPage& page);
 
     std::shared_ptr<TMaskList> m_masks;
     QString m_templatesFolder;
