@@ -118,6 +118,9 @@ const TMessage RunMessages[] = {
     // Two runs at once.
     {"ErrorRunLocked", "%s sert déjà à une autre génération (projet %s, processus %s, commencée le %s) : rien n'a été fait"},
     {"TemporaryLeftRemoved", "Fichier temporaire laissé par une génération interrompue supprimé : %s"},
+    // A folder's line in the log: the target folder itself, a folder a move takes along.
+    {"TargetDirectoryOk", "Répertoire de destination : %s"},
+    {"DirectoryMoveToOk", "répertoire %s déplacé vers %s"},
 };
 
 } // namespace

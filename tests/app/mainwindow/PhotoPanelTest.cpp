@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString EventMask = QStringLiteral("Evenement et date");
+const QString EventMask = QStringLiteral("Événement et date");
 
 QString Lines(const QString& text) { return ValuesList::ToText(text.split(QLatin1Char('|'))); }
 
@@ -99,7 +99,8 @@ TEST_F(PhotoPanelTest, SelectionHandsTheMergedValuesWithChildrenAndAncestors)
     EXPECT_TRUE(call.ChildrenXml.isEmpty());
     // The enclosing folders, nearest first.
     EXPECT_LT(call.AncestorsXml.indexOf(QStringLiteral("File=\"Voyage\"")), call.AncestorsXml.indexOf(QStringLiteral("<Properties"), 10));
-    EXPECT_TRUE(call.AncestorsXml.contains(QStringLiteral("Formula=\"") + EventMask));
+    EXPECT_TRUE(call.AncestorsXml.contains(QStringLiteral("Formula=\"&#xC9;v&#xE9;nement et date\"")))  // the writer's escapes
+        << call.AncestorsXml.toStdString();
 
     Select({folder});
     EXPECT_TRUE(recorder->SetNodeValuesCalls.last().IsFolder);

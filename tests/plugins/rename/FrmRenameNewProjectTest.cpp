@@ -103,7 +103,7 @@ TEST_F(FrmRenameNewProjectTest, UnknownSettingTextsFallBackToCopyAndStop)
         int formulaIndex;
     } rows[] = {
         {"Copy", "IgnoreAndContinue", "Gone", "BtrCopy", "BtrStop", -1},
-        {"move", "Replace", "Date", "BtrCopy", "BtrReplace", 1},
+        {"move", "Replace", "Date", "BtrCopy", "BtrReplace", 2},  // after "(Aucun)" and "Compteur"
         {"Rename", "ApplyNewFormula", "", "BtrRename", "BtrApplyNewFormula", -1},
     };
     for (const auto& r : rows) {

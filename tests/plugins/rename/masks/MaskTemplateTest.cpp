@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
@@ -157,8 +158,11 @@ TEST_F(MaskTemplateTest, MasksAreListedByNameAfterTheFixedEntries)
         mask.Vars = MaskTemplates::EmptyVars();
         MaskTemplates::WriteMask(folder, mask);
     }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));  // the user's, whatever the machine's
     TMaskList list;
     FillList(list);
+    QLocale::setDefault(before);
     EXPECT_EQ(list.Names(), (QStringList{"(Défaut)", "(Aucun)", "alpha", "Beta", "Été", "Mois 9", "Mois 10", "zèbre"}));
 }
 
