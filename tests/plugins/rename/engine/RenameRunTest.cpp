@@ -284,6 +284,18 @@ TEST_F(RenameRunFixture, MoveRemovesTheSourceFoldersItEmptied)
     EXPECT_EQ(Snapshot(Dst), (QMap<QString, QByteArray>{{"a.jpg", "A"}, {"b.jpg", "B"}}));
 }
 
+// Two photos of the batch aiming at one name: the second never replaces the first.
+TEST_F(RenameRunFixture, ReplaceNeverOverwritesAPhotoOfTheSameRun)
+{
+    AddMask(QStringLiteral("Fixed"), QStringLiteral("\"same\""));
+    const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
+    const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
+    Choose(QStringLiteral("move"), QStringLiteral("replace"), Dst);
+    ASSERT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Fixed\""), {Photo(a), Photo(b)})));
+    EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"dst/same.jpg", "A"}, {"src/b.jpg", "B"}}));
+    EXPECT_EQ(GeneratedPhotos(), QStringList({Dst + QStringLiteral("/same.jpg"), b}));
+}
+
 // The log names every folder a copy or a move makes by what happens to it; the project root,
 // which has no folder of its own, stands for the target folder.
 TEST_F(RenameRunFixture, FolderLinesSayWhatTheRunDoes)
@@ -303,18 +315,6 @@ TEST_F(RenameRunFixture, FolderLinesSayWhatTheRunDoes)
         EXPECT_TRUE(lines.contains(QString::fromUtf8(row.folderLine).arg(album, Dst + '/' + QFileInfo(album).fileName())))
             << row.action << ": " << lines.join('|').toStdString();
     }
-}
-
-// Two photos of the batch aiming at one name: the second never replaces the first.
-TEST_F(RenameRunFixture, ReplaceNeverOverwritesAPhotoOfTheSameRun)
-{
-    AddMask(QStringLiteral("Fixed"), QStringLiteral("\"same\""));
-    const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");
-    const QString b = MakePhoto(QStringLiteral("b.jpg"), "B");
-    Choose(QStringLiteral("move"), QStringLiteral("replace"), Dst);
-    ASSERT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Fixed\""), {Photo(a), Photo(b)})));
-    EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"dst/same.jpg", "A"}, {"src/b.jpg", "B"}}));
-    EXPECT_EQ(GeneratedPhotos(), QStringList({Dst + QStringLiteral("/same.jpg"), b}));
 }
 
 TEST_F(RenameRunFixture, EmptyTargetFolderStopsCopyAndMove)
