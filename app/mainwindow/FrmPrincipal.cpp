@@ -303,7 +303,11 @@ QWidget* TFrmPrincipal::BuildPhotoPanel()
                                 std::pair{"BtnCancel", m_actions.ActCancelPhotoValue}}) {
         auto* button = Named(new QPushButton(action->text(), PnlButtonsPost), name);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        // The action's text comes from the language file: the button follows it.
+        connect(action, &QAction::changed, button, [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setText(action->text());
+        });
         button->setEnabled(action->isEnabled());
         buttonsLayout->addWidget(button);
     }

@@ -1,12 +1,13 @@
 #include "app/undo/RunUndo.h"
 #include "app/document/Document.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/datetime/DateValue.h"
 #include "platform/errors/Errors.h"
+#include "platform/regional/Pictures.h"
 #include "platform/xml/Xml.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 
 TRunUndo::TRunUndo(const TMainMessages& messages, QString folder) : m_messages(messages), m_folder(std::move(folder)) {}
@@ -122,10 +123,11 @@ QString TRunUndo::Summary(const TUndoReport& report) const
 
 QString TRunUndo::Question() const
 {
+    // The date in the user's regional settings, the action in the language's words.
     const QDateTime started = QDateTime::fromString(m_journal.Started, Qt::ISODateWithMs);
     return FormatMessage(m_messages.UndoQuestion,
-                         {started.isValid() ? QLocale().toString(started, QLocale::ShortFormat) : m_journal.Started,
-                          QFileInfo(m_journal.Project).fileName(), m_journal.Action});
+                         {started.isValid() ? DateTimeToStr(DateTimeToValue(started.toLocalTime()), RegionalSettings::System()) : m_journal.Started,
+                          QFileInfo(m_journal.Project).fileName(), m_messages.UndoActionWord(m_journal.Action)});
 }
 
 QHash<QString, QString> TRunUndo::MovedBack(const TUndoReport& report)

@@ -125,7 +125,6 @@ void TFrmPictureParameter::BuildPage(TPage& page, const QString& suffix)
     page.PnlVar = Named(new QWidget(page.Tab), name("PnlVar"));
     auto* vars = new QGridLayout(page.PnlVar);
     vars->setContentsMargins(0, 0, 0, 0);
-    vars->setColumnMinimumWidth(0, 80);
     vars->setColumnStretch(1, 1);
     page.LblResult = Named(new QLabel(QStringLiteral("Résultat"), page.Tab), name("LblResult"));
     page.EdtResult = Named(new QLineEdit(page.Tab), name("EdtResult"));
@@ -153,6 +152,7 @@ void TFrmPictureParameter::BuildPage(TPage& page, const QString& suffix)
     grid->addWidget(page.EdtResult, 5, 1);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
+    vars->setHorizontalSpacing(grid->horizontalSpacing());
 
     connect(page.CmbFormula, &QComboBox::activated, this, [this, &page] { FormulaChanged(page); });
     connect(page.BtnWizard, &QToolButton::clicked, this, [this, &page] {
@@ -413,7 +413,19 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
     ShowText(page.EdtComment, comments.join(QLatin1Char('\n')));
     ShowText(page.EdtFormula, formulaText);
     page.PnlVar->setVisible(rows > 0);
+    AlignLabelColumn(page);
     ComputeResult(page);
+}
+
+void TFrmPictureParameter::AlignLabelColumn(TPage& page)
+{
+    // The variables' labels are in a grid of their own: both grids give their first column the
+    // widest label's width (in the language shown), so every field starts at the same place.
+    int width = 0;
+    for (const QLabel* label : page.Tab->findChildren<QLabel*>())
+        width = qMax(width, label->sizeHint().width());
+    static_cast<QGridLayout*>(page.Tab->layout())->setColumnMinimumWidth(0, width);
+    static_cast<QGridLayout*>(page.PnlVar->layout())->setColumnMinimumWidth(0, width);
 }
 
 TFrmPictureParameter::TPage& TFrmPictureParameter::PageOf(QObject* variableEdit)

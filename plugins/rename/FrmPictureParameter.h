@@ -103,6 +103,7 @@ private:
     const TXmlElement* Ancestors() const;
     void FormulaChanged(TPage& page);
     TPage& PageOf(QObject* variableEdit);
+    void AlignLabelColumn(TPage& page);
 
     std::shared_ptr<TMaskList> m_masks;
     TMaskFolders m_templatesFolders;

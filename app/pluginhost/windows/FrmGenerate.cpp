@@ -232,5 +232,5 @@ void TFrmGenerate::Information(const TInformationGenerate& info)
     }
     if (update.LabelCount)
         LblStep->setText(FormatMessage(m_messages.RunStep + QStringLiteral(" %d / %d"),
-                                       {QString::number(update.Done), QString::number(*update.LabelCount)}));
+                                       {QString::number(update.Current), QString::number(*update.LabelCount)}));
 }

@@ -739,7 +739,11 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
             return JournalFailed(m_journal->Failure());
         return Failed(Text("CreateDirectoryError", {m_level.CurrentDir}) + QStringLiteral(" : ") + error);
     }
-    m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryCopyOk", {folder, m_level.CurrentDir}));
+    // The project root has no folder of its own: it stands for the target folder itself.
+    m_report.Note(TProblem::None, TSeverity::Information,
+                  folder.isEmpty() ? Text("TargetDirectoryOk", {m_level.CurrentDir})
+                                   : Text(m_settings.Action == TRenameAction::Move ? "DirectoryMoveToOk" : "DirectoryCopyOk",
+                                          {folder, m_level.CurrentDir}));
     element.SetAttribute(FileAttr, m_level.CurrentDir);
     return true;
 }

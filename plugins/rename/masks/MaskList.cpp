@@ -28,7 +28,9 @@ QList<TMaskEntry> MasksIn(const QString& folder, bool shipped)
         }
     }
     QCollator collator;
+    // As a file manager lists names: letter case and accents aside, numbers by their value.
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
     std::stable_sort(masks.begin(), masks.end(),
                      [&collator](const TMaskEntry& a, const TMaskEntry& b) { return collator.compare(a.Name, b.Name) < 0; });
     return masks;

@@ -134,6 +134,9 @@ const TMessage RunMessages[] = {
     {"WarningSubFolder", "Le sous-dossier \"%s\" donné à %s ne convient pas (%s), le fichier reste où il est"},
     {"SubFolderBlank", "rien que des espaces"},
     {"ErrorSubFolderRename", "Les sous-dossiers vont avec la copie ou le déplacement, pas avec le renommage sur place"},
+    // A folder's line in the log: the target folder itself, a folder a move takes along.
+    {"TargetDirectoryOk", "Répertoire de destination : %s"},
+    {"DirectoryMoveToOk", "répertoire %s déplacé vers %s"},
 };
 
 } // namespace

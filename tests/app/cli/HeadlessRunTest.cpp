@@ -332,7 +332,7 @@ TEST_F(HeadlessRunTest, AMissingPhotoStopsTheRunAsTheDryRunSaysUnlessSkipped)
                                                   QStringLiteral("rename")} + row.option;
         const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")});
         EXPECT_EQ(plan.code, row.code) << row.name << ": " << plan.Err().toStdString();
-        const QString missingLine = plan.out.filter(QStringLiteral("problem: missing-source")).join(QLatin1Char('|'));
+        const QString missingLine = plan.out.filter(QStringLiteral("problem: Photo absente : ")).join(QLatin1Char('|'));
         EXPECT_TRUE(missingLine.contains(photos[1])) << row.name << ": " << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Listing(), before) << row.name;
 
@@ -413,7 +413,7 @@ TEST_P(HeadlessDryRunTest, ADryRunPrintsThePlanAndItsProblemsAndTouchesNothing)
     for (const QString& photo : photos)
         expected << photo + QStringLiteral(" \u2192 ") + NewName(photo, target);
     if (c.conflict)
-        expected << QStringLiteral("problem: exists: target exists: ") + NewName(photos[2], target)
+        expected << QStringLiteral("problem: Nom déjà pris : target exists: ") + NewName(photos[2], target)
                         + (c.code ? QStringLiteral(" (arrête la génération)") : QString());
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(Listing(), before);
@@ -631,7 +631,7 @@ TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
             EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
         }
         const bool corrected = c.clock.first() != QLatin1String("Other=5");
-        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: clock-corrected: Horloge de ")).size() == 1, corrected)
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Horloge corrigée : Horloge de ")).size() == 1, corrected)
             << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(ReadTestFile(project), saved);
     }
@@ -669,7 +669,7 @@ TEST_F(HeadlessRunTest, AReadOnlyTargetIsFoundByTheDryRunAndStopsTheRun)
     const QStringList before = Listing();
     const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
     EXPECT_EQ(plan.code, 1) << plan.Err().toStdString();
-    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: not-writable")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: Destination en lecture seule : ")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
 
     const RunResult run = Run(arguments, nullptr);
     EXPECT_EQ(run.code, 1) << run.Err().toStdString();

@@ -9,6 +9,7 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString EventMask = QStringLiteral("Evenement et date");
+const QString EventMask = QStringLiteral("Événement et date");
 
 QString Lines(const QString& text) { return ValuesList::ToText(text.split(QLatin1Char('|'))); }
 
@@ -106,7 +107,8 @@ TEST_F(PhotoPanelTest, SelectionHandsTheMergedValuesWithChildrenAndAncestors)
     EXPECT_TRUE(call.ChildrenXml.isEmpty());
     // The enclosing folders, nearest first.
     EXPECT_LT(call.AncestorsXml.indexOf(QStringLiteral("File=\"Voyage\"")), call.AncestorsXml.indexOf(QStringLiteral("<Properties"), 10));
-    EXPECT_TRUE(call.AncestorsXml.contains(QStringLiteral("Formula=\"") + EventMask));
+    EXPECT_TRUE(call.AncestorsXml.contains(QStringLiteral("Formula=\"&#xC9;v&#xE9;nement et date\"")))  // the writer's escapes
+        << call.AncestorsXml.toStdString();
 
     Select({folder});
     EXPECT_TRUE(recorder->SetNodeValuesCalls.last().IsFolder);
@@ -328,7 +330,14 @@ protected:
                               .arg(name, formula.toHtmlEscaped())
                               .toUtf8());
         }
+        // Masks are listed as the user's language sorts names: a French user's, whatever the machine's.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         PhotoPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PhotoPanelTest::TearDown();
+        QLocale::setDefault(QLocale::system());
     }
 };
 

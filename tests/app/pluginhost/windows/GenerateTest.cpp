@@ -49,9 +49,10 @@ TEST_P(ProgressTest, ReportMovesTheBarsAndLabel)
 INSTANTIATE_TEST_SUITE_P(
     Reports, ProgressTest,
     ::testing::Values(
-        ProgressCase{"HalfOfStepTwoOfFour", 2, 4, 50, 50, 37, "Avancement de l'étape 1 / 4", false},
+        ProgressCase{"HalfOfStepTwoOfFour", 2, 4, 50, 50, 37, "Avancement de l'étape 2 / 4", false},
         ProgressCase{"LastStepDone", 4, 4, 100, 100, 100, "Avancement de l'étape 4 / 4", true},
-        ProgressCase{"FirstStepStarting", 1, 3, 0, 0, 0, "Avancement de l'étape 0 / 3", false},
+        ProgressCase{"FirstStepStarting", 1, 3, 0, 0, 0, "Avancement de l'étape 1 / 3", false},
+        ProgressCase{"OnlyStepRunning", 1, 1, 60, 60, 60, "Avancement de l'étape 1 / 1", false},
         ProgressCase{"NoStepCountKeepsTheMainBar", 1, 0, 40, 40, 0, "Avancement de l'étape 0 / 0", false},
         ProgressCase{"PercentOnly", -1, -1, 30, 30, 0, "Avancement de l'étape", false},
         ProgressCase{"NothingKnown", -1, -1, -1, 0, 0, "Avancement de l'étape", false}),

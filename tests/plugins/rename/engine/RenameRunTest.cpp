@@ -345,6 +345,27 @@ TEST_F(RenameRunFixture, ReplaceNeverOverwritesAPhotoOfTheSameRun)
     EXPECT_EQ(GeneratedPhotos(), QStringList({Dst + QStringLiteral("/same.jpg"), b}));
 }
 
+// The log names every folder a copy or a move makes by what happens to it; the project root,
+// which has no folder of its own, stands for the target folder.
+TEST_F(RenameRunFixture, FolderLinesSayWhatTheRunDoes)
+{
+    const struct {
+        const char* action;
+        const char* folderLine;  // %1 the source folder, %2 where it goes
+    } rows[] = {{"copy", "répertoire %1 copié vers %2"}, {"move", "répertoire %1 déplacé vers %2"}};
+    for (const auto& row : rows) {
+        const QString a = MakePhoto(QStringLiteral("%1/%1-album/a.jpg").arg(QLatin1String(row.action)), "A");
+        const QString album = QFileInfo(a).path();
+        Choose(QLatin1String(row.action), QStringLiteral("stop"), Dst);
+        output.Clear();
+        ASSERT_TRUE(Run(ProjectXml({}, {Folder(album, {}, {Photo(a)})}))) << row.action;
+        const QStringList lines = Lines(TSeverity::Information);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Répertoire de destination : ") + Dst)) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(row.folderLine).arg(album, Dst + '/' + QFileInfo(album).fileName())))
+            << row.action << ": " << lines.join('|').toStdString();
+    }
+}
+
 TEST_F(RenameRunFixture, EmptyTargetFolderStopsCopyAndMove)
 {
     const QString a = MakePhoto(QStringLiteral("a.jpg"), "A");

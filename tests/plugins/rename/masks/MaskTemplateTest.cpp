@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QLocale>
 
 namespace {
 
@@ -146,6 +147,24 @@ TEST_F(MaskTemplateTest, ListSkipsForeignFilesAndKeepsDuplicates)
     EXPECT_EQ(list.FormulaOf(QStringLiteral("Twin")), MaskTemplates::ReadDocument(*list.At(2).Document).Formula)
         << "the first of a name counts";
     EXPECT_EQ(list.FormulaOf(QStringLiteral("(Aucun)")), "");
+}
+
+// Listed as a file manager lists names, whatever order the directory gives: letter case and
+// accents aside, numbers by their value; the two fixed entries stay first.
+TEST_F(MaskTemplateTest, MasksAreListedByNameAfterTheFixedEntries)
+{
+    for (const char* name : {"zèbre", "Mois 10", "Été", "alpha", "Mois 9", "Beta"}) {
+        TMaskTemplate mask;
+        mask.Name = QString::fromUtf8(name);
+        mask.Vars = MaskTemplates::EmptyVars();
+        MaskTemplates::WriteMask(folder, mask);
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));  // the user's, whatever the machine's
+    TMaskList list;
+    FillList(list);
+    QLocale::setDefault(before);
+    EXPECT_EQ(list.Names(), (QStringList{"(Défaut)", "(Aucun)", "alpha", "Beta", "Été", "Mois 9", "Mois 10", "zèbre"}));
 }
 
 TEST_F(MaskTemplateTest, MaskFormulaIsFoundByNameWithoutRegardToCase)

@@ -147,15 +147,15 @@ TEST_F(FrmRenameWizardTest, ButtonsAndRouteMapFollowTheAction)
         QString step;
     } rows[] = {
         {"changing, welcome", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrEdit, WelcomePage,
-         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 1 sur 4")},
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Étape 1 sur 4")},
         {"deleting finishes at once", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrDelete, WelcomePage,
-         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Etape 1 sur 1")},
+         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Étape 1 sur 1")},
         {"creating after all", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrAdd, WelcomePage,
-         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 1 sur 4")},
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Étape 1 sur 4")},
         {"creating, name", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, DefineMaskPage,
-         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 2 sur 4")},
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Étape 2 sur 4")},
         {"creating, formula", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, FormulaPage,
-         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Etape 4 sur 4")},
+         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Étape 4 sur 4")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.row);
