@@ -95,7 +95,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                                   "make and model, or body serial number) and the seconds to add, e.g. "
                                                   "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
                                    QStringLiteral("CAMERA=SECONDS"));
+    const QCommandLineOption windowsNames(QStringLiteral("windows-names"),
+                                          QStringLiteral("For this run only, keep every new name to a Windows disk's "
+                                                         "rules, whatever the target (default: the project's choice)."));
     parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock});
+    parser.addOption(windowsNames);
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -121,6 +125,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     const QString missingWord = parser.value(missing);
     line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
+    line.WindowsNames = parser.isSet(windowsNames);
 
     QString problem;
     QString badClock;
@@ -132,10 +137,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     }
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                           || parser.isSet(clock);
+                           || parser.isSet(clock) || line.WindowsNames;
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
                                 || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                                || parser.isSet(clock);
+                                || parser.isSet(clock) || line.WindowsNames;
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = QStringLiteral("--undo takes only --dry-run and a journal.");

@@ -27,6 +27,7 @@ struct TCommandLine {
     bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
     QString UndoJournal;        // the run's journal; empty: the last run
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
+    bool WindowsNames = false;  // --windows-names: names kept to a Windows disk's rules for this run
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 

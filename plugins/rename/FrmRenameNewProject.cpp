@@ -87,10 +87,25 @@ void TFrmRenameNewProject::BuildControls()
                           "ChkCompanions");
     ChkCompanions->setChecked(true);
 
+    // Names any Windows disk takes, for a tree copied to one later; what stands for a character
+    // the target refuses (the plug-in's setting, for every target).
+    ChkWindowsNames = Named(new QCheckBox(QStringLiteral("Noms compatibles Windows"), PnlBack), "ChkWindowsNames");
+    LblReplacement = Named(new QLabel(QStringLiteral("Caractère de remplacement"), PnlBack), "LblReplacement");
+    EdtReplacement = Named(new QLineEdit(QStringLiteral("_"), PnlBack), "EdtReplacement");
+    EdtReplacement->setMaxLength(4);
+    EdtReplacement->setMaximumWidth(EdtReplacement->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+    LblReplacement->setBuddy(EdtReplacement);
+    auto* names = new QHBoxLayout;
+    names->addWidget(ChkWindowsNames);
+    names->addStretch();
+    names->addWidget(LblReplacement);
+    names->addWidget(EdtReplacement);
+
     auto* back = new QVBoxLayout(PnlBack);
     back->addWidget(PnlAction);
     back->addWidget(PnlFileExists);
     back->addWidget(ChkCompanions);
+    back->addLayout(names);
     back->addStretch();
 
     BtrCopy->setChecked(true);
@@ -104,6 +119,8 @@ void TFrmRenameNewProject::BuildControls()
     connect(EdtDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(ChkWindowsNames, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(EdtReplacement, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
     EdtDirectory->installEventFilter(this);
 }
@@ -119,6 +136,8 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     EdtDirectory->setText(settings.TargetDir);
     SelectMask(settings.ConflictMask);
     ChkCompanions->setChecked(settings.Companions);
+    ChkWindowsNames->setChecked(settings.WindowsNames);
+    EdtReplacement->setText(settings.Replacement);
     ApplyEnabling();
 }
 
@@ -135,6 +154,8 @@ TRunSettings TFrmRenameNewProject::Settings() const
     settings.TargetDir = EdtDirectory->text();
     settings.ConflictMask = CmbFormula->currentText();
     settings.Companions = ChkCompanions->isChecked();
+    settings.WindowsNames = ChkWindowsNames->isChecked();
+    settings.Replacement = EdtReplacement->text();
     return settings;
 }
 

@@ -60,7 +60,8 @@ bool TRenameRun::Start(const TXmlElement& items)
     }
     m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
     m_journal = std::make_unique<TRunJournal>(Planning() ? nullptr : m_env.Journal, m_settings.Action, photos);
-    m_targets = std::make_unique<TTargetFolders>(*m_journal);
+    m_targets = std::make_unique<TTargetFolders>(*m_journal, m_settings.WindowsNames);
+    m_written.FoldCaseWhere([this](const QString& folder) { return m_targets->Rules(folder).Target.CaseInsensitive; });
     m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
     m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
     const QString target = m_settings.TargetDir.trimmed();
@@ -92,17 +93,21 @@ bool TRenameRun::Start(const TXmlElement& items)
 
 bool TRenameRun::TargetExists(const QString& target, bool onDisk) const
 {
-    return onDisk || (Planning() && m_written.contains(target));
+    // A name of this run in another letter case is one with it where case is ignored, even
+    // on a disk that tells them apart (Windows names kept on a Linux disk).
+    return onDisk || (Planning() && m_written.contains(target)) || m_written.HasCaseTwin(target);
 }
 
 bool TRenameRun::CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop)
 {
-    const TNameRules rules{m_targets->Look(folder).NameMax};
+    const TNameRules& rules = m_targets->Rules(folder);
     const TProblem problem = MaskNameProblem(name, ownName, rules);
     *stop = false;
     if (problem == TProblem::None)
         return true;
-    const QString reason = problem == TProblem::TooLong    ? Text("NameTooLong", {QString::number(rules.NameMax)})
+    const QString reason = problem == TProblem::TooLong && FileSystemNames::TooLong(name, rules.Target)
+                               ? Text("NameTooLongUnits", {QString::number(rules.Target.MaxUtf16)})
+                           : problem == TProblem::TooLong ? Text("NameTooLong", {QString::number(rules.NameMax)})
                            : problem == TProblem::Control ? Text("NameControlCharacter")
                            : problem == TProblem::Hidden  ? Text("NameHidden")
                                                           : Text("NameReserved");
@@ -113,7 +118,25 @@ bool TRenameRun::CheckName(const QString& source, QString& name, const QString& 
     }
     m_report.Note(problem, TSeverity::Warning, Text("WarningNameNotValid", {name, reason, ownName}), {source});
     name = ownName;
+    FitToTarget(source, name, folder);
     return true;
+}
+
+void TRenameRun::FitToTarget(const QString& source, QString& name, const QString& folder)
+{
+    const FileSystemNames::TFittedName fitted = FileSystemNames::Fit(name, m_targets->Rules(folder).Target, m_settings.Replacement);
+    if (!fitted.Changed())
+        return;
+    QStringList refused;
+    for (const QChar c : fitted.Replaced)
+        refused << (c.unicode() < 0x20 ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper() : QString(c));
+    if (fitted.Trailing)
+        refused << Text("NameTrailing");
+    if (fitted.Reserved)
+        refused << Text("NameDevice");
+    m_report.Note(TProblem::ChangedName, TSeverity::Warning,
+                  Text("WarningNameFitted", {name, source, refused.join(QStringLiteral(", ")), fitted.Name}), {source});
+    name = fitted.Name;
 }
 
 void TRenameRun::NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file)
@@ -161,6 +184,7 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
     if (notes.CleanedToNothing && Planning())
         m_report.Note(TProblem::EmptyName, TSeverity::Warning, Text("WarningNameEmpty", {source}), {source});
     bool stop = false;
+    FitToTarget(source, d.Name, d.Move.TargetDir);
     const QString given = d.Name;
     if (!CheckName(source, d.Name, d.Move.TargetDir, RunPath::Name(source), &stop))
         return false;
@@ -352,7 +376,7 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
         m_report.Note(decision.Problem, decision.Severity, text({blockedName}), paths);
         d.Proceed = false;
         if (decision.FollowExisting) {
-            d.FollowTo = d.Move.Target;
+            d.FollowTo = m_targets->AsSpelt(d.Move.Target);
             ++m_tally.Followed;
         }
         return true;
@@ -592,6 +616,7 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {folder, e.Message()}), {folder}, true);
         return std::nullopt;
     }
+    FitToTarget(folder, name, m_level.CurrentDir);
     if (!CheckName(folder, name, m_level.CurrentDir, RunPath::Name(folder), stop))
         name = RunPath::Name(folder);  // a plan goes on as if the folder kept its name
     else

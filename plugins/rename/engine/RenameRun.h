@@ -16,6 +16,7 @@
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/engine/TargetFolders.h"
+#include "plugins/rename/engine/WrittenTargets.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
@@ -108,6 +109,10 @@ private:
     TDecision Decide(TXmlElement& element, int index);
     bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
     bool CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop);
+    // Name kept to the rules of the file system it goes to (its refused characters, trailing
+    // dots and device names replaced), said as a warning when it changed. The run gives the
+    // name its plan listed.
+    void FitToTarget(const QString& source, QString& name, const QString& folder);
     // What a plan says of a mask's name that the run gives as it is: characters the cleaning
     // dropped, a file's extension lost.
     void NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file);
@@ -151,7 +156,7 @@ private:
     TLevel m_level;
     QString m_conflictFormula;
     QList<TLevel> m_levels;                 // the enclosing levels
-    QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
+    TWrittenTargets m_written;              // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
     QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once

@@ -118,6 +118,11 @@ const TMessage RunMessages[] = {
     // Two runs at once.
     {"ErrorRunLocked", "%s sert déjà à une autre génération (projet %s, processus %s, commencée le %s) : rien n'a été fait"},
     {"TemporaryLeftRemoved", "Fichier temporaire laissé par une génération interrompue supprimé : %s"},
+    // Names kept to the target file system's rules.
+    {"WarningNameFitted", "Le nom %s de %s ne convient pas au système de fichiers de la cible (%s), le nom sera %s"},
+    {"NameTrailing", "point ou espace final"},
+    {"NameDevice", "nom de périphérique"},
+    {"NameTooLongUnits", "plus de %s caractères"},
 };
 
 } // namespace

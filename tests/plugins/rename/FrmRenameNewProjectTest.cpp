@@ -155,9 +155,11 @@ TEST_F(FrmRenameNewProjectTest, ProjectValuesInMappingOrder)
     plugin->Form()->BtrReplace->setChecked(true);
     EXPECT_EQ(plugin->GetProjectValues(),
               (QStringList{"Copy=True", "Rename=False", "Move=False", "Stop=False", "ApplyNewFormula=False",
-                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date", "Companions=True"}));
-    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False"});
+                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date", "Companions=True",
+                           "WindowsNames=False"}));
+    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False", "WindowsNames=True"});
     EXPECT_FALSE(plugin->Form()->ChkCompanions->isChecked());
+    EXPECT_TRUE(plugin->Form()->ChkWindowsNames->isChecked());
     EXPECT_EQ(plugin->Form()->CmbFormula->currentIndex(), -1) << "no CmbFormula empties the selection";
     plugin->Form()->CmbFormula->setCurrentIndex(1);
     plugin->GetDefaultProjectValues();

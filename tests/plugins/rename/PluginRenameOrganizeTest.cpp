@@ -106,7 +106,7 @@ TEST_F(PluginRenameOrganizeTest, ARunNeedsNoForm)
     EXPECT_FALSE(plugin->GetGeneratedItems().isEmpty());
     EXPECT_EQ(plugin->GetProjectValues(),
               (QStringList{"Copy=False", "Rename=False", "Move=True", "Stop=False", "ApplyNewFormula=False",
-                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=", "Companions=True"}))
+                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=", "Companions=True", "WindowsNames=False"}))
         << "the project's choices; the run's overrides are not the project's";
     EXPECT_EQ(widgets.Count(), 0);
 }
