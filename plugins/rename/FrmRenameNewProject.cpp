@@ -90,7 +90,7 @@ void TFrmRenameNewProject::BuildControls()
     // Names any Windows disk takes, for a tree copied to one later; what stands for a character
     // the target refuses (the plug-in's setting, for every target).
     ChkWindowsNames = Named(new QCheckBox(QStringLiteral("Noms compatibles Windows"), PnlBack), "ChkWindowsNames");
-    LblReplacement = Named(new QLabel(QStringLiteral("Caractère de remplacement"), PnlBack), "LblReplacement");
+    LblReplacement = Named(new QLabel(QStringLiteral("Remplacer par"), PnlBack), "LblReplacement");
     EdtReplacement = Named(new QLineEdit(QStringLiteral("_"), PnlBack), "EdtReplacement");
     EdtReplacement->setMaxLength(4);
     EdtReplacement->setMaximumWidth(EdtReplacement->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
