@@ -14,7 +14,7 @@ struct TRunOverrides {
     QString Action;        // "copy", "rename" or "move"
     QString Policy;        // when a target exists: "stop", "new-mask", "ignore" or "replace"
     QString UpdateProject; // "yes" or "no": whether the project follows a copy run's copies
-    QString WindowsNames;  // "yes" or "no": whether new names keep to a Windows disk's rules
+    QString WindowsNames{};  // "yes" or "no": whether new names keep to a Windows disk's rules
 };
 
 // A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).

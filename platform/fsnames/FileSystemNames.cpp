@@ -1,6 +1,7 @@
 #include "platform/fsnames/FileSystemNames.h"
+#include "platform/files/FileActions.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QMutex>
 #include <QStorageInfo>
 
@@ -42,14 +43,6 @@ bool TrailingCharacter(QChar c) { return c == QLatin1Char('.') || c == QLatin1Ch
 
 QMutex SeamLock;
 FileSystemNames::TKindSeam Seam;
-
-QString NearestExisting(const QString& folder)
-{
-    QString existing = QFileInfo(folder).absoluteFilePath();
-    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
-        existing = QFileInfo(existing).absolutePath();
-    return existing;
-}
 
 // ext4's per-folder case folding (chattr +F).
 bool FoldsCase(const QByteArray& folder)
@@ -95,7 +88,7 @@ TFileSystemKind KindOfMount(const QByteArray& type, quint64 magic)
 
 TFileSystemKind KindOf(const QString& folder)
 {
-    const QString existing = NearestExisting(folder);
+    const QString existing = FileActions::NearestExisting(folder);
     {
         const QMutexLocker lock(&SeamLock);
         if (Seam)

@@ -31,7 +31,7 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const QStr
 // the length.
 struct TNameRules {
     qint64 NameMax = 255;
-    TFileNameRules Target;
+    TFileNameRules Target{};
 };
 
 // Why Name cannot be given to a file under these rules: None when it can, else EmptyName,

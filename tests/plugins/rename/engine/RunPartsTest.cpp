@@ -101,7 +101,7 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
 {
     const TMessageTexts messages = RenameMessageTexts();
     const TSettingsOverride override =
-        TSettingsOverride::FromContract({QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no"), {}},
+        TSettingsOverride::FromContract({QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no")},
                                         messages);
     TRunSettings project;
     project.ConflictMask = QStringLiteral("Date");
@@ -122,9 +122,9 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
     const struct {
         TRunOverrides overrides;
         const char* message;
-    } refused[] = {{{{}, QStringLiteral("delete"), {}, {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
-                   {{{}, {}, QStringLiteral("overwrite"), {}, {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
-                   {{{}, {}, {}, QStringLiteral("maybe"), {}}, "Réponse inconnue : maybe (yes ou no)"},
+    } refused[] = {{{{}, QStringLiteral("delete"), {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
+                   {{{}, {}, QStringLiteral("overwrite"), {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
+                   {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"},
                    {{{}, {}, {}, {}, QStringLiteral("perhaps")}, "Réponse inconnue : perhaps (yes ou no)"}};
     for (const auto& row : refused) {
         try {
