@@ -71,4 +71,10 @@ public:
     virtual QString LastJournal() = 0;
     // The folder the next run copies or moves into, overrides applied; empty when none is set.
     virtual QString RunTargetFolder() = 0;
+    // The project's clock corrections, as the project file's ClockCorrections element
+    // (platform/clock's ClockXml::ToText; empty when there are none), for the names shown
+    // between runs: the tree's captions, the value form's sample, the mask wizard's preview.
+    // Sent whenever they change and when a project is bound; a run reads its own from the
+    // project text it is handed.
+    virtual void SetClockCorrections(const QString& ClockXml) = 0;
 };

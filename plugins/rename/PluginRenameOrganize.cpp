@@ -5,6 +5,8 @@
 #include "plugins/rename/captions/Captions.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/masks/MaskTemplate.h"
+#include "plugins/rename/formula/ClockLines.h"
+#include "platform/clock/ClockXml.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/media/MediaKinds.h"
@@ -162,6 +164,7 @@ QWidget* TPluginRenameOrganize::GetValueForm()
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), SamplePhoto());
         form->SetRegionalSettings(m_regional);
         form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
+        form->SetClockCorrections(m_clock);
         connect(form, &TFrmPictureParameter::MasksChanged, this, &TPluginRenameOrganize::MasksChanged);
         m_valueForm = form;
     }
@@ -373,7 +376,18 @@ TGenerationPlan TPluginRenameOrganize::PlanGeneration(const QString& projectXml)
 
 QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhotoNode* node)
 {
-    return node ? NodeCaption(values, *node, MaskFormula(), m_regional) : QString();
+    return node ? NodeCaption(values, *node, MaskFormula(), m_regional, CorrectedSourceLines(m_clock, m_regional)) : QString();
+}
+
+void TPluginRenameOrganize::SetClockCorrections(const QString& clockXml)
+{
+    TClockCorrections corrections = ClockXml::FromText(clockXml);
+    if (corrections == m_clock)
+        return;
+    m_clock = std::move(corrections);
+    if (TFrmPictureParameter* form = PictureForm())
+        form->SetClockCorrections(m_clock);
+    SendCaptionsChanged();
 }
 
 QString TPluginRenameOrganize::GetRootCaption() { return RootCaption(RunSettings(), Variables().Snapshot()); }

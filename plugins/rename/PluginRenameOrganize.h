@@ -50,6 +50,7 @@ public:
     void SetProjectText(const QString& projectXml) override { m_projectText = projectXml; }
     QString LastJournal() override { return m_lastJournal; }
     QString RunTargetFolder() override { return RunSettings().TargetDir; }
+    void SetClockCorrections(const QString& clockXml) override;
 
     // The project's choices (before the overrides of a run).
     const TRunSettings& Settings() const { return m_settings; }
@@ -94,4 +95,5 @@ private:
     QString m_projectText;               // the project before the next run
     QString m_lastJournal;               // the journal of the last run
     QString m_journalFolder;
+    TClockCorrections m_clock;           // the project's, for the names shown between runs
 };

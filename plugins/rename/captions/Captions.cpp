@@ -34,7 +34,7 @@ QString InheritedMask(const QString& ownValues, const TPhotoNode& node, const TM
 } // namespace
 
 QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFormula& maskFormula,
-                    const RegionalSettings& rs)
+                    const RegionalSettings& rs, const TSourceLinesFn& sourceLines)
 {
     const TPhotoNodeData& data = node.Data;
     const QString own = RunPath::Name(data.FileName);
@@ -48,7 +48,7 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
     QString newName;
     try {
         newName = NewName(QString(), scratch, formula, node.Index(), data.IsFolder ? FolderVariables : FileVariables,
-                          QString(), true, rs);
+                          QString(), true, rs, nullptr, sourceLines);
     } catch (const EMarrowbyError& e) {
         newName = e.Message();
     }

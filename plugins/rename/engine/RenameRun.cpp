@@ -168,12 +168,8 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
         if (previous.isEmpty() && m_namesAhead)
             lines = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
         if (!m_env.Clock.IsEmpty())
-            lines = [this, read = std::move(lines)](const QString& photo, const QSet<QString>& operands) {
-                QStringList l = read ? read(photo, operands) : *SourceLines(photo, m_env.Regional, &operands, false);
-                if (const TClockCorrection* c = CorrectDateLines(l, photo, m_env.Clock, m_env.Regional))
-                    m_clockNotes.Note(photo, *c);
-                return l;
-            };
+            lines = CorrectedSourceLines(m_env.Clock, m_env.Regional, std::move(lines),
+                                         [this](const QString& photo, const TClockCorrection& c) { m_clockNotes.Note(photo, c); });
         d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
                          &notes, lines);
     } catch (const EMarrowbyError& e) {
@@ -482,8 +478,11 @@ void TRenameRun::OperationBegun()
 void TRenameRun::ReportDone(const QString& source, const QString& name, bool same)
 {
     ++m_tally.Done;
-    if (m_settings.Action == TRenameAction::Move && !same)
-        m_movedFrom.insert(RunPath::Folder(source));
+    if (m_settings.Action == TRenameAction::Move && !same) {
+        const QString folder = RunPath::Folder(source);
+        m_movedFrom.insert(folder);
+        m_toLookAt.insert(folder);
+    }
     m_report.Note(TProblem::None, TSeverity::Information, Text(Words(m_settings.Action).DoneKey, {source, name}));
 }
 
@@ -675,24 +674,23 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
 void TRenameRun::RemoveEmptiedSources()
 {
     // Only folders this run took photos out of, and only when nothing at all is left in them.
-    // A folder left with only an emptied subfolder goes once that subfolder has gone.
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (auto it = m_movedFrom.begin(); it != m_movedFrom.end();) {
-            const QString folder = *it;
-            const QDir dir(folder);
-            if (!dir.exists()) {
-                it = m_movedFrom.erase(it);
-            } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
-                       m_journal->Removal(folder) && QDir().rmdir(folder)) {
-                m_journal->RemovalDone();
-                m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
-                m_targets->Forget(folder);
-                it = m_movedFrom.erase(it);
-                removed = true;
-            } else {
-                ++it;
-            }
+    // A folder left with only an emptied subfolder goes once that subfolder has gone. A folder
+    // found not empty is looked at again only once the run has changed it (a photo moved out,
+    // a subfolder removed), so each leave costs what changed, not every folder still in use.
+    while (!m_toLookAt.isEmpty()) {
+        const QString folder = *m_toLookAt.begin();
+        m_toLookAt.erase(m_toLookAt.begin());
+        const QDir dir(folder);
+        if (!dir.exists()) {
+            m_movedFrom.remove(folder);
+        } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+                   m_journal->Removal(folder) && QDir().rmdir(folder)) {
+            m_journal->RemovalDone();
+            m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
+            m_targets->Forget(folder);
+            m_movedFrom.remove(folder);
+            if (const QString parent = RunPath::Folder(folder); m_movedFrom.contains(parent))
+                m_toLookAt.insert(parent);
         }
     }
 }

@@ -158,6 +158,7 @@ private:
     QList<TLevel> m_levels;                 // the enclosing levels
     TWrittenTargets m_written;              // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
+    QSet<QString> m_toLookAt;               // those of them changed since they were last found not empty
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
     QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once
     QSet<QString> m_claimed;                // companions already gone with their photo
