@@ -96,10 +96,25 @@ void TFrmRenameNewProject::BuildControls()
                           "ChkCompanions");
     ChkCompanions->setChecked(true);
 
+    // Names any Windows disk takes, for a tree copied to one later; what stands for a character
+    // the target refuses (the plug-in's setting, for every target).
+    ChkWindowsNames = Named(new QCheckBox(QStringLiteral("Noms compatibles Windows"), PnlBack), "ChkWindowsNames");
+    LblReplacement = Named(new QLabel(QStringLiteral("Remplacer par"), PnlBack), "LblReplacement");
+    EdtReplacement = Named(new QLineEdit(QStringLiteral("_"), PnlBack), "EdtReplacement");
+    EdtReplacement->setMaxLength(4);
+    EdtReplacement->setMaximumWidth(EdtReplacement->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+    LblReplacement->setBuddy(EdtReplacement);
+    auto* names = new QHBoxLayout;
+    names->addWidget(ChkWindowsNames);
+    names->addStretch();
+    names->addWidget(LblReplacement);
+    names->addWidget(EdtReplacement);
+
     auto* back = new QVBoxLayout(PnlBack);
     back->addWidget(PnlAction);
     back->addWidget(PnlFileExists);
     back->addWidget(ChkCompanions);
+    back->addLayout(names);
     back->addStretch();
 
     BtrCopy->setChecked(true);
@@ -114,6 +129,8 @@ void TFrmRenameNewProject::BuildControls()
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbSubFolders, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(ChkWindowsNames, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(EdtReplacement, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
     EdtDirectory->installEventFilter(this);
 }
@@ -135,6 +152,8 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     else
         SelectMask(CmbSubFolders, settings.SubFolderMask);
     ChkCompanions->setChecked(settings.Companions);
+    ChkWindowsNames->setChecked(settings.WindowsNames);
+    EdtReplacement->setText(settings.Replacement);
     ApplyEnabling();
 }
 
@@ -152,6 +171,8 @@ TRunSettings TFrmRenameNewProject::Settings() const
     settings.ConflictMask = CmbFormula->currentText();
     settings.SubFolderMask = CmbSubFolders->currentIndex() > 0 ? CmbSubFolders->currentText() : QString();
     settings.Companions = ChkCompanions->isChecked();
+    settings.WindowsNames = ChkWindowsNames->isChecked();
+    settings.Replacement = EdtReplacement->text();
     return settings;
 }
 

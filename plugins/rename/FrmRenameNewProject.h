@@ -67,6 +67,9 @@ public:
     QRadioButton* BtrIgnoreAndContinue;
     QRadioButton* BtrReplace;
     QCheckBox* ChkCompanions;
+    QCheckBox* ChkWindowsNames;
+    QLabel* LblReplacement;
+    QLineEdit* EdtReplacement;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -76,7 +76,7 @@ TProblem NameProblem(const QString& name, const TNameRules& rules)
     for (const QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/'))
             return TProblem::Control;
-    if (name.toUtf8().size() > rules.NameMax)
+    if (name.toUtf8().size() > rules.NameMax || FileSystemNames::TooLong(name, rules.Target))
         return TProblem::TooLong;
     return TProblem::None;
 }

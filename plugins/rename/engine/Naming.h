@@ -6,6 +6,7 @@
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "platform/messages/MessageTexts.h"
+#include "platform/fsnames/FileSystemNames.h"
 #include "platform/regional/RegionalSettings.h"
 
 #include <QString>
@@ -25,10 +26,12 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const TMas
 
 // What a target file system accepts as a name. Every one refuses "." and "..", control
 // characters and "/", and names longer than NameMax bytes; a file system with rules of its own
-// (FAT, NTFS: reserved characters and names, letter case) brings them here, and NameProblem
-// applies them.
+// (FAT, NTFS: reserved characters and names, letter case, lengths in UTF-16 units) brings them
+// in Target: names are fitted to those first (FileSystemNames::Fit), and NameProblem checks
+// the length.
 struct TNameRules {
     qint64 NameMax = 255;
+    TFileNameRules Target{};
 };
 
 // Why Name cannot be given to a file under these rules: None when it can, else EmptyName,

@@ -63,7 +63,8 @@ bool TRenameRun::Start(const TXmlElement& items)
         for (const QString& photo : std::as_const(m_projectPhotos))
             ++m_photosLeft[RunPath::Folder(photo)];
     m_journal = std::make_unique<TRunJournal>(Planning() ? nullptr : m_env.Journal, m_settings.Action, photos);
-    m_targets = std::make_unique<TTargetFolders>(*m_journal);
+    m_targets = std::make_unique<TTargetFolders>(*m_journal, m_settings.WindowsNames);
+    m_written.FoldCaseWhere([this](const QString& folder) { return m_targets->Rules(folder).Target.CaseInsensitive; });
     m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
     m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
     const QString target = m_settings.TargetDir.trimmed();
@@ -148,6 +149,14 @@ bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int
         d.Proceed = d.Answer = false;
         return false;
     }
+    // Each level is a name on the target's file system, kept to its rules as a file's name is.
+    if (path.Ok()) {
+        QString parent = d.Move.TargetDir;
+        for (QString& level : path.Levels) {
+            FitToTarget(source, level, parent);
+            parent = RunPath::Join(parent, level);
+        }
+    }
     const QString folder = path.Under(d.Move.TargetDir);
     // The levels are names: none climbs out of the target, which this makes sure of once more.
     if (path.Ok() && QDir::cleanPath(folder) != folder)
@@ -196,17 +205,21 @@ QStringList TRenameRun::LinesOf(const QString& photo, const QSet<QString>& opera
 
 bool TRenameRun::TargetExists(const QString& target, bool onDisk) const
 {
-    return onDisk || (Planning() && m_written.contains(target));
+    // A name of this run in another letter case is one with it where case is ignored, even
+    // on a disk that tells them apart (Windows names kept on a Linux disk).
+    return onDisk || (Planning() && m_written.contains(target)) || m_written.HasCaseTwin(target);
 }
 
 bool TRenameRun::CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop)
 {
-    const TNameRules rules{m_targets->Look(folder).NameMax};
+    const TNameRules& rules = m_targets->Rules(folder);
     const TProblem problem = MaskNameProblem(name, ownName, rules);
     *stop = false;
     if (problem == TProblem::None)
         return true;
-    const QString reason = NameReason(problem, rules.NameMax, m_env.Messages);
+    const QString reason = problem == TProblem::TooLong && FileSystemNames::TooLong(name, rules.Target)
+                               ? Text("NameTooLongUnits", {QString::number(rules.Target.MaxUtf16)})
+                               : NameReason(problem, rules.NameMax, m_env.Messages);
     if (m_settings.Policy == TConflictPolicy::Stop) {
         m_report.Note(problem, TSeverity::Error, Text("ErrorNameNotValidStop", {name, reason}), {source}, true);
         *stop = true;
@@ -214,7 +227,25 @@ bool TRenameRun::CheckName(const QString& source, QString& name, const QString& 
     }
     m_report.Note(problem, TSeverity::Warning, Text("WarningNameNotValid", {name, reason, ownName}), {source});
     name = ownName;
+    FitToTarget(source, name, folder);
     return true;
+}
+
+void TRenameRun::FitToTarget(const QString& source, QString& name, const QString& folder)
+{
+    const FileSystemNames::TFittedName fitted = FileSystemNames::Fit(name, m_targets->Rules(folder).Target, m_settings.Replacement);
+    if (!fitted.Changed())
+        return;
+    QStringList refused;
+    for (const QChar c : fitted.Replaced)
+        refused << (c.unicode() < 0x20 ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper() : QString(c));
+    if (fitted.Trailing)
+        refused << Text("NameTrailing");
+    if (fitted.Reserved)
+        refused << Text("NameDevice");
+    m_report.Note(TProblem::ChangedName, TSeverity::Warning,
+                  Text("WarningNameFitted", {name, source, refused.join(QStringLiteral(", ")), fitted.Name}), {source});
+    name = fitted.Name;
 }
 
 void TRenameRun::NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file)
@@ -255,6 +286,7 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const T
     if (notes.CleanedToNothing && Planning())
         m_report.Note(TProblem::EmptyName, TSeverity::Warning, Text("WarningNameEmpty", {source}), {source});
     bool stop = false;
+    FitToTarget(source, d.Name, d.Move.TargetDir);
     const QString given = d.Name;
     if (!CheckName(source, d.Name, d.Move.TargetDir, RunPath::Name(source), &stop))
         return false;
@@ -456,7 +488,7 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
         m_report.Note(decision.Problem, decision.Severity, text({blockedName}), paths);
         d.Proceed = false;
         if (decision.FollowExisting) {
-            d.FollowTo = d.Move.Target;
+            d.FollowTo = m_targets->AsSpelt(d.Move.Target);
             ++m_tally.Followed;
         }
         return true;
@@ -703,6 +735,7 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {folder, e.Message()}), {folder}, true);
         return std::nullopt;
     }
+    FitToTarget(folder, name, m_level.CurrentDir);
     if (!CheckName(folder, name, m_level.CurrentDir, RunPath::Name(folder), stop))
         name = RunPath::Name(folder);  // a plan goes on as if the folder kept its name
     else

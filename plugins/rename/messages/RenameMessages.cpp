@@ -137,6 +137,11 @@ const TMessage RunMessages[] = {
     // A folder's line in the log: the target folder itself, a folder a move takes along.
     {"TargetDirectoryOk", "Répertoire de destination : %s"},
     {"DirectoryMoveToOk", "répertoire %s déplacé vers %s"},
+    // Names kept to the target file system's rules.
+    {"WarningNameFitted", "Le nom %s de %s ne convient pas au système de fichiers de la cible (%s), le nom sera %s"},
+    {"NameTrailing", "point ou espace final"},
+    {"NameDevice", "nom de périphérique"},
+    {"NameTooLongUnits", "plus de %s caractères"},
 };
 
 } // namespace

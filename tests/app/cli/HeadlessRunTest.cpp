@@ -1034,3 +1034,42 @@ TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
     EXPECT_TRUE(err.contains(QStringLiteral("project saved: ") + beside)) << err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(beside)).contains(target + QStringLiteral("/a.jpg")));
 }
+
+// --windows-names keeps one run's names to a Windows disk's rules on any target: the plan says
+// which names change and which two photos are one name, and the run copies under those names.
+TEST_F(HeadlessRunTest, WindowsNamesForOneRun)
+{
+    photos.clear();
+    for (const char* name : {"12:30.jpg", "A.jpg", "a.jpg"}) {
+        photos << work + QStringLiteral("/photos/") + QLatin1String(name);
+        WriteTestFile(photos.last(), QByteArray("jpeg ") + name);
+    }
+    const QString project = Project();
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target, QStringLiteral("--policy"), QStringLiteral("ignore"),
+                                QStringLiteral("--update-project"), QStringLiteral("no")};
+    const struct {
+        bool windowsNames;
+        QStringList targets;
+        int changed, clashes;
+    } cases[] = {
+        {false, {QStringLiteral("12:30.jpg"), QStringLiteral("A.jpg"), QStringLiteral("a.jpg")}, 0, 0},
+        {true, {QStringLiteral("12_30.jpg"), QStringLiteral("A.jpg")}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowsNames ? "--windows-names" : "the project's names");
+        QDir(target).removeRecursively();
+        const QStringList options = c.windowsNames ? arguments + QStringList{QStringLiteral("--windows-names")} : arguments;
+        const RunResult plan = Run(options + QStringList{QStringLiteral("--dry-run")}, nullptr);
+        ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+        const QString out = plan.out.join(QLatin1Char('\n'));
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Nom corrigé : ")).size(), c.changed) << out.toStdString();
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Même nom pour plusieurs fichiers : ")).size(), c.clashes) << out.toStdString();
+        const RunResult run = Run(options, nullptr);
+        EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+        QStringList written = QDir(target).entryList(QDir::Files);
+        written.sort();
+        EXPECT_EQ(written, c.targets);
+    }
+    EXPECT_TRUE(Run({QStringLiteral("--help")}).out.join(QLatin1Char('\n')).contains(QLatin1String("--windows-names")));
+}

@@ -25,10 +25,12 @@ TEST(RunSettingsTest, ProjectValuesRoundTripInTheirFixedOrder)
     settings.Policy = TConflictPolicy::Ignore;
     settings.ConflictMask = QStringLiteral("Date");
     settings.Companions = false;
+    settings.WindowsNames = true;
     settings.TargetDir = QStringLiteral("/not/in/the/project");
     const QStringList lines = settings.ProjectValues();
     EXPECT_EQ(lines, (QStringList{"Copy=False", "Rename=False", "Move=True", "Stop=False", "ApplyNewFormula=False",
-                                  "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False"}));
+                                  "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False",
+                                  "WindowsNames=True"}));
     TRunSettings read;
     read.ReadProjectValues(lines);
     settings.TargetDir.clear();
@@ -45,6 +47,7 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         TConflictPolicy policy;
         const char* mask;
         bool companions;
+        bool windowsNames = false;
     } rows[] = {
         {"NothingKeepsTheChoicesButNamesNoMask", {}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
         {"FalseChangesNothing", {"Rename=False", "Replace=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
@@ -52,6 +55,8 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         {"UnreadableLeavesAsItWas", {"Copy=yes", "Companions=1", "CmbFormula= Date "}, TRenameAction::Rename,
          TConflictPolicy::Replace, "Date", true},
         {"CompanionsOff", {"Companions=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", false},
+        {"WindowsNamesOn", {"WindowsNames=True"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true, true},
+        {"WindowsNamesUnreadable", {"WindowsNames=oui"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true, false},
     };
     for (const auto& row : rows) {
         TRunSettings settings;
@@ -63,6 +68,7 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         EXPECT_EQ(settings.Policy, row.policy) << row.name;
         EXPECT_EQ(settings.ConflictMask, QLatin1String(row.mask)) << row.name;
         EXPECT_EQ(settings.Companions, row.companions) << row.name;
+        EXPECT_EQ(settings.WindowsNames, row.windowsNames) << row.name;
     }
 }
 
@@ -77,6 +83,8 @@ TEST(RunSettingsTest, StoredSettingsRoundTripAndUnknownWordsReadAsTheFirst)
     settings.Policy = TConflictPolicy::ApplyNewFormula;
     settings.TargetDir = QStringLiteral("/photos/out");
     settings.ConflictMask = QStringLiteral("Compteur");
+    settings.WindowsNames = true;
+    settings.Replacement = QStringLiteral("-");
     settings.WriteStored();
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/Action")).toString(), "Move");
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/ConflictFile")).toString(), "ApplyNewFormula");
@@ -104,12 +112,25 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
     EXPECT_EQ(run.UpdateProject, TUpdateProject::No);
     EXPECT_EQ(run.ConflictMask, "Date");
     EXPECT_EQ(TSettingsOverride::FromContract({}, messages).AppliedTo(project), project) << "no override changes nothing";
+    for (const bool on : {true, false}) {
+        TRunOverrides names;
+        names.WindowsNames = on ? QStringLiteral("yes") : QStringLiteral("No");
+        project.WindowsNames = !on;
+        EXPECT_EQ(TSettingsOverride::FromContract(names, messages).AppliedTo(project).WindowsNames, on);
+    }
+    project.WindowsNames = false;
     const struct {
         TRunOverrides overrides;
         const char* message;
     } refused[] = {{{{}, QStringLiteral("delete"), {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
                    {{{}, {}, QStringLiteral("overwrite"), {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
-                   {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"}};
+                   {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"},
+                   {[] {
+                        TRunOverrides o;
+                        o.WindowsNames = QStringLiteral("perhaps");
+                        return o;
+                    }(),
+                    "Réponse inconnue : perhaps (yes ou no)"}};
     for (const auto& row : refused) {
         try {
             TSettingsOverride::FromContract(row.overrides, messages);
