@@ -14,6 +14,8 @@ struct TRunOverrides {
     QString Action;        // "copy", "rename" or "move"
     QString Policy;        // when a target exists: "stop", "new-mask", "ignore" or "replace"
     QString UpdateProject; // "yes" or "no": whether the project follows a copy run's copies
+    QString Verify;        // "yes" or "no": copies read back from the disk and compared
+    QString SkipIdentical; // "yes" or "no": photos whose bytes the target already holds are not copied
 };
 
 // A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).
@@ -28,6 +30,7 @@ struct TPlanEntry {
     QString Target;         // its full path after the run; equal to Source when it keeps its place
     bool IsFolder = false;
     std::vector<TPlanCompanion> Companions;  // the photo's companions, which go where it goes
+    bool Verified = false;  // its copy will be read back from the disk and compared
 };
 
 // Something the planned run would meet.
@@ -37,7 +40,10 @@ struct TPlanProblem {
                             // "not-writable", "no-space", "cannot-turn", "hidden-name",
                             // "changed-name", "lost-extension"; and "clock-corrected", no
                             // problem but the record of a camera's photos named by its
-                            // corrected clock (Paths: those photos)
+                            // corrected clock (Paths: those photos); "already-present" (Paths:
+                            // the photo, the file at the target holding its bytes) and
+                            // "duplicate" (Paths: the photo, the photo of the run it repeats),
+                            // not copied
     QString Text;           // the message shown to the user
     QStringList Paths;      // the files concerned (both photos of a clash)
     bool Stops = false;     // true when the run, with the chosen policy, would stop on it

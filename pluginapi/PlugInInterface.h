@@ -26,7 +26,7 @@ class QObject;
 // run's target folder can be asked; 6: the run gets the project's text for its journal and
 // names the journal it wrote).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 6;
+inline constexpr int TesseraPlugInVersion = 7;
 
 // Result of GetNodeSize.
 struct TNodeSize {

@@ -9,12 +9,16 @@ PACKAGES=(
   libexiv2-dev libturbojpeg0-dev libgif-dev
   # HEIC/HEIF/AVIF pictures; the metadata and a frame of videos
   libheif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  # XXH3-128: verified copies and their manifests
+  libxxhash-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   libimage-exiftool-perl
   libjpeg-turbo-progs jhead
   # the tests make their HEIC, AVIF and video files with these
   libheif-examples ffmpeg
+  # the tests check a run's manifest with xxh128sum, as a user would
+  xxhash
   # a test runs the TIFF turn under its memory checker
   valgrind
 )

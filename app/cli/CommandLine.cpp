@@ -95,7 +95,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                                   "make and model, or body serial number) and the seconds to add, e.g. "
                                                   "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
                                    QStringLiteral("CAMERA=SECONDS"));
-    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock});
+    const QCommandLineOption verify(QStringLiteral("verify"),
+                                    QStringLiteral("For this run only: read every copy back from the disk and compare it "
+                                                   "with the original (the default for copies)."));
+    const QCommandLineOption noVerify(QStringLiteral("no-verify"), QStringLiteral("For this run only: do not read the copies back."));
+    const QCommandLineOption skipIdentical(QStringLiteral("skip-identical"),
+                                           QStringLiteral("For this run only: do not copy a photo whose bytes are already at "
+                                                          "its target name or listed in a manifest of the target folder."));
+    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, verify,
+                       noVerify, skipIdentical});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -121,6 +129,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     const QString missingWord = parser.value(missing);
     line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
+    line.Verify = parser.isSet(verify) ? QStringLiteral("yes") : parser.isSet(noVerify) ? QStringLiteral("no") : QString();
+    line.SkipIdentical = parser.isSet(skipIdentical);
+    const bool ingestOption = parser.isSet(verify) || parser.isSet(noVerify) || parser.isSet(skipIdentical);
 
     QString problem;
     QString badClock;
@@ -132,10 +143,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     }
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                           || parser.isSet(clock);
+                           || parser.isSet(clock) || ingestOption;
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
                                 || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                                || parser.isSet(clock);
+                                || parser.isSet(clock) || ingestOption;
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = QStringLiteral("--undo takes only --dry-run and a journal.");
@@ -153,6 +164,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         problem = QStringLiteral("Unexpected argument with --generate: %1").arg(positional.first());
     else if (positional.size() > 1)
         problem = QStringLiteral("Only one project can be opened: %1").arg(positional.join(QLatin1Char(' ')));
+    else if (parser.isSet(verify) && parser.isSet(noVerify))
+        problem = QStringLiteral("--verify and --no-verify exclude each other.");
     else if (line.Json && !line.DryRun)
         problem = QStringLiteral("--json goes with --dry-run.");
     else if (parser.isSet(target) && line.Target.isEmpty())

@@ -27,6 +27,8 @@ struct TCommandLine {
     bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
     QString UndoJournal;        // the run's journal; empty: the last run
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
+    QString Verify;             // --verify "yes", --no-verify "no"; empty: the project's choice
+    bool SkipIdentical = false; // --skip-identical: photos already at the target are not copied
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 

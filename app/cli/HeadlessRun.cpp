@@ -94,10 +94,14 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
     overrides.Action = m_options.Action;
     overrides.Policy = m_options.Policy;
     overrides.UpdateProject = m_options.UpdateProject ? QStringLiteral("yes") : QStringLiteral("no");
+    overrides.Verify = m_options.Verify;
+    if (m_options.SkipIdentical)
+        overrides.SkipIdentical = QStringLiteral("yes");
     const QString typeName = m_document.Plugin()->GetProjectTypeName();
     if (!control) {
         // A plug-in without the run-control extension runs with the project's own choices.
-        if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty()) {
+        if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty()
+            || !m_options.Verify.isEmpty() || m_options.SkipIdentical) {
             Error(QStringLiteral("%1 projects take neither run options nor a dry run.").arg(typeName));
             return false;
         }

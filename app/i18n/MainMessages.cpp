@@ -61,6 +61,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("UndoFailed"), &UndoFailed},
         {QStringLiteral("UndoLastCopy"), &UndoLastCopy},
         {QStringLiteral("UndoTemporaryRemoved"), &UndoTemporaryRemoved},
+        {QStringLiteral("UndoManifestRemoved"), &UndoManifestRemoved},
         {QStringLiteral("UndoRefused"), &UndoRefused},
         {QStringLiteral("UndoLineDamaged"), &UndoLineDamaged},
         {QStringLiteral("UndoLineUnreadable"), &UndoLineUnreadable},

@@ -59,6 +59,7 @@ struct TMainMessages {
     QString UndoFailed = QStringLiteral("%s : échec (%s)");
     QString UndoLastCopy = QStringLiteral("%s gardé : sa source %s a disparu ou changé, c'est peut-être la dernière copie");
     QString UndoTemporaryRemoved = QStringLiteral("Fichier temporaire %s supprimé");
+    QString UndoManifestRemoved = QStringLiteral("Manifeste %s supprimé");
     QString UndoRefused = QStringLiteral("Ligne %s : %s");
     QString UndoLineDamaged = QStringLiteral("modifiée depuis son écriture");
     QString UndoLineUnreadable = QStringLiteral("n'est pas une ligne de journal d'annulation");

@@ -11,7 +11,8 @@ QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName)
     for (const TPlanEntry& entry : plan.Entries) {
         const QString mark = entry.IsFolder ? QStringLiteral("/") : QString();
         const QString source = entry.Source.isEmpty() ? QLatin1Char('[') + rootName + QLatin1Char(']') : entry.Source + mark;
-        lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark;
+        // A check mark: the copy will be read back from the disk and compared.
+        lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark + (entry.Verified ? QStringLiteral(" \u2713") : QString());
         // A photo's companions go with it: listed under it, indented.
         for (const TPlanCompanion& companion : entry.Companions)
             lines << QStringLiteral("    + ") + companion.Source + QStringLiteral(" \u2192 ") + companion.Target;
@@ -40,6 +41,8 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
         QJsonObject object{{QStringLiteral("source"), entry.Source},
                            {QStringLiteral("target"), entry.Target},
                            {QStringLiteral("folder"), entry.IsFolder}};
+        if (entry.Verified)
+            object.insert(QStringLiteral("verified"), true);
         if (!entry.IsFolder && !entry.Source.isEmpty()) {
             // The date sort, classify and the date masks see, and where it came from.
             const TPhotoTime taken = GetPhotoTime(entry.Source);

@@ -61,4 +61,7 @@ inline const TSetting<QString> Action{Group + QStringLiteral("/Action"), QString
 // Stop, ApplyNewFormula, Ignore, Replace
 inline const TSetting<QString> ConflictFile{Group + QStringLiteral("/ConflictFile"), QStringLiteral("Stop")};
 inline const TSetting<QString> ConflictFormula{Group + QStringLiteral("/ConflictFormula")};
+// Copies read back from the disk and compared; photos already at the target not copied again.
+inline const TSetting<bool> VerifyCopies{Group + QStringLiteral("/VerifyCopies"), true};
+inline const TSetting<bool> SkipIdentical{Group + QStringLiteral("/SkipIdentical"), false};
 } // namespace RenameSettings

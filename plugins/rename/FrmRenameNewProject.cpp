@@ -80,17 +80,24 @@ void TFrmRenameNewProject::BuildControls()
     conflicts->addWidget(CmbFormula, 1, 1);
     conflicts->addWidget(BtrIgnoreAndContinue, 2, 0, 1, 2);
     conflicts->addWidget(BtrReplace, 3, 0, 1, 2);
+    // Not a fifth policy: a photo already there is skipped whatever the policy does with names
+    // taken by other bytes.
+    ChkSkipIdentical = Named(new QCheckBox(QStringLiteral("Ignorer les doublons identiques"), PnlFileExists), "ChkSkipIdentical");
+    conflicts->addWidget(ChkSkipIdentical, 4, 0, 1, 2);
     conflicts->setColumnStretch(1, 1);
 
     // A photo's RAW, sidecars and motion clip go where the photo goes, under its new name.
     ChkCompanions = Named(new QCheckBox(QStringLiteral("Fichiers compagnons (RAW, XMP, vidéo) avec leur photo"), PnlBack),
                           "ChkCompanions");
     ChkCompanions->setChecked(true);
+    ChkVerify = Named(new QCheckBox(QStringLiteral("Vérifier les copies"), PnlBack), "ChkVerify");
+    ChkVerify->setChecked(true);
 
     auto* back = new QVBoxLayout(PnlBack);
     back->addWidget(PnlAction);
     back->addWidget(PnlFileExists);
     back->addWidget(ChkCompanions);
+    back->addWidget(ChkVerify);
     back->addStretch();
 
     BtrCopy->setChecked(true);
@@ -103,7 +110,8 @@ void TFrmRenameNewProject::BuildControls()
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) Edited(); });
     connect(EdtDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
-    connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    for (QCheckBox* c : {ChkCompanions, ChkVerify, ChkSkipIdentical})
+        connect(c, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
     connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
     EdtDirectory->installEventFilter(this);
 }
@@ -119,6 +127,8 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     EdtDirectory->setText(settings.TargetDir);
     SelectMask(settings.ConflictMask);
     ChkCompanions->setChecked(settings.Companions);
+    ChkVerify->setChecked(settings.Verify);
+    ChkSkipIdentical->setChecked(settings.SkipIdentical);
     ApplyEnabling();
 }
 
@@ -135,6 +145,8 @@ TRunSettings TFrmRenameNewProject::Settings() const
     settings.TargetDir = EdtDirectory->text();
     settings.ConflictMask = CmbFormula->currentText();
     settings.Companions = ChkCompanions->isChecked();
+    settings.Verify = ChkVerify->isChecked();
+    settings.SkipIdentical = ChkSkipIdentical->isChecked();
     return settings;
 }
 
@@ -217,6 +229,9 @@ void TFrmRenameNewProject::ApplyEnabling()
     EdtDirectory->setEnabled(toDirectory);
     BtnDirectory->setEnabled(toDirectory);
     BtrReplace->setEnabled(toDirectory);
+    // A rename writes no copy and never lands on another photo's bytes.
+    ChkVerify->setEnabled(toDirectory);
+    ChkSkipIdentical->setEnabled(toDirectory);
     CmbFormula->setEnabled(BtrApplyNewFormula->isChecked());
 }
 

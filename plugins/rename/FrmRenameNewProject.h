@@ -61,6 +61,8 @@ public:
     QRadioButton* BtrIgnoreAndContinue;
     QRadioButton* BtrReplace;
     QCheckBox* ChkCompanions;
+    QCheckBox* ChkVerify;         // copies read back and compared
+    QCheckBox* ChkSkipIdentical;  // beside the policy: photos already at the target are not copied
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -32,6 +32,20 @@ const TUpdateWords UpdateTable[] = {
 // The project file's lines beside the radio lines.
 const QString MaskValue = QStringLiteral("CmbFormula");
 const QString CompanionsValue = QStringLiteral("Companions");
+const QString VerifyValue = QStringLiteral("VerifyCopies");
+const QString SkipIdenticalValue = QStringLiteral("SkipIdentical");
+
+// A yes/no word of the contract; an unknown one throws with Key's text.
+std::optional<bool> YesNo(const QString& word, const char* key, const TMessageTexts& messages)
+{
+    if (word.isEmpty())
+        return std::nullopt;
+    if (word.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+        return false;
+    throw EMarrowbyError(messages.Format(QLatin1String(key), {word}));
+}
 
 template <typename Table, typename Column>
 auto Find(const Table& table, Column column, const QString& word, Qt::CaseSensitivity cs)
@@ -93,6 +107,8 @@ QStringList TRunSettings::ProjectValues() const
         lines << QLatin1String(row.ProjectValue) + QLatin1Char('=') + TrueFalse(row.Value == Policy);
     lines << MaskValue + QLatin1Char('=') + ConflictMask.trimmed();
     lines << CompanionsValue + QLatin1Char('=') + TrueFalse(Companions);
+    lines << VerifyValue + QLatin1Char('=') + TrueFalse(Verify);
+    lines << SkipIdenticalValue + QLatin1Char('=') + TrueFalse(SkipIdentical);
     return lines;
 }
 
@@ -103,6 +119,11 @@ void TRunSettings::ReadProjectValues(const QStringList& lines)
     ConflictMask = ValuesList::Value(lines, MaskValue).trimmed();
     if (const std::optional<bool> companions = ReadTrueFalse(lines, CompanionsValue))
         Companions = *companions;
+    // Projects saved before these lines keep the defaults.
+    if (const std::optional<bool> verify = ReadTrueFalse(lines, VerifyValue))
+        Verify = *verify;
+    if (const std::optional<bool> skip = ReadTrueFalse(lines, SkipIdenticalValue))
+        SkipIdentical = *skip;
 }
 
 TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
@@ -117,6 +138,8 @@ TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
     stored.Policy = Find(PolicyTable, &TPolicyWords::Stored, RenameSettings::ConflictFile.Read(settings), Qt::CaseSensitive)
                         .value_or(TConflictPolicy::Stop);
     stored.ConflictMask = RenameSettings::ConflictFormula.Read(settings);
+    stored.Verify = RenameSettings::VerifyCopies.Read(settings);
+    stored.SkipIdentical = RenameSettings::SkipIdentical.Read(settings);
     return stored;
 }
 
@@ -127,6 +150,8 @@ void TRunSettings::WriteStored() const
     RenameSettings::Action.Write(settings, QLatin1String(Words(Action).Stored));
     RenameSettings::ConflictFile.Write(settings, QLatin1String(Words(Policy).Stored));
     RenameSettings::ConflictFormula.Write(settings, ConflictMask);
+    RenameSettings::VerifyCopies.Write(settings, Verify);
+    RenameSettings::SkipIdentical.Write(settings, SkipIdentical);
 }
 
 TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides, const TMessageTexts& messages)
@@ -149,6 +174,8 @@ TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides
         if (!result.UpdateProject)
             throw EMarrowbyError(messages.Format(QStringLiteral("ErrorUnknownUpdateProject"), {overrides.UpdateProject}));
     }
+    result.Verify = YesNo(overrides.Verify, "ErrorUnknownUpdateProject", messages);
+    result.SkipIdentical = YesNo(overrides.SkipIdentical, "ErrorUnknownUpdateProject", messages);
     return result;
 }
 
@@ -162,5 +189,9 @@ TRunSettings TSettingsOverride::AppliedTo(TRunSettings settings) const
         settings.Policy = *Policy;
     if (UpdateProject)
         settings.UpdateProject = *UpdateProject;
+    if (Verify)
+        settings.Verify = *Verify;
+    if (SkipIdentical)
+        settings.SkipIdentical = *SkipIdentical;
     return settings;
 }

@@ -59,9 +59,17 @@ struct TRunSettings {
     QString ConflictMask;    // the mask of ApplyNewFormula, as the project form names it
     bool Companions = true;  // a photo's companion files go with it
     TUpdateProject UpdateProject = TUpdateProject::Ask;
+    // Each copy (and a move's copy to another file system) is read back from the disk and
+    // compared before it takes its name.
+    bool Verify = true;
+    // A photo whose bytes already stand at its target name, or in a manifest of the target
+    // tree, is not copied again; beside the policy, which still rules differing files.
+    bool SkipIdentical = false;
 
     bool operator==(const TRunSettings&) const = default;
     bool ToTarget() const { return Action != TRenameAction::Rename; }
+    bool Verifies() const { return Verify && ToTarget(); }
+    bool SkipsIdentical() const { return SkipIdentical && ToTarget(); }
 
     // The project file's lines of these settings, in their fixed order.
     QStringList ProjectValues() const;
@@ -82,6 +90,7 @@ struct TSettingsOverride {
     std::optional<TRenameAction> Action;
     std::optional<TConflictPolicy> Policy;
     std::optional<TUpdateProject> UpdateProject;
+    std::optional<bool> Verify, SkipIdentical;
 
     // The contract's words; an unknown word throws EMarrowbyError (with Messages' text).
     static TSettingsOverride FromContract(const TRunOverrides& overrides, const TMessageTexts& messages);
