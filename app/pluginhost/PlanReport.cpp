@@ -11,8 +11,7 @@ QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName)
     for (const TPlanEntry& entry : plan.Entries) {
         const QString mark = entry.IsFolder ? QStringLiteral("/") : QString();
         const QString source = entry.Source.isEmpty() ? QLatin1Char('[') + rootName + QLatin1Char(']') : entry.Source + mark;
-        // A check mark: the copy will be read back from the disk and compared.
-        lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark + (entry.Verified ? QStringLiteral(" \u2713") : QString());
+        lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark;
         // A photo's companions go with it: listed under it, indented.
         for (const TPlanCompanion& companion : entry.Companions)
             lines << QStringLiteral("    + ") + companion.Source + QStringLiteral(" \u2192 ") + companion.Target;

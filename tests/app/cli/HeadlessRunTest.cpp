@@ -782,7 +782,11 @@ TEST_F(HeadlessRunTest, TwoRunsNeverMeet)
     ASSERT_EQ(later.code, 0) << later.Err().toStdString();
     const RunResult undo = Run({QStringLiteral("--undo"), firstJournal}, nullptr);
     EXPECT_EQ(undo.code, 0) << undo.Err().toStdString();
-    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("d.jpg")});
+    // The later run's copy and its manifest stay; the first run's manifest went with its copies.
+    const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(left.size(), 2) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(left.last(), QStringLiteral("d.jpg"));
+    EXPECT_TRUE(ReadTestFile(target + QLatin1Char('/') + left.first()).endsWith("  d.jpg\n")) << left.first().toStdString();
 }
 
 // A journal changed since its run: --undo --dry-run lists the line it refuses, and --undo

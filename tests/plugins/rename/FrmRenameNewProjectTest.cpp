@@ -131,9 +131,13 @@ TEST_F(FrmRenameNewProjectTest, EnablingRules)
     EXPECT_FALSE(form->EdtDirectory->isEnabled());
     EXPECT_FALSE(form->BtrReplace->isEnabled());
     EXPECT_TRUE(form->BtrReplace->isChecked()) << "a checked Replace stays checked";
+    EXPECT_FALSE(form->ChkVerify->isEnabled()) << "a rename copies nothing";
+    EXPECT_FALSE(form->ChkSkipIdentical->isEnabled());
     form->BtrMove->click();
     EXPECT_TRUE(form->EdtDirectory->isEnabled());
     EXPECT_TRUE(form->BtrReplace->isEnabled());
+    EXPECT_TRUE(form->ChkVerify->isEnabled());
+    EXPECT_TRUE(form->ChkSkipIdentical->isEnabled());
     EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 2);
 
     EXPECT_FALSE(form->CmbFormula->isEnabled());
@@ -155,9 +159,12 @@ TEST_F(FrmRenameNewProjectTest, ProjectValuesInMappingOrder)
     plugin->Form()->BtrReplace->setChecked(true);
     EXPECT_EQ(plugin->GetProjectValues(),
               (QStringList{"Copy=True", "Rename=False", "Move=False", "Stop=False", "ApplyNewFormula=False",
-                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date", "Companions=True"}));
-    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False"});
+                           "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date", "Companions=True",
+                           "VerifyCopies=True", "SkipIdentical=False"}));
+    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False", "VerifyCopies=False", "SkipIdentical=True"});
     EXPECT_FALSE(plugin->Form()->ChkCompanions->isChecked());
+    EXPECT_FALSE(plugin->Form()->ChkVerify->isChecked());
+    EXPECT_TRUE(plugin->Form()->ChkSkipIdentical->isChecked());
     EXPECT_EQ(plugin->Form()->CmbFormula->currentIndex(), -1) << "no CmbFormula empties the selection";
     plugin->Form()->CmbFormula->setCurrentIndex(1);
     plugin->GetDefaultProjectValues();

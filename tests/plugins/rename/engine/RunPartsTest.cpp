@@ -25,10 +25,13 @@ TEST(RunSettingsTest, ProjectValuesRoundTripInTheirFixedOrder)
     settings.Policy = TConflictPolicy::Ignore;
     settings.ConflictMask = QStringLiteral("Date");
     settings.Companions = false;
+    settings.Verify = false;
+    settings.SkipIdentical = true;
     settings.TargetDir = QStringLiteral("/not/in/the/project");
     const QStringList lines = settings.ProjectValues();
     EXPECT_EQ(lines, (QStringList{"Copy=False", "Rename=False", "Move=True", "Stop=False", "ApplyNewFormula=False",
-                                  "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False"}));
+                                  "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False",
+                                  "VerifyCopies=False", "SkipIdentical=True"}));
     TRunSettings read;
     read.ReadProjectValues(lines);
     settings.TargetDir.clear();
@@ -45,6 +48,7 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         TConflictPolicy policy;
         const char* mask;
         bool companions;
+        bool verify = true, skipIdentical = false;  // a project saved before these lines keeps the defaults
     } rows[] = {
         {"NothingKeepsTheChoicesButNamesNoMask", {}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
         {"FalseChangesNothing", {"Rename=False", "Replace=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
@@ -52,6 +56,10 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         {"UnreadableLeavesAsItWas", {"Copy=yes", "Companions=1", "CmbFormula= Date "}, TRenameAction::Rename,
          TConflictPolicy::Replace, "Date", true},
         {"CompanionsOff", {"Companions=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", false},
+        {"IngestChoices", {"VerifyCopies=False", "SkipIdentical=True"}, TRenameAction::Rename, TConflictPolicy::Replace, "",
+         true, false, true},
+        {"IngestChoicesUnreadable", {"VerifyCopies=no", "SkipIdentical=1"}, TRenameAction::Rename, TConflictPolicy::Replace,
+         "", true},
     };
     for (const auto& row : rows) {
         TRunSettings settings;
@@ -63,6 +71,8 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         EXPECT_EQ(settings.Policy, row.policy) << row.name;
         EXPECT_EQ(settings.ConflictMask, QLatin1String(row.mask)) << row.name;
         EXPECT_EQ(settings.Companions, row.companions) << row.name;
+        EXPECT_EQ(settings.Verify, row.verify) << row.name;
+        EXPECT_EQ(settings.SkipIdentical, row.skipIdentical) << row.name;
     }
 }
 
@@ -77,6 +87,8 @@ TEST(RunSettingsTest, StoredSettingsRoundTripAndUnknownWordsReadAsTheFirst)
     settings.Policy = TConflictPolicy::ApplyNewFormula;
     settings.TargetDir = QStringLiteral("/photos/out");
     settings.ConflictMask = QStringLiteral("Compteur");
+    settings.Verify = false;
+    settings.SkipIdentical = true;
     settings.WriteStored();
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/Action")).toString(), "Move");
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/ConflictFile")).toString(), "ApplyNewFormula");
@@ -93,7 +105,8 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
 {
     const TMessageTexts messages = RenameMessageTexts();
     const TSettingsOverride override =
-        TSettingsOverride::FromContract({QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no")},
+        TSettingsOverride::FromContract({QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no"),
+                                         QStringLiteral("no"), QStringLiteral("YES")},
                                         messages);
     TRunSettings project;
     project.ConflictMask = QStringLiteral("Date");
@@ -103,13 +116,17 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
     EXPECT_EQ(run.Policy, TConflictPolicy::ApplyNewFormula);
     EXPECT_EQ(run.UpdateProject, TUpdateProject::No);
     EXPECT_EQ(run.ConflictMask, "Date");
+    EXPECT_FALSE(run.Verify);
+    EXPECT_TRUE(run.SkipIdentical);
     EXPECT_EQ(TSettingsOverride::FromContract({}, messages).AppliedTo(project), project) << "no override changes nothing";
     const struct {
         TRunOverrides overrides;
         const char* message;
-    } refused[] = {{{{}, QStringLiteral("delete"), {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
-                   {{{}, {}, QStringLiteral("overwrite"), {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
-                   {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"}};
+    } refused[] = {{{{}, QStringLiteral("delete"), {}, {}, {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
+                   {{{}, {}, QStringLiteral("overwrite"), {}, {}, {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
+                   {{{}, {}, {}, QStringLiteral("maybe"), {}, {}}, "Réponse inconnue : maybe (yes ou no)"},
+                   {{{}, {}, {}, {}, QStringLiteral("sometimes"), {}}, "Réponse inconnue : sometimes (yes ou no)"},
+                   {{{}, {}, {}, {}, {}, QStringLiteral("true")}, "Réponse inconnue : true (yes ou no)"}};
     for (const auto& row : refused) {
         try {
             TSettingsOverride::FromContract(row.overrides, messages);
