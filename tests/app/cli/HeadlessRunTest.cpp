@@ -255,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ClockWithoutSeconds", {"--generate", "{project}", "--clock", "Demo"}, 2, "--clock takes \"CAMERA=SECONDS\""},
         UsageCase{"ClockSecondsNoNumber", {"--generate", "{project}", "--clock", "Demo=1h"}, 2, "not \"Demo=1h\""},
         UsageCase{"ClockWithoutCamera", {"--generate", "{project}", "--clock", "=3600"}, 2, "not \"=3600\""},
-        UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""}),
+        UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""},
+        UsageCase{"VerifyAndNoVerify", {"--generate", "{project}", "--verify", "--no-verify"}, 2, "exclude each other"},
+        UsageCase{"UndoSkippingIdentical", {"--undo", "--skip-identical"}, 2, "--undo takes only --dry-run"}),
     RowName{});
 
 TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
@@ -275,6 +277,41 @@ TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
         EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photo))));
     }
     EXPECT_TRUE(saved.contains(QLatin1String("<MarrowbyTools FileType=\"MarrowbyTools-Rename\">")));
+}
+
+// A card imported again with --skip-identical through the real plug-in: nothing copied the
+// second time, and said; two new photos, and the third import copies those two alone.
+TEST_F(HeadlessRunTest, ACardImportedAgainCopiesOnlyItsNewPhotos)
+{
+    const auto copy = [this](const QString& project) {
+        return QStringList{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                           QStringLiteral("--target"), target, QStringLiteral("--skip-identical"), QStringLiteral("--no-save")};
+    };
+    QString project = DemoProject(3);
+    ASSERT_FALSE(project.isEmpty());
+    const RunResult dry = Run(copy(project) << QStringLiteral("--dry-run") << QStringLiteral("--json"), nullptr);
+    EXPECT_EQ(dry.code, 0) << dry.Err().toStdString();
+    EXPECT_EQ(dry.out.join(QLatin1Char('\n')).count(QStringLiteral("\"verified\": true")), 3) << "copies are read back by default";
+    const RunResult first = Run(copy(project), nullptr);
+    ASSERT_EQ(first.code, 0) << first.Err().toStdString();
+    const auto copies = [this] { return QDir(target).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(); };
+    EXPECT_EQ(copies(), 3);
+
+    const RunResult again = Run(copy(project), nullptr);
+    EXPECT_EQ(again.code, 0) << again.Err().toStdString();
+    EXPECT_EQ(copies(), 3);
+    EXPECT_EQ(again.out.filter(QStringLiteral("déjà présente dans la destination")).size(), 3)
+        << again.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(again.out.filter(QStringLiteral("3 photos déjà présentes")).size(), 1);
+
+    project = DemoProject(5);  // the same three, and two more
+    ASSERT_FALSE(project.isEmpty());
+    const RunResult third = Run(copy(project), nullptr);
+    EXPECT_EQ(third.code, 0) << third.Err().toStdString();
+    EXPECT_EQ(copies(), 5);
+    EXPECT_EQ(third.out.filter(QStringLiteral("déjà présente dans la destination")).size(), 3);
+    const QStringList manifests = QDir(target).entryList({QStringLiteral(".marrowbytools-manifest-*")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(manifests.size(), 2) << "a run that copied nothing lists nothing";
 }
 
 TEST_F(HeadlessRunTest, NoSaveLeavesTheProjectFileAsItWas)
