@@ -21,6 +21,8 @@ PACKAGES=(
   xxhash
   # a test runs the TIFF turn under its memory checker
   valgrind
+  # the ingest benchmark compares a verified copy run with rsync -c
+  rsync
 )
 
 missing=()
