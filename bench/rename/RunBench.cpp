@@ -128,12 +128,19 @@ std::pair<double, double> BestAndMedian(std::vector<double> times)
 void Ingest(TBenchPlugin& plugin, const QStringList& photos, const QString& source, const QString& work)
 {
     const bool rsync = !QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty();
-    std::vector<double> cp, rs, unverified, verified;
+    std::vector<double> cp, cpSync, rs, unverified, verified;
     const QString out = work + QStringLiteral("/ingest");
     for (int round = 0; round < 5; ++round) {
         QDir(out).removeRecursively();
         Settle();
         cp.push_back(Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, out}));
+        // What a read-back costs at least: the copies on the disk, not in the page cache.
+        QDir(out).removeRecursively();
+        Settle();
+        cpSync.push_back(Seconds([&] {
+            Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, out});
+            Settle();
+        }));
         if (rsync) {
             QDir(out).removeRecursively();
             Settle();
@@ -151,14 +158,16 @@ void Ingest(TBenchPlugin& plugin, const QStringList& photos, const QString& sour
     const auto [uBest, uMedian] = BestAndMedian(unverified);
     const auto [vBest, vMedian] = BestAndMedian(verified);
     std::printf("ingest of %d photos, best / median of 5 interleaved rounds:\n", int(photos.size()));
-    std::printf("  cp -r: %.3f / %.3f s\n", cpBest, cpMedian);
+    const auto [syncBest, syncMedian] = BestAndMedian(cpSync);
+    std::printf("  cp -r: %.3f / %.3f s; cp -r then sync: %.3f / %.3f s\n", cpBest, cpMedian, syncBest, syncMedian);
     if (rsync) {
         const auto [rBest, rMedian] = BestAndMedian(rs);
         std::printf("  rsync -rc: %.3f / %.3f s\n", rBest, rMedian);
     }
     std::printf("  copy run without reading back: %.3f / %.3f s; ratio to cp -r %.2f (aim <= 1.2)\n", uBest, uMedian, uBest / cpBest);
-    std::printf("  copy run reading each copy back: %.3f / %.3f s; ratio to the unverified run %.2f (aim <= 2)\n", vBest, vMedian,
-                vBest / uBest);
+    std::printf("  copy run reading each copy back: %.3f / %.3f s; ratio to the unverified run %.2f (aim <= 2), "
+                "to cp -r then sync %.2f\n",
+                vBest, vMedian, vBest / uBest, vBest / syncBest);
     // The manifest by itself: the photos hashed (warm, as the copy reads them) and its lines.
     const double hashing = Seconds([&] {
         for (const QString& photo : photos)
