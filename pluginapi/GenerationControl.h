@@ -16,6 +16,7 @@ struct TRunOverrides {
     QString UpdateProject; // "yes" or "no": whether the project follows a copy run's copies
     QString Verify;        // "yes" or "no": copies read back from the disk and compared
     QString SkipIdentical; // "yes" or "no": photos whose bytes the target already holds are not copied
+    QString SecondTarget = {};  // a copy run's second target folder, written in the same pass
 };
 
 // A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).
@@ -31,6 +32,7 @@ struct TPlanEntry {
     bool IsFolder = false;
     std::vector<TPlanCompanion> Companions;  // the photo's companions, which go where it goes
     bool Verified = false;  // its copy will be read back from the disk and compared
+    QString SecondTarget = {};  // where a copy run's second copy goes (its companions beside it); empty: none
 };
 
 // Something the planned run would meet.

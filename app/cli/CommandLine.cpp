@@ -102,8 +102,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     const QCommandLineOption skipIdentical(QStringLiteral("skip-identical"),
                                            QStringLiteral("For this run only: do not copy a photo whose bytes are already at "
                                                           "its target name or listed in a manifest of the target folder."));
+    const QCommandLineOption secondTarget(QStringLiteral("second-target"),
+                                          QStringLiteral("For this copy run only: write every copy a second time into DIR "
+                                                         "(a backup disk), under the same names, verified the same way."),
+                                          QStringLiteral("DIR"));
     parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, verify,
-                       noVerify, skipIdentical});
+                       noVerify, skipIdentical, secondTarget});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -131,7 +135,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     line.Undo = parser.isSet(undo);
     line.Verify = parser.isSet(verify) ? QStringLiteral("yes") : parser.isSet(noVerify) ? QStringLiteral("no") : QString();
     line.SkipIdentical = parser.isSet(skipIdentical);
-    const bool ingestOption = parser.isSet(verify) || parser.isSet(noVerify) || parser.isSet(skipIdentical);
+    line.SecondTarget = parser.value(secondTarget);
+    const bool ingestOption = parser.isSet(verify) || parser.isSet(noVerify) || parser.isSet(skipIdentical) || parser.isSet(secondTarget);
 
     QString problem;
     QString badClock;
@@ -164,6 +169,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         problem = QStringLiteral("Unexpected argument with --generate: %1").arg(positional.first());
     else if (positional.size() > 1)
         problem = QStringLiteral("Only one project can be opened: %1").arg(positional.join(QLatin1Char(' ')));
+    else if (parser.isSet(secondTarget) && line.SecondTarget.isEmpty())
+        problem = QStringLiteral("--second-target needs a folder.");
     else if (parser.isSet(verify) && parser.isSet(noVerify))
         problem = QStringLiteral("--verify and --no-verify exclude each other.");
     else if (line.Json && !line.DryRun)

@@ -29,6 +29,7 @@ struct TCommandLine {
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
     QString Verify;             // --verify "yes", --no-verify "no"; empty: the project's choice
     bool SkipIdentical = false; // --skip-identical: photos already at the target are not copied
+    QString SecondTarget;       // --second-target: a copy run's second target folder
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 

@@ -64,4 +64,6 @@ inline const TSetting<QString> ConflictFormula{Group + QStringLiteral("/Conflict
 // Copies read back from the disk and compared; photos already at the target not copied again.
 inline const TSetting<bool> VerifyCopies{Group + QStringLiteral("/VerifyCopies"), true};
 inline const TSetting<bool> SkipIdentical{Group + QStringLiteral("/SkipIdentical"), false};
+// A copy run's second target folder (a backup disk); empty: none.
+inline const TSetting<QString> SecondDirectory{Group + QStringLiteral("/SecondDirectory")};
 } // namespace RenameSettings

@@ -57,6 +57,8 @@ void TFrmRenameNewProject::BuildControls()
     BtrMove = Radio(PnlAction, "BtrMove", QStringLiteral("BtrMove"));
     LblDirectory = Named(new QLabel(QStringLiteral("Répertoire"), PnlAction), "LblDirectory");
     EdtDirectory = Named(new QLineEdit(PnlAction), "EdtDirectory");
+    LblSecondDirectory = Named(new QLabel(QStringLiteral("Seconde destination"), PnlAction), "LblSecondDirectory");
+    EdtSecondDirectory = Named(new QLineEdit(PnlAction), "EdtSecondDirectory");
     BtnDirectory = Named(new QToolButton(PnlAction), "BtnDirectory");
     BtnDirectory->setText(QStringLiteral("..."));
     auto* actions = new QGridLayout(PnlAction);
@@ -65,6 +67,8 @@ void TFrmRenameNewProject::BuildControls()
     actions->addWidget(BtrMove, 2, 0, 1, 3);
     actions->addWidget(LblDirectory, 3, 0);
     actions->addWidget(EdtDirectory, 3, 1);
+    actions->addWidget(LblSecondDirectory, 4, 0);
+    actions->addWidget(EdtSecondDirectory, 4, 1, 1, 2);
     actions->addWidget(BtnDirectory, 3, 2);
     actions->setColumnStretch(1, 1);
 
@@ -109,6 +113,7 @@ void TFrmRenameNewProject::BuildControls()
     for (QRadioButton* b : {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace})
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) Edited(); });
     connect(EdtDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
+    connect(EdtSecondDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     for (QCheckBox* c : {ChkCompanions, ChkVerify, ChkSkipIdentical})
         connect(c, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
@@ -125,6 +130,7 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     actions[int(settings.Action)]->setChecked(true);
     policies[int(settings.Policy)]->setChecked(true);
     EdtDirectory->setText(settings.TargetDir);
+    EdtSecondDirectory->setText(settings.SecondTargetDir);
     SelectMask(settings.ConflictMask);
     ChkCompanions->setChecked(settings.Companions);
     ChkVerify->setChecked(settings.Verify);
@@ -143,6 +149,7 @@ TRunSettings TFrmRenameNewProject::Settings() const
                       : BtrReplace->isChecked()           ? TConflictPolicy::Replace
                                                           : TConflictPolicy::Stop;
     settings.TargetDir = EdtDirectory->text();
+    settings.SecondTargetDir = EdtSecondDirectory->text();
     settings.ConflictMask = CmbFormula->currentText();
     settings.Companions = ChkCompanions->isChecked();
     settings.Verify = ChkVerify->isChecked();
@@ -232,6 +239,7 @@ void TFrmRenameNewProject::ApplyEnabling()
     // A rename writes no copy and never lands on another photo's bytes.
     ChkVerify->setEnabled(toDirectory);
     ChkSkipIdentical->setEnabled(toDirectory);
+    EdtSecondDirectory->setEnabled(BtrCopy->isChecked());  // a move leaves one copy only
     CmbFormula->setEnabled(BtrApplyNewFormula->isChecked());
 }
 

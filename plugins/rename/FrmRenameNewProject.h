@@ -53,6 +53,8 @@ public:
     QRadioButton* BtrMove;
     QLabel* LblDirectory;
     QLineEdit* EdtDirectory;
+    QLabel* LblSecondDirectory;
+    QLineEdit* EdtSecondDirectory;  // a copy run's backup folder, written in the same pass
     QToolButton* BtnDirectory;
     QGroupBox* PnlFileExists;
     QRadioButton* BtrStop;

@@ -69,9 +69,12 @@ bool TRenameRun::Start(const TXmlElement& items)
     QStringList sourceFolders;
     for (const QString& photo : std::as_const(photos))
         sourceFolders << RunPath::Folder(QFileInfo(photo).absoluteFilePath());
-    m_journal->SetRoots(RunPath::Roots(sourceFolders), m_settings.ToTarget() && !target.isEmpty()
-                                                           ? RunPath::Roots({QFileInfo(target).absoluteFilePath()})
-                                                           : QStringList());
+    QStringList targetFolders;
+    if (m_settings.ToTarget() && !target.isEmpty())
+        targetFolders << QFileInfo(target).absoluteFilePath();
+    if (m_settings.CopiesTwice() && !target.isEmpty())
+        targetFolders << QFileInfo(m_settings.SecondTargetDir.trimmed()).absoluteFilePath();
+    m_journal->SetRoots(RunPath::Roots(sourceFolders), RunPath::Roots(targetFolders));
     if (!Planning() && m_env.Journal && !TakeLocks())
         return false;
     if (m_settings.ToTarget() && target.isEmpty()) {
@@ -402,6 +405,7 @@ bool TRenameRun::ProcessFile(TXmlElement& element, int index)
         if (m_identical)
             m_identical->Add(d.Move.Source, d.SourceFacts.Size, d.Move.Target, std::nullopt);
         entry.Verified = Verified(d);
+        entry.SecondTarget = SecondTargetOf(d.Move.Target);
         m_written.insert(d.Move.Target, d.Move.Source);
         for (const TCompanion& c : d.Companions) {
             entry.Companions.push_back({c.Source, c.Target});
@@ -514,6 +518,8 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
             return JournalFailed(error);
         m_written.insert(c.Target, c.Source);
         Arrived(c.Source, c.Target, transferred);
+        if (!CopyAgain(c.Source, c.SourceFacts, c.Target, d.Move.Source))
+            return false;
         ReportDone(c.Source, RunPath::Name(c.Target), same);
     }
     return true;
@@ -589,6 +595,8 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
         return JournalFailed(journalError);
     m_written.insert(move.Target, move.Source);
     Arrived(move.Source, move.Target, transferred);
+    if (!CopyAgain(move.Source, d.SourceFacts, move.Target, move.Source))
+        return false;
     // The photo now lives at its target (a copy's node follows the copy): the project follows it at once.
     element.SetAttribute(FileAttr, move.Target);
     element.RemoveAttribute(RotateAttr);

@@ -145,6 +145,11 @@ private:
     // Source arrived at Target (Photo: the photo of its group): listed in the manifest, known
     // for the photos after it, and safe on its card when read back.
     void Arrived(const QString& source, const QString& target, const TTransferred& transferred);
+    // The second copy of Source, just copied to Target, in the second target folder (Photo:
+    // the photo of its group). A failure there is that target's: the run goes on unless the
+    // policy is stop.
+    QString SecondTargetOf(const QString& target) const;
+    bool CopyAgain(const QString& source, const TFileFacts& facts, const QString& target, const QString& photo);
     // The failure text of a transfer; a copy that read back otherwise says so.
     QString TransferFailure(const QString& source, const QString& target, const QString& error,
                             const TTransferred& transferred) const;
@@ -193,6 +198,13 @@ private:
     std::unique_ptr<TRunManifest> m_manifest;    // a copy or move run's, in its target folder
     std::unique_ptr<TIdenticalFiles> m_identical; // with SkipIdentical
     std::unique_ptr<TCardCheck> m_card;          // a verified run's photos on removable volumes
+    struct TSecondTarget {
+        QString Root;       // the second target folder
+        QString FirstRoot;  // the target folder its paths follow
+        std::unique_ptr<TFileMover> Mover;
+        std::unique_ptr<TRunManifest> Manifest;
+    };
+    std::optional<TSecondTarget> m_second;       // a copy run's backup target
     int m_present = 0;                           // photos not copied as already present
     bool m_heldElsewhere = false;
 };

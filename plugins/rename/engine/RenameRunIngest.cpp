@@ -3,6 +3,7 @@
 #include "plugins/rename/engine/RenameRun.h"
 #include "plugins/rename/engine/Naming.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 void TRenameRun::StartIngest(const QStringList& photos)
@@ -13,6 +14,15 @@ void TRenameRun::StartIngest(const QStringList& photos)
         m_manifest = std::make_unique<TRunManifest>(m_level.CurrentDir, m_env.Started, *m_journal);
     if (m_settings.SkipsIdentical())
         m_identical = std::make_unique<TIdenticalFiles>(m_level.CurrentDir);
+    if (m_settings.CopiesTwice()) {
+        m_second.emplace();
+        m_second->FirstRoot = m_level.CurrentDir;
+        m_second->Root = QDir::cleanPath(QFileInfo(m_settings.SecondTargetDir.trimmed()).absoluteFilePath());
+        m_second->Mover = std::make_unique<TFileMover>(TRenameAction::Copy, TCopyFileCallback(), *m_journal,
+                                                       m_settings.Verifies(), !Planning(), m_env.BeforeReadBack);
+        if (!Planning())
+            m_second->Manifest = std::make_unique<TRunManifest>(m_second->Root, m_env.Started, *m_journal);
+    }
     if (!Planning() && m_settings.Verifies()) {
         m_card = std::make_unique<TCardCheck>(photos, m_env.RemovableVolume);
         if (m_card->Empty())
@@ -75,12 +85,62 @@ void TRenameRun::Arrived(const QString& source, const QString& target, const TTr
     }
 }
 
+QString TRenameRun::SecondTargetOf(const QString& target) const
+{
+    if (!m_second || !target.startsWith(m_second->FirstRoot + QLatin1Char('/')))
+        return {};
+    return m_second->Root + target.mid(m_second->FirstRoot.size());
+}
+
+bool TRenameRun::CopyAgain(const QString& source, const TFileFacts& facts, const QString& target, const QString& photo)
+{
+    const QString again = SecondTargetOf(target);
+    if (again.isEmpty())
+        return true;
+    QString error = m_targets->Make(RunPath::Folder(again));
+    if (!m_journal->Failure().isEmpty())
+        return JournalFailed(m_journal->Failure());
+    TTransferred transferred;
+    if (error.isEmpty()) {
+        if (const QString journalError = m_journal->Operation(source, facts, again, false, {}, nullptr); !journalError.isEmpty())
+            return JournalFailed(journalError);
+        OperationBegun();
+        error = m_second->Mover->Transfer(source, again, false, false, &transferred);
+        if (!error.isEmpty())
+            m_journal->Failed();
+        else if (const QString journalError = m_journal->Done(); !journalError.isEmpty())
+            return JournalFailed(journalError);
+    }
+    if (!error.isEmpty()) {
+        // The first target has its copy: only the stop policy gives up the rest.
+        ++m_tally.Failed;
+        if (m_card)
+            m_card->Unsafe(photo);
+        const bool stops = m_settings.Policy == TConflictPolicy::Stop;
+        m_report.Note(TProblem::None, TSeverity::Error,
+                      Text("ErrorSecondCopy", {m_second->Root, TransferFailure(source, again, error, transferred)}), {}, stops);
+        return !stops;
+    }
+    m_report.Note(TProblem::None, TSeverity::Information, Text(Words(TRenameAction::Copy).DoneKey, {source, again}));
+    if (!transferred.Verified && m_card)
+        m_card->Unsafe(photo);
+    if (m_second->Manifest && transferred.Hash) {
+        bool unlisted = false;
+        if (const QString manifestError = m_second->Manifest->Add(again, *transferred.Hash, &unlisted); !manifestError.isEmpty()) {
+            m_report.Note(TProblem::None, TSeverity::Warning, Text("WarningManifest", {m_second->Root, manifestError}));
+            m_second->Manifest.reset();
+        }
+    }
+    return true;
+}
+
 void TRenameRun::ReportIngest()
 {
     if (m_present > 0)
         m_report.Note(TProblem::None, TSeverity::Information, Text("IdenticalCount", {QString::number(m_present)}));
-    if (m_manifest && !m_manifest->Path().isEmpty())
-        m_report.Note(TProblem::None, TSeverity::Information, Text("ManifestWritten", {m_manifest->Path()}));
+    for (const TRunManifest* manifest : {m_manifest.get(), m_second ? m_second->Manifest.get() : nullptr})
+        if (manifest && !manifest->Path().isEmpty())
+            m_report.Note(TProblem::None, TSeverity::Information, Text("ManifestWritten", {manifest->Path()}));
     if (!m_card)
         return;
     for (const TCardCheck::TVolume& v : m_card->Volumes()) {

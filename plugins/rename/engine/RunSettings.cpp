@@ -140,6 +140,7 @@ TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
     stored.ConflictMask = RenameSettings::ConflictFormula.Read(settings);
     stored.Verify = RenameSettings::VerifyCopies.Read(settings);
     stored.SkipIdentical = RenameSettings::SkipIdentical.Read(settings);
+    stored.SecondTargetDir = RenameSettings::SecondDirectory.Read(settings);
     return stored;
 }
 
@@ -152,6 +153,7 @@ void TRunSettings::WriteStored() const
     RenameSettings::ConflictFormula.Write(settings, ConflictMask);
     RenameSettings::VerifyCopies.Write(settings, Verify);
     RenameSettings::SkipIdentical.Write(settings, SkipIdentical);
+    RenameSettings::SecondDirectory.Write(settings, SecondTargetDir);
 }
 
 TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides, const TMessageTexts& messages)
@@ -176,6 +178,8 @@ TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides
     }
     result.Verify = YesNo(overrides.Verify, "ErrorUnknownUpdateProject", messages);
     result.SkipIdentical = YesNo(overrides.SkipIdentical, "ErrorUnknownUpdateProject", messages);
+    if (!overrides.SecondTarget.isEmpty())
+        result.SecondTargetDir = overrides.SecondTarget;
     return result;
 }
 
@@ -193,5 +197,7 @@ TRunSettings TSettingsOverride::AppliedTo(TRunSettings settings) const
         settings.Verify = *Verify;
     if (SkipIdentical)
         settings.SkipIdentical = *SkipIdentical;
+    if (SecondTargetDir)
+        settings.SecondTargetDir = *SecondTargetDir;
     return settings;
 }

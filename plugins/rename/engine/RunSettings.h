@@ -65,11 +65,15 @@ struct TRunSettings {
     // A photo whose bytes already stand at its target name, or in a manifest of the target
     // tree, is not copied again; beside the policy, which still rules differing files.
     bool SkipIdentical = false;
+    // A copy run writes every file a second time there, under the same path relative to the
+    // target folder; not part of a project (as TargetDir). Empty: none.
+    QString SecondTargetDir;
 
     bool operator==(const TRunSettings&) const = default;
     bool ToTarget() const { return Action != TRenameAction::Rename; }
     bool Verifies() const { return Verify && ToTarget(); }
     bool SkipsIdentical() const { return SkipIdentical && ToTarget(); }
+    bool CopiesTwice() const { return Action == TRenameAction::Copy && !SecondTargetDir.trimmed().isEmpty(); }
 
     // The project file's lines of these settings, in their fixed order.
     QStringList ProjectValues() const;
@@ -91,6 +95,7 @@ struct TSettingsOverride {
     std::optional<TConflictPolicy> Policy;
     std::optional<TUpdateProject> UpdateProject;
     std::optional<bool> Verify, SkipIdentical;
+    std::optional<QString> SecondTargetDir;
 
     // The contract's words; an unknown word throws EMarrowbyError (with Messages' text).
     static TSettingsOverride FromContract(const TRunOverrides& overrides, const TMessageTexts& messages);

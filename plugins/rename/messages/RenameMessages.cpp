@@ -128,6 +128,7 @@ const TMessage RunMessages[] = {
     {"WarningManifest", "Le manifeste ne peut pas être écrit dans %s (%s) : les fichiers suivants n'y figureront pas"},
     {"WarningNotInManifest", "Le nom de %s ne peut pas figurer dans le manifeste (retour à la ligne)"},
     {"CardCanBeFormatted", "La carte %s peut être formatée : ses %s photos sont dans la destination (%s copiées et vérifiées, %s déjà présentes)"},
+    {"ErrorSecondCopy", "Seconde destination %s : %s"},
     {"CardNotComplete", "La carte %s ne doit pas encore être formatée : %s de ses %s photos ne sont pas copiées et vérifiées : %s"},
 };
 

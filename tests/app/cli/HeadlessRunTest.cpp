@@ -256,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ClockSecondsNoNumber", {"--generate", "{project}", "--clock", "Demo=1h"}, 2, "not \"Demo=1h\""},
         UsageCase{"ClockWithoutCamera", {"--generate", "{project}", "--clock", "=3600"}, 2, "not \"=3600\""},
         UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""},
+        UsageCase{"SecondTargetWithoutFolder", {"--generate", "{project}", "--second-target", ""}, 2, "--second-target needs a folder"},
         UsageCase{"VerifyAndNoVerify", {"--generate", "{project}", "--verify", "--no-verify"}, 2, "exclude each other"},
         UsageCase{"UndoSkippingIdentical", {"--undo", "--skip-identical"}, 2, "--undo takes only --dry-run"}),
     RowName{});

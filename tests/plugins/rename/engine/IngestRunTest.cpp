@@ -314,3 +314,74 @@ TEST_F(IngestRunTest, TheCardMayBeFormattedOnlyWhenEveryPhotoIsSafe)
     ASSERT_TRUE(Run(CardXml({a, b, c})));
     EXPECT_TRUE(LinesWith(QStringLiteral("La carte")).isEmpty());
 }
+
+TEST_F(IngestRunTest, ASecondTargetGetsTheSameVerifiedCopiesItsOwnManifestAndIsUndone)
+{
+    const QString second = tempDir.filePath(QStringLiteral("backup"));
+    settings.SecondTargetDir = second;
+    AddMask(QStringLiteral("Dated"), QStringLiteral("\"2024\""));
+    const QString a = Shot(QStringLiteral("IMG_0001.JPG"), "first");
+    const QString b = Shot(QStringLiteral("IMG_0002.JPG"), "second");
+    Shot(QStringLiteral("IMG_0001.CR2"), "raw");
+    const QString xml = ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Own\""),
+                                   {Folder(card, QStringLiteral("TypeFormulaDir=\"F\" FormulaDir=\"Dated\""), {Photo(a), Photo(b)})});
+    QStringList planned;
+    for (const TPlanEntry& e : Plan(xml).Entries)
+        if (!e.IsFolder)
+            planned << e.SecondTarget;
+    EXPECT_EQ(planned, (QStringList{second + QStringLiteral("/2024/IMG_0001.JPG"), second + QStringLiteral("/2024/IMG_0002.JPG")}));
+    QStringList readBack;
+    beforeReadBack = [&readBack](int, const QString& target) { readBack << target; };
+    ASSERT_TRUE(Run(xml));
+    EXPECT_EQ(Snapshot(second), Snapshot(Dst));
+    EXPECT_EQ(Snapshot(second).keys(), (QStringList{"2024/IMG_0001.CR2", "2024/IMG_0001.JPG", "2024/IMG_0002.JPG"}));
+    EXPECT_EQ(readBack.filter(second).size(), 3) << "the second copies are read back too";
+    for (const QString& root : {Dst, second}) {
+        ASSERT_EQ(Manifests(root).size(), 1) << root.toStdString();
+        EXPECT_EQ(ManifestLines(Manifests(root).first()).size(), 3);
+        EXPECT_EQ(Check(Manifests(root).first()), 0);
+    }
+    TJournal journal;
+    ASSERT_TRUE(Journal::Read(Journal::Last(journalFolder), journal, nullptr));
+    const TUndoReport report = UndoJournal(journal, false);
+    EXPECT_TRUE(report.Refused.empty());
+    EXPECT_FALSE(QFileInfo::exists(second)) << "the run made the second target: it goes with its copies";
+    EXPECT_EQ(QDir(Dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(IngestRunTest, AFailureOnTheSecondTargetIsThatTargetsAndStopsOnlyUnderStop)
+{
+    const QString second = tempDir.filePath(QStringLiteral("backup"));
+    settings.SecondTargetDir = second;
+    const QString a = Shot(QStringLiteral("IMG_0001.JPG"), "first");
+    const QString b = Shot(QStringLiteral("IMG_0002.JPG"), "second");
+    const QString c = Shot(QStringLiteral("IMG_0003.JPG"), "third");
+    const struct {
+        const char* policy;
+        QStringList secondHolds;
+        bool goesOn;
+    } rows[] = {
+        {"new-mask", {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}, true},
+        {"ignore", {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}, true},
+        {"stop", {"IMG_0001.JPG", "IMG_0002.JPG"}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.policy);
+        QDir(Dst).removeRecursively();
+        QDir(second).removeRecursively();
+        WriteTestFile(second + QStringLiteral("/IMG_0002.JPG"), "in the way");
+        output.Clear();
+        Choose(QStringLiteral("copy"), QLatin1String(row.policy), Dst, QStringLiteral("Prefixed"));
+        settings.SecondTargetDir = second;
+        Run(CardXml({a, b, c}));
+        EXPECT_EQ(DstPhotos(), row.goesOn ? (QStringList{"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
+                                          : (QStringList{"IMG_0001.JPG", "IMG_0002.JPG"}))
+            << "the first target has its copies";
+        EXPECT_EQ(Snapshot(second).keys(), row.secondHolds);
+        EXPECT_EQ(ReadTestFile(second + QStringLiteral("/IMG_0002.JPG")), "in the way") << "nothing is written over";
+        const QStringList said = LinesWith(QStringLiteral("Seconde destination %1").arg(second));
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(b)) << said.first().toStdString();
+        EXPECT_EQ(output.Boxes.size(), row.goesOn ? 0 : 1);
+    }
+}

@@ -89,6 +89,7 @@ TEST(RunSettingsTest, StoredSettingsRoundTripAndUnknownWordsReadAsTheFirst)
     settings.ConflictMask = QStringLiteral("Compteur");
     settings.Verify = false;
     settings.SkipIdentical = true;
+    settings.SecondTargetDir = QStringLiteral("/backup");
     settings.WriteStored();
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/Action")).toString(), "Move");
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/ConflictFile")).toString(), "ApplyNewFormula");
@@ -106,7 +107,7 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
     const TMessageTexts messages = RenameMessageTexts();
     const TSettingsOverride override =
         TSettingsOverride::FromContract({QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no"),
-                                         QStringLiteral("no"), QStringLiteral("YES")},
+                                         QStringLiteral("no"), QStringLiteral("YES"), QStringLiteral("/backup")},
                                         messages);
     TRunSettings project;
     project.ConflictMask = QStringLiteral("Date");
@@ -118,6 +119,7 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
     EXPECT_EQ(run.ConflictMask, "Date");
     EXPECT_FALSE(run.Verify);
     EXPECT_TRUE(run.SkipIdentical);
+    EXPECT_EQ(run.SecondTargetDir, "/backup");
     EXPECT_EQ(TSettingsOverride::FromContract({}, messages).AppliedTo(project), project) << "no override changes nothing";
     const struct {
         TRunOverrides overrides;
