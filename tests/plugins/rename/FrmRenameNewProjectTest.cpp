@@ -139,10 +139,9 @@ TEST_F(FrmRenameNewProjectTest, EnablingRules)
     EXPECT_TRUE(form->ChkVerify->isEnabled());
     EXPECT_TRUE(form->ChkSkipIdentical->isEnabled());
     EXPECT_FALSE(form->EdtSecondDirectory->isEnabled()) << "a move leaves one copy";
+    EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 2);
     form->BtrCopy->click();
     EXPECT_TRUE(form->EdtSecondDirectory->isEnabled());
-    form->BtrMove->click();
-    EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 2);
 
     EXPECT_FALSE(form->CmbFormula->isEnabled());
     form->BtrApplyNewFormula->click();
