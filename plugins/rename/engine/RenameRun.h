@@ -148,6 +148,8 @@ private:
     // The second copy of Source, just copied to Target, in the second target folder (Photo:
     // the photo of its group). A failure there is that target's: the run goes on unless the
     // policy is stop.
+    // Target, just arrived, in Manifest; a manifest that cannot be written is said and dropped.
+    void List(std::unique_ptr<TRunManifest>& manifest, const QString& target, const TTransferred& transferred);
     QString SecondTargetOf(const QString& target) const;
     bool CopyAgain(const QString& source, const TFileFacts& facts, const QString& target, const QString& photo);
     // The failure text of a transfer; a copy that read back otherwise says so.

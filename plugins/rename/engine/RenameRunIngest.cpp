@@ -73,13 +73,18 @@ void TRenameRun::Arrived(const QString& source, const QString& target, const TTr
         m_identical->Add(source, QFileInfo(target).size(), target, transferred.Hash);
     if (m_card && transferred.Verified)
         m_card->Safe(source, true);
-    if (!m_manifest || !transferred.Hash)
+    List(m_manifest, target, transferred);
+}
+
+void TRenameRun::List(std::unique_ptr<TRunManifest>& manifest, const QString& target, const TTransferred& transferred)
+{
+    if (!manifest || !transferred.Hash)
         return;
     bool unlisted = false;
-    if (const QString error = m_manifest->Add(target, *transferred.Hash, &unlisted); !error.isEmpty()) {
+    if (const QString error = manifest->Add(target, *transferred.Hash, &unlisted); !error.isEmpty()) {
         // The files are there all the same; only their record is not.
-        m_report.Note(TProblem::None, TSeverity::Warning, Text("WarningManifest", {m_level.CurrentDir, error}));
-        m_manifest.reset();
+        m_report.Note(TProblem::None, TSeverity::Warning, Text("WarningManifest", {manifest->Root(), error}));
+        manifest.reset();
     } else if (unlisted) {
         m_report.Note(TProblem::None, TSeverity::Warning, Text("WarningNotInManifest", {target}));
     }
@@ -124,13 +129,7 @@ bool TRenameRun::CopyAgain(const QString& source, const TFileFacts& facts, const
     m_report.Note(TProblem::None, TSeverity::Information, Text(Words(TRenameAction::Copy).DoneKey, {source, again}));
     if (!transferred.Verified && m_card)
         m_card->Unsafe(photo);
-    if (m_second->Manifest && transferred.Hash) {
-        bool unlisted = false;
-        if (const QString manifestError = m_second->Manifest->Add(again, *transferred.Hash, &unlisted); !manifestError.isEmpty()) {
-            m_report.Note(TProblem::None, TSeverity::Warning, Text("WarningManifest", {m_second->Root, manifestError}));
-            m_second->Manifest.reset();
-        }
-    }
+    List(m_second->Manifest, again, transferred);
     return true;
 }
 

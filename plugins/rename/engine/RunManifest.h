@@ -20,6 +20,7 @@ public:
     QString Add(const QString& target, const TContentHash& hash, bool* unlisted);
     // Empty until the first line.
     const QString& Path() const { return m_writer.Path(); }
+    const QString& Root() const { return m_root; }
 
 private:
     QString m_root;
