@@ -44,6 +44,8 @@ TFrmRenameNewProject::TFrmRenameNewProject(TMaskFolders templatesFolders, QStrin
     FillFormulaCombo();
     CmbFormula->setCurrentIndex(0);  // "(Aucun)"
     CmbSubFolders->setCurrentIndex(0);
+    // Without a layout of its own, the form tells the host panel how much room its rows need.
+    setMinimumSize(PnlBack->minimumSizeHint());
     m_shown = Settings();
     m_showing = false;
 }

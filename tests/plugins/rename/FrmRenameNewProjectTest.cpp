@@ -288,9 +288,9 @@ TEST_F(FrmRenameNewProjectTest, LeavingTheDirectoryChangesTheLimits)
 
 TEST_F(FrmRenameNewProjectTest, FitsTheHostPanel)
 {
-    plugin->FitProjectForm(600, 420);
-    EXPECT_EQ(plugin->Form()->size(), QSize(600, 420));
-    EXPECT_EQ(plugin->Form()->PnlBack->size(), QSize(600, 420));
+    plugin->FitProjectForm(700, 600);
+    EXPECT_EQ(plugin->Form()->size(), QSize(700, 600));
+    EXPECT_EQ(plugin->Form()->PnlBack->size(), QSize(700, 600));
 }
 
 TEST_F(FrmRenameNewProjectTest, DirectoryChosenInTheFolderDialogChangesTheLimits)
