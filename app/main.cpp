@@ -31,13 +31,8 @@ int main(int argc, char** argv)
     // name the ways that need none (also when a headless option was misspelt).
     if (!windowless && !checkOpen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open.\n"
-                     "Without a window:\n"
-                     "  %s --generate PROJECT.mrn [--dry-run]   run a saved project (or only show its plan)\n"
-                     "  %s --undo [--dry-run]                   take the last run back\n"
-                     "  %s --help                               every option\n",
-                     argv[0], argv[0], argv[0], argv[0]);
+        std::fprintf(stderr, "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open.\n%s",
+                     argv[0], qPrintable(HeadlessWays(QString::fromLocal8Bit(argv[0]))));
         return ExitUsage;
     }
     const std::unique_ptr<QCoreApplication> application(windowless ? new QCoreApplication(argc, argv)

@@ -2,11 +2,62 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+const QString OrganiseCommand = QStringLiteral("organise");
+
+// A first argument that names no file and has neither a dot nor a slash is a command, right or
+// misspelt: a project file has its extension.
+bool LooksLikeCommand(const QString& word)
+{
+    return word == OrganiseCommand
+           || (!word.isEmpty() && !word.startsWith(QLatin1Char('-')) && !word.contains(QLatin1Char('.'))
+               && !word.contains(QLatin1Char('/')) && !QFileInfo::exists(word));
+}
+
+} // namespace
+
+QString HeadlessWays(const QString& program)
+{
+    return QStringLiteral("Without a window:\n"
+                          "  %1 organise SOURCE... --target DIR [--mask NAME] [--dry-run]   organise folders and photos\n"
+                          "  %1 --generate PROJECT.mrn [--dry-run]   run a saved project (or only show its plan)\n"
+                          "  %1 --undo [--dry-run]                   take the last run back\n"
+                          "  %1 --help                               every option\n")
+        .arg(program);
+}
+
+std::optional<TClassifyOptions> ParseClassifyOption(const QString& text)
+{
+    static const QList<std::pair<QString, TClassifyMode>> Modes{{QStringLiteral("day"), TClassifyMode::Day},
+                                                                {QStringLiteral("week"), TClassifyMode::Week},
+                                                                {QStringLiteral("month"), TClassifyMode::Month},
+                                                                {QStringLiteral("year"), TClassifyMode::Year}};
+    TClassifyOptions options;
+    options.BreakExistingDirectory = true;  // every photo of the sources, whatever folder it is in
+    for (const auto& [word, mode] : Modes)
+        if (text == word) {
+            options.Mode = mode;
+            return options;
+        }
+    const QString gap = QStringLiteral("gap:");
+    bool ok = false;
+    const int hours = text.startsWith(gap) ? text.mid(gap.size()).toInt(&ok) : 0;
+    if (!ok || hours <= 0)
+        return std::nullopt;
+    options.Mode = TClassifyMode::ElapsedTime;
+    options.ElapsedHours = hours;
+    return options;
+}
+
 bool WantsNoWindow(int argc, char** argv)
 {
+    if (argc > 1 && LooksLikeCommand(QString::fromLocal8Bit(argv[1])))
+        return true;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         for (const char* option : {"--generate", "--undo", "--dry-run", "--help", "-h", "--help-all", "--version", "-v"}) {
@@ -30,6 +81,12 @@ void UsageError(const QString& reason)
                  qPrintable(QCoreApplication::applicationName()));
 }
 
+// An unknown option or command may be a misspelt headless one: the right ones are named.
+void UnknownWordError(const QString& reason)
+{
+    std::fprintf(stderr, "%s\n%s", qPrintable(reason), qPrintable(HeadlessWays(QCoreApplication::applicationName())));
+}
+
 } // namespace
 
 std::optional<TClockCorrection> ParseClockOption(const QString& text)
@@ -49,14 +106,17 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "MarrowbyTools: photo projects. Without options it opens the window (with PROJECT when given).\n"
-        "With --generate it runs a project without a window: log lines on standard output\n"
+        "With --generate it runs a project without a window; \"organise SOURCE... --target DIR\" builds the\n"
+        "project from folders and photos first (as a drop on the tree) and runs it: log lines on standard output\n"
         "(kind<TAB>text), messages and questions on standard error.\n"
         "Exit codes: 0 success, 1 the run stopped on an error or a conflict (or the plan has a\n"
         "problem the policy stops on), 2 bad usage or a project that cannot be read."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("A project file to open in the window."),
-                                 QStringLiteral("[PROJECT]"));
+    parser.addPositionalArgument(QStringLiteral("project"),
+                                 QStringLiteral("A project file to open in the window, or \"organise\" and the folders and "
+                                                "photos to organise."),
+                                 QStringLiteral("[PROJECT | organise SOURCE...]"));
     const QCommandLineOption generate(QStringLiteral("generate"),
                                       QStringLiteral("Run PROJECT without a window (loads it, binds its plug-in, runs it)."),
                                       QStringLiteral("PROJECT"));
@@ -95,11 +155,27 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                                   "make and model, or body serial number) and the seconds to add, e.g. "
                                                   "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
                                    QStringLiteral("CAMERA=SECONDS"));
-    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock});
+    const QCommandLineOption mask(QStringLiteral("mask"),
+                                  QStringLiteral("With organise: name the photos by the mask of that name."),
+                                  QStringLiteral("NAME"));
+    const QCommandLineOption formula(QStringLiteral("formula"),
+                                     QStringLiteral("With organise: name the photos by this formula, e.g. "
+                                                    "'FormatDate(\"yyyy-mm-dd\";DATETAKEN)'."),
+                                     QStringLiteral("TEXT"));
+    const QCommandLineOption classify(QStringLiteral("classify"),
+                                      QStringLiteral("With organise: first gather the photos into date folders, one "
+                                                     "per day, week, month or year, or a new one after a gap of HOURS."),
+                                      QStringLiteral("day|week|month|year|gap:HOURS"));
+    const QCommandLineOption saveProject(QStringLiteral("save-project"),
+                                         QStringLiteral("With organise: write the project it built to FILE (it then "
+                                                        "follows the files as --generate's project does)."),
+                                         QStringLiteral("FILE.mrn"));
+    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, mask,
+                       formula, classify, saveProject});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
-        UsageError(parser.errorText());
+        UnknownWordError(parser.errorText());
         *error = ExitUsage;
         return line;
     }
@@ -109,6 +185,20 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         parser.showVersion();
 
     const QStringList positional = parser.positionalArguments();
+    line.Organise = positional.value(0) == OrganiseCommand;
+    if (line.Organise)
+        line.Sources = positional.mid(1);
+    else if (!parser.isSet(undo) && LooksLikeCommand(positional.value(0))) {
+        UnknownWordError(QStringLiteral("Unknown command \"%1\".").arg(positional.value(0)));
+        *error = ExitUsage;
+        return line;
+    }
+    line.Mask = parser.value(mask);
+    line.Formula = parser.value(formula);
+    line.SaveProject = parser.value(saveProject);
+    const QString classifyWord = parser.value(classify);
+    if (parser.isSet(classify))
+        line.Classify = ParseClassifyOption(classifyWord);
     line.GenerateFile = parser.value(generate);
     line.DryRun = parser.isSet(dryRun);
     line.Json = parser.isSet(json);
@@ -130,6 +220,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         else if (badClock.isNull())
             badClock = value;
     }
+    const bool organiseOption = parser.isSet(mask) || parser.isSet(formula) || parser.isSet(classify)
+                                || parser.isSet(saveProject);
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
                            || parser.isSet(clock);
@@ -145,13 +237,29 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
             line.UndoJournal = positional.value(0);
             return line;
         }
-    } else if (parser.isSet(generate) && line.GenerateFile.isEmpty())
+    } else if (line.Organise && parser.isSet(generate))
+        problem = QStringLiteral("organise builds its project: it takes no --generate.");
+    else if (line.Organise && line.Sources.isEmpty())
+        problem = QStringLiteral("organise needs at least one SOURCE folder or photo.");
+    else if (line.Organise && !parser.isSet(target) && line.Action != QLatin1String("rename"))
+        problem = QStringLiteral("organise needs --target DIR (or --action rename).");
+    else if (!line.Organise && organiseOption)
+        problem = QStringLiteral("--mask, --formula, --classify and --save-project go with organise.");
+    else if (parser.isSet(mask) && parser.isSet(formula))
+        problem = QStringLiteral("--mask and --formula cannot go together.");
+    else if ((parser.isSet(mask) && line.Mask.isEmpty()) || (parser.isSet(formula) && line.Formula.trimmed().isEmpty()))
+        problem = QStringLiteral("--mask needs a name and --formula a text.");
+    else if (parser.isSet(classify) && !line.Classify)
+        problem = QStringLiteral("--classify takes day, week, month, year or gap:HOURS, not \"%1\".").arg(classifyWord);
+    else if (parser.isSet(saveProject) && line.SaveProject.isEmpty())
+        problem = QStringLiteral("--save-project needs a file.");
+    else if (parser.isSet(generate) && line.GenerateFile.isEmpty())
         problem = QStringLiteral("--generate needs a project file.");
     else if (!line.Headless() && runOption)
         problem = QStringLiteral("The run options need --generate PROJECT.");
-    else if (line.Headless() && !positional.isEmpty())
+    else if (!line.Organise && line.Headless() && !positional.isEmpty())
         problem = QStringLiteral("Unexpected argument with --generate: %1").arg(positional.first());
-    else if (positional.size() > 1)
+    else if (!line.Organise && positional.size() > 1)
         problem = QStringLiteral("Only one project can be opened: %1").arg(positional.join(QLatin1Char(' ')));
     else if (line.Json && !line.DryRun)
         problem = QStringLiteral("--json goes with --dry-run.");
@@ -173,6 +281,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         *error = ExitUsage;
         return line;
     }
-    line.StartFile = positional.value(0);
+    if (!line.Organise)
+        line.StartFile = positional.value(0);
     return line;
 }

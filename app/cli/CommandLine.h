@@ -1,8 +1,12 @@
 #pragma once
 // The program's command line: a project to open in the window, or a headless run
-// (--generate) with its options, or the undo of a run (--undo). Parsing checks every value, so a bad word never reaches a run.
+// (--generate) with its options, or a run over folders without a saved project (the command
+// "organise"), or the undo of a run (--undo). Parsing checks every value, so a bad word never reaches a run.
 
+#include "app/organise/Classify.h"
 #include "platform/clock/ClockCorrections.h"
+
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -27,12 +31,26 @@ struct TCommandLine {
     bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
     QString UndoJournal;        // the run's journal; empty: the last run
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
-    bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
+    // organise: the project is built from these folders and photos, as a drop on the tree
+    bool Organise = false;
+    QStringList Sources;
+    QString Mask;              // the photos' mask by name, or
+    QString Formula;           // their formula as text; neither: the photos keep their names
+    std::optional<TClassifyOptions> Classify;  // grouped into date folders first
+    QString SaveProject;       // where the project built is written (and kept following the files)
+    bool Headless() const { return !GenerateFile.isEmpty() || Undo || Organise; }
 };
 
-// True when the arguments ask for no window (a run, a dry run, the help or the version), so
-// the caller can pick the offscreen platform before the application object exists.
+// True when the arguments ask for no window (a run, a dry run, a command, the help or the
+// version; a word that looks like a command too, so a misspelt one is refused without a
+// display), so the caller can pick the offscreen platform before the application object exists.
 bool WantsNoWindow(int argc, char** argv);
+
+// The ways to run without a window, one per line, for the messages that refuse the window.
+QString HeadlessWays(const QString& program);
+
+// A --classify value: day, week, month, year or gap:HOURS. Nothing for any other text.
+std::optional<TClassifyOptions> ParseClassifyOption(const QString& text);
 
 // A --clock value "CAMERA=SECONDS": the camera by name (its model, make and model, or serial)
 // and a signed whole number of seconds. Nothing when the text is not of that form.

@@ -1,7 +1,10 @@
 #include "app/cli/HeadlessRun.h"
+#include "app/organise/Organise.h"
 #include "app/pluginhost/PlanReport.h"
+#include "app/project/AddPaths.h"
 #include "app/undo/RunUndo.h"
 #include "pluginapi/PluginErrors.h"
+#include "platform/values/ValuesList.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -18,6 +21,12 @@ extern "C" void OnInterrupt(int signal)
     g_interrupted = 1;
     std::signal(signal, SIG_DFL);
 }
+
+// The rename plug-in's project type, and the values of a node that choose its files' mask.
+const QString RenameFileType = QStringLiteral("MarrowbyTools-Rename");
+const QString MaskTypeValue = QStringLiteral("TypeFormula");
+const QString MaskNameValue = QStringLiteral("Formula");
+const QString KeepNameFormula = QStringLiteral("F");  // the file's own base name
 
 QString OneLine(QString text)
 {
@@ -53,7 +62,7 @@ int THeadlessRun::Exec()
 {
     if (m_options.Undo)
         return Undo();
-    if (const int code = Open())
+    if (const int code = m_options.Organise ? Build() : Open())
         return code;
     // The run's own corrections reach the plug-in with the project text; the project keeps
     // only its own (restored before it is saved).
@@ -83,6 +92,61 @@ int THeadlessRun::Open()
         return ExitUsage;
     }
     return ExitSuccess;
+}
+
+int THeadlessRun::Build()
+{
+    QStringList sources;
+    for (const QString& source : std::as_const(m_options.Sources)) {
+        const QFileInfo info(source);
+        if (!info.exists()) {
+            Error(QStringLiteral("%1: no such file or folder.").arg(source));
+            return ExitUsage;
+        }
+        sources << info.absoluteFilePath();
+    }
+    m_plugins.LoadPlugins(m_pluginFolder, &m_host);
+    m_document.LoadRecentFiles();  // a save keeps the user's recent projects
+    try {
+        m_document.New();
+        if (!m_document.Plugin()) {
+            Error(QStringLiteral("The rename plug-in (%1 projects) is not installed beside the program.").arg(RenameFileType));
+            return ExitUsage;
+        }
+        TProject& project = m_document.Project();
+        TPhotoNode* root = project.ProjectRoot();
+        // The photos inherit the root's mask, as they would a folder's chosen in the window;
+        // without one they keep their names (the formula F), yet go to the target.
+        QStringList values = ValuesList::FromText(root->Data.Values);
+        ValuesList::SetValue(values, MaskTypeValue, m_options.Mask.isEmpty() ? QStringLiteral("T") : QStringLiteral("F"));
+        ValuesList::SetValue(values, MaskNameValue,
+                             !m_options.Mask.isEmpty()      ? m_options.Mask
+                             : m_options.Formula.isEmpty() ? KeepNameFormula
+                                                           : m_options.Formula);
+        root->Data.Values = ValuesList::ToText(values);
+        AddPaths(project, sources, TAttachMode::AddChildLast, root);
+        if (m_options.Classify)
+            ClassifyProject(project, {root}, *m_options.Classify);
+        project.RecountProject();
+        if (!m_options.SaveProject.isEmpty())
+            m_document.SaveTo(QFileInfo(m_options.SaveProject).absoluteFilePath());
+        else
+            m_options.Save = false;  // no file to follow the files: the journal alone keeps the run
+    } catch (const EAbort&) {
+        return ExitUsage;
+    } catch (const EMarrowbyError& e) {
+        Error(e.Message());
+        return ExitUsage;
+    }
+    return ExitSuccess;
+}
+
+ITesseraPlugIn* THeadlessRun::ChooseProjectType()
+{
+    for (ITesseraPlugIn* plugin : m_plugins.Plugins())
+        if (plugin->GetFileType() == RenameFileType)
+            return plugin;
+    return nullptr;
 }
 
 bool THeadlessRun::SetOverrides(IGenerationControl* control)

@@ -3,7 +3,10 @@
 // exactly as the window does, then either the plug-in's Generate runs (log lines on standard
 // output, messages on standard error, the project saved with the paths that followed the
 // files) or, for a dry run, the plug-in's plan is printed. An undo needs neither project nor
-// plug-in: the run's journal says everything. Answers the process exit code.
+// plug-in: the run's journal says everything. The command "organise" builds the project in
+// memory from folders and photos (the same adding as a drop on the tree, the same classifying
+// as the window's command) and then runs or plans it exactly as --generate does. Answers the
+// process exit code.
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/ConsoleDialogs.h"
@@ -34,6 +37,8 @@ private:
     };
 
     int Open();
+    // organise: the project built from the sources, as a drop on the tree makes it.
+    int Build();
     bool SetOverrides(IGenerationControl* control);
     int DryRun(IGenerationControl& control);
     int Generate();
@@ -43,6 +48,7 @@ private:
     // IPluginView
     void Information(const TInformationGenerate& info) override;
     // IDocumentView
+    ITesseraPlugIn* ChooseProjectType() override;
     int ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode) override;
 
     TCommandLine m_options;

@@ -62,7 +62,9 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
                                     {QStringLiteral("text"), problem.Text},
                                     {QStringLiteral("paths"), QJsonArray::fromStringList(problem.Paths)},
                                     {QStringLiteral("stops"), problem.Stops}});
-    return QJsonDocument(QJsonObject{{QStringLiteral("plan"), entries}, {QStringLiteral("problems"), problems}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("version"), PlanJsonVersion},
+                                     {QStringLiteral("plan"), entries},
+                                     {QStringLiteral("problems"), problems}});
 }
 
 QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages)

@@ -8,22 +8,17 @@
 
 namespace {
 
-// The mask name a node's pair chooses: its own, its parent's answer to the same question when
-// it inherits, none otherwise.
-QString InheritedMask(const QString& ownValues, const TPhotoNode& node, const TMaskAttributes& attributes)
+// The formula a node's pair chooses: its own, its parent's answer to the same question when it
+// inherits, none otherwise.
+QString InheritedFormula(const QString& ownValues, const TPhotoNode& node, const TMaskAttributes& attributes,
+                         const TMaskFormula& maskFormula)
 {
     QString values = ownValues;
     for (const TPhotoNode* n = &node; n;) {
         const QStringList lines = ValuesList::FromText(values);
-        switch (ParseMaskChoice(ValuesList::Value(lines, attributes.Type))) {
-        case TMaskChoice::Own:
-            return ValuesList::Value(lines, attributes.Name);
-        case TMaskChoice::None:
-        case TMaskChoice::Unknown:
-            return {};
-        case TMaskChoice::Inherited:
-            break;
-        }
+        const TMaskChoice choice = ParseMaskChoice(ValuesList::Value(lines, attributes.Type));
+        if (choice != TMaskChoice::Inherited)
+            return ChosenFormula(choice, ValuesList::Value(lines, attributes.Name), maskFormula).value_or(QString());
         n = n->Parent();
         if (n)
             values = n->Data.Values;
@@ -38,8 +33,7 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
 {
     const TPhotoNodeData& data = node.Data;
     const QString own = RunPath::Name(data.FileName);
-    const QString mask = InheritedMask(values, node, data.IsFolder ? FolderMask : FileMask);
-    const QString formula = mask.isEmpty() || !maskFormula ? QString() : maskFormula(mask);
+    const QString formula = InheritedFormula(values, node, data.IsFolder ? FolderMask : FileMask, maskFormula);
     if (formula.isEmpty())
         return own;
     TXmlElement scratch(QStringLiteral("Values"));

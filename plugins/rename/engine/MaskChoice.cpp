@@ -13,20 +13,32 @@ TMaskChoice ParseMaskChoice(const QString& code)
         return TMaskChoice::Own;
     if (c.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0)
         return TMaskChoice::None;
+    if (c.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0)
+        return TMaskChoice::Text;
     return TMaskChoice::Unknown;
+}
+
+std::optional<QString> ChosenFormula(TMaskChoice choice, const QString& name, const TMaskFormula& maskFormula)
+{
+    switch (choice) {
+    case TMaskChoice::Own:
+        return maskFormula ? maskFormula(name) : QString();
+    case TMaskChoice::Text:
+        return name;
+    case TMaskChoice::None:
+        return QString();
+    case TMaskChoice::Inherited:
+    case TMaskChoice::Unknown:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString ResolveFormula(const TXmlElement& element, const QString& inherited, const TMaskAttributes& attributes,
                        const TMaskFormula& maskFormula)
 {
-    switch (ParseMaskChoice(element.Attribute(attributes.Type))) {
-    case TMaskChoice::Inherited:
+    const TMaskChoice choice = ParseMaskChoice(element.Attribute(attributes.Type));
+    if (choice == TMaskChoice::Inherited)
         return inherited;
-    case TMaskChoice::Own:
-        return maskFormula ? maskFormula(element.Attribute(attributes.Name)) : QString();
-    case TMaskChoice::None:
-    case TMaskChoice::Unknown:
-        break;
-    }
-    return {};
+    return ChosenFormula(choice, element.Attribute(attributes.Name), maskFormula).value_or(QString());
 }

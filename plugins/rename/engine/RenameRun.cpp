@@ -604,17 +604,9 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     m_levels.push_back(m_level);
     // A folder with no mask choice of its own takes what its level has (as "D" does).
     const auto take = [&](const TMaskAttributes& attributes, QString& formula) {
-        switch (ParseMaskChoice(element.Attribute(attributes.Type))) {
-        case TMaskChoice::Own:
-            formula = m_env.MaskFormula ? m_env.MaskFormula(element.Attribute(attributes.Name)) : QString();
-            break;
-        case TMaskChoice::None:
-            formula.clear();
-            break;
-        case TMaskChoice::Inherited:
-        case TMaskChoice::Unknown:
-            break;
-        }
+        if (const std::optional<QString> chosen = ChosenFormula(ParseMaskChoice(element.Attribute(attributes.Type)),
+                                                                element.Attribute(attributes.Name), m_env.MaskFormula))
+            formula = *chosen;
     };
     take(FileMask, m_level.FileFormula);
     take(FolderMask, m_level.FolderFormula);

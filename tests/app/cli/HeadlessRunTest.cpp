@@ -255,6 +255,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ClockWithoutSeconds", {"--generate", "{project}", "--clock", "Demo"}, 2, "--clock takes \"CAMERA=SECONDS\""},
         UsageCase{"ClockSecondsNoNumber", {"--generate", "{project}", "--clock", "Demo=1h"}, 2, "not \"Demo=1h\""},
         UsageCase{"ClockWithoutCamera", {"--generate", "{project}", "--clock", "=3600"}, 2, "not \"=3600\""},
+        UsageCase{"MisspeltCommand", {"organize", "photos"}, 2, "Unknown command \"organize\""},
+        UsageCase{"MisspeltCommandNamesTheRightOnes", {"organize", "photos"}, 2, "organise SOURCE... --target DIR"},
+        UsageCase{"OrganiseWithoutSource", {"organise", "--target", "cible"}, 2, "at least one SOURCE"},
+        UsageCase{"OrganiseWithoutTarget", {"organise", "photos"}, 2, "needs --target DIR"},
+        UsageCase{"OrganiseOfNothing", {"organise", "absent", "--target", "cible"}, 2, "absent: no such file or folder"},
+        UsageCase{"OrganiseWithGenerate", {"organise", "photos", "--target", "cible", "--generate", "{project}"}, 2,
+                  "takes no --generate"},
+        UsageCase{"MaskAndFormula", {"organise", "photos", "--target", "cible", "--mask", "A", "--formula", "F"}, 2,
+                  "cannot go together"},
+        UsageCase{"BadClassify", {"organise", "photos", "--target", "cible", "--classify", "gap:0"}, 2, "not \"gap:0\""},
+        UsageCase{"MaskWithoutOrganise", {"--generate", "{project}", "--mask", "A"}, 2, "go with organise"},
         UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""}),
     RowName{});
 
@@ -921,4 +932,138 @@ TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
     EXPECT_TRUE(err.contains(QStringLiteral("warning: ") + message)) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("project saved: ") + beside)) << err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(beside)).contains(target + QStringLiteral("/a.jpg")));
+}
+
+// ---- organise: a project built from folders, then the same run as --generate ----------------
+
+class OrganiseRunTest : public HeadlessRunTest {
+protected:
+    QString inbox;
+
+    void SetUp() override
+    {
+        HeadlessRunTest::SetUp();
+        inbox = work + QStringLiteral("/inbox");
+    }
+    // A photo of Inbox taken at Date ("yyyy:MM:dd hh:mm:ss").
+    QString Photo(const QString& name, const std::string& date) const
+    {
+        const QString path = inbox + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).path());
+        WritePhoto(path, MakeJpeg(QuadrantImage(32, 24)), {{{"Exif.Photo.DateTimeOriginal", date}}});
+        return path;
+    }
+    static QJsonObject Json(const RunResult& r)
+    {
+        return QJsonDocument::fromJson(r.out.join(QLatin1Char('\n')).toUtf8()).object();
+    }
+    // Each planned photo's target by its source.
+    static QMap<QString, QString> Targets(const QJsonObject& plan)
+    {
+        QMap<QString, QString> targets;
+        for (const QJsonValue& entry : plan.value(QStringLiteral("plan")).toArray())
+            if (!entry[QStringLiteral("folder")].toBool())
+                targets.insert(entry[QStringLiteral("source")].toString(), entry[QStringLiteral("target")].toString());
+        return targets;
+    }
+    // The files under Folder, by their path below it, with their bytes.
+    static QMap<QString, QByteArray> Files(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QDir(folder).relativeFilePath(path), ReadTestFile(path));
+        }
+        return files;
+    }
+};
+
+// The plan and the run of organise are those of --generate over the project it saves: the same
+// names and folders, the same log, the same files; its run has a journal that undo takes back.
+TEST_F(OrganiseRunTest, OrganiseRunsAsGenerateRunsTheProjectItSaves)
+{
+    const QStringList sources{Photo(QStringLiteral("a.jpg"), "2024:07:12 10:00:00"),
+                              Photo(QStringLiteral("day2/b.jpg"), "2024:07:13 09:00:00")};
+    WriteTestFile(inbox + QStringLiteral("/notes.txt"), "not a photo");
+    const QString saved = work + QStringLiteral("/built.mrn");
+    const QStringList how{QStringLiteral("--mask"), QStringLiteral("Date de prise de vue"), QStringLiteral("--action"),
+                          QStringLiteral("copy")};
+    const QStringList organise = QStringList{QStringLiteral("organise"), QStringLiteral("inbox")} + how;
+
+    const QStringList before = Listing();
+    const RunResult plan = Run(organise + QStringList{QStringLiteral("--target"), target, QStringLiteral("--dry-run"),
+                                                      QStringLiteral("--json"), QStringLiteral("--save-project"), saved},
+                               nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    QStringList after = Listing();
+    after.removeIf([&](const QString& line) { return line.startsWith(saved + QLatin1Char(' ')); });
+    EXPECT_EQ(after, before);  // the dry run wrote the project alone
+    const QJsonObject json = Json(plan);
+    EXPECT_EQ(json.value(QStringLiteral("version")).toInt(), 1);
+    const QMap<QString, QString> targets = Targets(json);
+    EXPECT_EQ(targets.keys(), sources);
+    EXPECT_EQ(targets.value(sources[0]), target + QStringLiteral("/inbox/20240712_100000.jpg"));
+    EXPECT_EQ(targets.value(sources[1]), target + QStringLiteral("/inbox/day2/20240713_090000.jpg"));
+
+    // The saved project opens again and plans the same.
+    const RunResult again = Run({QStringLiteral("--generate"), saved, QStringLiteral("--action"), QStringLiteral("copy"),
+                                 QStringLiteral("--target"), target, QStringLiteral("--dry-run"), QStringLiteral("--json")},
+                                nullptr);
+    ASSERT_EQ(again.code, 0) << again.Err().toStdString();
+    EXPECT_EQ(Json(again), json);
+
+    const QString other = work + QStringLiteral("/cible2");
+    const RunResult organised = Run(organise + QStringList{QStringLiteral("--target"), target}, nullptr);
+    ASSERT_EQ(organised.code, 0) << organised.Err().toStdString();
+    const RunResult generated = Run({QStringLiteral("--generate"), saved, QStringLiteral("--action"), QStringLiteral("copy"),
+                                     QStringLiteral("--target"), other, QStringLiteral("--update-project"),
+                                     QStringLiteral("no")},
+                                    nullptr);
+    ASSERT_EQ(generated.code, 0) << generated.Err().toStdString();
+    EXPECT_EQ(organised.out.join(QLatin1Char('\n')).replace(target, other), generated.out.join(QLatin1Char('\n')));
+    EXPECT_EQ(Files(target).keys(), (QStringList{QStringLiteral("inbox/20240712_100000.jpg"),
+                                                 QStringLiteral("inbox/day2/20240713_090000.jpg")}));
+    EXPECT_EQ(Files(target), Files(other));
+    for (const QString& source : sources)
+        EXPECT_TRUE(QFileInfo::exists(source));
+
+    // Undo takes the last run (the --generate one) back, then organise's from its own journal.
+    const QStringList journals = Journals();
+    ASSERT_EQ(journals.size(), 2);
+    for (const QString& journal : journals)
+        EXPECT_EQ(Run({QStringLiteral("--undo"), journal}, nullptr).code, 0);
+    EXPECT_TRUE(Files(target).isEmpty());
+    EXPECT_TRUE(Files(other).isEmpty());
+}
+
+// --classify gathers the photos of every source folder into date folders under the target first;
+// with gap:2 a new folder starts two hours after the first photo of the current one. A formula
+// typed on the command line names them.
+TEST_F(OrganiseRunTest, ClassifyByGapGroupsThePhotosFirst)
+{
+    const QStringList sources{Photo(QStringLiteral("morning/a.jpg"), "2024:07:12 08:00:00"),
+                              Photo(QStringLiteral("morning/b.jpg"), "2024:07:12 09:30:00"),
+                              Photo(QStringLiteral("c.jpg"), "2024:07:12 13:00:00"),
+                              Photo(QStringLiteral("later/d.jpg"), "2024:07:12 14:00:00")};
+    const RunResult plan = Run({QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--target"), target,
+                                QStringLiteral("--classify"), QStringLiteral("gap:2"), QStringLiteral("--formula"),
+                                QStringLiteral("F+\"_\"+FormatDate(\"hhnn\";DATETAKEN)"), QStringLiteral("--dry-run"),
+                                QStringLiteral("--json")},
+                               nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    const QMap<QString, QString> targets = Targets(Json(plan));
+    ASSERT_EQ(targets.size(), sources.size());
+    QStringList folders;
+    for (const QString& source : sources) {
+        const QFileInfo planned(targets.value(source));
+        const QString hour = QStringList{QStringLiteral("0800"), QStringLiteral("0930"), QStringLiteral("1300"),
+                                         QStringLiteral("1400")}[folders.size()];
+        EXPECT_EQ(planned.fileName(), QFileInfo(source).completeBaseName() + QLatin1Char('_') + hour + QStringLiteral(".jpg"));
+        EXPECT_EQ(QFileInfo(planned.path()).path(), target) << planned.filePath().toStdString();
+        folders << planned.path();
+    }
+    EXPECT_EQ(folders[0], folders[1]);
+    EXPECT_EQ(folders[2], folders[3]);
+    EXPECT_NE(folders[0], folders[2]);
 }
