@@ -21,14 +21,9 @@ bool LooksLikeCommand(const QString& word)
 
 } // namespace
 
-QString HeadlessWays(const QString& program)
+QString HeadlessWays(const TMainMessages& messages, const QString& program)
 {
-    return QStringLiteral("Without a window:\n"
-                          "  %1 organise SOURCE... --target DIR [--mask NAME] [--dry-run]   organise folders and photos\n"
-                          "  %1 --generate PROJECT.mrn [--dry-run]   run a saved project (or only show its plan)\n"
-                          "  %1 --undo [--dry-run]                   take the last run back\n"
-                          "  %1 --help                               every option\n")
-        .arg(program);
+    return FormatMessage(messages.CliHeadlessWays, {program, program, program, program}) + QLatin1Char('\n');
 }
 
 std::optional<TClassifyOptions> ParseClassifyOption(const QString& text)
@@ -58,14 +53,12 @@ bool WantsNoWindow(int argc, char** argv)
 {
     if (argc > 1 && LooksLikeCommand(QString::fromLocal8Bit(argv[1])))
         return true;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        for (const char* option : {"--generate", "--undo", "--dry-run", "--help", "-h", "--help-all", "--version", "-v"}) {
-            const size_t n = std::strlen(option);
-            if (std::strncmp(a, option, n) == 0 && (a[n] == '\0' || a[n] == '='))
-                return true;
-        }
-    }
+    // The window takes no long option (Qt's own have one dash): any is a headless one, right
+    // or misspelt.
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) == 0 || std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "-v") == 0
+            || std::strcmp(argv[i], "-q") == 0)
+            return true;
     return false;
 }
 
@@ -75,16 +68,17 @@ const QStringList Actions{QStringLiteral("copy"), QStringLiteral("rename"), QStr
 const QStringList Policies{QStringLiteral("stop"), QStringLiteral("new-mask"), QStringLiteral("ignore"),
                            QStringLiteral("replace")};
 
-void UsageError(const QString& reason)
+void UsageError(const TMainMessages& messages, const QString& reason)
 {
-    std::fprintf(stderr, "%s\nRun \"%s --help\" for the options.\n", qPrintable(reason),
-                 qPrintable(QCoreApplication::applicationName()));
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(reason),
+                 qPrintable(FormatMessage(messages.CliSeeHelp, {QCoreApplication::applicationName()})));
 }
 
 // An unknown option or command may be a misspelt headless one: the right ones are named.
-void UnknownWordError(const QString& reason)
+void UnknownWordError(const TMainMessages& messages, const QString& reason)
 {
-    std::fprintf(stderr, "%s\n%s", qPrintable(reason), qPrintable(HeadlessWays(QCoreApplication::applicationName())));
+    std::fprintf(stderr, "%s\n%s", qPrintable(reason),
+                 qPrintable(HeadlessWays(messages, QCoreApplication::applicationName())));
 }
 
 } // namespace
@@ -100,88 +94,45 @@ std::optional<TClockCorrection> ParseClockOption(const QString& text)
     return TClockCorrection{{}, camera, *seconds, {}};
 }
 
-TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
+TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages& m, int* error)
 {
     *error = 0;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "MarrowbyTools: photo projects. Without options it opens the window (with PROJECT when given).\n"
-        "With --generate it runs a project without a window; \"organise SOURCE... --target DIR\" builds the\n"
-        "project from folders and photos first (as a drop on the tree) and runs it: log lines on standard output\n"
-        "(kind<TAB>text), messages and questions on standard error.\n"
-        "Exit codes: 0 success, 1 the run stopped on an error or a conflict (or the plan has a\n"
-        "problem the policy stops on), 2 bad usage or a project that cannot be read."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("project"),
-                                 QStringLiteral("A project file to open in the window, or \"organise\" and the folders and "
-                                                "photos to organise."),
+    parser.setApplicationDescription(m.CliDescription);
+    // Qt's own help and version options have texts its catalogues do not translate everywhere.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, m.CliHelp);
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, m.CliVersion);
+    parser.addPositionalArgument(QStringLiteral("project"), m.CliProjectArgument,
                                  QStringLiteral("[PROJECT | organise SOURCE...]"));
-    const QCommandLineOption generate(QStringLiteral("generate"),
-                                      QStringLiteral("Run PROJECT without a window (loads it, binds its plug-in, runs it)."),
-                                      QStringLiteral("PROJECT"));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
-                                    QStringLiteral("With --generate: print the plan (source \u2192 target) and every "
-                                                   "problem the run would meet; touch nothing."));
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("With --dry-run: print the plan as JSON."));
-    const QCommandLineOption target(QStringLiteral("target"),
-                                    QStringLiteral("Target folder of copies and moves (default: the folder stored in the "
-                                                   "settings, group Ren)."),
-                                    QStringLiteral("DIR"));
-    const QCommandLineOption action(QStringLiteral("action"),
-                                    QStringLiteral("For this run only: copy, rename or move (default: the project's)."),
-                                    QStringLiteral("ACTION"));
-    const QCommandLineOption policy(QStringLiteral("policy"),
-                                    QStringLiteral("For this run only, when a target exists: stop, new-mask, ignore or "
-                                                   "replace (default: the project's)."),
-                                    QStringLiteral("POLICY"));
-    const QCommandLineOption updateProject(QStringLiteral("update-project"),
-                                           QStringLiteral("Answer to the question whether the project follows the copies: "
-                                                          "yes or no (default yes)."),
-                                           QStringLiteral("yes|no"), QStringLiteral("yes"));
-    const QCommandLineOption missing(QStringLiteral("missing"),
-                                     QStringLiteral("Photos of the project missing on disk: stop (the run stops before "
-                                                    "touching anything, as the dry run's verdict says) or skip (the run "
-                                                    "goes on without them, each named in a warning). Default stop."),
-                                     QStringLiteral("stop|skip"), QStringLiteral("stop"));
-    const QCommandLineOption noSave(QStringLiteral("no-save"),
-                                    QStringLiteral("Do not save the project with the paths that followed the files."));
-    const QCommandLineOption undo(QStringLiteral("undo"),
-                                  QStringLiteral("Take the last run back (or the run of the journal given as "
-                                                 "argument), newest operation first; with --dry-run, only list what "
-                                                 "it would do. Files changed since the run are left alone."));
-    const QCommandLineOption clock(QStringLiteral("clock"),
-                                   QStringLiteral("For this run only, put a camera's clock right: CAMERA (its EXIF model, "
-                                                  "make and model, or body serial number) and the seconds to add, e.g. "
-                                                  "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
-                                   QStringLiteral("CAMERA=SECONDS"));
-    const QCommandLineOption mask(QStringLiteral("mask"),
-                                  QStringLiteral("With organise: name the photos by the mask of that name."),
-                                  QStringLiteral("NAME"));
-    const QCommandLineOption formula(QStringLiteral("formula"),
-                                     QStringLiteral("With organise: name the photos by this formula, e.g. "
-                                                    "'FormatDate(\"yyyy-mm-dd\";DATETAKEN)'."),
-                                     QStringLiteral("TEXT"));
-    const QCommandLineOption classify(QStringLiteral("classify"),
-                                      QStringLiteral("With organise: first gather the photos into date folders, one "
-                                                     "per day, week, month or year, or a new one after a gap of HOURS."),
-                                      QStringLiteral("day|week|month|year|gap:HOURS"));
-    const QCommandLineOption saveProject(QStringLiteral("save-project"),
-                                         QStringLiteral("With organise: write the project it built to FILE (it then "
-                                                        "follows the files as --generate's project does)."),
-                                         QStringLiteral("FILE.mrn"));
-    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, mask,
-                       formula, classify, saveProject});
+    const QCommandLineOption generate(QStringLiteral("generate"), m.CliGenerate, QStringLiteral("PROJECT"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"), m.CliDryRun);
+    const QCommandLineOption json(QStringLiteral("json"), m.CliJson);
+    const QCommandLineOption target(QStringLiteral("target"), m.CliTarget, QStringLiteral("DIR"));
+    const QCommandLineOption action(QStringLiteral("action"), m.CliAction, QStringLiteral("ACTION"));
+    const QCommandLineOption policy(QStringLiteral("policy"), m.CliPolicy, QStringLiteral("POLICY"));
+    const QCommandLineOption updateProject(QStringLiteral("update-project"), m.CliUpdateProject, QStringLiteral("yes|no"), QStringLiteral("yes"));
+    const QCommandLineOption missing(QStringLiteral("missing"), m.CliMissing, QStringLiteral("stop|skip"), QStringLiteral("stop"));
+    const QCommandLineOption noSave(QStringLiteral("no-save"), m.CliNoSave);
+    const QCommandLineOption undo(QStringLiteral("undo"), m.CliUndo);
+    const QCommandLineOption clock(QStringLiteral("clock"), m.CliClock, QStringLiteral("CAMERA=SECONDS"));
+    const QCommandLineOption mask(QStringLiteral("mask"), m.CliMask, QStringLiteral("NAME"));
+    const QCommandLineOption formula(QStringLiteral("formula"), m.CliFormula, QStringLiteral("TEXT"));
+    const QCommandLineOption classify(QStringLiteral("classify"), m.CliClassify, QStringLiteral("day|week|month|year|gap:HOURS"));
+    const QCommandLineOption saveProject(QStringLiteral("save-project"), m.CliSaveProject, QStringLiteral("FILE.mrn"));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, m.CliQuiet);
+    const QCommandLineOption verbose(QStringLiteral("verbose"), m.CliVerbose);
+    parser.addOptions({help, version, generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, mask,
+                       formula, classify, saveProject, quiet, verbose});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
-        UnknownWordError(parser.errorText());
+        UnknownWordError(m, parser.errorText());
         *error = ExitUsage;
         return line;
     }
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(help))
         parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
+    if (parser.isSet(version))
         parser.showVersion();
 
     const QStringList positional = parser.positionalArguments();
@@ -189,7 +140,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     if (line.Organise)
         line.Sources = positional.mid(1);
     else if (!parser.isSet(undo) && LooksLikeCommand(positional.value(0))) {
-        UnknownWordError(QStringLiteral("Unknown command \"%1\".").arg(positional.value(0)));
+        UnknownWordError(m, FormatMessage(m.CliUnknownCommand, {positional.value(0)}));
         *error = ExitUsage;
         return line;
     }
@@ -211,6 +162,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     const QString missingWord = parser.value(missing);
     line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
+    line.Quiet = parser.isSet(quiet);
+    line.Verbose = parser.isSet(verbose);
 
     QString problem;
     QString badClock;
@@ -224,60 +177,61 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                 || parser.isSet(saveProject);
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                           || parser.isSet(clock);
+                           || parser.isSet(clock) || line.Quiet || line.Verbose;
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
                                 || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
                                 || parser.isSet(clock);
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
-            problem = QStringLiteral("--undo takes only --dry-run and a journal.");
+            problem = m.CliUndoOptions;
         else if (positional.size() > 1)
-            problem = QStringLiteral("Only one journal can be taken back: %1").arg(positional.join(QLatin1Char(' ')));
+            problem = FormatMessage(m.CliOneJournal, {positional.join(QLatin1Char(' '))});
         if (problem.isEmpty()) {
             line.UndoJournal = positional.value(0);
             return line;
         }
     } else if (line.Organise && parser.isSet(generate))
-        problem = QStringLiteral("organise builds its project: it takes no --generate.");
+        problem = m.CliOrganiseGenerate;
     else if (line.Organise && line.Sources.isEmpty())
-        problem = QStringLiteral("organise needs at least one SOURCE folder or photo.");
+        problem = m.CliOrganiseSource;
     else if (line.Organise && !parser.isSet(target) && line.Action != QLatin1String("rename"))
-        problem = QStringLiteral("organise needs --target DIR (or --action rename).");
+        problem = m.CliOrganiseTarget;
     else if (!line.Organise && organiseOption)
-        problem = QStringLiteral("--mask, --formula, --classify and --save-project go with organise.");
+        problem = m.CliOrganiseOptions;
     else if (parser.isSet(mask) && parser.isSet(formula))
-        problem = QStringLiteral("--mask and --formula cannot go together.");
+        problem = m.CliMaskAndFormula;
     else if ((parser.isSet(mask) && line.Mask.isEmpty()) || (parser.isSet(formula) && line.Formula.trimmed().isEmpty()))
-        problem = QStringLiteral("--mask needs a name and --formula a text.");
+        problem = m.CliMaskEmpty;
     else if (parser.isSet(classify) && !line.Classify)
-        problem = QStringLiteral("--classify takes day, week, month, year or gap:HOURS, not \"%1\".").arg(classifyWord);
+        problem = FormatMessage(m.CliClassifyValue, {classifyWord});
     else if (parser.isSet(saveProject) && line.SaveProject.isEmpty())
-        problem = QStringLiteral("--save-project needs a file.");
+        problem = m.CliSaveProjectEmpty;
     else if (parser.isSet(generate) && line.GenerateFile.isEmpty())
-        problem = QStringLiteral("--generate needs a project file.");
+        problem = m.CliGenerateEmpty;
     else if (!line.Headless() && runOption)
-        problem = QStringLiteral("The run options need --generate PROJECT.");
+        problem = m.CliRunOptions;
     else if (!line.Organise && line.Headless() && !positional.isEmpty())
-        problem = QStringLiteral("Unexpected argument with --generate: %1").arg(positional.first());
+        problem = FormatMessage(m.CliUnexpected, {positional.first()});
     else if (!line.Organise && positional.size() > 1)
-        problem = QStringLiteral("Only one project can be opened: %1").arg(positional.join(QLatin1Char(' ')));
+        problem = FormatMessage(m.CliOneProject, {positional.join(QLatin1Char(' '))});
+    else if (line.Quiet && line.Verbose)
+        problem = m.CliQuietVerbose;
     else if (line.Json && !line.DryRun)
-        problem = QStringLiteral("--json goes with --dry-run.");
+        problem = m.CliJsonDryRun;
     else if (parser.isSet(target) && line.Target.isEmpty())
-        problem = QStringLiteral("--target needs a folder.");
+        problem = m.CliTargetEmpty;
     else if (!line.Action.isEmpty() && !Actions.contains(line.Action))
-        problem = QStringLiteral("Unknown action \"%1\": copy, rename or move.").arg(line.Action);
+        problem = FormatMessage(m.CliUnknownAction, {line.Action});
     else if (!line.Policy.isEmpty() && !Policies.contains(line.Policy))
-        problem = QStringLiteral("Unknown policy \"%1\": stop, new-mask, ignore or replace.").arg(line.Policy);
+        problem = FormatMessage(m.CliUnknownPolicy, {line.Policy});
     else if (update != QLatin1String("yes") && update != QLatin1String("no"))
-        problem = QStringLiteral("--update-project takes yes or no, not \"%1\".").arg(update);
+        problem = FormatMessage(m.CliUpdateValue, {update});
     else if (missingWord != QLatin1String("stop") && missingWord != QLatin1String("skip"))
-        problem = QStringLiteral("--missing takes stop or skip, not \"%1\".").arg(missingWord);
+        problem = FormatMessage(m.CliMissingValue, {missingWord});
     else if (!badClock.isNull())
-        problem = QStringLiteral("--clock takes \"CAMERA=SECONDS\", a camera and a whole number of seconds such as +3600 "
-                                 "or -90, not \"%1\".").arg(badClock);
+        problem = FormatMessage(m.CliClockValue, {badClock});
     if (!problem.isEmpty()) {
-        UsageError(problem);
+        UsageError(m, problem);
         *error = ExitUsage;
         return line;
     }

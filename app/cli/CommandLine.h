@@ -3,6 +3,7 @@
 // (--generate) with its options, or a run over folders without a saved project (the command
 // "organise"), or the undo of a run (--undo). Parsing checks every value, so a bad word never reaches a run.
 
+#include "app/i18n/MainMessages.h"
 #include "app/organise/Classify.h"
 #include "platform/clock/ClockCorrections.h"
 
@@ -38,6 +39,8 @@ struct TCommandLine {
     QString Formula;           // their formula as text; neither: the photos keep their names
     std::optional<TClassifyOptions> Classify;  // grouped into date folders first
     QString SaveProject;       // where the project built is written (and kept following the files)
+    bool Quiet = false;        // only the errors
+    bool Verbose = false;      // the log lines also beside the progress line of a terminal
     bool Headless() const { return !GenerateFile.isEmpty() || Undo || Organise; }
 };
 
@@ -47,7 +50,7 @@ struct TCommandLine {
 bool WantsNoWindow(int argc, char** argv);
 
 // The ways to run without a window, one per line, for the messages that refuse the window.
-QString HeadlessWays(const QString& program);
+QString HeadlessWays(const TMainMessages& messages, const QString& program);
 
 // A --classify value: day, week, month, year or gap:HOURS. Nothing for any other text.
 std::optional<TClassifyOptions> ParseClassifyOption(const QString& text);
@@ -58,5 +61,5 @@ std::optional<TClockCorrection> ParseClockOption(const QString& text);
 
 // Parses the application's arguments. --help and --version print and end the process (exit
 // 0); bad usage prints the reason on standard error and answers ExitUsage in
-// Error. Needs the application object.
-TCommandLine ParseCommandLine(const QStringList& arguments, int* error);
+// Error; every text in Messages' language. Needs the application object.
+TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages& messages, int* error);

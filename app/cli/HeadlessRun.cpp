@@ -6,6 +6,7 @@
 #include "pluginapi/PluginErrors.h"
 #include "platform/values/ValuesList.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <csignal>
@@ -41,9 +42,11 @@ bool THeadlessRun::THostWindow::event(QEvent* event)
     return m_run.m_document.Binding().Dispatch(event) || QObject::event(event);
 }
 
-THeadlessRun::THeadlessRun(TCommandLine options, QString pluginFolder, QTextStream& out, QTextStream& err)
+THeadlessRun::THeadlessRun(TCommandLine options, QString pluginFolder, QTextStream& out, QTextStream& err,
+                           THeadlessLanguage language)
     : m_options(std::move(options)), m_pluginFolder(std::move(pluginFolder)), m_out(out), m_err(err),
-      m_dialogs(err, m_options.UpdateProject)
+      m_dialogs(err, m_options.UpdateProject), m_languageFolder(std::move(language.Folder)),
+      m_language(std::move(language.Name)), m_messages(std::move(language.Messages))
 {
     SetDialogs(&m_dialogs);
     PublishDialogs(&m_host);  // before any plug-in is initialised: they adopt this seam
@@ -57,6 +60,13 @@ THeadlessRun::~THeadlessRun()
 }
 
 void THeadlessRun::Error(const QString& text) { m_err << "error: " << OneLine(text) << Qt::endl; }
+
+void THeadlessRun::LoadPluginLanguage()
+{
+    // As the window's language menu does it: the folder's name, relative to the data tree.
+    if (ITesseraPlugIn* plugin = m_document.Plugin(); plugin && !m_languageFolder.isEmpty())
+        plugin->LoadLanguage(QDir(m_languageFolder).dirName() + QLatin1Char('/'), m_language);
+}
 
 int THeadlessRun::Exec()
 {
@@ -82,6 +92,7 @@ int THeadlessRun::Open()
     const QString fileName = QFileInfo(m_options.GenerateFile).absoluteFilePath();
     try {
         m_document.Open(fileName);
+        LoadPluginLanguage();
     } catch (const EAbort&) {
         return ExitUsage;
     } catch (const EMarrowbyError& e) {
@@ -100,7 +111,7 @@ int THeadlessRun::Build()
     for (const QString& source : std::as_const(m_options.Sources)) {
         const QFileInfo info(source);
         if (!info.exists()) {
-            Error(QStringLiteral("%1: no such file or folder.").arg(source));
+            Error(FormatMessage(m_messages.CliNoSuchSource, {source}));
             return ExitUsage;
         }
         sources << info.absoluteFilePath();
@@ -110,9 +121,10 @@ int THeadlessRun::Build()
     try {
         m_document.New();
         if (!m_document.Plugin()) {
-            Error(QStringLiteral("The rename plug-in (%1 projects) is not installed beside the program.").arg(RenameFileType));
+            Error(FormatMessage(m_messages.CliNoRenamePlugin, {RenameFileType}));
             return ExitUsage;
         }
+        LoadPluginLanguage();
         TProject& project = m_document.Project();
         TPhotoNode* root = project.ProjectRoot();
         // The photos inherit the root's mask, as they would a folder's chosen in the window;
@@ -162,7 +174,7 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
     if (!control) {
         // A plug-in without the run-control extension runs with the project's own choices.
         if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty()) {
-            Error(QStringLiteral("%1 projects take neither run options nor a dry run.").arg(typeName));
+            Error(FormatMessage(m_messages.CliNoRunControl, {typeName}));
             return false;
         }
         return true;
@@ -175,7 +187,7 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
     }
     if (control->RunTargetFolder().isEmpty() &&
         (m_options.Action == QLatin1String("copy") || m_options.Action == QLatin1String("move"))) {
-        Error(QStringLiteral("No target folder: give --target DIR (none is stored in the settings)."));
+        Error(m_messages.CliNoTarget);
         return false;
     }
     return true;
@@ -250,7 +262,7 @@ int THeadlessRun::Generate()
             if (m_document.FileName() != read)
                 m_out << "warning\t" << OneLine(FormatMessage(m_messages.ProjectSavedBeside, {read, m_document.FileName()}))
                       << '\n';
-            m_err << "information: project saved: " << m_document.FileName() << Qt::endl;
+            m_err << "information: " << FormatMessage(m_messages.CliProjectSaved, {m_document.FileName()}) << Qt::endl;
         }
     } catch (const EMarrowbyError& e) {
         Error(e.Message());
@@ -306,8 +318,7 @@ int THeadlessRun::ShowMissingFiles(const QStringList& lines, TMissingFilesMode m
     if (mode == TMissingFilesMode::CorrectOrIgnore)
         return mrAbort;
     if (stops) {
-        Error(QStringLiteral("%1 photo(s) of the project missing: nothing was done (--missing skip runs without them).")
-                  .arg(lines.size()));
+        Error(FormatMessage(m_messages.CliMissingStop, {QString::number(lines.size())}));
         return mrAbort;
     }
     m_missing = lines;

@@ -15,10 +15,18 @@
 #include <QObject>
 #include <QTextStream>
 
+// The language a run speaks: its messages, and the file the plug-in reads its own from.
+struct THeadlessLanguage {
+    TMainMessages Messages;
+    QString Folder;  // the language folder; empty: the plug-in keeps its built-in texts
+    QString Name;    // the language file's base name
+};
+
 class THeadlessRun : private IPluginView, private IDocumentView {
 public:
     // PluginFolder: where the plug-in libraries are (the program's folder).
-    THeadlessRun(TCommandLine options, QString pluginFolder, QTextStream& out, QTextStream& err);
+    THeadlessRun(TCommandLine options, QString pluginFolder, QTextStream& out, QTextStream& err,
+                 THeadlessLanguage language = {});
     ~THeadlessRun() override;
 
     int Exec();
@@ -44,6 +52,8 @@ private:
     int Generate();
     int Undo();
     void Error(const QString& text);
+    // The bound plug-in's messages in the run's language.
+    void LoadPluginLanguage();
 
     // IPluginView
     void Information(const TInformationGenerate& info) override;
@@ -57,6 +67,7 @@ private:
     QTextStream& m_err;
     TConsoleDialogs m_dialogs;
     THostWindow m_host{*this};
+    QString m_languageFolder, m_language;
     TMainMessages m_messages;
     TPluginManager m_plugins;
     TDocument m_document{m_messages, m_plugins, *this, *this};

@@ -32,6 +32,8 @@ QString ProgramWith(const char* pluginFolder)
         for (const QString& name : QDir(plugins).entryList({QStringLiteral("*.so")}, QDir::Files))
             QFile::copy(plugins + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
         QFile::copy(QStringLiteral(MBT_PROGRAM), folder + QStringLiteral("/MarrowbyTools"));
+        // The data tree beside it, as the build folder has it: its language files.
+        QFile::link(QFileInfo(QStringLiteral(MBT_PROGRAM)).path() + QStringLiteral("/data"), folder + QStringLiteral("/data"));
     }
     return folder + QStringLiteral("/MarrowbyTools");
 }
@@ -96,12 +98,23 @@ protected:
         settings.setValue(QStringLiteral("Ren/CopyDirectory"), folder);
     }
 
-    // No display, no platform chosen, settings and data in the test's home.
+    // The language stored in the settings, as the window's menu stores it.
+    void StoreLanguage(const QString& language) const
+    {
+        QSettings settings(home + QStringLiteral("/MarrowbyTools/MarrowbyTools.conf"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("language"), language);
+    }
+    QString locale = QStringLiteral("C.UTF-8");  // the user's locale (LANG, LC_ALL)
+
+    // No display, no platform chosen, no runtime folder, settings and data in the test's home.
     QProcessEnvironment Environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "MBT_RUN_HOLD"})
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "MBT_RUN_HOLD", "XDG_RUNTIME_DIR",
+                                 "LANGUAGE", "LC_MESSAGES"})
             env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), locale);
+        env.insert(QStringLiteral("LC_ALL"), locale);
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -190,15 +203,92 @@ protected:
 };
 
 // Without a display the window cannot open: the program says so and names the headless ways,
-// also for a misspelt headless option, instead of aborting inside Qt.
+// instead of aborting inside Qt; a misspelt headless option or command is named as unknown,
+// with the same ways.
 TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedWithTheHeadlessWays)
 {
-    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("projet.mrn")},
-                                         QStringList{QStringLiteral("--generat"), QStringLiteral("projet.mrn")}}) {
+    const QList<std::pair<QStringList, QString>> cases{
+        {{}, QStringLiteral("no display")},
+        {{QStringLiteral("projet.mrn")}, QStringLiteral("no display")},
+        {{QStringLiteral("--generat"), QStringLiteral("projet.mrn")}, QStringLiteral("Unknown option 'generat'")},
+        {{QStringLiteral("organize"), QStringLiteral("photos")}, QStringLiteral("Unknown command \"organize\"")}};
+    for (const auto& [arguments, reason] : cases) {
         const RunResult r = Run(arguments, nullptr);
         EXPECT_EQ(r.code, 2) << arguments.join(QLatin1Char(' ')).toStdString() << "\n" << r.Err().toStdString();
-        EXPECT_TRUE(r.Err().contains(QLatin1String("no display"))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(reason)) << r.Err().toStdString();
         EXPECT_TRUE(r.Err().contains(QLatin1String("--generate PROJECT.mrn"))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("organise SOURCE..."))) << r.Err().toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+// Without a window the program speaks one language: the stored one while its file exists, else
+// the user's locale when a file exists for it, else English; Qt's own words of the help and
+// the refusal of the window included. Nothing else reaches standard error.
+struct LanguageCase {
+    const char* name;
+    const char* stored;  // the settings' language, "" for none
+    const char* locale;
+    bool french;
+};
+void PrintTo(const LanguageCase& row, std::ostream* os) { *os << row.name; }
+
+class HeadlessLanguageTest : public HeadlessRunTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(HeadlessLanguageTest, HelpAndMessagesAreInOneLanguage)
+{
+    const LanguageCase& row = GetParam();
+    if (*row.stored)
+        StoreLanguage(QString::fromUtf8(row.stored));
+    locale = QLatin1String(row.locale);
+    const QStringList french{QStringLiteral("Utilisation :"), QStringLiteral("Options :"), QStringLiteral("Affiche le plan"),
+                             QStringLiteral("Affiche cette aide")};
+    const QStringList english{QStringLiteral("Usage:"), QStringLiteral("Options:"), QStringLiteral("Print the plan"),
+                              QStringLiteral("Display this help")};
+    const RunResult help = Run({QStringLiteral("--help")}, nullptr);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.err.isEmpty()) << help.Err().toStdString();
+    const QString text = help.out.join(QLatin1Char('\n'));
+    for (const QString& word : row.french ? french : english)
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    for (const QString& word : row.french ? english : french)
+        EXPECT_FALSE(text.contains(word)) << word.toStdString();
+
+    const RunResult window = Run({}, nullptr);
+    EXPECT_EQ(window.code, 2);
+    EXPECT_TRUE(window.Err().contains(row.french ? QStringLiteral("pas d'écran") : QStringLiteral("no display")))
+        << window.Err().toStdString();
+    const RunResult unknown = Run({QStringLiteral("--generat"), QStringLiteral("projet.mrn")}, nullptr);
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_TRUE(unknown.Err().contains(row.french ? QStringLiteral("Option inconnue") : QStringLiteral("Unknown option")))
+        << unknown.Err().toStdString();
+    EXPECT_TRUE(unknown.Err().contains(row.french ? QStringLiteral("Sans fenêtre") : QStringLiteral("Without a window")))
+        << unknown.Err().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeadlessLanguageTest,
+                         ::testing::Values(LanguageCase{"NothingStoredAndNoFileForTheLocale", "", "C.UTF-8", false},
+                                           LanguageCase{"StoredFrench", "Français", "en_GB.UTF-8", true},
+                                           LanguageCase{"StoredEnglish", "English", "fr_FR.UTF-8", false},
+                                           LanguageCase{"FrenchLocale", "", "fr_FR.UTF-8", true},
+                                           LanguageCase{"StoredLanguageWithoutFile", "Klingon", "de_DE.UTF-8", false}),
+                         RowName{});
+
+// A run prints its log lines and its own messages: no warning of Qt's (no runtime folder is set).
+TEST_F(HeadlessRunTest, ARunWritesNoQtWarning)
+{
+    for (const QString& photo : std::as_const(photos))
+        QFile::remove(photo);  // the demo's photos alone
+    const QString project = DemoProject(2);
+    ASSERT_FALSE(project.isEmpty());
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--generate"), project, QStringLiteral("--target"), target, QStringLiteral("--dry-run")},
+          QStringList{QStringLiteral("organise"), QStringLiteral("photos"), QStringLiteral("--target"), target},
+          QStringList{QStringLiteral("--undo")}}) {
+        const RunResult r = Run(arguments, nullptr);
+        EXPECT_EQ(r.code, 0) << r.Err().toStdString();
+        for (const QString& line : r.err)
+            EXPECT_TRUE(line.startsWith(QLatin1String("information: "))) << line.toStdString();
     }
 }
 
@@ -247,10 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"BadMissing", {"--generate", "{project}", "--missing", "ignore"}, 2, "stop or skip"},
         UsageCase{"UnknownOption", {"--generate", "{project}", "--force"}, 2, "force"},
         UsageCase{"MissingProject", {"--generate", "absent.mrn"}, 2, "error: "},
-        UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Type de fichier Invalide"},
+        UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Invalid file type"},
         UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"},
         UsageCase{"UndoWithRunOption", {"--undo", "--target", "ailleurs"}, 2, "--undo takes only --dry-run"},
-        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "ne peut pas être lu"},
+        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "cannot be read"},
         UsageCase{"UndoWithClock", {"--undo", "--clock", "Demo=60"}, 2, "--undo takes only --dry-run"},
         UsageCase{"ClockWithoutSeconds", {"--generate", "{project}", "--clock", "Demo"}, 2, "--clock takes \"CAMERA=SECONDS\""},
         UsageCase{"ClockSecondsNoNumber", {"--generate", "{project}", "--clock", "Demo=1h"}, 2, "not \"Demo=1h\""},
@@ -416,7 +506,7 @@ TEST_P(HeadlessDryRunTest, ADryRunPrintsThePlanAndItsProblemsAndTouchesNothing)
         expected << photo + QStringLiteral(" \u2192 ") + NewName(photo, target);
     if (c.conflict)
         expected << QStringLiteral("problem: exists: target exists: ") + NewName(photos[2], target)
-                        + (c.code ? QStringLiteral(" (arrête la génération)") : QString());
+                        + (c.code ? QStringLiteral(" (stops the generation)") : QString());
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(Listing(), before);
 
@@ -530,7 +620,7 @@ TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
             EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
         }
         const bool corrected = c.clock.first() != QLatin1String("Other=5");
-        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: clock-corrected: Horloge de ")).size() == 1, corrected)
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: clock-corrected: Clock of ")).size() == 1, corrected)
             << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(ReadTestFile(project), saved);
     }
@@ -541,7 +631,7 @@ TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
                               nullptr);
     EXPECT_EQ(run.code, 0) << run.Err().toStdString();
     EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), cases[0].names);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("info\tHorloge de Demo corrigée de +3600 s : IMG_0001.jpg, IMG_0002.jpg")))
+    EXPECT_TRUE(run.out.contains(QStringLiteral("info\tClock of Demo corrected by +3600 s: IMG_0001.jpg, IMG_0002.jpg")))
         << run.out.join(QLatin1Char('\n')).toStdString();
     const QByteArray after = ReadTestFile(project);
     EXPECT_NE(after, saved);  // the project follows the copies
@@ -598,7 +688,7 @@ TEST_F(HeadlessRunTest, AnInterruptedRunCancelsAndTheProjectFollowsWhatMoved)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(process.readAllStandardError().contains("error: Op\xC3\xA9ration interrompue"));
+    EXPECT_TRUE(process.readAllStandardError().contains("error: Operation cancelled"));
     const QString saved = QString::fromUtf8(ReadTestFile(project));
     EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photos[0]))));
     EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[1])));
@@ -821,9 +911,9 @@ TEST_F(HeadlessRunTest, UndoRefusesADamagedJournalWithNothingTouched)
         const RunResult undo = Run(arguments, nullptr);
         EXPECT_EQ(undo.code, 1);
         ASSERT_FALSE(undo.out.isEmpty());
-        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tLigne %1 :").arg(line)))
+        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tLine %1:").arg(line)))
             << undo.out.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(undo.out.last().contains(QStringLiteral("rien n'a été annulé"))) << undo.out.last().toStdString();
+        EXPECT_TRUE(undo.out.last().contains(QStringLiteral("nothing was undone"))) << undo.out.last().toStdString();
         EXPECT_EQ(Listing(), moved) << "nothing touched";
     }
 }
@@ -885,12 +975,12 @@ TEST_P(HeadlessUndoProjectTest, UndoGivesTheSavedProjectBackOnlyWhileItIsTheRuns
     const QString line = undo.out.filter(project).join(QLatin1Char('\n'));
     if (GetParam().editedSince) {
         EXPECT_EQ(ReadTestFile(project), afterRun);
-        EXPECT_EQ(line, QStringLiteral("warning\tLe fichier projet %1 a changé depuis la génération : laissé tel quel").arg(project));
+        EXPECT_EQ(line, QStringLiteral("warning\tThe project file %1 changed since the run: left as it is").arg(project));
         EXPECT_TRUE(dry.out.contains(line)) << dry.out.join(QLatin1Char('\n')).toStdString();
         return;
     }
-    EXPECT_EQ(line, QStringLiteral("info\tFichier projet %1 remis tel qu'il était avant la génération").arg(project));
-    EXPECT_TRUE(dry.out.contains(QStringLiteral("info\tÀ faire : Fichier projet %1 remis tel qu'il était avant la génération").arg(project)))
+    EXPECT_EQ(line, QStringLiteral("info\tProject file %1 put back as it was before the run").arg(project));
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("info\tTo do: Project file %1 put back as it was before the run").arg(project)))
         << dry.out.join(QLatin1Char('\n')).toStdString();
     const QString restored = QString::fromUtf8(ReadTestFile(project));
     EXPECT_FALSE(restored.contains(target)) << restored.toStdString();
@@ -925,8 +1015,8 @@ TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
 
     EXPECT_EQ(ReadTestFile(project), theirs);
     const QString beside = work + QStringLiteral("/projet (2).mrn");
-    const QString message = QStringLiteral("Le fichier projet %1 a été modifié par un autre programme depuis sa lecture : "
-                                           "il est laissé tel quel et le projet est enregistré sous %2")
+    const QString message = QStringLiteral("The project file %1 was changed by another program since it was read: "
+                                           "it is left as it is and the project is saved as %2")
                                 .arg(project, beside);
     EXPECT_TRUE(out.contains(QStringLiteral("warning\t") + message)) << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("warning: ") + message)) << err.toStdString();
