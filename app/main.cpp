@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     if (line.Headless()) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        THeadlessRun run(line, InstallLayout::PluginFolder(), out, err, {messages, languageFolder, language});
+        THeadlessRun run(line, InstallLayout::PluginFolder(), out, err, {messages, languageFolder, language, LocaleOfLanguage(language)});
         return run.Exec();
     }
     if (windowless)

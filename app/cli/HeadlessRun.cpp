@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <csignal>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -46,8 +47,15 @@ THeadlessRun::THeadlessRun(TCommandLine options, QString pluginFolder, QTextStre
                            THeadlessLanguage language)
     : m_options(std::move(options)), m_pluginFolder(std::move(pluginFolder)), m_out(out), m_err(err),
       m_dialogs(err, m_options.UpdateProject), m_languageFolder(std::move(language.Folder)),
-      m_language(std::move(language.Name)), m_messages(std::move(language.Messages))
+      m_language(std::move(language.Name)), m_locale(std::move(language.Locale)),
+      m_messages(std::move(language.Messages))
 {
+    m_stdoutTerminal = ::isatty(STDOUT_FILENO);
+    m_dialogs.Quiet = m_options.Quiet;
+    m_dialogs.BeforeLine = [this] {
+        if (m_progress)
+            m_progress->Clear();
+    };
     SetDialogs(&m_dialogs);
     PublishDialogs(&m_host);  // before any plug-in is initialised: they adopt this seam
 }
@@ -59,7 +67,12 @@ THeadlessRun::~THeadlessRun()
     SetDialogs(nullptr);
 }
 
-void THeadlessRun::Error(const QString& text) { m_err << "error: " << OneLine(text) << Qt::endl; }
+void THeadlessRun::Error(const QString& text)
+{
+    if (m_progress)
+        m_progress->Clear();
+    m_err << "error: " << OneLine(text) << Qt::endl;
+}
 
 void THeadlessRun::LoadPluginLanguage()
 {
@@ -232,10 +245,14 @@ int THeadlessRun::Generate()
             plugin->CancelGeneration();
     });
     watch.start();
+    const TGaugeState& gauge = m_document.Project().Gauge();
+    m_progress.emplace(m_err, !m_options.Quiet && ::isatty(STDERR_FILENO), m_messages.CliProgress, m_locale, gauge.Photos,
+                       gauge.TotalBytes);
     QString projectXml;
     try {
         projectXml = m_document.RunProjectXml();
     } catch (const EAbort&) {
+        m_progress.reset();
         return ExitRunFailed;  // photos are missing and the run stops on them: said already
     }
     try {
@@ -251,6 +268,8 @@ int THeadlessRun::Generate()
         failed = true;
     }
     watch.stop();
+    m_progress->Finish();
+    m_progress.reset();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     m_document.Project().ClockCorrections = m_projectClock;
@@ -260,9 +279,9 @@ int THeadlessRun::Generate()
             const QString read = m_document.FileName();
             m_document.Save();  // beside the file read when another program changed it meanwhile
             if (m_document.FileName() != read)
-                m_out << "warning\t" << OneLine(FormatMessage(m_messages.ProjectSavedBeside, {read, m_document.FileName()}))
-                      << '\n';
-            m_err << "information: " << FormatMessage(m_messages.CliProjectSaved, {m_document.FileName()}) << Qt::endl;
+                LogLine(1, FormatMessage(m_messages.ProjectSavedBeside, {read, m_document.FileName()}));
+            if (!m_options.Quiet)
+                m_err << "information: " << FormatMessage(m_messages.CliProjectSaved, {m_document.FileName()}) << Qt::endl;
         }
     } catch (const EMarrowbyError& e) {
         Error(e.Message());
@@ -280,21 +299,21 @@ int THeadlessRun::Undo()
         Error(error);
         return m_options.UndoJournal.isEmpty() ? ExitRunFailed : ExitUsage;
     }
-    m_err << "information: " << undo.Loaded().Path << Qt::endl;
+    if (!m_options.Quiet)
+        m_err << "information: " << undo.Loaded().Path << Qt::endl;
     const TUndoReport report = undo.Run(m_options.DryRun);
     const QStringList lines = undo.Lines(report);
     // The refused lines come first, then the steps.
     const qsizetype refused = qsizetype(report.Refused.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
-        m_out << (i < refused || report.Steps[size_t(i - refused)].LeftAlone() ? "warning" : "info") << '\t'
-              << OneLine(lines[i]) << '\n';
+        LogLine(i < refused || report.Steps[size_t(i - refused)].LeftAlone() ? 1 : 0, lines[i]);
     // No project is open here: the project file is given back only while it is the one the run
     // saved, and never by an undo that refused its journal.
     bool projectLeft = false;
     if (report.Refused.empty())
         if (const QString line = undo.RestoreProjectFile(m_options.DryRun, &projectLeft); !line.isEmpty())
-            m_out << (projectLeft ? "warning" : "info") << '\t' << OneLine(line) << '\n';
-    m_out << (report.Refused.empty() ? "info" : "warning") << '\t' << undo.Summary(report) << Qt::endl;
+            LogLine(projectLeft ? 1 : 0, line);
+    LogLine(report.Refused.empty() ? 0 : 1, undo.Summary(report));
     return report.Count(true) ? ExitRunFailed : ExitSuccess;
 }
 
@@ -302,10 +321,23 @@ void THeadlessRun::Information(const TInformationGenerate& info)
 {
     if (info.Kind >= 2)
         m_errorLogged = true;
-    if (info.Text.isEmpty())
+    if (!info.Text.isEmpty())
+        LogLine(info.Kind, info.Text);
+    if (m_progress)
+        m_progress->Report(info);
+}
+
+void THeadlessRun::LogLine(int kind, const QString& text)
+{
+    // --quiet keeps the errors; a terminal showing the progress line gets the file lines with
+    // --verbose only, while a pipe or a file always gets them, for the scripts that read them.
+    const bool progressOnTerminal = m_progress && m_progress->Shown() && m_stdoutTerminal;
+    if ((m_options.Quiet && kind < 2) || (kind == 0 && progressOnTerminal && !m_options.Verbose))
         return;
+    if (progressOnTerminal)
+        m_progress->Clear();
     static const char* const Kinds[] = {"info", "warning", "error"};
-    m_out << Kinds[qMin<int>(info.Kind, 2)] << '\t' << OneLine(info.Text) << Qt::endl;
+    m_out << Kinds[qBound(0, kind, 2)] << '\t' << OneLine(text) << Qt::endl;
 }
 
 int THeadlessRun::ShowMissingFiles(const QStringList& lines, TMissingFilesMode mode)

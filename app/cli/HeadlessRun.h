@@ -10,9 +10,11 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/ConsoleDialogs.h"
+#include "app/cli/ProgressLine.h"
 #include "app/document/Document.h"
 
 #include <QObject>
+#include <optional>
 #include <QTextStream>
 
 // The language a run speaks: its messages, and the file the plug-in reads its own from.
@@ -20,6 +22,7 @@ struct THeadlessLanguage {
     TMainMessages Messages;
     QString Folder;  // the language folder; empty: the plug-in keeps its built-in texts
     QString Name;    // the language file's base name
+    QLocale Locale = QLocale::c();  // numbers and sizes of the progress line
 };
 
 class THeadlessRun : private IPluginView, private IDocumentView {
@@ -52,6 +55,8 @@ private:
     int Generate();
     int Undo();
     void Error(const QString& text);
+    // A log line on standard output (kind<TAB>text), as --quiet and the progress line allow.
+    void LogLine(int kind, const QString& text);
     // The bound plug-in's messages in the run's language.
     void LoadPluginLanguage();
 
@@ -68,6 +73,9 @@ private:
     TConsoleDialogs m_dialogs;
     THostWindow m_host{*this};
     QString m_languageFolder, m_language;
+    QLocale m_locale;
+    std::optional<TProgressLine> m_progress;  // during a run
+    bool m_stdoutTerminal = false;
     TMainMessages m_messages;
     TPluginManager m_plugins;
     TDocument m_document{m_messages, m_plugins, *this, *this};

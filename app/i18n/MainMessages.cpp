@@ -117,6 +117,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("CliVerbose"), &CliVerbose},
         {QStringLiteral("CliHelp"), &CliHelp},
         {QStringLiteral("CliVersion"), &CliVersion},
+        {QStringLiteral("CliProgress"), &CliProgress},
         {QStringLiteral("CliSeeHelp"), &CliSeeHelp},
         {QStringLiteral("CliHeadlessWays"), &CliHeadlessWays},
         {QStringLiteral("CliNoDisplay"), &CliNoDisplay},

@@ -129,6 +129,7 @@ struct TMainMessages {
     QString CliVerbose = QStringLiteral("Affiche aussi la ligne de journal de chaque fichier quand la ligne de progression est affichée sur un terminal.");
     QString CliHelp = QStringLiteral("Affiche cette aide et termine.");
     QString CliVersion = QStringLiteral("Affiche la version et termine.");
+    QString CliProgress = QStringLiteral("%s/%s photos, %s photos/s, %s sur %s, reste %s");  // the progress line of a terminal
     QString CliSeeHelp = QStringLiteral("Lancez « %s --help » pour les options.");
     QString CliHeadlessWays = QStringLiteral("Sans fenêtre :\n  %s organise SOURCE... --target DOSSIER [--mask NOM] [--dry-run]   organise des dossiers et des photos\n  %s --generate PROJET.mrn [--dry-run]   exécute un projet enregistré (ou affiche seulement son plan)\n  %s --undo [--dry-run]   annule la dernière génération\n  %s --help   toutes les options");
     QString CliNoDisplay = QStringLiteral("%s : pas d'écran (ni DISPLAY ni WAYLAND_DISPLAY n'est défini), la fenêtre ne peut pas s'ouvrir.");

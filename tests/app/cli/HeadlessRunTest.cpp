@@ -18,6 +18,9 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1156,4 +1159,82 @@ TEST_F(OrganiseRunTest, ClassifyByGapGroupsThePhotosFirst)
     EXPECT_EQ(folders[0], folders[1]);
     EXPECT_EQ(folders[2], folders[3]);
     EXPECT_NE(folders[0], folders[2]);
+}
+
+// ---- the progress line ------------------------------------------------------------------------
+
+// What a run writes on a terminal standing for its standard error, and its standard output.
+struct TerminalRun {
+    int code = -1;
+    QByteArray terminal;
+    QStringList out;
+};
+
+class ProgressLineTest : public HeadlessRunTest {
+protected:
+    TerminalRun RunOnTerminal(const QStringList& arguments) const
+    {
+        TerminalRun result;
+        int master = -1, slave = -1;
+        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal";
+            return result;
+        }
+        const auto drain = [&] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+                result.terminal.append(buffer, n);
+        };
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(work);
+        process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+        process.start(QStringLiteral(MBT_PROGRAM), arguments);
+        ::close(slave);
+        const QDeadlineTimer deadline(120000);
+        // The terminal is read as the run goes, so that its buffer never fills.
+        while (!process.waitForFinished(20) && process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            drain();
+        drain();
+        ::close(master);
+        EXPECT_FALSE(deadline.hasExpired()) << "the program did not end";
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return result;
+    }
+};
+
+// On a terminal the run draws one line in place (photos done of the total, rate, bytes, time
+// left) and erases it at the end; the log lines on a pipe stay as they were. Nothing of it
+// reaches a file or a pipe, and --quiet draws nothing and logs only errors.
+TEST_F(ProgressLineTest, TheProgressLineIsDrawnOnATerminalOnly)
+{
+    for (const QString& photo : std::as_const(photos))
+        QFile::remove(photo);
+    const QString project = DemoProject(40);
+    ASSERT_FALSE(project.isEmpty());
+    const QStringList copy{QStringLiteral("organise"), QStringLiteral("photos"), QStringLiteral("--action"),
+                           QStringLiteral("copy"), QStringLiteral("--target")};
+    const QByteArray erase("\r\x1b[K");
+
+    const TerminalRun shown = RunOnTerminal(copy + QStringList{target + QStringLiteral("/1")});
+    EXPECT_EQ(shown.code, 0) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.startsWith(erase)) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.contains("/40 photos, ")) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.contains(" photos/s, ")) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.endsWith(erase)) << shown.terminal.toStdString();
+    EXPECT_GT(shown.out.filter(QStringLiteral("info\t")).size(), 40) << shown.out.join(QLatin1Char('\n')).toStdString();
+
+    const RunResult piped = Run(copy + QStringList{target + QStringLiteral("/2")}, nullptr);
+    EXPECT_EQ(piped.code, 0);
+    EXPECT_FALSE(piped.Err().contains(QLatin1String("photos/s"))) << piped.Err().toStdString();
+    EXPECT_FALSE(piped.Err().contains(QLatin1Char('\r')));
+    EXPECT_EQ(piped.out, QStringList(shown.out).replaceInStrings(target + QStringLiteral("/1"), target + QStringLiteral("/2")));
+
+    const TerminalRun quiet = RunOnTerminal(copy + QStringList{target + QStringLiteral("/3"), QStringLiteral("--quiet")});
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_TRUE(quiet.terminal.isEmpty()) << quiet.terminal.toStdString();
+    EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QDir(target + QStringLiteral("/3/photos")).entryList(QDir::Files).size(), 40);
 }
