@@ -17,6 +17,8 @@ PACKAGES=(
   libheif-examples ffmpeg
   # a test runs the TIFF turn under its memory checker
   valgrind
+  # a test renders the manual page (man -l)
+  man-db
 )
 
 missing=()
