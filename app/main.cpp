@@ -6,6 +6,7 @@
 #include "app/CheckOpen.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/HeadlessRun.h"
+#include "app/cli/InboxWatch.h"
 #include "app/i18n/HeadlessLanguage.h"
 #include "app/i18n/QtTranslations.h"
 #include "app/i18n/windows/LanguageManager.h"
@@ -92,8 +93,10 @@ int main(int argc, char** argv)
     if (line.Headless()) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        THeadlessRun run(line, InstallLayout::PluginFolder(), out, err, {messages, languageFolder, language, LocaleOfLanguage(language)});
-        return run.Exec();
+        THeadlessLanguage texts{messages, languageFolder, language, LocaleOfLanguage(language)};
+        if (line.Watch)
+            return TInboxWatch(line, InstallLayout::PluginFolder(), out, err, std::move(texts)).Exec();
+        return THeadlessRun(line, InstallLayout::PluginFolder(), out, err, std::move(texts)).Exec();
     }
     if (windowless)
         return ExitUsage;  // a headless option without a run: the parser has said why

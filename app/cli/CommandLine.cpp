@@ -119,10 +119,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
     const QCommandLineOption formula(QStringLiteral("formula"), m.CliFormula, QStringLiteral("TEXT"));
     const QCommandLineOption classify(QStringLiteral("classify"), m.CliClassify, QStringLiteral("day|week|month|year|gap:HOURS"));
     const QCommandLineOption saveProject(QStringLiteral("save-project"), m.CliSaveProject, QStringLiteral("FILE.mrn"));
+    const QCommandLineOption watch(QStringLiteral("watch"), m.CliWatch);
+    const QCommandLineOption settle(QStringLiteral("settle"), m.CliSettle, QStringLiteral("SECONDS"));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, m.CliQuiet);
     const QCommandLineOption verbose(QStringLiteral("verbose"), m.CliVerbose);
     parser.addOptions({help, version, generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, mask,
-                       formula, classify, saveProject, quiet, verbose});
+                       formula, classify, saveProject, watch, settle, quiet, verbose});
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -162,6 +164,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
     const QString missingWord = parser.value(missing);
     line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
+    line.Watch = parser.isSet(watch);
+    bool settleNumber = true;
+    if (parser.isSet(settle))
+        line.SettleSeconds = parser.value(settle).toDouble(&settleNumber);
     line.Quiet = parser.isSet(quiet);
     line.Verbose = parser.isSet(verbose);
 
@@ -174,7 +180,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
             badClock = value;
     }
     const bool organiseOption = parser.isSet(mask) || parser.isSet(formula) || parser.isSet(classify)
-                                || parser.isSet(saveProject);
+                                || parser.isSet(saveProject) || line.Watch;
+    QString notFolder;
+    if (line.Watch)
+        for (const QString& source : std::as_const(line.Sources))
+            if (!QFileInfo(source).isDir() && notFolder.isNull())
+                notFolder = source;
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
                            || parser.isSet(clock) || line.Quiet || line.Verbose;
@@ -198,6 +209,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
         problem = m.CliOrganiseTarget;
     else if (!line.Organise && organiseOption)
         problem = m.CliOrganiseOptions;
+    else if (line.Watch && (line.DryRun || parser.isSet(saveProject)))
+        problem = m.CliWatchOptions;
+    else if (line.Watch && !notFolder.isNull())
+        problem = FormatMessage(m.CliWatchFolders, {notFolder});
+    else if (parser.isSet(settle) && (!line.Watch || !settleNumber || line.SettleSeconds < 0))
+        problem = FormatMessage(m.CliSettleValue, {parser.value(settle)});
     else if (parser.isSet(mask) && parser.isSet(formula))
         problem = m.CliMaskAndFormula;
     else if ((parser.isSet(mask) && line.Mask.isEmpty()) || (parser.isSet(formula) && line.Formula.trimmed().isEmpty()))

@@ -39,6 +39,8 @@ struct TCommandLine {
     QString Formula;           // their formula as text; neither: the photos keep their names
     std::optional<TClassifyOptions> Classify;  // grouped into date folders first
     QString SaveProject;       // where the project built is written (and kept following the files)
+    bool Watch = false;        // organise: keep watching the sources
+    double SettleSeconds = 5;  // how long a watched photo's files stay unchanged before it is taken
     bool Quiet = false;        // only the errors
     bool Verbose = false;      // the log lines also beside the progress line of a terminal
     bool Headless() const { return !GenerateFile.isEmpty() || Undo || Organise; }

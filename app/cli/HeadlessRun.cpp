@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessRun.h"
+#include "app/cli/Interrupts.h"
 #include "app/organise/Organise.h"
 #include "app/pluginhost/PlanReport.h"
 #include "app/project/AddPaths.h"
@@ -9,20 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
-#include <csignal>
 #include <unistd.h>
 #include <utility>
 
 namespace {
-
-// Ctrl+C or a termination request during a run cancels it like "Abandon", so the project still
-// follows the files already moved; a second one ends the process at once.
-volatile std::sig_atomic_t g_interrupted = 0;
-extern "C" void OnInterrupt(int signal)
-{
-    g_interrupted = 1;
-    std::signal(signal, SIG_DFL);
-}
 
 // The rename plug-in's project type, and the values of a node that choose its files' mask.
 const QString RenameFileType = QStringLiteral("MarrowbyTools-Rename");
@@ -235,13 +226,11 @@ int THeadlessRun::Generate()
 {
     ITesseraPlugIn* plugin = m_document.Plugin();
     bool failed = false;
-    g_interrupted = 0;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    CatchInterrupts();
     QTimer watch;  // the plug-in runs its work as a job: this thread's event loop turns meanwhile
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [plugin] {
-        if (g_interrupted)
+        if (Interrupted())
             plugin->CancelGeneration();
     });
     watch.start();
@@ -253,6 +242,7 @@ int THeadlessRun::Generate()
         projectXml = m_document.RunProjectXml();
     } catch (const EAbort&) {
         m_progress.reset();
+        ReleaseInterrupts();
         return ExitRunFailed;  // photos are missing and the run stops on them: said already
     }
     try {
@@ -270,8 +260,7 @@ int THeadlessRun::Generate()
     watch.stop();
     m_progress->Finish();
     m_progress.reset();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    ReleaseInterrupts();
     m_document.Project().ClockCorrections = m_projectClock;
     // Whatever ended the run, the project follows the files it moved or renamed.
     try {

@@ -130,6 +130,13 @@ struct TMainMessages {
     QString CliHelp = QStringLiteral("Affiche cette aide et termine.");
     QString CliVersion = QStringLiteral("Affiche la version et termine.");
     QString CliProgress = QStringLiteral("%s/%s photos, %s photos/s, %s sur %s, reste %s");  // the progress line of a terminal
+    QString CliWatch = QStringLiteral("Avec organise : surveille les dossiers SOURCE et organise chaque nouvelle photo une fois ses fichiers stables, par lots, chacun avec son journal ; Ctrl+C ou une demande d'arrêt termine après le fichier en cours.");
+    QString CliSettle = QStringLiteral("Avec --watch : les secondes pendant lesquelles les fichiers d'une photo doivent rester inchangés avant qu'elle soit prise (5 par défaut).");
+    QString CliWatching = QStringLiteral("surveillance de %s : une photo est prise une fois inchangée pendant %s s ; Ctrl+C arrête");
+    QString CliWatchChanging = QStringLiteral("%s change : prise une fois inchangée pendant %s s");
+    QString CliWatchOptions = QStringLiteral("--watch va avec organise, sans --dry-run ni --save-project.");
+    QString CliWatchFolders = QStringLiteral("--watch surveille des dossiers : %s n'en est pas un.");
+    QString CliSettleValue = QStringLiteral("--settle prend un nombre de secondes avec --watch, pas « %s ».");
     QString CliSeeHelp = QStringLiteral("Lancez « %s --help » pour les options.");
     QString CliHeadlessWays = QStringLiteral("Sans fenêtre :\n  %s organise SOURCE... --target DOSSIER [--mask NOM] [--dry-run]   organise des dossiers et des photos\n  %s --generate PROJET.mrn [--dry-run]   exécute un projet enregistré (ou affiche seulement son plan)\n  %s --undo [--dry-run]   annule la dernière génération\n  %s --help   toutes les options");
     QString CliNoDisplay = QStringLiteral("%s : pas d'écran (ni DISPLAY ni WAYLAND_DISPLAY n'est défini), la fenêtre ne peut pas s'ouvrir.");

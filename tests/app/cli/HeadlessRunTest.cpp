@@ -359,6 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot go together"},
         UsageCase{"BadClassify", {"organise", "photos", "--target", "cible", "--classify", "gap:0"}, 2, "not \"gap:0\""},
         UsageCase{"MaskWithoutOrganise", {"--generate", "{project}", "--mask", "A"}, 2, "go with organise"},
+        UsageCase{"WatchWithDryRun", {"organise", "photos", "--target", "cible", "--watch", "--dry-run"}, 2,
+                  "--watch goes with organise"},
+        UsageCase{"WatchOfAFile", {"organise", "photos/a.jpg", "--target", "cible", "--watch"}, 2, "photos/a.jpg is none"},
+        UsageCase{"SettleWithoutWatch", {"organise", "photos", "--target", "cible", "--settle", "3"}, 2, "--settle takes"},
+        UsageCase{"SettleNoNumber", {"organise", "photos", "--target", "cible", "--watch", "--settle", "soon"}, 2, "not \"soon\""},
         UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""}),
     RowName{});
 
@@ -1043,7 +1048,9 @@ protected:
     {
         const QString path = inbox + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(path).path());
-        WritePhoto(path, MakeJpeg(QuadrantImage(32, 24)), {{{"Exif.Photo.DateTimeOriginal", date}}});
+        PhotoMetadata metadata;
+        metadata.exif = {{"Exif.Photo.DateTimeOriginal", date}};
+        WritePhoto(path, MakeJpeg(QuadrantImage(32, 24)), metadata);
         return path;
     }
     static QJsonObject Json(const RunResult& r)
@@ -1237,4 +1244,68 @@ TEST_F(ProgressLineTest, TheProgressLineIsDrawnOnATerminalOnly)
     EXPECT_TRUE(quiet.terminal.isEmpty()) << quiet.terminal.toStdString();
     EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QDir(target + QStringLiteral("/3/photos")).entryList(QDir::Files).size(), 40);
+}
+
+// ---- organise --watch ------------------------------------------------------------------------
+
+// A watched inbox takes a photo once its file stopped changing: one written in two halves is
+// taken complete, once, each batch with its own journal; a termination request stops the watch
+// (exit 0).
+TEST_F(OrganiseRunTest, AWatchTakesASlowlyWrittenPhotoOnceComplete)
+{
+    QDir().mkpath(inbox);
+    QProcess watch;
+    watch.setProcessEnvironment(Environment());
+    watch.setWorkingDirectory(work);
+    watch.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--watch"),
+                                              QStringLiteral("--settle"), QStringLiteral("6"), QStringLiteral("--target"),
+                                              target, QStringLiteral("--action"), QStringLiteral("copy")});
+    ASSERT_TRUE(watch.waitForStarted(60000));
+    const auto guard = qScopeGuard([&] {
+        watch.kill();
+        watch.waitForFinished(60000);
+    });
+    QByteArray out, err;
+    // Waits until Condition holds on what the watch wrote so far.
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(120000);
+        while (!condition() && watch.state() == QProcess::Running && !deadline.hasExpired()) {
+            watch.waitForReadyRead(50);
+            out += watch.readAllStandardOutput();
+            err += watch.readAllStandardError();
+        }
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return err.contains("information: watching inbox"); })) << err.toStdString();
+
+    const QString staged = work + QStringLiteral("/staged.jpg");
+    PhotoMetadata metadata;
+    metadata.exif = {{"Exif.Photo.DateTimeOriginal", "2024:07:12 10:00:00"}};
+    WritePhoto(staged, MakeJpeg(QuadrantImage(64, 48)), metadata);
+    const QByteArray photo = ReadTestFile(staged);
+    const QString path = inbox + QStringLiteral("/a.jpg");
+    const QByteArray changing = (path + QStringLiteral(" is changing")).toUtf8();
+    WriteTestFile(path, photo.left(photo.size() / 2));
+    ASSERT_TRUE(waitFor([&] { return err.count(changing) == 1; })) << err.toStdString();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(photo.mid(photo.size() / 2));
+    }
+    ASSERT_TRUE(waitFor([&] { return err.count(changing) == 2; })) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/a.jpg")));  // the half was never taken
+
+    ASSERT_TRUE(waitFor([&] { return out.contains("a.jpg copied to"); })) << out.toStdString() << err.toStdString();
+    EXPECT_EQ(ReadTestFile(target + QStringLiteral("/a.jpg")), photo);
+    // A later photo is taken by a later batch; the first is not taken again meanwhile.
+    WriteTestFile(inbox + QStringLiteral("/b.jpg"), photo);
+    ASSERT_TRUE(waitFor([&] { return out.contains("b.jpg copied to"); })) << out.toStdString() << err.toStdString();
+    EXPECT_EQ(out.count("a.jpg copied to"), 1) << out.toStdString();
+    EXPECT_EQ(Journals().size(), 2);
+
+    watch.terminate();
+    ASSERT_TRUE(watch.waitForFinished(60000));
+    EXPECT_EQ(watch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(watch.exitCode(), 0) << watch.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
 }
