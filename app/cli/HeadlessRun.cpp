@@ -21,6 +21,22 @@ const QString MaskTypeValue = QStringLiteral("TypeFormula");
 const QString MaskNameValue = QStringLiteral("Formula");
 const QString KeepNameFormula = QStringLiteral("F");  // the file's own base name
 
+// Takes out the folders below Folder that hold no photo any more; true when Folder holds none.
+bool PruneEmptyFolders(TPhotoTree& tree, TPhotoNode* folder)
+{
+    bool empty = true;
+    for (int i = folder->ChildCount() - 1; i >= 0; --i) {
+        TPhotoNode* child = folder->Child(i);
+        if (!child->Data.IsFolder)
+            empty = false;
+        else if (PruneEmptyFolders(tree, child))
+            tree.Delete(child);
+        else
+            empty = false;
+    }
+    return empty;
+}
+
 QString OneLine(QString text)
 {
     text.remove(QLatin1Char('\r'));
@@ -141,8 +157,12 @@ int THeadlessRun::Build()
                                                            : m_options.Formula);
         root->Data.Values = ValuesList::ToText(values);
         AddPaths(project, sources, TAttachMode::AddChildLast, root);
-        if (m_options.Classify)
+        if (m_options.Classify) {
             ClassifyProject(project, {root}, *m_options.Classify);
+            // The source folders the photos were pulled out of would be made empty in the target.
+            const TTreeUpdate update(project.Tree());
+            PruneEmptyFolders(project.Tree(), root);
+        }
         project.RecountProject();
         if (!m_options.SaveProject.isEmpty())
             m_document.SaveTo(QFileInfo(m_options.SaveProject).absoluteFilePath());

@@ -1166,6 +1166,13 @@ TEST_F(OrganiseRunTest, ClassifyByGapGroupsThePhotosFirst)
     EXPECT_EQ(folders[0], folders[1]);
     EXPECT_EQ(folders[2], folders[3]);
     EXPECT_NE(folders[0], folders[2]);
+    // No folder is made but the date folders: the emptied source folders are left out.
+    QStringList made;
+    for (const QJsonValue& entry : Json(plan).value(QStringLiteral("plan")).toArray())
+        if (entry[QStringLiteral("folder")].toBool() && !entry[QStringLiteral("source")].toString().isEmpty())
+            made << entry[QStringLiteral("target")].toString();
+    made.sort();
+    EXPECT_EQ(made, (QStringList{folders[0], folders[2]}));
 }
 
 // ---- the progress line ------------------------------------------------------------------------
