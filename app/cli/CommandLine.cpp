@@ -19,6 +19,23 @@ bool LooksLikeCommand(const QString& word)
                && !word.contains(QLatin1Char('/')) && !QFileInfo::exists(word));
 }
 
+const QStringList Actions{QStringLiteral("copy"), QStringLiteral("rename"), QStringLiteral("move")};
+const QStringList Policies{QStringLiteral("stop"), QStringLiteral("new-mask"), QStringLiteral("ignore"),
+                           QStringLiteral("replace")};
+
+void UsageError(const TMainMessages& messages, const QString& reason)
+{
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(reason),
+                 qPrintable(FormatMessage(messages.CliSeeHelp, {QCoreApplication::applicationName()})));
+}
+
+// An unknown option or command may be a misspelt headless one: the right ones are named.
+void UnknownWordError(const TMainMessages& messages, const QString& reason)
+{
+    std::fprintf(stderr, "%s\n%s", qPrintable(reason),
+                 qPrintable(HeadlessWays(messages, QCoreApplication::applicationName())));
+}
+
 } // namespace
 
 QString HeadlessWays(const TMainMessages& messages, const QString& program)
@@ -61,27 +78,6 @@ bool WantsNoWindow(int argc, char** argv)
             return true;
     return false;
 }
-
-namespace {
-
-const QStringList Actions{QStringLiteral("copy"), QStringLiteral("rename"), QStringLiteral("move")};
-const QStringList Policies{QStringLiteral("stop"), QStringLiteral("new-mask"), QStringLiteral("ignore"),
-                           QStringLiteral("replace")};
-
-void UsageError(const TMainMessages& messages, const QString& reason)
-{
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(reason),
-                 qPrintable(FormatMessage(messages.CliSeeHelp, {QCoreApplication::applicationName()})));
-}
-
-// An unknown option or command may be a misspelt headless one: the right ones are named.
-void UnknownWordError(const TMainMessages& messages, const QString& reason)
-{
-    std::fprintf(stderr, "%s\n%s", qPrintable(reason),
-                 qPrintable(HeadlessWays(messages, QCoreApplication::applicationName())));
-}
-
-} // namespace
 
 std::optional<TClockCorrection> ParseClockOption(const QString& text)
 {
