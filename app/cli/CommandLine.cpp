@@ -99,24 +99,24 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, m.CliHelp);
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, m.CliVersion);
     parser.addPositionalArgument(QStringLiteral("project"), m.CliProjectArgument,
-                                 QStringLiteral("[PROJECT | organise SOURCE...]"));
-    const QCommandLineOption generate(QStringLiteral("generate"), m.CliGenerate, QStringLiteral("PROJECT"));
+                                 m.CliArguments);
+    const QCommandLineOption generate(QStringLiteral("generate"), m.CliGenerate, m.CliValueProject);
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), m.CliDryRun);
     const QCommandLineOption json(QStringLiteral("json"), m.CliJson);
-    const QCommandLineOption target(QStringLiteral("target"), m.CliTarget, QStringLiteral("DIR"));
-    const QCommandLineOption action(QStringLiteral("action"), m.CliAction, QStringLiteral("ACTION"));
-    const QCommandLineOption policy(QStringLiteral("policy"), m.CliPolicy, QStringLiteral("POLICY"));
+    const QCommandLineOption target(QStringLiteral("target"), m.CliTarget, m.CliValueFolder);
+    const QCommandLineOption action(QStringLiteral("action"), m.CliAction, QStringLiteral("copy|rename|move"));
+    const QCommandLineOption policy(QStringLiteral("policy"), m.CliPolicy, QStringLiteral("stop|new-mask|ignore|replace"));
     const QCommandLineOption updateProject(QStringLiteral("update-project"), m.CliUpdateProject, QStringLiteral("yes|no"), QStringLiteral("yes"));
     const QCommandLineOption missing(QStringLiteral("missing"), m.CliMissing, QStringLiteral("stop|skip"), QStringLiteral("stop"));
     const QCommandLineOption noSave(QStringLiteral("no-save"), m.CliNoSave);
     const QCommandLineOption undo(QStringLiteral("undo"), m.CliUndo);
-    const QCommandLineOption clock(QStringLiteral("clock"), m.CliClock, QStringLiteral("CAMERA=SECONDS"));
-    const QCommandLineOption mask(QStringLiteral("mask"), m.CliMask, QStringLiteral("NAME"));
-    const QCommandLineOption formula(QStringLiteral("formula"), m.CliFormula, QStringLiteral("TEXT"));
-    const QCommandLineOption classify(QStringLiteral("classify"), m.CliClassify, QStringLiteral("day|week|month|year|gap:HOURS"));
-    const QCommandLineOption saveProject(QStringLiteral("save-project"), m.CliSaveProject, QStringLiteral("FILE.mrn"));
+    const QCommandLineOption clock(QStringLiteral("clock"), m.CliClock, m.CliValueClock);
+    const QCommandLineOption mask(QStringLiteral("mask"), m.CliMask, m.CliValueName);
+    const QCommandLineOption formula(QStringLiteral("formula"), m.CliFormula, m.CliValueText);
+    const QCommandLineOption classify(QStringLiteral("classify"), m.CliClassify, m.CliValueClassify);
+    const QCommandLineOption saveProject(QStringLiteral("save-project"), m.CliSaveProject, m.CliValueFile);
     const QCommandLineOption watch(QStringLiteral("watch"), m.CliWatch);
-    const QCommandLineOption settle(QStringLiteral("settle"), m.CliSettle, QStringLiteral("SECONDS"));
+    const QCommandLineOption settle(QStringLiteral("settle"), m.CliSettle, m.CliValueSeconds);
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, m.CliQuiet);
     const QCommandLineOption verbose(QStringLiteral("verbose"), m.CliVerbose);
     parser.addOptions({help, version, generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, mask,

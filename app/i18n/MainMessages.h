@@ -172,6 +172,16 @@ struct TMainMessages {
     QString CliWatchOptions = QStringLiteral("--watch va avec organise, sans --dry-run ni --save-project.");
     QString CliWatchFolders = QStringLiteral("--watch surveille des dossiers : %s n'en est pas un.");
     QString CliSettleValue = QStringLiteral("--settle prend un nombre de secondes avec --watch, pas « %s ».");
+    // The help's names of values.
+    QString CliArguments = QStringLiteral("[PROJET | organise SOURCE...]");
+    QString CliValueProject = QStringLiteral("PROJET");
+    QString CliValueFolder = QStringLiteral("DOSSIER");
+    QString CliValueFile = QStringLiteral("FICHIER.mrn");
+    QString CliValueName = QStringLiteral("NOM");
+    QString CliValueText = QStringLiteral("TEXTE");
+    QString CliValueSeconds = QStringLiteral("SECONDES");
+    QString CliValueClock = QStringLiteral("APPAREIL=SECONDES");
+    QString CliValueClassify = QStringLiteral("day|week|month|year|gap:HEURES");
     QString CliSeeHelp = QStringLiteral("Lancez « %s --help » pour les options.");
     QString CliHeadlessWays = QStringLiteral("Sans fenêtre :\n"
                                              "  %s organise SOURCE... --target DOSSIER [--mask NOM] [--dry-run]   "
