@@ -21,6 +21,17 @@ const QString MaskTypeValue = QStringLiteral("TypeFormula");
 const QString MaskNameValue = QStringLiteral("Formula");
 const QString KeepNameFormula = QStringLiteral("F");  // the file's own base name
 
+// The first photo below Node in tree order, nullptr when there is none.
+TPhotoNode* FirstPhoto(TPhotoNode* node)
+{
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TPhotoNode* child = node->Child(i); !child->Data.IsFolder)
+            return child;
+        else if (TPhotoNode* below = FirstPhoto(child))
+            return below;
+    return nullptr;
+}
+
 // Takes out the folders below Folder that hold no photo any more; true when Folder holds none.
 bool PruneEmptyFolders(TPhotoTree& tree, TPhotoNode* folder)
 {
@@ -157,6 +168,13 @@ int THeadlessRun::Build()
                                                            : m_options.Formula);
         root->Data.Values = ValuesList::ToText(values);
         AddPaths(project, sources, TAttachMode::AddChildLast, root);
+        // A mask the plug-in does not know names nothing: its caption of a photo is the bare
+        // file name, where any mask gives "name -> new name".
+        if (TPhotoNode* photo = m_options.Mask.isEmpty() ? nullptr : FirstPhoto(root);
+            photo && project.NodeCaption(photo) == QFileInfo(photo->Data.FileName).fileName()) {
+            Error(FormatMessage(m_messages.CliUnknownMask, {m_options.Mask}));
+            return ExitUsage;
+        }
         if (m_options.Classify) {
             ClassifyProject(project, {root}, *m_options.Classify);
             // The source folders the photos were pulled out of would be made empty in the target.

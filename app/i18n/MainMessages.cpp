@@ -134,6 +134,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("CliValueSeconds"), &CliValueSeconds},
         {QStringLiteral("CliValueClock"), &CliValueClock},
         {QStringLiteral("CliValueClassify"), &CliValueClassify},
+        {QStringLiteral("CliUnknownMask"), &CliUnknownMask},
         {QStringLiteral("CliSeeHelp"), &CliSeeHelp},
         {QStringLiteral("CliHeadlessWays"), &CliHeadlessWays},
         {QStringLiteral("CliNoDisplay"), &CliNoDisplay},

@@ -182,6 +182,7 @@ struct TMainMessages {
     QString CliValueSeconds = QStringLiteral("SECONDES");
     QString CliValueClock = QStringLiteral("APPAREIL=SECONDES");
     QString CliValueClassify = QStringLiteral("day|week|month|year|gap:HEURES");
+    QString CliUnknownMask = QStringLiteral("Aucun masque ne s'appelle « %s ».");
     QString CliSeeHelp = QStringLiteral("Lancez « %s --help » pour les options.");
     QString CliHeadlessWays = QStringLiteral("Sans fenêtre :\n"
                                              "  %s organise SOURCE... --target DOSSIER [--mask NOM] [--dry-run]   "

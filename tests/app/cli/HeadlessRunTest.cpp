@@ -1137,6 +1137,21 @@ TEST_F(OrganiseRunTest, OrganiseRunsAsGenerateRunsTheProjectItSaves)
     EXPECT_TRUE(Files(other).isEmpty());
 }
 
+// A mask name the plug-in does not know is refused before anything is touched or planned.
+TEST_F(OrganiseRunTest, AnUnknownMaskIsRefused)
+{
+    Photo(QStringLiteral("a.jpg"), "2024:07:12 10:00:00");
+    const QStringList before = Listing();
+    const RunResult r = Run({QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--target"), target,
+                             QStringLiteral("--mask"), QStringLiteral("Date de prise de vu"), QStringLiteral("--action"),
+                             QStringLiteral("copy")},
+                            nullptr);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.Err().contains(QLatin1String("No mask is named \"Date de prise de vu\""))) << r.Err().toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(Listing(), before);
+}
+
 // --classify gathers the photos of every source folder into date folders under the target first;
 // with gap:2 a new folder starts two hours after the first photo of the current one. A formula
 // typed on the command line names them.
