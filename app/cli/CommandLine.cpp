@@ -119,8 +119,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
     const QCommandLineOption settle(QStringLiteral("settle"), m.CliSettle, m.CliValueSeconds);
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, m.CliQuiet);
     const QCommandLineOption verbose(QStringLiteral("verbose"), m.CliVerbose);
+    const QCommandLineOption windowsNames(QStringLiteral("windows-names"), m.CliWindowsNames);
     parser.addOptions({help, version, generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, mask,
                        formula, classify, saveProject, watch, settle, quiet, verbose});
+    const TFolderOptions folders(m);
+    folders.AddTo(parser);
+    parser.addOption(windowsNames);
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -166,8 +170,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
         line.SettleSeconds = parser.value(settle).toDouble(&settleNumber);
     line.Quiet = parser.isSet(quiet);
     line.Verbose = parser.isSet(verbose);
+    line.WindowsNames = parser.isSet(windowsNames);
 
-    QString problem;
+    QString problem, folderProblem;
+    line.Folders = folders.Read(parser, &folderProblem);
     QString badClock;
     for (const QString& value : parser.values(clock)) {
         if (const std::optional<TClockCorrection> c = ParseClockOption(value))
@@ -184,10 +190,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
                 notFolder = source;
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                           || parser.isSet(clock) || line.Quiet || line.Verbose;
+                           || parser.isSet(clock) || line.Quiet || line.Verbose || folders.IsSet(parser) || line.WindowsNames;
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
                                 || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                                || parser.isSet(clock);
+                                || parser.isSet(clock) || folders.IsSet(parser) || line.WindowsNames;
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = m.CliUndoOptions;
@@ -243,6 +249,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, const TMainMessages&
         problem = FormatMessage(m.CliMissingValue, {missingWord});
     else if (!badClock.isNull())
         problem = FormatMessage(m.CliClockValue, {badClock});
+    else if (!folderProblem.isEmpty())
+        problem = folderProblem;
     if (!problem.isEmpty()) {
         UsageError(m, problem);
         *error = ExitUsage;

@@ -3,6 +3,7 @@
 // (--generate) with its options, or a run over folders without a saved project (the command
 // "organise"), or the undo of a run (--undo). Parsing checks every value, so a bad word never reaches a run.
 
+#include "app/cli/FolderOptions.h"
 #include "app/i18n/MainMessages.h"
 #include "app/organise/Classify.h"
 #include "platform/clock/ClockCorrections.h"
@@ -32,6 +33,8 @@ struct TCommandLine {
     bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
     QString UndoJournal;        // the run's journal; empty: the last run
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
+    TFolderChoice Folders;      // --folder-formula / --folder-mask: the photos' sub-folders for this run
+    bool WindowsNames = false;  // --windows-names: names kept to a Windows disk's rules for this run
     // organise: the project is built from these folders and photos, as a drop on the tree
     bool Organise = false;
     QStringList Sources;

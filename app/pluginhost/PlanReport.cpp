@@ -1,6 +1,7 @@
 #include "app/pluginhost/PlanReport.h"
 
 #include "app/tools/PhotoFacts.h"
+#include "platform/messages/FormatMessage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +11,11 @@ QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName)
     QStringList lines;
     for (const TPlanEntry& entry : plan.Entries) {
         const QString mark = entry.IsFolder ? QStringLiteral("/") : QString();
+        // A folder made for the photos' sub-folders comes from nothing: it is only added.
+        if (entry.Made) {
+            lines << QStringLiteral("+ ") + entry.Target + mark;
+            continue;
+        }
         const QString source = entry.Source.isEmpty() ? QLatin1Char('[') + rootName + QLatin1Char(']') : entry.Source + mark;
         lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark;
         // A photo's companions go with it: listed under it, indented.
@@ -23,7 +29,8 @@ QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messa
 {
     QStringList lines;
     for (const TPlanProblem& problem : plan.Problems) {
-        QString line = problem.Code + QStringLiteral(": ") + problem.Text;
+        // The code is for scripts (the JSON); the user reads what it means.
+        QString line = FormatMessage(messages.PlanProblemLine, {messages.ProblemWord(problem.Code), problem.Text});
         if (!problem.Paths.isEmpty())
             line += QStringLiteral(": ") + problem.Paths.join(QStringLiteral("; "));
         if (problem.Stops)
@@ -40,6 +47,8 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
         QJsonObject object{{QStringLiteral("source"), entry.Source},
                            {QStringLiteral("target"), entry.Target},
                            {QStringLiteral("folder"), entry.IsFolder}};
+        if (entry.Made)
+            object.insert(QStringLiteral("made"), true);
         if (!entry.IsFolder && !entry.Source.isEmpty()) {
             // The date sort, classify and the date masks see, and where it came from.
             const TPhotoTime taken = GetPhotoTime(entry.Source);
@@ -65,11 +74,4 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
     return QJsonDocument(QJsonObject{{QStringLiteral("version"), PlanJsonVersion},
                                      {QStringLiteral("plan"), entries},
                                      {QStringLiteral("problems"), problems}});
-}
-
-QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages)
-{
-    if (plan.Problems.empty())
-        return messages.PlanNoProblem;
-    return (QStringList{messages.PlanProblems} + ProblemLines(plan, messages)).join(QLatin1Char('\n'));
 }

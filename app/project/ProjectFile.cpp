@@ -36,7 +36,7 @@ QString TProjectFile::BuildProjectXml(bool checkMissing)
         writer.StartElement(PropertiesName);
         ForEachStoredValue(settings, [&](QStringView name, QStringView value) { writer.Attribute(name, value); });
         writer.EndElement();
-        ClockXml::Write(writer, m_project.ClockCorrections);
+        ClockXml::Write(writer, m_project.ClockCorrections());
         m_project.MissingFiles.clear();
         TFileLookup files;
         const TSkipNode skipMissing = [&](const TPhotoNode& n) {
@@ -78,7 +78,7 @@ void TProjectFile::CheckReadsBack(const QByteArray& bytes) const
     if (a || b)
         throw EMarrowbyError(refused + QStringLiteral("le texte écrit ne se relit pas à l'identique (%1)")
                                            .arg(a ? a->Data.FileName : b->Data.FileName));
-    if (content.ClockCorrections != m_project.ClockCorrections)
+    if (content.ClockCorrections != m_project.ClockCorrections())
         throw EMarrowbyError(refused + QStringLiteral("les corrections d'horloge ne se relisent pas à l'identique"));
 }
 
@@ -244,7 +244,7 @@ void TProjectFile::ReadProjectBytes(const QString& fileName, const QByteArray& b
         }
         m_host->BindPlugin(plugin);
         m_project.MissingFiles = missing;
-        m_project.ClockCorrections = content->ClockCorrections;
+        m_project.SetClockCorrections(content->ClockCorrections);
         const TTreeUpdate update(m_project.Tree());
         m_project.Tree().TakeChildren(content->Items, nullptr, nullptr);
     }

@@ -50,7 +50,7 @@ QString TNodeLook::DateLine(const TPhotoNode* node) const
     const TMainMessages& messages = m_project.Messages();
     return FormatMessage(messages.DateHint,
                          {FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
-                                         m_project.ClockCorrections.Apply(taken.date, node->Data.FileName),
+                                         m_project.ClockCorrections().Apply(taken.date, node->Data.FileName),
                                          m_project.Regional()),
                           messages.DateSourceText(taken.source)});
 }
@@ -61,10 +61,21 @@ QString TNodeLook::StatusHint(const TPhotoNode* node) const
         const QString date = DateLine(node);
         return date.isEmpty() ? node->Data.FileName : node->Data.FileName + QStringLiteral("  ") + date;
     }
+    // Photos and folders are counted apart: a folder of folders holds no file of its own.
     const int children = node->ChildCount();
+    int folders = 0;
+    for (int i = 0; i < children; ++i)
+        folders += node->Child(i)->Data.IsFolder ? 1 : 0;
+    const int files = children - folders;
     const TMainMessages& messages = m_project.Messages();
-    return node->Data.FileName + QLatin1Char(' ') +
-           FormatMessage(children <= 1 ? messages.OneFile : messages.NbFiles, {QString::number(children)});
+    const auto count = [](const QString& one, const QString& many, int n) { return FormatMessage(n <= 1 ? one : many, {QString::number(n)}); };
+    if (folders == 0)
+        return node->Data.FileName + QLatin1Char(' ') + count(messages.OneFile, messages.NbFiles, files);
+    QStringList parts;
+    if (files > 0)
+        parts << count(messages.FolderOneFile, messages.FolderFiles, files);
+    parts << count(messages.FolderOneFolder, messages.FolderFolders, folders);
+    return node->Data.FileName + QLatin1Char(' ') + FormatMessage(messages.FolderContent, {parts.join(QStringLiteral(", "))});
 }
 
 QString TNodeLook::Hint(const TPhotoNode* node) const

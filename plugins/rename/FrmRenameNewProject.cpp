@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,9 +33,9 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
+TFrmRenameNewProject::TFrmRenameNewProject(TMaskFolders templatesFolders, QString defaultLabel, QString noneLabel,
                                            std::shared_ptr<TMaskList> masks, QWidget* parent)
-    : TFormValue(parent), m_templatesFolder(std::move(templatesFolder)), m_defaultLabel(std::move(defaultLabel)),
+    : TFormValue(parent), m_templatesFolders(std::move(templatesFolders)), m_defaultLabel(std::move(defaultLabel)),
       m_noneLabel(std::move(noneLabel)), m_masks(masks ? std::move(masks) : std::make_shared<TMaskList>())
 {
     setObjectName(QStringLiteral("FrmRenameNewProject"));
@@ -42,6 +43,7 @@ TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defa
     BuildControls();
     FillFormulaCombo();
     CmbFormula->setCurrentIndex(0);  // "(Aucun)"
+    CmbSubFolders->setCurrentIndex(0);
     m_shown = Settings();
     m_showing = false;
 }
@@ -59,6 +61,11 @@ void TFrmRenameNewProject::BuildControls()
     EdtDirectory = Named(new QLineEdit(PnlAction), "EdtDirectory");
     BtnDirectory = Named(new QToolButton(PnlAction), "BtnDirectory");
     BtnDirectory->setText(QStringLiteral("..."));
+    LblSubFolders = Named(new QLabel(QStringLiteral("Sous-dossiers"), PnlAction), "LblSubFolders");
+    CmbSubFolders = Named(new QComboBox(PnlAction), "CmbSubFolders");
+    LblSubFolders->setBuddy(CmbSubFolders);
+    CmbSubFolders->setToolTip(QStringLiteral("Chaque photo va dans le chemin que donne la formule du masque sous le "
+                                             "répertoire, « / » entre les niveaux (par exemple 2024/07/12)"));
     auto* actions = new QGridLayout(PnlAction);
     actions->addWidget(BtrCopy, 0, 0, 1, 3);
     actions->addWidget(BtrRename, 1, 0, 1, 3);
@@ -66,6 +73,8 @@ void TFrmRenameNewProject::BuildControls()
     actions->addWidget(LblDirectory, 3, 0);
     actions->addWidget(EdtDirectory, 3, 1);
     actions->addWidget(BtnDirectory, 3, 2);
+    actions->addWidget(LblSubFolders, 4, 0);
+    actions->addWidget(CmbSubFolders, 4, 1, 1, 2);
     actions->setColumnStretch(1, 1);
 
     PnlFileExists = Named(new QGroupBox(QStringLiteral("PnlFileExists"), PnlBack), "PnlFileExists");
@@ -87,10 +96,25 @@ void TFrmRenameNewProject::BuildControls()
                           "ChkCompanions");
     ChkCompanions->setChecked(true);
 
+    // Names any Windows disk takes, for a tree copied to one later; what stands for a character
+    // the target refuses (the plug-in's setting, for every target).
+    ChkWindowsNames = Named(new QCheckBox(QStringLiteral("Noms compatibles Windows"), PnlBack), "ChkWindowsNames");
+    LblReplacement = Named(new QLabel(QStringLiteral("Remplacer par"), PnlBack), "LblReplacement");
+    EdtReplacement = Named(new QLineEdit(QStringLiteral("_"), PnlBack), "EdtReplacement");
+    EdtReplacement->setMaxLength(4);
+    EdtReplacement->setMaximumWidth(EdtReplacement->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+    LblReplacement->setBuddy(EdtReplacement);
+    auto* names = new QHBoxLayout;
+    names->addWidget(ChkWindowsNames);
+    names->addStretch();
+    names->addWidget(LblReplacement);
+    names->addWidget(EdtReplacement);
+
     auto* back = new QVBoxLayout(PnlBack);
     back->addWidget(PnlAction);
     back->addWidget(PnlFileExists);
     back->addWidget(ChkCompanions);
+    back->addLayout(names);
     back->addStretch();
 
     BtrCopy->setChecked(true);
@@ -103,7 +127,10 @@ void TFrmRenameNewProject::BuildControls()
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) Edited(); });
     connect(EdtDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
+    connect(CmbSubFolders, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(ChkWindowsNames, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(EdtReplacement, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
     EdtDirectory->installEventFilter(this);
 }
@@ -112,13 +139,21 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
 {
     const QScopedValueRollback showing(m_showing, true);
     m_shown = settings;
+    m_beforeEdits = settings;
     QRadioButton* const actions[] = {BtrCopy, BtrRename, BtrMove};
     QRadioButton* const policies[] = {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace};
     actions[int(settings.Action)]->setChecked(true);
     policies[int(settings.Policy)]->setChecked(true);
     EdtDirectory->setText(settings.TargetDir);
-    SelectMask(settings.ConflictMask);
+    SelectMask(CmbFormula, settings.ConflictMask);
+    // No sub-folders is the fixed entry, whatever the language calls it.
+    if (settings.SubFolderMask.isEmpty())
+        CmbSubFolders->setCurrentIndex(0);
+    else
+        SelectMask(CmbSubFolders, settings.SubFolderMask);
     ChkCompanions->setChecked(settings.Companions);
+    ChkWindowsNames->setChecked(settings.WindowsNames);
+    EdtReplacement->setText(settings.Replacement);
     ApplyEnabling();
 }
 
@@ -134,14 +169,17 @@ TRunSettings TFrmRenameNewProject::Settings() const
                                                           : TConflictPolicy::Stop;
     settings.TargetDir = EdtDirectory->text();
     settings.ConflictMask = CmbFormula->currentText();
+    settings.SubFolderMask = CmbSubFolders->currentIndex() > 0 ? CmbSubFolders->currentText() : QString();
     settings.Companions = ChkCompanions->isChecked();
+    settings.WindowsNames = ChkWindowsNames->isChecked();
+    settings.Replacement = EdtReplacement->text();
     return settings;
 }
 
-void TFrmRenameNewProject::SelectMask(const QString& name)
+void TFrmRenameNewProject::SelectMask(QComboBox* combo, const QString& name)
 {
     // A name the list does not hold selects nothing.
-    CmbFormula->setCurrentIndex(CmbFormula->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TFrmRenameNewProject::Edited()
@@ -166,11 +204,13 @@ void TFrmRenameNewProject::FitToPanel(int width, int height)
 void TFrmRenameNewProject::FillFormulaCombo()
 {
     // The project form offers "(Aucun)" and the masks: a conflict needs a real choice.
-    m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+    m_masks->Fill(m_templatesFolders, m_defaultLabel, m_noneLabel);
     QStringList names = m_masks->Names();
     names.removeFirst();
-    CmbFormula->clear();
-    CmbFormula->addItems(names);
+    for (QComboBox* combo : {CmbFormula, CmbSubFolders}) {
+        combo->clear();
+        combo->addItems(names);
+    }
     Q_EMIT MasksRefilled();
 }
 
@@ -178,15 +218,24 @@ void TFrmRenameNewProject::RefreshMaskList()
 {
     // The fixed entry stays chosen under whatever text the language gives it; a mask that is
     // gone is chosen no more, and the settings say so.
-    const bool none = CmbFormula->currentIndex() == 0;
-    const QString remembered = CmbFormula->currentText();
+    struct TChoice {
+        QComboBox* Combo;
+        bool None;
+        QString Remembered;
+    };
+    TChoice choices[] = {{CmbFormula, false, {}}, {CmbSubFolders, false, {}}};
+    for (TChoice& c : choices) {
+        c.None = c.Combo->currentIndex() == 0;
+        c.Remembered = c.Combo->currentText();
+    }
     {
         const QScopedValueRollback showing(m_showing, true);
         FillFormulaCombo();
-        if (none)
-            CmbFormula->setCurrentIndex(0);
-        else
-            SelectMask(remembered);
+        for (const TChoice& c : choices)
+            if (c.None)
+                c.Combo->setCurrentIndex(0);
+            else
+                SelectMask(c.Combo, c.Remembered);
     }
     Edited();
 }
@@ -201,7 +250,35 @@ void TFrmRenameNewProject::SetMaskLabels(const QString& defaultLabel, const QStr
 void TFrmRenameNewProject::showEvent(QShowEvent* event)
 {
     RefreshMaskList();
+    m_beforeEdits = m_shown;
+    FollowDialog();
     TFormValue::showEvent(event);
+}
+
+void TFrmRenameNewProject::FollowDialog()
+{
+    // The host embeds the form in its own dialog: its Cancel (or close box, or Escape) must
+    // leave the settings as they were when it opened.
+    auto* dialog = qobject_cast<QDialog*>(window());
+    if (dialog == m_dialog)
+        return;
+    if (m_dialog)
+        disconnect(m_dialog, &QDialog::rejected, this, nullptr);
+    m_dialog = dialog;
+    if (dialog)
+        connect(dialog, &QDialog::rejected, this, &TFrmRenameNewProject::DiscardEdits);
+}
+
+void TFrmRenameNewProject::DiscardEdits()
+{
+    const TRunSettings before = m_beforeEdits;
+    if (Settings() == before)
+        return;
+    const bool limitsChange = before.Action != m_shown.Action || before.TargetDir != m_shown.TargetDir;
+    ShowSettings(before);
+    Q_EMIT SettingsEdited(before);
+    if (limitsChange)
+        SendLimitsChanged();
 }
 
 bool TFrmRenameNewProject::eventFilter(QObject* watched, QEvent* event)
@@ -217,6 +294,8 @@ void TFrmRenameNewProject::ApplyEnabling()
     EdtDirectory->setEnabled(toDirectory);
     BtnDirectory->setEnabled(toDirectory);
     BtrReplace->setEnabled(toDirectory);
+    LblSubFolders->setEnabled(toDirectory);
+    CmbSubFolders->setEnabled(toDirectory);
     CmbFormula->setEnabled(BtrApplyNewFormula->isChecked());
 }
 

@@ -7,6 +7,7 @@
 
 #include "pluginbase/PluginMarrowbyModele.h"
 #include "plugins/rename/engine/RenameRun.h"
+#include "plugins/rename/masks/MaskTemplate.h"
 
 #include <memory>
 
@@ -50,6 +51,7 @@ public:
     void SetProjectText(const QString& projectXml) override { m_projectText = projectXml; }
     QString LastJournal() override { return m_lastJournal; }
     QString RunTargetFolder() override { return RunSettings().TargetDir; }
+    void SetClockCorrections(const QString& clockXml) override;
 
     // The project's choices (before the overrides of a run).
     const TRunSettings& Settings() const { return m_settings; }
@@ -61,7 +63,7 @@ public:
     // empty folder turns the journal off (the benchmark compares the two).
     void SetJournalFolder(const QString& folder) { m_journalFolder = folder; }
 
-    QString TemplatesFolder() const;
+    TMaskFolders TemplatesFolders() const;
     // The photo that previews a name when no photo of the project is at hand.
     QString SamplePhoto() const;
     // The regional settings names are computed under (the system's unless set).
@@ -73,6 +75,8 @@ private:
     TFrmRenameNewProject* RenameProjectForm();
     TFrmPictureParameter* PictureForm();
     TMaskFormula MaskFormula();
+    // The formula that gives the photos of a run under Settings their sub-folders; empty: none.
+    QString SubFolderFormula(const TRunSettings& settings);
     // What a run over the project needs, taken now for the worker that runs it.
     TRunJob Job(const TRunSettings& settings);
     void MasksRefilled();
@@ -94,4 +98,5 @@ private:
     QString m_projectText;               // the project before the next run
     QString m_lastJournal;               // the journal of the last run
     QString m_journalFolder;
+    TClockCorrections m_clock;           // the project's, for the names shown between runs
 };

@@ -32,6 +32,8 @@ const TUpdateWords UpdateTable[] = {
 // The project file's lines beside the radio lines.
 const QString MaskValue = QStringLiteral("CmbFormula");
 const QString CompanionsValue = QStringLiteral("Companions");
+const QString SubFolderValue = QStringLiteral("SubFolderMask");
+const QString WindowsNamesValue = QStringLiteral("WindowsNames");
 
 template <typename Table, typename Column>
 auto Find(const Table& table, Column column, const QString& word, Qt::CaseSensitivity cs)
@@ -93,6 +95,12 @@ QStringList TRunSettings::ProjectValues() const
         lines << QLatin1String(row.ProjectValue) + QLatin1Char('=') + TrueFalse(row.Value == Policy);
     lines << MaskValue + QLatin1Char('=') + ConflictMask.trimmed();
     lines << CompanionsValue + QLatin1Char('=') + TrueFalse(Companions);
+    // Only a chosen mask adds its line: a project without sub-folders is written as before.
+    if (!SubFolderMask.trimmed().isEmpty())
+        lines << SubFolderValue + QLatin1Char('=') + SubFolderMask.trimmed();
+    // Only when chosen, so a project without the choice is written as before.
+    if (WindowsNames)
+        lines << WindowsNamesValue + QLatin1Char('=') + TrueFalse(WindowsNames);
     return lines;
 }
 
@@ -103,6 +111,9 @@ void TRunSettings::ReadProjectValues(const QStringList& lines)
     ConflictMask = ValuesList::Value(lines, MaskValue).trimmed();
     if (const std::optional<bool> companions = ReadTrueFalse(lines, CompanionsValue))
         Companions = *companions;
+    SubFolderMask = ValuesList::Value(lines, SubFolderValue).trimmed();
+    if (const std::optional<bool> windowsNames = ReadTrueFalse(lines, WindowsNamesValue))
+        WindowsNames = *windowsNames;
 }
 
 TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
@@ -117,6 +128,8 @@ TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
     stored.Policy = Find(PolicyTable, &TPolicyWords::Stored, RenameSettings::ConflictFile.Read(settings), Qt::CaseSensitive)
                         .value_or(TConflictPolicy::Stop);
     stored.ConflictMask = RenameSettings::ConflictFormula.Read(settings);
+    stored.WindowsNames = RenameSettings::WindowsNames.Read(settings);
+    stored.Replacement = RenameSettings::NameReplacement.Read(settings);
     return stored;
 }
 
@@ -127,6 +140,8 @@ void TRunSettings::WriteStored() const
     RenameSettings::Action.Write(settings, QLatin1String(Words(Action).Stored));
     RenameSettings::ConflictFile.Write(settings, QLatin1String(Words(Policy).Stored));
     RenameSettings::ConflictFormula.Write(settings, ConflictMask);
+    RenameSettings::WindowsNames.Write(settings, WindowsNames);
+    RenameSettings::NameReplacement.Write(settings, Replacement);
 }
 
 TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides, const TMessageTexts& messages)
@@ -149,6 +164,20 @@ TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides
         if (!result.UpdateProject)
             throw EMarrowbyError(messages.Format(QStringLiteral("ErrorUnknownUpdateProject"), {overrides.UpdateProject}));
     }
+    // The mask's name is checked by the plug-in, which holds the masks.
+    if (!overrides.FolderMask.isEmpty())
+        result.SubFolderMask = overrides.FolderMask;
+    if (!overrides.FolderFormula.isEmpty())
+        result.SubFolderFormula = overrides.FolderFormula;
+    if (!overrides.WindowsNames.isEmpty()) {
+        const QString& word = overrides.WindowsNames;
+        if (word.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            result.WindowsNames = true;
+        else if (word.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+            result.WindowsNames = false;
+        else
+            throw EMarrowbyError(messages.Format(QStringLiteral("ErrorUnknownUpdateProject"), {word}));
+    }
     return result;
 }
 
@@ -162,5 +191,13 @@ TRunSettings TSettingsOverride::AppliedTo(TRunSettings settings) const
         settings.Policy = *Policy;
     if (UpdateProject)
         settings.UpdateProject = *UpdateProject;
+    if (SubFolderMask) {
+        settings.SubFolderMask = *SubFolderMask;
+        settings.SubFolderFormula.clear();
+    }
+    if (SubFolderFormula)
+        settings.SubFolderFormula = *SubFolderFormula;
+    if (WindowsNames)
+        settings.WindowsNames = *WindowsNames;
     return settings;
 }

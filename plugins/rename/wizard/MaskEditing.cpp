@@ -4,6 +4,7 @@
 #include "platform/messages/MessageRegistry.h"
 #include "platform/xml/XmlElement.h"
 #include "pluginapi/PluginErrors.h"
+#include "plugins/rename/formula/ClockLines.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
 #include <QFileInfo>
@@ -46,7 +47,7 @@ QStringList VarLines(const QList<TMaskVar>& vars)
 QString ComputeResult(const TResultContext& context, const QString& formula, const QList<TMaskVar>& vars)
 {
     return ComputeNewName(context.TargetFolder, formula, context.SourceFile, VarLines(vars), true, true, QString(),
-                          context.Regional);
+                          context.Regional, nullptr, CorrectedSourceLines(context.Clock, context.Regional));
 }
 
 QString ShowResult(const TResultContext& context, const QString& formula, const QList<TMaskVar>& vars)
@@ -77,8 +78,12 @@ void SaveMask(const QString& folder, const TMaskTemplate& mask, const QString& r
         Dialogs().MessageDlg(Message(messages, "MaskSaved", mask.Name), TMsgDlgType::Information, mbOK);
 }
 
-bool DeleteMaskAsked(const QString& folder, const QString& name, const TMessageRegistry& messages)
+bool DeleteMaskAsked(const QString& folder, const QString& name, bool shipped, const TMessageRegistry& messages)
 {
+    if (shipped) {
+        Dialogs().MessageDlg(Message(messages, "ErrorShippedMaskDelete", name), TMsgDlgType::Error, mbOK);
+        return false;
+    }
     if (Dialogs().MessageDlg(Message(messages, "IsDeleteMask", name), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
     bool deleted = false;

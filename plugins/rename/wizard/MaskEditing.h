@@ -2,6 +2,7 @@
 // The wizard's editing rules, without widgets: filling the fields from a mask, inserting a
 // code at the remembered selection, the live result, and the finish's save and delete.
 
+#include "platform/clock/ClockCorrections.h"
 #include "platform/regional/RegionalSettings.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 
@@ -36,6 +37,7 @@ QStringList VarLines(const QList<TMaskVar>& vars);
 struct TResultContext {
     QString SourceFile, TargetFolder;
     RegionalSettings Regional;
+    TClockCorrections Clock;  // the project's: the sample is named by its camera's corrected clock
 };
 // The name Formula gives the sample file (a strict preview). Formula errors pass through.
 QString ComputeResult(const TResultContext& context, const QString& formula, const QList<TMaskVar>& vars);
@@ -47,8 +49,9 @@ QString ShowResult(const TResultContext& context, const QString& formula, const 
 // nothing). Write errors pass through.
 void SaveMask(const QString& folder, const TMaskTemplate& mask, const QString& replacing,
               const TMessageRegistry& messages);
-// Asks before deleting the mask's file; false when the user says No. A deleted file is
-// reported; a file that could not be deleted is not.
-bool DeleteMaskAsked(const QString& folder, const QString& name, const TMessageRegistry& messages);
+// Asks before deleting the mask's file in Folder (the user's); false when the user says No. A
+// deleted file is reported; a file that could not be deleted is not. A shipped mask is never
+// deleted: the user is told so, and the answer is false.
+bool DeleteMaskAsked(const QString& folder, const QString& name, bool shipped, const TMessageRegistry& messages);
 
 } // namespace MaskEditing

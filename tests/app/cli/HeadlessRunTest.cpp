@@ -3,6 +3,7 @@
 // that leaves every file as it was. A copy of the program stands beside a test plug-in, since
 // the program loads the plug-ins of its own folder.
 
+#include "plugins/rename/masks/MaskTemplate.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <fcntl.h>
@@ -301,7 +303,8 @@ TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
     EXPECT_EQ(r.code, 0) << r.Err().toStdString();
     const QString help = r.out.join(QLatin1Char('\n'));
     for (const char* option : {"--generate", "--dry-run", "--json", "--target", "--action", "--policy",
-                               "--update-project", "--missing", "--no-save", "--undo", "--clock"})
+                               "--update-project", "--missing", "--no-save", "--undo", "--clock", "--folder-formula",
+                               "--folder-mask"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
@@ -364,7 +367,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WatchOfAFile", {"organise", "photos/a.jpg", "--target", "cible", "--watch"}, 2, "photos/a.jpg is none"},
         UsageCase{"SettleWithoutWatch", {"organise", "photos", "--target", "cible", "--settle", "3"}, 2, "--settle takes"},
         UsageCase{"SettleNoNumber", {"organise", "photos", "--target", "cible", "--watch", "--settle", "soon"}, 2, "not \"soon\""},
-        UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""}),
+        UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""},
+        UsageCase{"FolderFormulaAndMask", {"--generate", "{project}", "--folder-formula", "F", "--folder-mask", "M"}, 2,
+                  "cannot go together"},
+        UsageCase{"EmptyFolderFormula", {"--generate", "{project}", "--folder-formula", " "}, 2, "--folder-formula needs a formula"},
+        UsageCase{"EmptyFolderMask", {"--generate", "{project}", "--folder-mask", ""}, 2, "--folder-mask needs a mask name"},
+        UsageCase{"FolderMaskWithoutGenerate", {"--dry-run", "--folder-mask", "M"}, 2, "need --generate"},
+        UsageCase{"UndoWithFolderFormula", {"--undo", "--folder-formula", "F"}, 2, "--undo takes only --dry-run"}),
     RowName{});
 
 TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
@@ -432,7 +441,7 @@ TEST_F(HeadlessRunTest, AMissingPhotoStopsTheRunAsTheDryRunSaysUnlessSkipped)
                                                   QStringLiteral("rename")} + row.option;
         const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")});
         EXPECT_EQ(plan.code, row.code) << row.name << ": " << plan.Err().toStdString();
-        const QString missingLine = plan.out.filter(QStringLiteral("problem: missing-source")).join(QLatin1Char('|'));
+        const QString missingLine = plan.out.filter(QStringLiteral("problem: Photo missing: ")).join(QLatin1Char('|'));
         EXPECT_TRUE(missingLine.contains(photos[1])) << row.name << ": " << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Listing(), before) << row.name;
 
@@ -513,7 +522,7 @@ TEST_P(HeadlessDryRunTest, ADryRunPrintsThePlanAndItsProblemsAndTouchesNothing)
     for (const QString& photo : photos)
         expected << photo + QStringLiteral(" \u2192 ") + NewName(photo, target);
     if (c.conflict)
-        expected << QStringLiteral("problem: exists: target exists: ") + NewName(photos[2], target)
+        expected << QStringLiteral("problem: Name taken: target exists: ") + NewName(photos[2], target)
                         + (c.code ? QStringLiteral(" (stops the generation)") : QString());
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(Listing(), before);
@@ -596,6 +605,109 @@ TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin
                   ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
 }
 
+// --folder-formula puts each photo into a date tree in one run with the real plug-in: the dry run
+// lists the folders it makes and the names, the run writes just those, undo takes it all back;
+// a mask that is not there or a formula that does not parse end with code 2 before any file.
+TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
+{
+    photos.clear();
+    const std::pair<const char*, const char*> shots[] = {
+        {"a.jpg", "2024:07:12 10:00:00"}, {"b.jpg", "2024:07:13 11:00:00"}, {"c.jpg", "2024:08:01 12:00:00"}};
+    for (const auto& [name, taken] : shots) {
+        photos << work + QStringLiteral("/photos/") + QLatin1String(name);
+        PhotoMetadata metadata;
+        metadata.exif = {{"Exif.Photo.DateTimeOriginal", taken}};
+        WritePhoto(photos.last(), MakeJpeg(QuadrantImage(8, 8)), metadata);
+    }
+    const QString project = Project();
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target, QStringLiteral("--folder-formula"),
+                                QStringLiteral("FormatDate(\"yyyy/mm/dd\";DATETAKEN)"), QStringLiteral("--update-project"),
+                                QStringLiteral("no")};
+    const QStringList before = Listing();
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    EXPECT_EQ(Listing(), before);
+    const QStringList files{QStringLiteral("2024/07/12/a.jpg"), QStringLiteral("2024/07/13/b.jpg"), QStringLiteral("2024/08/01/c.jpg")};
+    for (int i = 0; i < 3; ++i) {
+        const QString line = photos[i] + QStringLiteral(" \u2192 ") + target + QLatin1Char('/') + files[i];
+        EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+    }
+    QStringList listed = plan.out.filter(QRegularExpression(QStringLiteral("^\\+ ")));
+    QStringList folders{QStringLiteral("2024"), QStringLiteral("2024/07"), QStringLiteral("2024/07/12"), QStringLiteral("2024/07/13"),
+                        QStringLiteral("2024/08"), QStringLiteral("2024/08/01")};
+    QStringList expectedListed;
+    for (const QString& folder : folders)
+        expectedListed << QStringLiteral("+ ") + target + QLatin1Char('/') + folder + QLatin1Char('/');
+    listed.sort();
+    EXPECT_EQ(listed, expectedListed);
+    // The templates' date tree gives the same plan by name.
+    QStringList byMask = arguments;
+    byMask.replace(byMask.indexOf(QStringLiteral("--folder-formula")), QStringLiteral("--folder-mask"));
+    byMask.replace(byMask.indexOf(QStringLiteral("--folder-mask")) + 1, QStringLiteral("Arborescence par date"));
+    const RunResult masked = Run(byMask + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    EXPECT_EQ(masked.code, 0) << masked.Err().toStdString();
+    EXPECT_EQ(masked.out, plan.out);
+    const RunResult json = Run(arguments + QStringList{QStringLiteral("--dry-run"), QStringLiteral("--json")}, nullptr);
+    ASSERT_EQ(json.code, 0) << json.Err().toStdString();
+    const QJsonArray entries = QJsonDocument::fromJson(json.out.join(QLatin1Char('\n')).toUtf8()).object().value(QStringLiteral("plan")).toArray();
+    int made = 0;
+    for (const QJsonValue& entry : entries)
+        made += entry.toObject().value(QStringLiteral("made")).toBool() ? 1 : 0;
+    EXPECT_EQ(made, folders.size());
+
+    const RunResult run = Run(arguments, nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + files[i]), ReadTestFile(photos[i])) << files[i].toStdString();
+        const QString line = QStringLiteral("info\t%1 copied to %2").arg(photos[i], files[i]);
+        EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << run.out.join(QLatin1Char('\n')).toStdString();
+    }
+
+    const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
+    EXPECT_EQ(undo.code, 0) << undo.Err().toStdString() << undo.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the tree the run made is gone";
+
+    const QStringList refused[] = {
+        {QStringLiteral("--folder-mask"), QStringLiteral("Pas de tel masque")},
+        {QStringLiteral("--folder-formula"), QStringLiteral("FormatDate(\"yyyy\";")},
+        {QStringLiteral("--folder-formula"), QStringLiteral("\"x\""), QStringLiteral("--action"), QStringLiteral("rename")},
+    };
+    for (const QStringList& options : refused) {
+        const RunResult r = Run(arguments.mid(0, 6) + options, nullptr);
+        EXPECT_EQ(r.code, 2) << options.join(QLatin1Char(' ')).toStdString() << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("sub-folder"), Qt::CaseInsensitive)) << r.Err().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+// A mask the user saved under a shipped mask's name, in the user's data folder, names the
+// photos of a headless run and of its dry run in place of the shipped one.
+TEST_F(HeadlessRunTest, TheUsersMaskOfAShippedMasksNameNamesTheRunAndTheDryRun)
+{
+    const QString project = DemoProject(2);
+    ASSERT_FALSE(project.isEmpty());
+    TMaskTemplate mine;
+    mine.Name = QStringLiteral("Date de prise de vue");
+    mine.Formula = QStringLiteral("\"mien_\"+FormatDate(\"yyyymmdd\";DATETAKEN)+\"_\"+F");
+    mine.Vars = MaskTemplates::EmptyVars();
+    MaskTemplates::WriteMask(home + QStringLiteral("/data/MarrowbyTools/MarrowbyTools/Plugins/REN/Templates"), mine);
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target};
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    if (plan.code == 2 && plan.Err().contains(QLatin1String("neither run options nor a dry run")))
+        GTEST_SKIP() << "the rename plug-in offers no run control yet";
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    const QStringList expected{QStringLiteral("mien_20240601_IMG_0001.jpg"), QStringLiteral("mien_20240601_IMG_0002.jpg")};
+    for (int i = 0; i < 2; ++i) {
+        const QString line = work + QStringLiteral("/photos/IMG_000%1.jpg \u2192 %2/").arg(i + 1).arg(target) + expected[i];
+        EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+    }
+    const RunResult run = Run(arguments + QStringList{QStringLiteral("--update-project"), QStringLiteral("no")}, nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), expected);
+}
+
 // --clock puts a camera's clock right for one run: the plan names the photos by the corrected
 // date and says so, the run copies under those names, and the saved project keeps none of it.
 TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
@@ -628,7 +740,7 @@ TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
             EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
         }
         const bool corrected = c.clock.first() != QLatin1String("Other=5");
-        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: clock-corrected: Clock of ")).size() == 1, corrected)
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Clock corrected: Clock of ")).size() == 1, corrected)
             << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(ReadTestFile(project), saved);
     }
@@ -666,7 +778,7 @@ TEST_F(HeadlessRunTest, AReadOnlyTargetIsFoundByTheDryRunAndStopsTheRun)
     const QStringList before = Listing();
     const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
     EXPECT_EQ(plan.code, 1) << plan.Err().toStdString();
-    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: not-writable")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: Target is read-only: ")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
 
     const RunResult run = Run(arguments, nullptr);
     EXPECT_EQ(run.code, 1) << run.Err().toStdString();
@@ -696,7 +808,7 @@ TEST_F(HeadlessRunTest, AnInterruptedRunCancelsAndTheProjectFollowsWhatMoved)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(process.readAllStandardError().contains("error: Operation cancelled"));
+    EXPECT_TRUE(process.readAllStandardError().contains("error: Operation stopped"));
     const QString saved = QString::fromUtf8(ReadTestFile(project));
     EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photos[0]))));
     EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[1])));
@@ -1330,4 +1442,43 @@ TEST_F(OrganiseRunTest, AWatchTakesASlowlyWrittenPhotoOnceComplete)
     EXPECT_EQ(watch.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(watch.exitCode(), 0) << watch.readAllStandardError().toStdString();
     EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+}
+
+// --windows-names keeps one run's names to a Windows disk's rules on any target: the plan says
+// which names change and which two photos are one name, and the run copies under those names.
+TEST_F(HeadlessRunTest, WindowsNamesForOneRun)
+{
+    photos.clear();
+    for (const char* name : {"12:30.jpg", "A.jpg", "a.jpg"}) {
+        photos << work + QStringLiteral("/photos/") + QLatin1String(name);
+        WriteTestFile(photos.last(), QByteArray("jpeg ") + name);
+    }
+    const QString project = Project();
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target, QStringLiteral("--policy"), QStringLiteral("ignore"),
+                                QStringLiteral("--update-project"), QStringLiteral("no")};
+    const struct {
+        bool windowsNames;
+        QStringList targets;
+        int changed, clashes;
+    } cases[] = {
+        {false, {QStringLiteral("12:30.jpg"), QStringLiteral("A.jpg"), QStringLiteral("a.jpg")}, 0, 0},
+        {true, {QStringLiteral("12_30.jpg"), QStringLiteral("A.jpg")}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowsNames ? "--windows-names" : "the project's names");
+        QDir(target).removeRecursively();
+        const QStringList options = c.windowsNames ? arguments + QStringList{QStringLiteral("--windows-names")} : arguments;
+        const RunResult plan = Run(options + QStringList{QStringLiteral("--dry-run")}, nullptr);
+        ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+        const QString out = plan.out.join(QLatin1Char('\n'));
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Name corrected: ")).size(), c.changed) << out.toStdString();
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Same name for several files: ")).size(), c.clashes) << out.toStdString();
+        const RunResult run = Run(options, nullptr);
+        EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+        QStringList written = QDir(target).entryList(QDir::Files);
+        written.sort();
+        EXPECT_EQ(written, c.targets);
+    }
+    EXPECT_TRUE(Run({QStringLiteral("--help")}).out.join(QLatin1Char('\n')).contains(QLatin1String("--windows-names")));
 }

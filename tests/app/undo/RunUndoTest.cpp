@@ -9,6 +9,7 @@
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QWidget>
 
@@ -57,11 +58,23 @@ protected:
     }
 
     // Moves From to To as a run does: journaled first, and done once done.
+    static TJournalHead Head(const QString& action)
+    {
+        TJournalHead head;
+        head.Project = QStringLiteral("p.mrn");
+        head.Action = action;
+        return head;
+    }
     void Move(TJournalWriter& journal, const QString& from, const QString& to)
     {
         journal.SetRoots({tempDir.path()}, {tempDir.path()});
         int line = 0;
-        ASSERT_EQ(journal.Record({TJournalOp::Move, from, to, FileFacts::Read(from), {}, {}}, &line), QString());
+        TJournalEntry entry;
+        entry.Op = TJournalOp::Move;
+        entry.Source = from;
+        entry.Target = to;
+        entry.Facts = FileFacts::Read(from);
+        ASSERT_EQ(journal.Record(entry, &line), QString());
         ASSERT_EQ(FileActions::MakeFolder(QFileInfo(to).absolutePath()), QString());
         ASSERT_EQ(FileActions::MoveFile(from, to, false), QString());
         TJournalEntry done;
@@ -81,7 +94,7 @@ TEST_F(RunUndoTest, ProjectFollowsItsPhotosBackAndChangedFilesAreNamed)
     WriteTestFile(a, "A");
     WriteTestFile(b, "B");
     {
-        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("move")});
+        TJournalWriter journal(journals, Head(QStringLiteral("move")));
         Move(journal, a, a2);
         Move(journal, b, b2);
     }
@@ -98,7 +111,9 @@ TEST_F(RunUndoTest, ProjectFollowsItsPhotosBackAndChangedFilesAreNamed)
     EXPECT_EQ(nodeB->Data.FileName, b2) << "a photo left alone stays where it is";
     const QStringList asked = dialogs.AskedTexts();
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Annuler la génération du "))) << asked[0].toStdString();
+    // The run's date in the regional settings' numbers, its action in the language's words.
+    static const QRegularExpression question(QStringLiteral("^Annuler la génération du [\\d/.: -]+ \\(projet p\\.mrn, déplacement\\) \\?$"));
+    EXPECT_TRUE(question.match(asked[0]).hasMatch()) << asked[0].toStdString();
     EXPECT_TRUE(asked[1].contains(FormatMessage(messages.UndoChanged, {b2}))) << asked[1].toStdString();
     EXPECT_TRUE(asked[1].contains(FormatMessage(messages.UndoMovedBack, {a2, a}))) << asked[1].toStdString();
 
@@ -112,7 +127,7 @@ TEST_F(RunUndoTest, AnsweringNoChangesNothing)
     const QString a = TempPath(QStringLiteral("a.jpg")), a2 = TempPath(QStringLiteral("n_a.jpg"));
     WriteTestFile(a, "A");
     {
-        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
+        TJournalWriter journal(journals, Head(QStringLiteral("rename")));
         Move(journal, a, a2);
     }
     dialogs.Answers = {mrNo};
@@ -138,7 +153,7 @@ TEST_F(RunUndoTest, DamagedJournalIsRefusedWithNothingTouched)
     WriteTestFile(a, "A");
     QString path;
     {
-        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
+        TJournalWriter journal(journals, Head(QStringLiteral("rename")));
         Move(journal, a, a2);
         path = journal.Path();
     }
