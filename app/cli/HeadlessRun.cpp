@@ -32,6 +32,16 @@ TPhotoNode* FirstPhoto(TPhotoNode* node)
     return nullptr;
 }
 
+// Every photo below Node, in tree order.
+void CollectPhotos(TPhotoNode* node, QList<TPhotoNode*>& photos)
+{
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TPhotoNode* child = node->Child(i); child->Data.IsFolder)
+            CollectPhotos(child, photos);
+        else
+            photos << child;
+}
+
 // Takes out the folders below Folder that hold no photo any more; true when Folder holds none.
 bool PruneEmptyFolders(TPhotoTree& tree, TPhotoNode* folder)
 {
@@ -176,6 +186,17 @@ int THeadlessRun::Build()
             photo && project.NodeCaption(photo) == QFileInfo(photo->Data.FileName).fileName()) {
             Error(FormatMessage(m_messages.CliUnknownMask, {m_options.Mask}));
             return ExitUsage;
+        }
+        if (m_options.Folders.IsSet() && !m_options.Classify) {
+            // The formula gives each photo its folders under the target: the source folders
+            // would stand in between.
+            const TTreeUpdate update(project.Tree());
+            QList<TPhotoNode*> photos;
+            CollectPhotos(root, photos);
+            for (TPhotoNode* photo : std::as_const(photos))
+                if (photo->Parent() != root)
+                    project.Tree().Move(photo, root, TAttachMode::AddChildLast);
+            PruneEmptyFolders(project.Tree(), root);
         }
         if (m_options.Classify) {
             ClassifyProject(project, {root}, *m_options.Classify);

@@ -1249,6 +1249,22 @@ TEST_F(OrganiseRunTest, OrganiseRunsAsGenerateRunsTheProjectItSaves)
     EXPECT_TRUE(Files(other).isEmpty());
 }
 
+// With a sub-folder formula the formula alone gives each photo its folders under the target: the
+// source folders do not stand in between.
+TEST_F(OrganiseRunTest, ASubFolderFormulaMakesTheDateTreeUnderTheTarget)
+{
+    const QStringList sources{Photo(QStringLiteral("a.jpg"), "2024:07:12 10:00:00"),
+                              Photo(QStringLiteral("day2/b.jpg"), "2024:08:13 09:00:00")};
+    const RunResult plan = Run({QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--target"), target,
+                                QStringLiteral("--folder-formula"), QStringLiteral("FormatDate(\"yyyy/mm\";DATETAKEN)"),
+                                QStringLiteral("--dry-run"), QStringLiteral("--json")},
+                               nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    const QMap<QString, QString> targets = Targets(Json(plan));
+    EXPECT_EQ(targets.value(sources[0]), target + QStringLiteral("/2024/07/a.jpg"));
+    EXPECT_EQ(targets.value(sources[1]), target + QStringLiteral("/2024/08/b.jpg"));
+}
+
 // A mask name the plug-in does not know is refused before anything is touched or planned.
 TEST_F(OrganiseRunTest, AnUnknownMaskIsRefused)
 {
