@@ -6,6 +6,8 @@
 #include "app/CheckOpen.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/HeadlessRun.h"
+#include "app/cli/InboxWatch.h"
+#include "app/i18n/HeadlessLanguage.h"
 #include "app/i18n/QtTranslations.h"
 #include "app/i18n/windows/LanguageManager.h"
 #include "app/mainwindow/FrmPrincipal.h"
@@ -14,9 +16,36 @@
 #include "platform/settings/StoredSettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Qt warns on every start where XDG_RUNTIME_DIR is not set (cron, ssh, containers), then uses
+// a folder of its own choice: the same private folder, set before Qt looks, says nothing.
+void PrivateRuntimeFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(::getuid());
+    ::mkdir(folder.constData(), 0700);
+    struct stat facts {};
+    // Only a folder of this user that nobody else may enter, as the XDG rules want.
+    if (::lstat(folder.constData(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == ::getuid()
+        && (facts.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", folder);
+#endif
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,39 +58,45 @@ int main(int argc, char** argv)
     const bool windowless = !checkOpen && WantsNoWindow(argc, argv);
     // The window needs a display: without one Qt would abort with a core dump. Say so, and
     // name the ways that need none (also when a headless option was misspelt).
-    if (!windowless && !checkOpen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open.\n"
-                     "Without a window:\n"
-                     "  %s --generate PROJECT.mrn [--dry-run]   run a saved project (or only show its plan)\n"
-                     "  %s --undo [--dry-run]                   take the last run back\n"
-                     "  %s --help                               every option\n",
-                     argv[0], argv[0], argv[0], argv[0]);
-        return ExitUsage;
-    }
-    const std::unique_ptr<QCoreApplication> application(windowless ? new QCoreApplication(argc, argv)
-                                                                   : new QApplication(argc, argv));
+    const bool noDisplay = !windowless && !checkOpen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool console = windowless || noDisplay;
+    PrivateRuntimeFolder();
+    const std::unique_ptr<QCoreApplication> application(console ? new QCoreApplication(argc, argv)
+                                                                : new QApplication(argc, argv));
     QCoreApplication& app = *application;
     QCoreApplication::setOrganizationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationName(QStringLiteral("MarrowbyTools"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MBT_VERSION));
 
-    // Qt's own dialogs and buttons in the program's language.
+    // Qt's own dialogs and buttons in the program's language; without a window, where no
+    // window picks one, Qt's words and the program's messages in one language.
     const QString storedLanguage = MainWindowSettings::Language.Read();
-    InstallQtTranslations(app, storedLanguage);
+    const QString languageFolder = InstallLayout::DataFolder() + QStringLiteral("/Languages");
+    const QString language = console ? HeadlessLanguage(storedLanguage, languageFolder) : storedLanguage;
+    InstallQtTranslations(app, language);
+    TMainMessages messages;
+    if (console)
+        ApplyLanguageMessages(messages, languageFolder + QLatin1Char('/') + language + QStringLiteral(".lng"));
+    if (noDisplay) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(FormatMessage(messages.CliNoDisplay, {QString::fromLocal8Bit(argv[0])})),
+                     qPrintable(HeadlessWays(messages, QString::fromLocal8Bit(argv[0]))));
+        return ExitUsage;
+    }
     if (checkOpen)
         return CheckOpen(static_cast<QApplication&>(app), QString::fromLocal8Bit(argv[2]));
 
     int error = 0;
-    const TCommandLine line = ParseCommandLine(QCoreApplication::arguments(), &error);
+    const TCommandLine line = ParseCommandLine(QCoreApplication::arguments(), messages, &error);
     if (error)
         return error;
     if (line.Headless()) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        THeadlessRun run(line, InstallLayout::PluginFolder(), out, err);
-        return run.Exec();
+        THeadlessLanguage texts{messages, languageFolder, language, LocaleOfLanguage(language)};
+        if (line.Watch)
+            return TInboxWatch(line, InstallLayout::PluginFolder(), out, err, std::move(texts)).Exec();
+        return THeadlessRun(line, InstallLayout::PluginFolder(), out, err, std::move(texts)).Exec();
     }
     if (windowless)
         return ExitUsage;  // a headless option without a run: the parser has said why

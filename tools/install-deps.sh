@@ -25,6 +25,8 @@ PACKAGES=(
   dosfstools
   # the ingest benchmark compares a verified copy run with rsync -c
   rsync
+  # a test renders the manual page (man -l)
+  man-db
 )
 
 missing=()

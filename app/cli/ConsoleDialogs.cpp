@@ -31,6 +31,10 @@ TModalResult TConsoleDialogs::MessageDlg(const QString& text, TMsgDlgType type, 
     }
     if (type == TMsgDlgType::Error)
         m_errorShown = true;
+    if (Quiet && (type == TMsgDlgType::Information || type == TMsgDlgType::Warning))
+        return answer;
+    if (BeforeLine)
+        BeforeLine();
     QString line = QString::fromLatin1(KindWord(type)) + QStringLiteral(": ")
                    + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     if (!answerWord.isEmpty())

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QTextStream>
+#include <functional>
 
 class TConsoleDialogs : public IDialogs {
 public:
@@ -13,6 +14,9 @@ public:
 
     // True once an error box was shown: the run did not go through.
     bool ErrorShown() const { return m_errorShown; }
+
+    bool Quiet = false;                // --quiet: the errors and the questions alone
+    std::function<void()> BeforeLine;  // clears what stands on the terminal's line (the progress)
 
     TModalResult MessageDlg(const QString& text, TMsgDlgType type, int buttons) override;
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }

@@ -9,15 +9,9 @@ void TFolderChoice::AddTo(TRunOverrides& overrides) const
     overrides.FolderMask = Mask;
 }
 
-TFolderOptions::TFolderOptions()
-    : m_formula(QStringLiteral("folder-formula"),
-                QStringLiteral("For this run only, put each copied or moved photo into the sub-folders the formula gives "
-                               "under the target, \"/\" between levels, with the variables of its file mask, e.g. "
-                               "'FormatDate(\"yyyy/mm/dd\";DATETAKEN)'."),
-                QStringLiteral("TEXT")),
-      m_mask(QStringLiteral("folder-mask"),
-             QStringLiteral("For this run only, the same with the formula of a mask of the templates folder, by name."),
-             QStringLiteral("NAME"))
+TFolderOptions::TFolderOptions(const TMainMessages& messages)
+    : m_messages(messages), m_formula(QStringLiteral("folder-formula"), messages.CliFolderFormula, messages.CliValueText),
+      m_mask(QStringLiteral("folder-mask"), messages.CliFolderMask, messages.CliValueName)
 {
 }
 
@@ -31,10 +25,10 @@ TFolderChoice TFolderOptions::Read(const QCommandLineParser& parser, QString* pr
     choice.Formula = parser.value(m_formula);
     choice.Mask = parser.value(m_mask).trimmed();
     if (parser.isSet(m_formula) && parser.isSet(m_mask))
-        *problem = QStringLiteral("--folder-formula and --folder-mask cannot go together.");
+        *problem = m_messages.CliFolderBoth;
     else if (parser.isSet(m_formula) && choice.Formula.trimmed().isEmpty())
-        *problem = QStringLiteral("--folder-formula needs a formula.");
+        *problem = m_messages.CliFolderFormulaEmpty;
     else if (parser.isSet(m_mask) && choice.Mask.isEmpty())
-        *problem = QStringLiteral("--folder-mask needs a mask name.");
+        *problem = m_messages.CliFolderMaskEmpty;
     return choice;
 }

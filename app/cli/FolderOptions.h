@@ -2,6 +2,8 @@
 // The options that give each photo its sub-folders under the target (--folder-formula TEXT,
 // --folder-mask NAME), parsed in this one place for every command that runs a project.
 
+#include "app/i18n/MainMessages.h"
+
 #include <QCommandLineOption>
 #include <QString>
 
@@ -19,7 +21,7 @@ struct TFolderChoice {
 
 class TFolderOptions {
 public:
-    TFolderOptions();
+    explicit TFolderOptions(const TMainMessages& messages);  // the help's and the errors' texts
     void AddTo(QCommandLineParser& parser) const;
     // Whether either option is on the command line.
     bool IsSet(const QCommandLineParser& parser) const;
@@ -27,6 +29,7 @@ public:
     TFolderChoice Read(const QCommandLineParser& parser, QString* problem) const;
 
 private:
+    const TMainMessages& m_messages;
     QCommandLineOption m_formula;
     QCommandLineOption m_mask;
 };

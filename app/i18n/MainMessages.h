@@ -114,6 +114,137 @@ struct TMainMessages {
     QString DateHint = QStringLiteral("Date : %s (%s)");
     // The explorer's details column of that date and its source.
     QString ExplorerDateTaken = QStringLiteral("Date de prise de vue");
+    // The command line: its help and its messages.
+    QString CliDescription = QStringLiteral("MarrowbyTools : projets de photos. Sans option, le programme ouvre la "
+                                            "fenêtre (avec PROJET s'il est donné).\n"
+                                            "Avec --generate, il exécute un projet enregistré sans fenêtre ; « "
+                                            "organise SOURCE... --target DOSSIER »\n"
+                                            "construit d'abord le projet à partir de dossiers et de photos (comme un "
+                                            "dépôt sur l'arbre) puis l'exécute.\n"
+                                            "Les lignes du journal vont sur la sortie standard (genre<TAB>texte), "
+                                            "messages et questions sur l'erreur standard.\n"
+                                            "Codes de sortie : 0 succès, 1 la génération s'est arrêtée sur une erreur"
+                                            " ou un conflit (ou le plan a un\n"
+                                            "problème sur lequel la règle s'arrête), 2 mauvais usage ou projet "
+                                            "illisible.");
+    QString CliProjectArgument = QStringLiteral("Un fichier projet à ouvrir dans la fenêtre, ou « organise » et les "
+                                                "dossiers et photos à organiser.");
+    QString CliGenerate = QStringLiteral("Exécute PROJET sans fenêtre (le lit, lie son plug-in, l'exécute).");
+    QString CliDryRun = QStringLiteral("Affiche le plan (source → cible) et chaque problème que la génération "
+                                       "rencontrerait ; ne touche à rien.");
+    QString CliJson = QStringLiteral("Avec --dry-run : affiche le plan en JSON.");
+    QString CliTarget = QStringLiteral("Dossier cible des copies et déplacements (par défaut pour --generate : le "
+                                       "dossier des réglages, groupe Ren).");
+    QString CliAction = QStringLiteral("Pour cette génération seulement : copy (copier), rename (renommer) ou move "
+                                       "(déplacer) ; par défaut celle du projet.");
+    QString CliPolicy = QStringLiteral("Pour cette génération seulement, quand une cible existe : stop, new-mask, "
+                                       "ignore ou replace (par défaut celle du projet).");
+    QString CliUpdateProject = QStringLiteral("Réponse à la question « le projet suit-il les copies ? » : yes ou no "
+                                              "(yes par défaut).");
+    QString CliMissing = QStringLiteral("Photos du projet absentes du disque : stop (la génération s'arrête avant de "
+                                        "toucher à quoi que ce soit, comme le dit le plan) ou skip (elle continue "
+                                        "sans elles, chacune nommée dans un avertissement). stop par défaut.");
+    QString CliNoSave = QStringLiteral("N'enregistre pas le projet avec les chemins qui ont suivi les fichiers.");
+    QString CliUndo = QStringLiteral("Annule la dernière génération (ou celle du journal donné en argument), de la "
+                                     "plus récente opération à la plus ancienne ; avec --dry-run, liste seulement ce "
+                                     "qui serait fait. Les fichiers modifiés depuis sont laissés tels quels.");
+    QString CliClock = QStringLiteral("Pour cette génération seulement, corrige l'horloge d'un appareil : APPAREIL "
+                                      "(son modèle EXIF, sa marque et son modèle, ou son numéro de série) et les "
+                                      "secondes à ajouter, par exemple « Canon EOS 80D=+3600 » ; répétable, après les"
+                                      " corrections du projet.");
+    QString CliMask = QStringLiteral("Avec organise : nomme les photos par le masque de ce nom (sans masque ni "
+                                     "formule, elles gardent leur nom).");
+    QString CliFormula = QStringLiteral("Avec organise : nomme les photos par cette formule, par exemple "
+                                        "'FormatDate(\"yyyy-mm-dd\";DATETAKEN)'.");
+    QString CliClassify = QStringLiteral("Avec organise : range d'abord les photos dans des dossiers de date, un par "
+                                         "jour, semaine, mois ou année, ou un nouveau quand HEURES ont passé depuis "
+                                         "la première photo du dossier en cours.");
+    QString CliSaveProject = QStringLiteral("Avec organise : écrit le projet construit dans FICHIER (il suit ensuite "
+                                            "les fichiers comme celui de --generate).");
+    QString CliQuiet = QStringLiteral("N'affiche que les erreurs (ni lignes du journal, ni progression).");
+    QString CliVerbose = QStringLiteral("Affiche aussi la ligne de journal de chaque fichier quand la ligne de "
+                                        "progression est affichée sur un terminal.");
+    QString CliHelp = QStringLiteral("Affiche cette aide et termine.");
+    QString CliVersion = QStringLiteral("Affiche la version et termine.");
+    // The progress line of a terminal: done, total, rate, bytes done, bytes in all, time left.
+    QString CliProgress = QStringLiteral("%s/%s photos, %s photos/s, %s sur %s, reste %s");
+    QString CliWatch = QStringLiteral("Avec organise : surveille les dossiers SOURCE et organise chaque nouvelle "
+                                      "photo une fois ses fichiers stables, par lots, chacun avec son journal ; "
+                                      "Ctrl+C ou une demande d'arrêt termine après le fichier en cours.");
+    QString CliSettle = QStringLiteral("Avec --watch : les secondes pendant lesquelles les fichiers d'une photo "
+                                       "doivent rester inchangés avant qu'elle soit prise (5 par défaut).");
+    QString CliWatching = QStringLiteral("surveillance de %s : une photo est prise une fois inchangée pendant %s s ; "
+                                         "Ctrl+C arrête");
+    QString CliWatchChanging = QStringLiteral("%s change : prise une fois inchangée pendant %s s");
+    QString CliWatchOptions = QStringLiteral("--watch va avec organise, sans --dry-run ni --save-project.");
+    QString CliWatchFolders = QStringLiteral("--watch surveille des dossiers : %s n'en est pas un.");
+    QString CliSettleValue = QStringLiteral("--settle prend un nombre de secondes avec --watch, pas « %s ».");
+    // The help's names of values.
+    QString CliArguments = QStringLiteral("[PROJET | organise SOURCE...]");
+    QString CliValueProject = QStringLiteral("PROJET");
+    QString CliValueFolder = QStringLiteral("DOSSIER");
+    QString CliValueFile = QStringLiteral("FICHIER.mrn");
+    QString CliValueName = QStringLiteral("NOM");
+    QString CliValueText = QStringLiteral("TEXTE");
+    QString CliValueSeconds = QStringLiteral("SECONDES");
+    QString CliValueClock = QStringLiteral("APPAREIL=SECONDES");
+    QString CliValueClassify = QStringLiteral("day|week|month|year|gap:HEURES");
+    QString CliUnknownMask = QStringLiteral("Aucun masque ne s'appelle « %s ».");
+    QString CliFolderFormula = QStringLiteral("Pour cette génération seulement, range chaque photo copiée ou déplacée dans les sous-dossiers que donne la formule sous la cible, « / » entre les niveaux, avec les variables de son masque de fichier, par exemple 'FormatDate(\"yyyy/mm/dd\";DATETAKEN)'.");
+    QString CliFolderMask = QStringLiteral("Pour cette génération seulement, de même avec la formule d'un masque du dossier des modèles, par son nom.");
+    QString CliFolderBoth = QStringLiteral("--folder-formula et --folder-mask ne vont pas ensemble.");
+    QString CliFolderFormulaEmpty = QStringLiteral("--folder-formula demande une formule.");
+    QString CliFolderMaskEmpty = QStringLiteral("--folder-mask demande un nom de masque.");
+    QString CliWindowsNames = QStringLiteral("Pour cette génération seulement, garde chaque nouveau nom aux règles d'un disque Windows, quelle que soit la cible (par défaut le choix du projet).");
+    QString CliSeeHelp = QStringLiteral("Lancez « %s --help » pour les options.");
+    QString CliHeadlessWays = QStringLiteral("Sans fenêtre :\n"
+                                             "  %s organise SOURCE... --target DOSSIER [--mask NOM] [--dry-run]   "
+                                             "organise des dossiers et des photos\n"
+                                             "  %s --generate PROJET.mrn [--dry-run]   exécute un projet enregistré "
+                                             "(ou affiche seulement son plan)\n"
+                                             "  %s --undo [--dry-run]   annule la dernière génération\n"
+                                             "  %s --help   toutes les options");
+    QString CliNoDisplay = QStringLiteral("%s : pas d'écran (ni DISPLAY ni WAYLAND_DISPLAY n'est défini), la fenêtre "
+                                          "ne peut pas s'ouvrir.");
+    QString CliUnknownCommand = QStringLiteral("Commande inconnue « %s ».");
+    QString CliUndoOptions = QStringLiteral("--undo ne prend que --dry-run et un journal.");
+    QString CliOneJournal = QStringLiteral("Un seul journal peut être annulé : %s");
+    QString CliOrganiseGenerate = QStringLiteral("organise construit son projet : il ne prend pas --generate.");
+    QString CliOrganiseSource = QStringLiteral("organise demande au moins un dossier ou une photo SOURCE.");
+    QString CliOrganiseTarget = QStringLiteral("organise demande --target DOSSIER (ou --action rename).");
+    QString CliOrganiseOptions = QStringLiteral("--mask, --formula, --classify et --save-project vont avec organise.");
+    QString CliMaskAndFormula = QStringLiteral("--mask et --formula ne vont pas ensemble.");
+    QString CliMaskEmpty = QStringLiteral("--mask demande un nom et --formula un texte.");
+    QString CliClassifyValue = QStringLiteral("--classify prend day, week, month, year ou gap:HEURES, pas « %s ».");
+    QString CliSaveProjectEmpty = QStringLiteral("--save-project demande un fichier.");
+    QString CliGenerateEmpty = QStringLiteral("--generate demande un fichier projet.");
+    QString CliRunOptions = QStringLiteral("Les options de génération demandent --generate PROJET ou organise.");
+    QString CliUnexpected = QStringLiteral("Argument inattendu avec --generate : %s");
+    QString CliOneProject = QStringLiteral("Un seul projet peut être ouvert : %s");
+    QString CliJsonDryRun = QStringLiteral("--json va avec --dry-run.");
+    QString CliTargetEmpty = QStringLiteral("--target demande un dossier.");
+    QString CliUnknownAction = QStringLiteral("Action inconnue « %s » : copy, rename ou move.");
+    QString CliUnknownPolicy = QStringLiteral("Règle inconnue « %s » : stop, new-mask, ignore ou replace.");
+    QString CliUpdateValue = QStringLiteral("--update-project prend yes ou no, pas « %s ».");
+    QString CliMissingValue = QStringLiteral("--missing prend stop ou skip, pas « %s ».");
+    QString CliClockValue = QStringLiteral("--clock prend « APPAREIL=SECONDES », un appareil et un nombre entier de "
+                                           "secondes comme +3600 ou -90, pas « %s ».");
+    QString CliQuietVerbose = QStringLiteral("--quiet et --verbose ne vont pas ensemble.");
+    QString CliVerify = QStringLiteral("Pour cette génération seulement : relit chaque copie sur le disque et la compare à l'original (le choix par défaut des copies).");
+    QString CliNoVerify = QStringLiteral("Pour cette génération seulement : ne relit pas les copies.");
+    QString CliSkipIdentical = QStringLiteral("Pour cette génération seulement : ne copie pas une photo dont les octets sont déjà à son nom cible ou listés dans un manifeste du dossier cible.");
+    QString CliSecondTarget = QStringLiteral("Pour cette copie seulement : écrit chaque copie une seconde fois dans DOSSIER (un disque de sauvegarde), sous les mêmes noms, vérifiée de même.");
+    QString CliSecondTargetEmpty = QStringLiteral("--second-target demande un dossier.");
+    QString CliVerifyNoVerify = QStringLiteral("--verify et --no-verify s'excluent.");
+    QString CliNoSuchSource = QStringLiteral("%s : fichier ou dossier introuvable.");
+    QString CliNoRenamePlugin = QStringLiteral("Le plug-in de renommage (projets %s) n'est pas installé avec le "
+                                               "programme.");
+    QString CliNoRunControl = QStringLiteral("Les projets %s ne prennent ni options de génération ni plan.");
+    QString CliNoTarget = QStringLiteral("Pas de dossier cible : donnez --target DOSSIER (aucun n'est dans les "
+                                         "réglages).");
+    QString CliProjectSaved = QStringLiteral("projet enregistré : %s");
+    QString CliMissingStop = QStringLiteral("%d photo(s) du projet absente(s) : rien n'a été fait (--missing skip "
+                                            "génère sans elles).");
     // Each date source's name, in the order of DateSources(), keyed by its message key there.
     std::vector<QString> DateSourceTexts = DefaultDateSourceTexts();
     const QString& DateSourceText(TDateSource source) const;

@@ -75,5 +75,7 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
                                     {QStringLiteral("text"), problem.Text},
                                     {QStringLiteral("paths"), QJsonArray::fromStringList(problem.Paths)},
                                     {QStringLiteral("stops"), problem.Stops}});
-    return QJsonDocument(QJsonObject{{QStringLiteral("plan"), entries}, {QStringLiteral("problems"), problems}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("version"), PlanJsonVersion},
+                                     {QStringLiteral("plan"), entries},
+                                     {QStringLiteral("problems"), problems}});
 }

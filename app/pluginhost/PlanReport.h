@@ -14,7 +14,9 @@ QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName);
 // "word : text: path; path" (the catalogue's word for the problem's code), with the catalogue's
 // mark on a problem that stops the run.
 QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messages);
-// {"plan": [{"source", "target", "folder"[, "date", "dateSource"][, "companions": [{"source", "target"}...]]}...],
+// The JSON plan's layout: raised when a field changes meaning or goes (new fields keep it).
+inline constexpr int PlanJsonVersion = 1;
+// {"version", "plan": [{"source", "target", "folder"[, "date", "dateSource"][, "companions": [{"source", "target"}...]]}...],
 //  "problems": [{"code", "text", "paths", "stops"}...]}; a photo's date taken (local ISO 8601, none for a
 // missing file) and its source's short word, as DATESOURCE gives it.
 QJsonDocument PlanJson(const TGenerationPlan& plan);

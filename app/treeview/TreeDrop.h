@@ -4,7 +4,7 @@
 // in slices from the event loop behind a window-modal progress dialog with a cancel button;
 // the tree is recounted once when it ends, however it ends.
 
-#include "app/treeview/AddPaths.h"
+#include "app/project/AddPaths.h"
 
 #include <QObject>
 #include <QPointer>

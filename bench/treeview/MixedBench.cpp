@@ -14,7 +14,7 @@
 #include "app/i18n/MainMessages.h"
 #include "app/pluginhost/PluginManager.h"
 #include "app/project/ProjectFile.h"
-#include "app/treeview/AddPaths.h"
+#include "app/project/AddPaths.h"
 #include "bench/treeview/RenamePlugin.h"
 #include "platform/media/MediaKinds.h"
 #include "platform/regional/RegionalSettings.h"

@@ -19,7 +19,9 @@ foreach(file
     share/applications/marrowbytools.desktop
     share/mime/packages/marrowbytools.xml
     share/icons/hicolor/48x48/apps/marrowbytools.png
-    share/icons/hicolor/scalable/apps/marrowbytools.svg)
+    share/icons/hicolor/scalable/apps/marrowbytools.svg
+    share/man/man1/MarrowbyTools.1
+    share/bash-completion/completions/MarrowbyTools)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -13,6 +13,8 @@ TMaskChoice ParseMaskChoice(const QString& code)
         return TMaskChoice::Own;
     if (c.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0)
         return TMaskChoice::None;
+    if (c.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0)
+        return TMaskChoice::Text;
     return TMaskChoice::Unknown;
 }
 
@@ -32,8 +34,10 @@ TMaskInForce ApplyChoice(TMaskChoice choice, const TMaskInForce& around, const T
     TMaskInForce mask;
     switch (choice) {
     case TMaskChoice::Own:
+    case TMaskChoice::Text:
         mask.Name = item(attributes.Name);
-        mask.Formula = maskFormula ? maskFormula(mask.Name) : QString();
+        // A typed formula is its own text; a mask's comes from its file.
+        mask.Formula = choice == TMaskChoice::Text ? mask.Name : maskFormula ? maskFormula(mask.Name) : QString();
         for (int n = 0; n < TMaskInForce::VariableCount; ++n)
             mask.Values[n] = value(n);
         break;

@@ -1,7 +1,8 @@
 #pragma once
 // The mask an item takes, as its values choose it: a pair of attributes, a type code and a mask
 // name (TypeFormula/Formula for files, TypeFormulaDir/FormulaDir for a folder's own name). The
-// code is read once into an enumeration; the formula of a named mask comes from the caller.
+// code is read once into an enumeration; the formula of a named mask comes from the caller. A
+// formula typed on the command line has no mask file: "T" holds its text in the name attribute.
 // One rule serves the run, the plan, the tree's captions and the photo panel, so all of them
 // give an item the same mask and the same values of its variables.
 
@@ -23,6 +24,7 @@ enum class TMaskChoice : quint8 {
     Inherited,  // "D", or no code at all: the mask in force around the item
     Own,        // "F": the mask the name attribute names
     None,       // "N": no mask, the item keeps its name
+    Text,       // "T": the name attribute is the formula itself
     Unknown     // any other code: no mask for the item itself, yet a folder passes on what it had
 };
 

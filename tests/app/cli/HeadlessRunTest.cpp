@@ -20,6 +20,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +37,8 @@ QString ProgramWith(const char* pluginFolder)
         for (const QString& name : QDir(plugins).entryList({QStringLiteral("*.so")}, QDir::Files))
             QFile::copy(plugins + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
         QFile::copy(QStringLiteral(MBT_PROGRAM), folder + QStringLiteral("/MarrowbyTools"));
+        // The data tree beside it, as the build folder has it: its language files.
+        QFile::link(QFileInfo(QStringLiteral(MBT_PROGRAM)).path() + QStringLiteral("/data"), folder + QStringLiteral("/data"));
     }
     return folder + QStringLiteral("/MarrowbyTools");
 }
@@ -98,12 +103,23 @@ protected:
         settings.setValue(QStringLiteral("Ren/CopyDirectory"), folder);
     }
 
-    // No display, no platform chosen, settings and data in the test's home.
+    // The language stored in the settings, as the window's menu stores it.
+    void StoreLanguage(const QString& language) const
+    {
+        QSettings settings(home + QStringLiteral("/MarrowbyTools/MarrowbyTools.conf"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("language"), language);
+    }
+    QString locale = QStringLiteral("C.UTF-8");  // the user's locale (LANG, LC_ALL)
+
+    // No display, no platform chosen, no runtime folder, settings and data in the test's home.
     QProcessEnvironment Environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "MBT_RUN_HOLD"})
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "MBT_RUN_HOLD", "XDG_RUNTIME_DIR",
+                                 "LANGUAGE", "LC_MESSAGES"})
             env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), locale);
+        env.insert(QStringLiteral("LC_ALL"), locale);
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -192,15 +208,92 @@ protected:
 };
 
 // Without a display the window cannot open: the program says so and names the headless ways,
-// also for a misspelt headless option, instead of aborting inside Qt.
+// instead of aborting inside Qt; a misspelt headless option or command is named as unknown,
+// with the same ways.
 TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefusedWithTheHeadlessWays)
 {
-    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("projet.mrn")},
-                                         QStringList{QStringLiteral("--generat"), QStringLiteral("projet.mrn")}}) {
+    const QList<std::pair<QStringList, QString>> cases{
+        {{}, QStringLiteral("no display")},
+        {{QStringLiteral("projet.mrn")}, QStringLiteral("no display")},
+        {{QStringLiteral("--generat"), QStringLiteral("projet.mrn")}, QStringLiteral("Unknown option 'generat'")},
+        {{QStringLiteral("organize"), QStringLiteral("photos")}, QStringLiteral("Unknown command \"organize\"")}};
+    for (const auto& [arguments, reason] : cases) {
         const RunResult r = Run(arguments, nullptr);
         EXPECT_EQ(r.code, 2) << arguments.join(QLatin1Char(' ')).toStdString() << "\n" << r.Err().toStdString();
-        EXPECT_TRUE(r.Err().contains(QLatin1String("no display"))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(reason)) << r.Err().toStdString();
         EXPECT_TRUE(r.Err().contains(QLatin1String("--generate PROJECT.mrn"))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("organise SOURCE..."))) << r.Err().toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+// Without a window the program speaks one language: the stored one while its file exists, else
+// the user's locale when a file exists for it, else English; Qt's own words of the help and
+// the refusal of the window included. Nothing else reaches standard error.
+struct LanguageCase {
+    const char* name;
+    const char* stored;  // the settings' language, "" for none
+    const char* locale;
+    bool french;
+};
+void PrintTo(const LanguageCase& row, std::ostream* os) { *os << row.name; }
+
+class HeadlessLanguageTest : public HeadlessRunTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(HeadlessLanguageTest, HelpAndMessagesAreInOneLanguage)
+{
+    const LanguageCase& row = GetParam();
+    if (*row.stored)
+        StoreLanguage(QString::fromUtf8(row.stored));
+    locale = QLatin1String(row.locale);
+    const QStringList french{QStringLiteral("Utilisation :"), QStringLiteral("Options :"), QStringLiteral("Affiche le plan"),
+                             QStringLiteral("Affiche cette aide")};
+    const QStringList english{QStringLiteral("Usage:"), QStringLiteral("Options:"), QStringLiteral("Print the plan"),
+                              QStringLiteral("Display this help")};
+    const RunResult help = Run({QStringLiteral("--help")}, nullptr);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.err.isEmpty()) << help.Err().toStdString();
+    const QString text = help.out.join(QLatin1Char('\n'));
+    for (const QString& word : row.french ? french : english)
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    for (const QString& word : row.french ? english : french)
+        EXPECT_FALSE(text.contains(word)) << word.toStdString();
+
+    const RunResult window = Run({}, nullptr);
+    EXPECT_EQ(window.code, 2);
+    EXPECT_TRUE(window.Err().contains(row.french ? QStringLiteral("pas d'écran") : QStringLiteral("no display")))
+        << window.Err().toStdString();
+    const RunResult unknown = Run({QStringLiteral("--generat"), QStringLiteral("projet.mrn")}, nullptr);
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_TRUE(unknown.Err().contains(row.french ? QStringLiteral("Option inconnue") : QStringLiteral("Unknown option")))
+        << unknown.Err().toStdString();
+    EXPECT_TRUE(unknown.Err().contains(row.french ? QStringLiteral("Sans fenêtre") : QStringLiteral("Without a window")))
+        << unknown.Err().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeadlessLanguageTest,
+                         ::testing::Values(LanguageCase{"NothingStoredAndNoFileForTheLocale", "", "C.UTF-8", false},
+                                           LanguageCase{"StoredFrench", "Français", "en_GB.UTF-8", true},
+                                           LanguageCase{"StoredEnglish", "English", "fr_FR.UTF-8", false},
+                                           LanguageCase{"FrenchLocale", "", "fr_FR.UTF-8", true},
+                                           LanguageCase{"StoredLanguageWithoutFile", "Klingon", "de_DE.UTF-8", false}),
+                         RowName{});
+
+// A run prints its log lines and its own messages: no warning of Qt's (no runtime folder is set).
+TEST_F(HeadlessRunTest, ARunWritesNoQtWarning)
+{
+    for (const QString& photo : std::as_const(photos))
+        QFile::remove(photo);  // the demo's photos alone
+    const QString project = DemoProject(2);
+    ASSERT_FALSE(project.isEmpty());
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--generate"), project, QStringLiteral("--target"), target, QStringLiteral("--dry-run")},
+          QStringList{QStringLiteral("organise"), QStringLiteral("photos"), QStringLiteral("--target"), target},
+          QStringList{QStringLiteral("--undo")}}) {
+        const RunResult r = Run(arguments, nullptr);
+        EXPECT_EQ(r.code, 0) << r.Err().toStdString();
+        for (const QString& line : r.err)
+            EXPECT_TRUE(line.startsWith(QLatin1String("information: "))) << line.toStdString();
     }
 }
 
@@ -250,14 +343,30 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"BadMissing", {"--generate", "{project}", "--missing", "ignore"}, 2, "stop or skip"},
         UsageCase{"UnknownOption", {"--generate", "{project}", "--force"}, 2, "force"},
         UsageCase{"MissingProject", {"--generate", "absent.mrn"}, 2, "error: "},
-        UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Type de fichier Invalide"},
+        UsageCase{"NotAProject", {"--generate", "autre.mrn"}, 2, "Invalid file type"},
         UsageCase{"CopyWithoutTarget", {"--generate", "{project}", "--action", "copy"}, 2, "No target folder"},
         UsageCase{"UndoWithRunOption", {"--undo", "--target", "ailleurs"}, 2, "--undo takes only --dry-run"},
-        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "ne peut pas être lu"},
+        UsageCase{"UndoOfNoJournal", {"--undo", "autre.mrn"}, 2, "cannot be read"},
         UsageCase{"UndoWithClock", {"--undo", "--clock", "Demo=60"}, 2, "--undo takes only --dry-run"},
         UsageCase{"ClockWithoutSeconds", {"--generate", "{project}", "--clock", "Demo"}, 2, "--clock takes \"CAMERA=SECONDS\""},
         UsageCase{"ClockSecondsNoNumber", {"--generate", "{project}", "--clock", "Demo=1h"}, 2, "not \"Demo=1h\""},
         UsageCase{"ClockWithoutCamera", {"--generate", "{project}", "--clock", "=3600"}, 2, "not \"=3600\""},
+        UsageCase{"MisspeltCommand", {"organize", "photos"}, 2, "Unknown command \"organize\""},
+        UsageCase{"MisspeltCommandNamesTheRightOnes", {"organize", "photos"}, 2, "organise SOURCE... --target DIR"},
+        UsageCase{"OrganiseWithoutSource", {"organise", "--target", "cible"}, 2, "at least one SOURCE"},
+        UsageCase{"OrganiseWithoutTarget", {"organise", "photos"}, 2, "needs --target DIR"},
+        UsageCase{"OrganiseOfNothing", {"organise", "absent", "--target", "cible"}, 2, "absent: no such file or folder"},
+        UsageCase{"OrganiseWithGenerate", {"organise", "photos", "--target", "cible", "--generate", "{project}"}, 2,
+                  "takes no --generate"},
+        UsageCase{"MaskAndFormula", {"organise", "photos", "--target", "cible", "--mask", "A", "--formula", "F"}, 2,
+                  "cannot go together"},
+        UsageCase{"BadClassify", {"organise", "photos", "--target", "cible", "--classify", "gap:0"}, 2, "not \"gap:0\""},
+        UsageCase{"MaskWithoutOrganise", {"--generate", "{project}", "--mask", "A"}, 2, "go with organise"},
+        UsageCase{"WatchWithDryRun", {"organise", "photos", "--target", "cible", "--watch", "--dry-run"}, 2,
+                  "--watch goes with organise"},
+        UsageCase{"WatchOfAFile", {"organise", "photos/a.jpg", "--target", "cible", "--watch"}, 2, "photos/a.jpg is none"},
+        UsageCase{"SettleWithoutWatch", {"organise", "photos", "--target", "cible", "--settle", "3"}, 2, "--settle takes"},
+        UsageCase{"SettleNoNumber", {"organise", "photos", "--target", "cible", "--watch", "--settle", "soon"}, 2, "not \"soon\""},
         UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""},
         UsageCase{"FolderFormulaAndMask", {"--generate", "{project}", "--folder-formula", "F", "--folder-mask", "M"}, 2,
                   "cannot go together"},
@@ -310,16 +419,16 @@ TEST_F(HeadlessRunTest, ACardImportedAgainCopiesOnlyItsNewPhotos)
     const RunResult again = Run(copy(project), nullptr);
     EXPECT_EQ(again.code, 0) << again.Err().toStdString();
     EXPECT_EQ(copies(), 3);
-    EXPECT_EQ(again.out.filter(QStringLiteral("déjà présente dans la destination")).size(), 3)
+    EXPECT_EQ(again.out.filter(QStringLiteral("is already in the target")).size(), 3)
         << again.out.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(again.out.filter(QStringLiteral("3 photos déjà présentes")).size(), 1);
+    EXPECT_EQ(again.out.filter(QStringLiteral("3 photos already in the target")).size(), 1);
 
     project = DemoProject(5);  // the same three, and two more
     ASSERT_FALSE(project.isEmpty());
     const RunResult third = Run(copy(project), nullptr);
     EXPECT_EQ(third.code, 0) << third.Err().toStdString();
     EXPECT_EQ(copies(), 5);
-    EXPECT_EQ(third.out.filter(QStringLiteral("déjà présente dans la destination")).size(), 3);
+    EXPECT_EQ(third.out.filter(QStringLiteral("is already in the target")).size(), 3);
     const QStringList manifests = QDir(target).entryList({QStringLiteral(".marrowbytools-manifest-*")}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(manifests.size(), 2) << "a run that copied nothing lists nothing";
 }
@@ -370,7 +479,7 @@ TEST_F(HeadlessRunTest, AMissingPhotoStopsTheRunAsTheDryRunSaysUnlessSkipped)
                                                   QStringLiteral("rename")} + row.option;
         const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")});
         EXPECT_EQ(plan.code, row.code) << row.name << ": " << plan.Err().toStdString();
-        const QString missingLine = plan.out.filter(QStringLiteral("problem: Photo absente : ")).join(QLatin1Char('|'));
+        const QString missingLine = plan.out.filter(QStringLiteral("problem: Photo missing: ")).join(QLatin1Char('|'));
         EXPECT_TRUE(missingLine.contains(photos[1])) << row.name << ": " << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Listing(), before) << row.name;
 
@@ -451,8 +560,8 @@ TEST_P(HeadlessDryRunTest, ADryRunPrintsThePlanAndItsProblemsAndTouchesNothing)
     for (const QString& photo : photos)
         expected << photo + QStringLiteral(" \u2192 ") + NewName(photo, target);
     if (c.conflict)
-        expected << QStringLiteral("problem: Nom déjà pris : target exists: ") + NewName(photos[2], target)
-                        + (c.code ? QStringLiteral(" (arrête la génération)") : QString());
+        expected << QStringLiteral("problem: Name taken: target exists: ") + NewName(photos[2], target)
+                        + (c.code ? QStringLiteral(" (stops the generation)") : QString());
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(Listing(), before);
 
@@ -589,7 +698,7 @@ TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
     EXPECT_EQ(run.code, 0) << run.Err().toStdString();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + files[i]), ReadTestFile(photos[i])) << files[i].toStdString();
-        const QString line = QStringLiteral("info\t%1 copié vers %2").arg(photos[i], files[i]);
+        const QString line = QStringLiteral("info\t%1 copied to %2").arg(photos[i], files[i]);
         EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << run.out.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -605,7 +714,7 @@ TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
     for (const QStringList& options : refused) {
         const RunResult r = Run(arguments.mid(0, 6) + options, nullptr);
         EXPECT_EQ(r.code, 2) << options.join(QLatin1Char(' ')).toStdString() << r.Err().toStdString();
-        EXPECT_TRUE(r.Err().contains(QLatin1String("sous-dossiers"))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("sub-folder"), Qt::CaseInsensitive)) << r.Err().toStdString();
         EXPECT_FALSE(QFileInfo::exists(target));
     }
 }
@@ -669,7 +778,7 @@ TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
             EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
         }
         const bool corrected = c.clock.first() != QLatin1String("Other=5");
-        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Horloge corrigée : Horloge de ")).size() == 1, corrected)
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Clock corrected: Clock of ")).size() == 1, corrected)
             << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(ReadTestFile(project), saved);
     }
@@ -680,7 +789,7 @@ TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
                               nullptr);
     EXPECT_EQ(run.code, 0) << run.Err().toStdString();
     EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), cases[0].names);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("info\tHorloge de Demo corrigée de +3600 s : IMG_0001.jpg, IMG_0002.jpg")))
+    EXPECT_TRUE(run.out.contains(QStringLiteral("info\tClock of Demo corrected by +3600 s: IMG_0001.jpg, IMG_0002.jpg")))
         << run.out.join(QLatin1Char('\n')).toStdString();
     const QByteArray after = ReadTestFile(project);
     EXPECT_NE(after, saved);  // the project follows the copies
@@ -707,7 +816,7 @@ TEST_F(HeadlessRunTest, AReadOnlyTargetIsFoundByTheDryRunAndStopsTheRun)
     const QStringList before = Listing();
     const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
     EXPECT_EQ(plan.code, 1) << plan.Err().toStdString();
-    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: Destination en lecture seule : ")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: Target is read-only: ")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
 
     const RunResult run = Run(arguments, nullptr);
     EXPECT_EQ(run.code, 1) << run.Err().toStdString();
@@ -737,7 +846,7 @@ TEST_F(HeadlessRunTest, AnInterruptedRunCancelsAndTheProjectFollowsWhatMoved)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(process.readAllStandardError().contains("error: Op\xC3\xA9ration interrompue"));
+    EXPECT_TRUE(process.readAllStandardError().contains("error: Operation stopped"));
     const QString saved = QString::fromUtf8(ReadTestFile(project));
     EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photos[0]))));
     EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(photos[1])));
@@ -964,9 +1073,9 @@ TEST_F(HeadlessRunTest, UndoRefusesADamagedJournalWithNothingTouched)
         const RunResult undo = Run(arguments, nullptr);
         EXPECT_EQ(undo.code, 1);
         ASSERT_FALSE(undo.out.isEmpty());
-        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tLigne %1 :").arg(line)))
+        EXPECT_TRUE(undo.out[0].startsWith(QStringLiteral("warning\tLine %1:").arg(line)))
             << undo.out.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(undo.out.last().contains(QStringLiteral("rien n'a été annulé"))) << undo.out.last().toStdString();
+        EXPECT_TRUE(undo.out.last().contains(QStringLiteral("nothing was undone"))) << undo.out.last().toStdString();
         EXPECT_EQ(Listing(), moved) << "nothing touched";
     }
 }
@@ -1028,12 +1137,12 @@ TEST_P(HeadlessUndoProjectTest, UndoGivesTheSavedProjectBackOnlyWhileItIsTheRuns
     const QString line = undo.out.filter(project).join(QLatin1Char('\n'));
     if (GetParam().editedSince) {
         EXPECT_EQ(ReadTestFile(project), afterRun);
-        EXPECT_EQ(line, QStringLiteral("warning\tLe fichier projet %1 a changé depuis la génération : laissé tel quel").arg(project));
+        EXPECT_EQ(line, QStringLiteral("warning\tThe project file %1 changed since the run: left as it is").arg(project));
         EXPECT_TRUE(dry.out.contains(line)) << dry.out.join(QLatin1Char('\n')).toStdString();
         return;
     }
-    EXPECT_EQ(line, QStringLiteral("info\tFichier projet %1 remis tel qu'il était avant la génération").arg(project));
-    EXPECT_TRUE(dry.out.contains(QStringLiteral("info\tÀ faire : Fichier projet %1 remis tel qu'il était avant la génération").arg(project)))
+    EXPECT_EQ(line, QStringLiteral("info\tProject file %1 put back as it was before the run").arg(project));
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("info\tTo do: Project file %1 put back as it was before the run").arg(project)))
         << dry.out.join(QLatin1Char('\n')).toStdString();
     const QString restored = QString::fromUtf8(ReadTestFile(project));
     EXPECT_FALSE(restored.contains(target)) << restored.toStdString();
@@ -1068,13 +1177,331 @@ TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
 
     EXPECT_EQ(ReadTestFile(project), theirs);
     const QString beside = work + QStringLiteral("/projet (2).mrn");
-    const QString message = QStringLiteral("Le fichier projet %1 a été modifié par un autre programme depuis sa lecture : "
-                                           "il est laissé tel quel et le projet est enregistré sous %2")
+    const QString message = QStringLiteral("The project file %1 was changed by another program since it was read: "
+                                           "it is left as it is and the project is saved as %2")
                                 .arg(project, beside);
     EXPECT_TRUE(out.contains(QStringLiteral("warning\t") + message)) << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("warning: ") + message)) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("project saved: ") + beside)) << err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(beside)).contains(target + QStringLiteral("/a.jpg")));
+}
+
+// ---- organise: a project built from folders, then the same run as --generate ----------------
+
+class OrganiseRunTest : public HeadlessRunTest {
+protected:
+    QString inbox;
+
+    void SetUp() override
+    {
+        HeadlessRunTest::SetUp();
+        inbox = work + QStringLiteral("/inbox");
+    }
+    // A photo of Inbox taken at Date ("yyyy:MM:dd hh:mm:ss").
+    QString Photo(const QString& name, const std::string& date) const
+    {
+        const QString path = inbox + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).path());
+        PhotoMetadata metadata;
+        metadata.exif = {{"Exif.Photo.DateTimeOriginal", date}};
+        WritePhoto(path, MakeJpeg(QuadrantImage(32, 24)), metadata);
+        return path;
+    }
+    static QJsonObject Json(const RunResult& r)
+    {
+        return QJsonDocument::fromJson(r.out.join(QLatin1Char('\n')).toUtf8()).object();
+    }
+    // Each planned photo's target by its source.
+    static QMap<QString, QString> Targets(const QJsonObject& plan)
+    {
+        QMap<QString, QString> targets;
+        for (const QJsonValue& entry : plan.value(QStringLiteral("plan")).toArray())
+            if (!entry[QStringLiteral("folder")].toBool())
+                targets.insert(entry[QStringLiteral("source")].toString(), entry[QStringLiteral("target")].toString());
+        return targets;
+    }
+    // The files under Folder, by their path below it, with their bytes.
+    static QMap<QString, QByteArray> Files(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QDir(folder).relativeFilePath(path), ReadTestFile(path));
+        }
+        return files;
+    }
+};
+
+// The plan and the run of organise are those of --generate over the project it saves: the same
+// names and folders, the same log, the same files; its run has a journal that undo takes back.
+TEST_F(OrganiseRunTest, OrganiseRunsAsGenerateRunsTheProjectItSaves)
+{
+    const QStringList sources{Photo(QStringLiteral("a.jpg"), "2024:07:12 10:00:00"),
+                              Photo(QStringLiteral("day2/b.jpg"), "2024:07:13 09:00:00")};
+    WriteTestFile(inbox + QStringLiteral("/notes.txt"), "not a photo");
+    const QString saved = work + QStringLiteral("/built.mrn");
+    const QStringList how{QStringLiteral("--mask"), QStringLiteral("Date de prise de vue"), QStringLiteral("--action"),
+                          QStringLiteral("copy")};
+    const QStringList organise = QStringList{QStringLiteral("organise"), QStringLiteral("inbox")} + how;
+
+    const QStringList before = Listing();
+    const RunResult plan = Run(organise + QStringList{QStringLiteral("--target"), target, QStringLiteral("--dry-run"),
+                                                      QStringLiteral("--json"), QStringLiteral("--save-project"), saved},
+                               nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    QStringList after = Listing();
+    after.removeIf([&](const QString& line) { return line.startsWith(saved + QLatin1Char(' ')); });
+    EXPECT_EQ(after, before);  // the dry run wrote the project alone
+    const QJsonObject json = Json(plan);
+    EXPECT_EQ(json.value(QStringLiteral("version")).toInt(), 1);
+    const QMap<QString, QString> targets = Targets(json);
+    EXPECT_EQ(targets.keys(), sources);
+    EXPECT_EQ(targets.value(sources[0]), target + QStringLiteral("/inbox/20240712_100000.jpg"));
+    EXPECT_EQ(targets.value(sources[1]), target + QStringLiteral("/inbox/day2/20240713_090000.jpg"));
+
+    // The saved project opens again and plans the same.
+    const RunResult again = Run({QStringLiteral("--generate"), saved, QStringLiteral("--action"), QStringLiteral("copy"),
+                                 QStringLiteral("--target"), target, QStringLiteral("--dry-run"), QStringLiteral("--json")},
+                                nullptr);
+    ASSERT_EQ(again.code, 0) << again.Err().toStdString();
+    EXPECT_EQ(Json(again), json);
+
+    const QString other = work + QStringLiteral("/cible2");
+    const RunResult organised = Run(organise + QStringList{QStringLiteral("--target"), target}, nullptr);
+    ASSERT_EQ(organised.code, 0) << organised.Err().toStdString();
+    const RunResult generated = Run({QStringLiteral("--generate"), saved, QStringLiteral("--action"), QStringLiteral("copy"),
+                                     QStringLiteral("--target"), other, QStringLiteral("--update-project"),
+                                     QStringLiteral("no")},
+                                    nullptr);
+    ASSERT_EQ(generated.code, 0) << generated.Err().toStdString();
+    EXPECT_EQ(organised.out.join(QLatin1Char('\n')).replace(target, other), generated.out.join(QLatin1Char('\n')));
+    EXPECT_EQ(Files(target).keys(), (QStringList{QStringLiteral("inbox/20240712_100000.jpg"),
+                                                 QStringLiteral("inbox/day2/20240713_090000.jpg")}));
+    EXPECT_EQ(Files(target), Files(other));
+    for (const QString& source : sources)
+        EXPECT_TRUE(QFileInfo::exists(source));
+
+    // Undo takes the last run (the --generate one) back, then organise's from its own journal.
+    const QStringList journals = Journals();
+    ASSERT_EQ(journals.size(), 2);
+    for (const QString& journal : journals)
+        EXPECT_EQ(Run({QStringLiteral("--undo"), journal}, nullptr).code, 0);
+    EXPECT_TRUE(Files(target).isEmpty());
+    EXPECT_TRUE(Files(other).isEmpty());
+}
+
+// With a sub-folder formula the formula alone gives each photo its folders under the target: the
+// source folders do not stand in between.
+TEST_F(OrganiseRunTest, ASubFolderFormulaMakesTheDateTreeUnderTheTarget)
+{
+    const QStringList sources{Photo(QStringLiteral("a.jpg"), "2024:07:12 10:00:00"),
+                              Photo(QStringLiteral("day2/b.jpg"), "2024:08:13 09:00:00")};
+    const RunResult plan = Run({QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--target"), target,
+                                QStringLiteral("--folder-formula"), QStringLiteral("FormatDate(\"yyyy/mm\";DATETAKEN)"),
+                                QStringLiteral("--dry-run"), QStringLiteral("--json")},
+                               nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    const QMap<QString, QString> targets = Targets(Json(plan));
+    EXPECT_EQ(targets.value(sources[0]), target + QStringLiteral("/2024/07/a.jpg"));
+    EXPECT_EQ(targets.value(sources[1]), target + QStringLiteral("/2024/08/b.jpg"));
+}
+
+// A mask name the plug-in does not know is refused before anything is touched or planned.
+TEST_F(OrganiseRunTest, AnUnknownMaskIsRefused)
+{
+    Photo(QStringLiteral("a.jpg"), "2024:07:12 10:00:00");
+    const QStringList before = Listing();
+    const RunResult r = Run({QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--target"), target,
+                             QStringLiteral("--mask"), QStringLiteral("Date de prise de vu"), QStringLiteral("--action"),
+                             QStringLiteral("copy")},
+                            nullptr);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.Err().contains(QLatin1String("No mask is named \"Date de prise de vu\""))) << r.Err().toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(Listing(), before);
+}
+
+// --classify gathers the photos of every source folder into date folders under the target first;
+// with gap:2 a new folder starts two hours after the first photo of the current one. A formula
+// typed on the command line names them.
+TEST_F(OrganiseRunTest, ClassifyByGapGroupsThePhotosFirst)
+{
+    const QStringList sources{Photo(QStringLiteral("morning/a.jpg"), "2024:07:12 08:00:00"),
+                              Photo(QStringLiteral("morning/b.jpg"), "2024:07:12 09:30:00"),
+                              Photo(QStringLiteral("c.jpg"), "2024:07:12 13:00:00"),
+                              Photo(QStringLiteral("later/d.jpg"), "2024:07:12 14:00:00")};
+    const RunResult plan = Run({QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--target"), target,
+                                QStringLiteral("--classify"), QStringLiteral("gap:2"), QStringLiteral("--formula"),
+                                QStringLiteral("F+\"_\"+FormatDate(\"hhnn\";DATETAKEN)"), QStringLiteral("--dry-run"),
+                                QStringLiteral("--json")},
+                               nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    const QMap<QString, QString> targets = Targets(Json(plan));
+    ASSERT_EQ(targets.size(), sources.size());
+    QStringList folders;
+    for (const QString& source : sources) {
+        const QFileInfo planned(targets.value(source));
+        const QString hour = QStringList{QStringLiteral("0800"), QStringLiteral("0930"), QStringLiteral("1300"),
+                                         QStringLiteral("1400")}[folders.size()];
+        EXPECT_EQ(planned.fileName(), QFileInfo(source).completeBaseName() + QLatin1Char('_') + hour + QStringLiteral(".jpg"));
+        EXPECT_EQ(QFileInfo(planned.path()).path(), target) << planned.filePath().toStdString();
+        folders << planned.path();
+    }
+    EXPECT_EQ(folders[0], folders[1]);
+    EXPECT_EQ(folders[2], folders[3]);
+    EXPECT_NE(folders[0], folders[2]);
+    // No folder is made but the date folders: the emptied source folders are left out.
+    QStringList made;
+    for (const QJsonValue& entry : Json(plan).value(QStringLiteral("plan")).toArray())
+        if (entry[QStringLiteral("folder")].toBool() && !entry[QStringLiteral("source")].toString().isEmpty())
+            made << entry[QStringLiteral("target")].toString();
+    made.sort();
+    EXPECT_EQ(made, (QStringList{folders[0], folders[2]}));
+}
+
+// ---- the progress line ------------------------------------------------------------------------
+
+// What a run writes on a terminal standing for its standard error, and its standard output.
+struct TerminalRun {
+    int code = -1;
+    QByteArray terminal;
+    QStringList out;
+};
+
+class ProgressLineTest : public HeadlessRunTest {
+protected:
+    TerminalRun RunOnTerminal(const QStringList& arguments) const
+    {
+        TerminalRun result;
+        int master = -1, slave = -1;
+        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal";
+            return result;
+        }
+        const auto drain = [&] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+                result.terminal.append(buffer, n);
+        };
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.setWorkingDirectory(work);
+        process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+        process.start(QStringLiteral(MBT_PROGRAM), arguments);
+        ::close(slave);
+        const QDeadlineTimer deadline(120000);
+        // The terminal is read as the run goes, so that its buffer never fills.
+        while (!process.waitForFinished(20) && process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            drain();
+        drain();
+        ::close(master);
+        EXPECT_FALSE(deadline.hasExpired()) << "the program did not end";
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return result;
+    }
+};
+
+// On a terminal the run draws one line in place (photos done of the total, rate, bytes, time
+// left) and erases it at the end; the log lines on a pipe stay as they were. Nothing of it
+// reaches a file or a pipe, and --quiet draws nothing and logs only errors.
+TEST_F(ProgressLineTest, TheProgressLineIsDrawnOnATerminalOnly)
+{
+    for (const QString& photo : std::as_const(photos))
+        QFile::remove(photo);
+    const QString project = DemoProject(40);
+    ASSERT_FALSE(project.isEmpty());
+    const QStringList copy{QStringLiteral("organise"), QStringLiteral("photos"), QStringLiteral("--action"),
+                           QStringLiteral("copy"), QStringLiteral("--target")};
+    const QByteArray erase("\r\x1b[K");
+
+    const TerminalRun shown = RunOnTerminal(copy + QStringList{target + QStringLiteral("/1")});
+    EXPECT_EQ(shown.code, 0) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.startsWith(erase)) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.contains("/40 photos, ")) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.contains(" photos/s, ")) << shown.terminal.toStdString();
+    EXPECT_TRUE(shown.terminal.endsWith(erase)) << shown.terminal.toStdString();
+    EXPECT_GT(shown.out.filter(QStringLiteral("info\t")).size(), 40) << shown.out.join(QLatin1Char('\n')).toStdString();
+
+    const RunResult piped = Run(copy + QStringList{target + QStringLiteral("/2")}, nullptr);
+    EXPECT_EQ(piped.code, 0);
+    EXPECT_FALSE(piped.Err().contains(QLatin1String("photos/s"))) << piped.Err().toStdString();
+    EXPECT_FALSE(piped.Err().contains(QLatin1Char('\r')));
+    EXPECT_EQ(piped.out, QStringList(shown.out).replaceInStrings(target + QStringLiteral("/1"), target + QStringLiteral("/2")));
+
+    const TerminalRun quiet = RunOnTerminal(copy + QStringList{target + QStringLiteral("/3"), QStringLiteral("--quiet")});
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_TRUE(quiet.terminal.isEmpty()) << quiet.terminal.toStdString();
+    EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QDir(target + QStringLiteral("/3/photos")).entryList(QDir::Files).size(), 40);
+}
+
+// ---- organise --watch ------------------------------------------------------------------------
+
+// A watched inbox takes a photo once its file stopped changing: one written in two halves is
+// taken complete, once, each batch with its own journal; a termination request stops the watch
+// (exit 0).
+TEST_F(OrganiseRunTest, AWatchTakesASlowlyWrittenPhotoOnceComplete)
+{
+    QDir().mkpath(inbox);
+    QProcess watch;
+    watch.setProcessEnvironment(Environment());
+    watch.setWorkingDirectory(work);
+    watch.start(QStringLiteral(MBT_PROGRAM), {QStringLiteral("organise"), QStringLiteral("inbox"), QStringLiteral("--watch"),
+                                              QStringLiteral("--settle"), QStringLiteral("6"), QStringLiteral("--target"),
+                                              target, QStringLiteral("--action"), QStringLiteral("copy")});
+    ASSERT_TRUE(watch.waitForStarted(60000));
+    const auto guard = qScopeGuard([&] {
+        watch.kill();
+        watch.waitForFinished(60000);
+    });
+    QByteArray out, err;
+    // Waits until Condition holds on what the watch wrote so far.
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(120000);
+        while (!condition() && watch.state() == QProcess::Running && !deadline.hasExpired()) {
+            watch.waitForReadyRead(50);
+            out += watch.readAllStandardOutput();
+            err += watch.readAllStandardError();
+        }
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return err.contains("information: watching inbox"); })) << err.toStdString();
+
+    const QString staged = work + QStringLiteral("/staged.jpg");
+    PhotoMetadata metadata;
+    metadata.exif = {{"Exif.Photo.DateTimeOriginal", "2024:07:12 10:00:00"}};
+    WritePhoto(staged, MakeJpeg(QuadrantImage(64, 48)), metadata);
+    const QByteArray photo = ReadTestFile(staged);
+    const QString path = inbox + QStringLiteral("/a.jpg");
+    const QByteArray changing = (path + QStringLiteral(" is changing")).toUtf8();
+    WriteTestFile(path, photo.left(photo.size() / 2));
+    ASSERT_TRUE(waitFor([&] { return err.count(changing) == 1; })) << err.toStdString();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(photo.mid(photo.size() / 2));
+    }
+    ASSERT_TRUE(waitFor([&] { return err.count(changing) == 2; })) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/a.jpg")));  // the half was never taken
+
+    ASSERT_TRUE(waitFor([&] { return out.contains("a.jpg copied to"); })) << out.toStdString() << err.toStdString();
+    EXPECT_EQ(ReadTestFile(target + QStringLiteral("/a.jpg")), photo);
+    // A later photo is taken by a later batch; the first is not taken again meanwhile. (Its
+    // bytes differ: a copy of the first would be found in the target's manifest and skipped.)
+    WritePhoto(staged, MakeJpeg(QuadrantImage(48, 64)), metadata);
+    WriteTestFile(inbox + QStringLiteral("/b.jpg"), ReadTestFile(staged));
+    ASSERT_TRUE(waitFor([&] { return out.contains("b.jpg copied to"); })) << out.toStdString() << err.toStdString();
+    EXPECT_EQ(out.count("a.jpg copied to"), 1) << out.toStdString();
+    EXPECT_EQ(Journals().size(), 2);
+
+    watch.terminate();
+    ASSERT_TRUE(watch.waitForFinished(60000));
+    EXPECT_EQ(watch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(watch.exitCode(), 0) << watch.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
 }
 
 // --windows-names keeps one run's names to a Windows disk's rules on any target: the plan says
@@ -1105,8 +1532,8 @@ TEST_F(HeadlessRunTest, WindowsNamesForOneRun)
         const RunResult plan = Run(options + QStringList{QStringLiteral("--dry-run")}, nullptr);
         ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
         const QString out = plan.out.join(QLatin1Char('\n'));
-        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Nom corrigé : ")).size(), c.changed) << out.toStdString();
-        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Même nom pour plusieurs fichiers : ")).size(), c.clashes) << out.toStdString();
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Name corrected: ")).size(), c.changed) << out.toStdString();
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Same name for several files: ")).size(), c.clashes) << out.toStdString();
         const RunResult run = Run(options, nullptr);
         EXPECT_EQ(run.code, 0) << run.Err().toStdString();
         QStringList written = QDir(target).entryList(QDir::Files);

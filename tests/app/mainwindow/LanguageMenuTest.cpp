@@ -2,7 +2,7 @@
 // choice, and dialogs made after a choice coming up in the chosen language.
 
 #include "app/i18n/windows/LanguageManager.h"
-#include "app/organise/FrmSort.h"
+#include "app/organise/windows/FrmSort.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 
 #include <QMenu>

@@ -1,5 +1,5 @@
-#include "app/organise/FrmClassify.h"
-#include "app/organise/FrmSort.h"
+#include "app/organise/windows/FrmClassify.h"
+#include "app/organise/windows/FrmSort.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/treeview/AddPaths.h"
+#include "app/project/AddPaths.h"
 #include "platform/media/MediaPairs.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // The sort dialog: the key, the direction, whether folders are ordered among themselves and
 // whether folders below are sorted too. Captions come from the language file.
 
-#include "app/organise/OrganiseDialog.h"
+#include "app/organise/windows/OrganiseDialog.h"
 #include "app/organise/Sort.h"
 
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "app/organise/FrmSort.h"
+#include "app/organise/windows/FrmSort.h"
 #include "platform/settings/StoredSettings.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/organise/FrmClassify.h"
+#include "app/organise/windows/FrmClassify.h"
 #include "platform/settings/StoredSettings.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // first pulled out of the existing subfolders. Captions come from the language file.
 
 #include "app/organise/Classify.h"
-#include "app/organise/OrganiseDialog.h"
+#include "app/organise/windows/OrganiseDialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "app/organise/OrganiseDialog.h"
+#include "app/organise/windows/OrganiseDialog.h"
 #include "platform/settings/Setting.h"
 
 #include <QBoxLayout>
