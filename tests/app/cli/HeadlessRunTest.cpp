@@ -26,6 +26,16 @@
 
 namespace {
 
+// Log lines with the manifest's name cut after its folder: the name carries the second its run
+// started, so two runs' logs differ there alone.
+QStringList WithoutManifestNames(QStringList lines)
+{
+    for (QString& line : lines)
+        if (const qsizetype at = line.indexOf(QLatin1String(".marrowbytools-manifest-")); at >= 0)
+            line.truncate(at);
+    return lines;
+}
+
 // A program folder holding a copy of the program and the plug-ins of one test folder.
 QString ProgramWith(const char* pluginFolder)
 {
@@ -1275,7 +1285,8 @@ TEST_F(OrganiseRunTest, OrganiseRunsAsGenerateRunsTheProjectItSaves)
                                      QStringLiteral("no")},
                                     nullptr);
     ASSERT_EQ(generated.code, 0) << generated.Err().toStdString();
-    EXPECT_EQ(organised.out.join(QLatin1Char('\n')).replace(target, other), generated.out.join(QLatin1Char('\n')));
+    EXPECT_EQ(WithoutManifestNames(organised.out).join(QLatin1Char('\n')).replace(target, other),
+              WithoutManifestNames(generated.out).join(QLatin1Char('\n')));
     EXPECT_EQ(Files(target).keys(), (QStringList{QStringLiteral("inbox/20240712_100000.jpg"),
                                                  QStringLiteral("inbox/day2/20240713_090000.jpg")}));
     EXPECT_EQ(Files(target), Files(other));
@@ -1429,7 +1440,8 @@ TEST_F(ProgressLineTest, TheProgressLineIsDrawnOnATerminalOnly)
     EXPECT_EQ(piped.code, 0);
     EXPECT_FALSE(piped.Err().contains(QLatin1String("photos/s"))) << piped.Err().toStdString();
     EXPECT_FALSE(piped.Err().contains(QLatin1Char('\r')));
-    EXPECT_EQ(piped.out, QStringList(shown.out).replaceInStrings(target + QStringLiteral("/1"), target + QStringLiteral("/2")));
+    EXPECT_EQ(WithoutManifestNames(piped.out),
+              WithoutManifestNames(shown.out).replaceInStrings(target + QStringLiteral("/1"), target + QStringLiteral("/2")));
 
     const TerminalRun quiet = RunOnTerminal(copy + QStringList{target + QStringLiteral("/3"), QStringLiteral("--quiet")});
     EXPECT_EQ(quiet.code, 0);
