@@ -28,6 +28,7 @@ struct TPlanEntry {
     QString Target;         // its full path after the run; equal to Source when it keeps its place
     bool IsFolder = false;
     std::vector<TPlanCompanion> Companions;  // the photo's companions, which go where it goes
+    int Item = 0;           // its Values element in the project text, counted from 1, parent before children
 };
 
 // Something the planned run would meet.
@@ -41,6 +42,7 @@ struct TPlanProblem {
     QString Text;           // the message shown to the user
     QStringList Paths;      // the files concerned (both photos of a clash)
     bool Stops = false;     // true when the run, with the chosen policy, would stop on it
+    int Item = 0;           // the item the run was at when it met it (as TPlanEntry::Item); 0: before the first
 };
 
 struct TGenerationPlan {

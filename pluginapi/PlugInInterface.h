@@ -7,6 +7,7 @@
 // platform's own paths.
 
 #include "pluginapi/GenerationControl.h"
+#include "pluginapi/NodePlanControl.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
 #include "pluginapi/PluginEvents.h"
@@ -24,9 +25,10 @@ class QObject;
 // and the project name of a run; 4: the recount announces its files; 5: the host is any object,
 // Generate runs its work as a job, the run overrides carry the copy question's answer and the
 // run's target folder can be asked; 6: the run gets the project's text for its journal and
-// names the journal it wrote).
+// names the journal it wrote; 8: the tree's plan of each node, and the plan's entries and
+// problems name their item).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 6;
+inline constexpr int TesseraPlugInVersion = 8;
 
 // Result of GetNodeSize.
 struct TNodeSize {
@@ -106,6 +108,9 @@ public:
     // The recount extension (recount bracket, whether sizes need the children's XML), or
     // nullptr when not offered.
     virtual IRecountControl* QueryRecountControl() { return nullptr; }
+    // The tree's plan extension (captions and marks from the run's plan), or nullptr when not
+    // offered.
+    virtual INodePlanControl* QueryNodePlanControl() { return nullptr; }
 };
 
 // The two exports of a plug-in library. RegisterPlugin makes a new plug-in object; the host

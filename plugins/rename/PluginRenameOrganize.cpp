@@ -1,4 +1,5 @@
 #include "plugins/rename/PluginRenameOrganize.h"
+#include "plugins/rename/engine/NodeOutcomes.h"
 #include "plugins/rename/FrmPictureParameter.h"
 #include "plugins/rename/FrmRenameNewProject.h"
 #include "plugins/rename/messages/RenameMessages.h"
@@ -338,6 +339,8 @@ void TPluginRenameOrganize::Generate(const QString& projectXml)
     RunAsJob([&](TRunContext& context) {
         TJobOutput output(context);
         job.Environment.Output = &output;
+        if (job.Settings.Policy == TConflictPolicy::Stop && !PlanLetsRun(projectXml, job, context))
+            throw EAbort();
         RunProject(projectXml, std::move(job), context, nullptr, &m_generatedItems);
     });
 }
@@ -369,6 +372,37 @@ TGenerationPlan TPluginRenameOrganize::PlanGeneration(const QString& projectXml)
     TRunJob job = Job(RunSettings());
     RunAsJob([&](TRunContext& context) { RunProject(projectXml, std::move(job), context, &plan, nullptr); });
     return plan;
+}
+
+namespace {
+
+// A plan for the tree: no gauge to move, cancelled when the host no longer wants its answer.
+class TPollingControl : public IWalkControl {
+public:
+    explicit TPollingControl(const std::function<bool()>& cancelled) : m_cancelled(cancelled) {}
+    bool Cancelled() const override { return m_cancelled && m_cancelled(); }
+    void Progress(int, int, int) override {}
+
+private:
+    const std::function<bool()>& m_cancelled;
+};
+
+} // namespace
+
+TNodePlanJob TPluginRenameOrganize::NodePlanJob(const QString& projectXml)
+{
+    // Everything the plan reads is copied now: the job runs on another thread.
+    auto job = std::make_shared<const TRunJob>(Job(RunSettings()));
+    return [job, projectXml](const std::function<bool()>& cancelled) {
+        TPollingControl control(cancelled);
+        TGenerationPlan plan;
+        try {
+            RunProject(projectXml, *job, control, &plan, nullptr);
+        } catch (...) {
+            return std::vector<TNodeOutcome>();  // cancelled, or a text the plan cannot read
+        }
+        return NodeOutcomes(plan);
+    };
 }
 
 QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhotoNode* node)

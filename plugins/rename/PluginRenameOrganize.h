@@ -14,7 +14,7 @@ class TFrmPictureParameter;
 class TFrmRenameNewProject;
 class TMaskList;
 
-class TPluginRenameOrganize : public TPluginMarrowbyModele, public IGenerationControl {
+class TPluginRenameOrganize : public TPluginMarrowbyModele, public IGenerationControl, public INodePlanControl {
     Q_OBJECT
 public:
     TPluginRenameOrganize();
@@ -50,6 +50,9 @@ public:
     void SetProjectText(const QString& projectXml) override { m_projectText = projectXml; }
     QString LastJournal() override { return m_lastJournal; }
     QString RunTargetFolder() override { return RunSettings().TargetDir; }
+
+    INodePlanControl* QueryNodePlanControl() override { return this; }
+    TNodePlanJob NodePlanJob(const QString& projectXml) override;
 
     // The project's choices (before the overrides of a run).
     const TRunSettings& Settings() const { return m_settings; }

@@ -386,14 +386,21 @@ std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& sour
     return found;
 }
 
+void TRenameRun::Reach(const TXmlElement& element)
+{
+    if (element.Name == QLatin1String("Values"))
+        m_report.At(element.Attribute(QStringLiteral("ID")).toInt());
+}
+
 bool TRenameRun::ProcessFile(TXmlElement& element, int index)
 {
+    Reach(element);
     const TDecision d = Decide(element, index);
     for (const TCompanion& c : d.Companions)
         m_claimed.insert(c.Source);
     if (!Planning())
         return Apply(element, d);
-    TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}};
+    TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}, m_report.Item()};
     if (d.Proceed) {
         m_written.insert(d.Move.Target, d.Move.Source);
         for (const TCompanion& c : d.Companions) {
@@ -601,6 +608,7 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
 
 bool TRenameRun::EnterFolder(TXmlElement& element, int index)
 {
+    Reach(element);
     m_levels.push_back(m_level);
     // A folder with no mask choice of its own takes what its level has (as "D" does).
     const auto take = [&](const TMaskAttributes& attributes, QString& formula) {
@@ -634,7 +642,7 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     if (!QFileInfo(m_level.CurrentDir).isDir() && !FolderWritable(m_level.CurrentDir) && !Planning())
         return false;
     if (Planning()) {
-        m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}});
+        m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}, m_report.Item()});
         return true;
     }
     if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty()) {
@@ -737,3 +745,30 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
     if (!plan && run.Tally().Failed > 0 && run.Tally().Done == 0)
         throw EMarrowbyError(messages.Format(QStringLiteral("ErrorNothingDone"), {QString::number(run.Tally().Failed)}));
 }
+
+bool PlanLetsRun(const QString& projectXml, const TRunJob& job, IWalkControl& control)
+{
+    TRunJob planJob;
+    planJob.Settings = job.Settings;
+    planJob.Environment = job.Environment;
+    planJob.Environment.Output = nullptr;
+    planJob.Environment.Journal = nullptr;
+    planJob.Environment.OperationBegun = nullptr;
+    TGenerationPlan plan;
+    RunProject(projectXml, std::move(planJob), control, &plan, nullptr);
+    if (!plan.WouldStop())
+        return true;
+    const TMessageTexts& messages = job.Environment.Messages;
+    QStringList stops;
+    for (const TPlanProblem& problem : plan.Problems)
+        if (problem.Stops)
+            stops << problem.Text;
+    const QString summary = messages.Format(QStringLiteral("ErrorPlanStops"), {QString::number(stops.size())});
+    if (IRunOutput* output = job.Environment.Output) {
+        for (const QString& text : std::as_const(stops))
+            output->Report(text, TSeverity::Error);
+        output->ErrorBox(summary + QStringLiteral("\n\n") + stops.join(QLatin1Char('\n')));
+    }
+    return false;
+}
+

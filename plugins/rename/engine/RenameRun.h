@@ -105,6 +105,8 @@ private:
         QString CurrentDir;  // target folder of the level, no trailing "/"
     };
 
+    // The item the walk is at: a plan names it in what it finds.
+    void Reach(const TXmlElement& element);
     TDecision Decide(TXmlElement& element, int index);
     bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
     bool CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop);
@@ -185,3 +187,9 @@ struct TRunJob {
     std::function<void(const TJournalEntry&)> JournalLine;  // told each journal line once written
 };
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items);
+
+// Under the stop policy a run is all or nothing where it can be: its plan (the same walk with
+// the disk actions off) is made first, and a problem the run would stop on stops it before its
+// first file. What the plan found goes to the job's output, each problem a line, and one error
+// box; false: the run must not start. The run still stops by itself on what changes meanwhile.
+bool PlanLetsRun(const QString& projectXml, const TRunJob& job, IWalkControl& control);

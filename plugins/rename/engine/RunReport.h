@@ -54,9 +54,13 @@ public:
     // One line of the run (with its error box when it stops the run), or one problem of the plan.
     void Note(TProblem problem, TSeverity severity, const QString& text, const QStringList& paths = {},
               bool stops = false);
+    // The item (its number in the project text) the run is at, which a plan's problems name.
+    void At(int item) { m_item = item; }
+    int Item() const { return m_item; }
 
 private:
     TMessageTexts m_messages;
     IRunOutput* m_output;
     TGenerationPlan* m_plan;
+    int m_item = 0;
 };

@@ -118,6 +118,8 @@ const TMessage RunMessages[] = {
     // Two runs at once.
     {"ErrorRunLocked", "%s sert déjà à une autre génération (projet %s, processus %s, commencée le %s) : rien n'a été fait"},
     {"TemporaryLeftRemoved", "Fichier temporaire laissé par une génération interrompue supprimé : %s"},
+    // A stop-policy run checks its plan before its first file.
+    {"ErrorPlanStops", "La vérification a trouvé %s problème(s) qui arrêteraient la génération : aucun fichier n'a été touché"},
 };
 
 } // namespace

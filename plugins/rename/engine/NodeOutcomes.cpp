@@ -1,0 +1,60 @@
+#include "plugins/rename/engine/NodeOutcomes.h"
+#include "plugins/rename/engine/Naming.h"
+
+#include <QHash>
+#include <map>
+
+namespace {
+
+const QString ClockCorrected = QStringLiteral("clock-corrected");  // a record, no problem
+
+void Mark(TNodeOutcome& outcome, const TPlanProblem& problem)
+{
+    const TNodeMark mark = problem.Stops ? TNodeMark::Refused : TNodeMark::Warning;
+    if (mark > outcome.Mark)
+        outcome.Mark = mark;
+    if (!outcome.Hint.split(QLatin1Char('\n')).contains(problem.Text))
+        outcome.Hint += (outcome.Hint.isEmpty() ? QString() : QStringLiteral("\n")) + problem.Text;
+}
+
+} // namespace
+
+std::vector<TNodeOutcome> NodeOutcomes(const TGenerationPlan& plan)
+{
+    std::map<int, TNodeOutcome> byItem;
+    const auto at = [&byItem](int item) -> TNodeOutcome& {
+        TNodeOutcome& outcome = byItem[item];
+        outcome.Item = item;
+        return outcome;
+    };
+    QMultiHash<QString, int> itemsOf;  // a photo may stand twice in a project
+    for (const TPlanEntry& entry : plan.Entries) {
+        if (entry.Item <= 0)
+            continue;
+        itemsOf.insert(entry.Source, entry.Item);
+        if (entry.IsFolder)
+            continue;
+        const QString own = RunPath::Name(entry.Source);
+        const QString name = RunPath::Name(entry.Target);
+        if (name != own)
+            at(entry.Item).Caption = own + QStringLiteral(" -> ") + name;
+    }
+    for (const TPlanProblem& problem : plan.Problems) {
+        if (problem.Code == ClockCorrected)
+            continue;
+        QList<int> items;
+        if (problem.Item > 0)
+            items << problem.Item;
+        for (const QString& path : problem.Paths)
+            for (int item : itemsOf.values(path))
+                if (!items.contains(item))
+                    items << item;
+        for (int item : std::as_const(items))
+            Mark(at(item), problem);
+    }
+    std::vector<TNodeOutcome> outcomes;
+    outcomes.reserve(byItem.size());
+    for (auto& [item, outcome] : byItem)
+        outcomes.push_back(std::move(outcome));
+    return outcomes;
+}
