@@ -25,6 +25,7 @@
 #include "app/treeview/RotationCommands.h"
 #include "app/treeview/TreeCommands.h"
 #include "app/treeview/TreeDrop.h"
+#include "app/treeview/TreePlan.h"
 #include "app/treeview/ViewKeeper.h"
 #include "app/undo/RunUndo.h"
 #include "platform/dialogs/Dialogs.h"
@@ -197,6 +198,7 @@ QWidget* TFrmPrincipal::BuildTreePane()
     m_fileStates = new TFileStates(this);
     m_look = std::make_unique<TNodeLook>(Project(), *m_fileStates);
     m_model->SetLook(m_look.get());
+    BuildTreePlan();
     TTreeDrop::THost dropHost;
     dropHost.Focused = [this] { return m_selection->Focused(); };
     dropHost.Changed = [this](TPhotoNode*) { NodeSelectionChanged(); };
@@ -229,6 +231,34 @@ QWidget* TFrmPrincipal::BuildTreePane()
     LstPhotos->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     connect(editor, &TEditorMenu::Edited, this, [this] { NodeSelectionChanged(); });
     return treePane;
+}
+
+// What the next run makes of each node, planned off the UI thread again whenever the tree, its
+// values, the files or the plug-in's settings may have changed.
+void TFrmPrincipal::BuildTreePlan()
+{
+    m_treePlan = new TTreePlan(
+        Project().Tree(),
+        [this]() -> TNodePlanJob {
+            INodePlanControl* control = m_plugins.NodePlanOf(CurrentPlugin());
+            if (!control)
+                return {};
+            try {
+                return control->NodePlanJob(ProjectFile().ProjectText());
+            } catch (...) {
+                return {};  // settings the project text cannot carry: the save says so
+            }
+        },
+        this);
+    m_look->SetPlan(m_treePlan);
+    connect(m_treePlan, &TTreePlan::Changed, LstPhotos->viewport(), qOverload<>(&QWidget::update));
+    const auto replan = [this] { m_treePlan->Invalidate(); };
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_treePlan, replan);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_treePlan, replan);
+    connect(m_model, &QAbstractItemModel::rowsMoved, m_treePlan, replan);
+    connect(m_model, &QAbstractItemModel::modelReset, m_treePlan, replan);
+    connect(m_model, &TPhotoTreeModel::NodesEdited, m_treePlan, replan);
+    connect(m_fileStates, &TFileStates::Changed, m_treePlan, replan);
 }
 
 // The explorer panes: path box, their small toolbar, folder tree and file list. The file
@@ -790,6 +820,10 @@ void TFrmPrincipal::Information(const TInformationGenerate& info)
         m_generate->Information(info);
 }
 
-void TFrmPrincipal::CaptionsChanged() { LstPhotos->viewport()->update(); }
+void TFrmPrincipal::CaptionsChanged()
+{
+    m_treePlan->Invalidate();
+    LstPhotos->viewport()->update();
+}
 
 ITesseraPlugIn* TFrmPrincipal::PendingPlugin() { return m_newProject ? m_newProject->SelectedPlugin() : nullptr; }

@@ -3,6 +3,7 @@
 #include "app/treeview/KindIcons.h"
 #include "platform/media/MediaKinds.h"
 #include "platform/regional/Pictures.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -37,9 +38,40 @@ QColor TNodeLook::FontColour(const TPhotoNode* node) const
 {
     if (node->Data.IsFolder)
         return Navy();
-    if (!IsImageFile(node->Data.FileName) || m_states.IsMissing(node))
+    if (!IsImageFile(node->Data.FileName) || m_states.IsMissing(node) || Mark(node) == TNodeMark::Refused)
         return Red();
     return {};
+}
+
+TNodeMark TNodeLook::Mark(const TPhotoNode* node) const
+{
+    const TNodeOutcome* outcome = m_plan ? m_plan->OutcomeOf(node) : nullptr;
+    return outcome ? outcome->Mark : TNodeMark::None;
+}
+
+QColor TNodeLook::Background(const TPhotoNode* node, const QPalette& palette) const
+{
+    switch (Mark(node)) {
+    case TNodeMark::Refused:
+        return RefusedPalette(palette).color(QPalette::Base);
+    case TNodeMark::Warning:
+        return Blend(palette.color(QPalette::Base), QColor(255, 176, 0), 0.25);
+    case TNodeMark::None:
+        break;
+    }
+    return {};
+}
+
+QString TNodeLook::PlannedCaption(const TPhotoNode* node) const
+{
+    const TNodeOutcome* outcome = m_plan ? m_plan->OutcomeOf(node) : nullptr;
+    return outcome ? outcome->Caption : QString();
+}
+
+QString TNodeLook::PlanHint(const TPhotoNode* node) const
+{
+    const TNodeOutcome* outcome = m_plan ? m_plan->OutcomeOf(node) : nullptr;
+    return outcome ? outcome->Hint : QString();
 }
 
 QString TNodeLook::DateLine(const TPhotoNode* node) const
@@ -55,22 +87,22 @@ QString TNodeLook::DateLine(const TPhotoNode* node) const
                           messages.DateSourceText(taken.source)});
 }
 
-QString TNodeLook::StatusHint(const TPhotoNode* node) const
+QString TNodeLook::LinesOf(const TPhotoNode* node, QStringView separator) const
 {
-    if (!node->Data.IsFolder) {
-        const QString date = DateLine(node);
-        return date.isEmpty() ? node->Data.FileName : node->Data.FileName + QStringLiteral("  ") + date;
+    QStringList lines{node->Data.FileName};
+    if (node->Data.IsFolder) {
+        const int children = node->ChildCount();
+        const TMainMessages& messages = m_project.Messages();
+        lines.last() += QLatin1Char(' ') + FormatMessage(children <= 1 ? messages.OneFile : messages.NbFiles,
+                                                         {QString::number(children)});
+    } else if (const QString date = DateLine(node); !date.isEmpty()) {
+        lines << date;
     }
-    const int children = node->ChildCount();
-    const TMainMessages& messages = m_project.Messages();
-    return node->Data.FileName + QLatin1Char(' ') +
-           FormatMessage(children <= 1 ? messages.OneFile : messages.NbFiles, {QString::number(children)});
+    if (const QString problems = PlanHint(node); !problems.isEmpty())
+        lines << problems.split(QLatin1Char('\n'));
+    return lines.join(separator);
 }
 
-QString TNodeLook::Hint(const TPhotoNode* node) const
-{
-    if (node->Data.IsFolder)
-        return StatusHint(node);
-    const QString date = DateLine(node);
-    return date.isEmpty() ? node->Data.FileName : node->Data.FileName + QLatin1Char('\n') + date;
-}
+QString TNodeLook::StatusHint(const TPhotoNode* node) const { return LinesOf(node, u"  "); }
+
+QString TNodeLook::Hint(const TPhotoNode* node) const { return LinesOf(node, u"\n"); }
