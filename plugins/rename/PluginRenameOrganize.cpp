@@ -335,12 +335,12 @@ void TPluginRenameOrganize::Generate(const QString& projectXml)
     m_lastRun = RunSettings();
     TRunJob job = Job(m_lastRun);
     job.JournalPath = &m_lastJournal;
+    // Under the stop policy nothing is touched when the plan already knows the run would stop.
+    job.PlanFirst = m_lastRun.Policy == TConflictPolicy::Stop;
     m_projectText.clear();  // it belongs to this run only
     RunAsJob([&](TRunContext& context) {
         TJobOutput output(context);
         job.Environment.Output = &output;
-        if (job.Settings.Policy == TConflictPolicy::Stop && !PlanLetsRun(projectXml, job, context))
-            throw EAbort();
         RunProject(projectXml, std::move(job), context, nullptr, &m_generatedItems);
     });
 }

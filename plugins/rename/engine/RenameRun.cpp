@@ -690,6 +690,40 @@ bool TRenameRun::LeaveFolder(TXmlElement& element, int)
     return true;
 }
 
+namespace {
+// Under the stop policy a run can be all or nothing: its plan, the same walk with the disk
+// actions off, is made once the run holds its locks, and a problem the run would stop on stops
+// it before its first file. What the plan found goes to the run's log, each problem a line, and
+// one error box; false: stop. The run still stops by itself on what changes meanwhile.
+bool PlanLetsRun(const QString& projectXml, const TRunSettings& settings, const TRunEnvironment& environment,
+                 IWalkControl& control)
+{
+    TRunJob planJob;
+    planJob.Settings = settings;
+    planJob.Environment = environment;
+    planJob.Environment.Output = nullptr;
+    planJob.Environment.Journal = nullptr;
+    planJob.Environment.OperationBegun = nullptr;
+    TGenerationPlan plan;
+    RunProject(projectXml, std::move(planJob), control, &plan, nullptr);
+    if (!plan.WouldStop())
+        return true;
+    const TMessageTexts& messages = environment.Messages;
+    QStringList stops;
+    for (const TPlanProblem& problem : plan.Problems)
+        if (problem.Stops)
+            stops << problem.Text;
+    const QString summary = messages.Format(QStringLiteral("ErrorPlanStops"), {QString::number(stops.size())});
+    if (IRunOutput* output = environment.Output) {
+        for (const QString& text : std::as_const(stops))
+            output->Report(text, TSeverity::Error);
+        output->ErrorBox(summary + QStringLiteral("\n\n") + stops.join(QLatin1Char('\n')));
+    }
+    return false;
+}
+
+} // namespace
+
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items)
 {
     const std::unique_ptr<TXmlElement> document = Xml::ParseText(projectXml);
@@ -706,6 +740,9 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
     }
     job.Environment.Clock = ClockXml::FromDocument(*document);
     const TMessageTexts messages = job.Environment.Messages;
+    std::optional<TRunEnvironment> planFirst;
+    if (!plan && job.PlanFirst)
+        planFirst = job.Environment;
     TRenameRun run(job.Settings, std::move(job.Environment), plan);
     // Whatever ends the run, the items handed back name every file where it now is; a run that
     // changed nothing hands back nothing, so the project is not asked to follow copies never made.
@@ -727,6 +764,8 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
                 items = nullptr;
             throw EAbort();
         }
+        if (planFirst && !PlanLetsRun(projectXml, job.Settings, *planFirst, control))
+            throw EAbort();
         int counter = 0;
         TWalkProgress progress;
         progress.Total = NumberItems(*itemsElement, counter);
@@ -745,30 +784,3 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
     if (!plan && run.Tally().Failed > 0 && run.Tally().Done == 0)
         throw EMarrowbyError(messages.Format(QStringLiteral("ErrorNothingDone"), {QString::number(run.Tally().Failed)}));
 }
-
-bool PlanLetsRun(const QString& projectXml, const TRunJob& job, IWalkControl& control)
-{
-    TRunJob planJob;
-    planJob.Settings = job.Settings;
-    planJob.Environment = job.Environment;
-    planJob.Environment.Output = nullptr;
-    planJob.Environment.Journal = nullptr;
-    planJob.Environment.OperationBegun = nullptr;
-    TGenerationPlan plan;
-    RunProject(projectXml, std::move(planJob), control, &plan, nullptr);
-    if (!plan.WouldStop())
-        return true;
-    const TMessageTexts& messages = job.Environment.Messages;
-    QStringList stops;
-    for (const TPlanProblem& problem : plan.Problems)
-        if (problem.Stops)
-            stops << problem.Text;
-    const QString summary = messages.Format(QStringLiteral("ErrorPlanStops"), {QString::number(stops.size())});
-    if (IRunOutput* output = job.Environment.Output) {
-        for (const QString& text : std::as_const(stops))
-            output->Report(text, TSeverity::Error);
-        output->ErrorBox(summary + QStringLiteral("\n\n") + stops.join(QLatin1Char('\n')));
-    }
-    return false;
-}
-

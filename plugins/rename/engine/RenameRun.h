@@ -185,11 +185,9 @@ struct TRunJob {
     QString ProjectText;  // the whole project before the run, for its journal
     QString* JournalPath = nullptr;  // receives the journal's path (empty: none written), whatever ends the run
     std::function<void(const TJournalEntry&)> JournalLine;  // told each journal line once written
+    // The run's plan is made first, once its locks are held, and a problem the run would stop
+    // on stops it before its first file (the plug-in asks so under the stop policy).
+    bool PlanFirst = false;
 };
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items);
 
-// Under the stop policy a run is all or nothing where it can be: its plan (the same walk with
-// the disk actions off) is made first, and a problem the run would stop on stops it before its
-// first file. What the plan found goes to the job's output, each problem a line, and one error
-// box; false: the run must not start. The run still stops by itself on what changes meanwhile.
-bool PlanLetsRun(const QString& projectXml, const TRunJob& job, IWalkControl& control);
