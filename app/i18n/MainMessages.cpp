@@ -96,6 +96,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("KindVideo"), &KindVideo},
         {QStringLiteral("DateHint"), &DateHint},
         {QStringLiteral("ExplorerDateTaken"), &ExplorerDateTaken},
+        {QStringLiteral("PhotoAlreadyThere"), &PhotoAlreadyThere},
     };
     for (size_t i = 0; i < DateSources().size(); ++i)
         entries.append({QLatin1String(DateSources()[i].messageKey), &DateSourceTexts[i]});

@@ -107,6 +107,8 @@ struct TMainMessages {
     QString DateHint = QStringLiteral("Date : %s (%s)");
     // The explorer's details column of that date and its source.
     QString ExplorerDateTaken = QStringLiteral("Date de prise de vue");
+    // Photos a drop leaves out because their folder holds them already: the first, how many.
+    QString PhotoAlreadyThere = QStringLiteral("Déjà dans ce dossier, non ajoutée une seconde fois : %s (%d photo(s))");
     // Each date source's name, in the order of DateSources(), keyed by its message key there.
     std::vector<QString> DateSourceTexts = DefaultDateSourceTexts();
     const QString& DateSourceText(TDateSource source) const;

@@ -202,6 +202,7 @@ QWidget* TFrmPrincipal::BuildTreePane()
     TTreeDrop::THost dropHost;
     dropHost.Focused = [this] { return m_selection->Focused(); };
     dropHost.Changed = [this](TPhotoNode*) { NodeSelectionChanged(); };
+    dropHost.Status = [this](const QString& text) { statusBar()->showMessage(text); };
     m_drop = new TTreeDrop(Project(), m_messages, this, std::move(dropHost));
     m_model->SetDrop(m_drop);
     m_viewKeeper = new TViewKeeper(LstPhotos, Project().Tree(), *m_fileStates);
@@ -269,11 +270,16 @@ void TFrmPrincipal::BuildExplorerPane()
     connect(PnlExplorer, &TExplorerPanes::FileActivated, this, [this](const QString& path) {
         RunGuarded([&] { AddActivatedFile(Project(), m_selection->Focused(), path); });
     });
-    // "Add to the project" on the panes' menu: the items dropped on the focused node.
+    // "Add to the project" on the panes' menu: the items dropped on the focused node, in the
+    // order the list shows them whatever order they were picked in.
     connect(PnlExplorer, &TExplorerPanes::AddRequested, this, [this](const QStringList& paths) {
-        QList<QUrl> urls;
+        QFileInfoList entries;
         for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
+            entries << QFileInfo(path);
+        SortAsListed(entries);
+        QList<QUrl> urls;
+        for (const QFileInfo& entry : std::as_const(entries))
+            urls << QUrl::fromLocalFile(entry.filePath());
         QMimeData data;
         data.setUrls(urls);
         m_drop->Drop(&data, TDropMode::OnNode, nullptr);

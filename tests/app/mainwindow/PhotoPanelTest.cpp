@@ -185,6 +185,22 @@ TEST_F(PhotoPanelTest, ADifferingValueRetypedGoesToEverySelectedNodeOnceConfirme
     EXPECT_FALSE(Buttons()->isVisible());
 }
 
+TEST_F(PhotoPanelTest, ADifferingMaskChosenGoesToEverySelectedNodeOnceConfirmed)
+{
+    QList<TPhotoNode*> photos;
+    photos << AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=F|Formula=") + EventMask);
+    photos << AddPhoto(QStringLiteral("b.jpg"), QStringLiteral("TypeFormula=F|Formula=Date de prise de vue"));
+    Select(photos);
+    dialogs.Answers = {mrYes};
+    Pick("CmbFormula", QStringLiteral("Date et compteur"));
+    EXPECT_EQ(dialogs.AskedTexts().size(), 1);
+    Trigger(Act().ActApplyPhotoValue);
+    EXPECT_EQ(dialogs.AskedTexts().size(), 1);
+    for (TPhotoNode* node : photos)
+        EXPECT_EQ(ValuesList::Value(ValuesList::FromText(node->Data.Values), QStringLiteral("Formula")), QStringLiteral("Date et compteur"));
+    EXPECT_TRUE(Tree()->isEnabled());
+}
+
 TEST_F(PhotoPanelTest, ValiderRefreshesCaptionsAndAnnulerBringsTheStoredValuesBack)
 {
     TPhotoNode* photo = AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=D|Formula="));
