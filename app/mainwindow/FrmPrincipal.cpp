@@ -206,6 +206,13 @@ QWidget* TFrmPrincipal::BuildTreePane()
     m_drop = new TTreeDrop(Project(), m_messages, this, std::move(dropHost));
     m_model->SetDrop(m_drop);
     m_viewKeeper = new TViewKeeper(LstPhotos, Project().Tree(), *m_fileStates);
+    // A photo that went (or came back) counts otherwise in the gauge.
+    connect(m_fileStates, &TFileStates::PresenceChanged, this, [this] {
+        RunGuarded([&] {
+            Project().InvalidateAllSizes();
+            Project().RecountProject();
+        });
+    });
     LblTaille = Named(new QProgressBar(treePane), "LblTaille");
     LblTaille->setRange(0, GaugeMaximum);
     LblTaille->setTextVisible(true);
@@ -406,6 +413,9 @@ void TFrmPrincipal::ConnectActions()
     Command(a.ActFileSave, &TFrmPrincipal::FileSave);
     Command(a.ActFileSaveAs, &TFrmPrincipal::FileSaveAs);
     connect(a.ActFileQuit, &QAction::triggered, this, &QWidget::close);
+    // Delete deletes in the tree only: in an edit box or the explorer it is the box's own key.
+    a.ActDeleteItem->setShortcutContext(Qt::WidgetShortcut);
+    LstPhotos->addAction(a.ActDeleteItem);
     Command(a.ActAddDirectory, &TFrmPrincipal::AddDirectory);
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);
     for (size_t i = 0; i < RotationCommandCodes.size(); ++i) {
@@ -616,7 +626,18 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event)
 
 // ---- Edit commands -------------------------------------------------------------------------
 
-void TFrmPrincipal::AddDirectory() { AddMenuFolder(Project(), m_selection->Focused()); }
+void TFrmPrincipal::AddDirectory()
+{
+    TPhotoNode* folder = AddMenuFolder(Project(), m_selection->Focused());
+    if (!folder)
+        return;
+    // The user names the new folder at once: it is chosen and its caption opened for editing.
+    const QModelIndex index = m_model->IndexOf(folder);
+    LstPhotos->setCurrentIndex(index);
+    LstPhotos->scrollTo(index);
+    LstPhotos->setFocus();
+    LstPhotos->edit(index);
+}
 
 void TFrmPrincipal::DeleteItems() { DeleteNodes(Project(), m_selection->Selected()); }
 
