@@ -2,6 +2,7 @@
 #include "plugins/rename/engine/Naming.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -42,9 +43,9 @@ std::vector<TNodeOutcome> NodeOutcomes(const TGenerationPlan& plan)
     for (const TPlanProblem& problem : plan.Problems) {
         if (problem.Code == ClockCorrected)
             continue;
-        QList<int> items;
-        if (problem.Item > 0)
-            items << problem.Item;
+        // A problem met before the first item is the whole run's: the first item, the root of
+        // what is run, shows it.
+        QList<int> items{std::max(problem.Item, 1)};
         for (const QString& path : problem.Paths)
             for (int item : itemsOf.values(path))
                 if (!items.contains(item))

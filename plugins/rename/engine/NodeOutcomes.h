@@ -8,6 +8,6 @@
 #include <vector>
 
 // One outcome per item the plan has something to say of, in the order of the items. A photo
-// whose name changes gets "name -> new name"; a problem marks the item it was met at and every
-// item whose file it names (both photos of a clash).
+// whose name changes gets "name -> new name"; a problem marks the item it was met at (the first item
+// when met before any: the whole run's) and every item whose file it names (both photos of a clash).
 std::vector<TNodeOutcome> NodeOutcomes(const TGenerationPlan& plan);

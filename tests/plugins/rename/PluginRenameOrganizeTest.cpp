@@ -341,4 +341,12 @@ TEST_F(PluginRenameOrganizeTest, TheTreesPlanNamesEachNodeAsTheRunWill)
     for (const TNodeOutcome& outcome : onAnotherThread(control->NodePlanJob(clashing)))
         EXPECT_EQ(outcome.Mark, TNodeMark::Warning) << "the ignore policy goes on: " << outcome.Item;
     EXPECT_TRUE(onAnotherThread(control->NodePlanJob(clashing), [] { return true; }).empty());
+
+    // A copy with no target folder is the whole run's problem: the project's root shows it.
+    plugin->SetRunOverrides({QStringLiteral(" "), QStringLiteral("copy"), QStringLiteral("stop"), {}});
+    outcomes = onAnotherThread(control->NodePlanJob(counted));
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes[0].Item, 1);
+    EXPECT_EQ(outcomes[0].Mark, TNodeMark::Refused);
+    EXPECT_FALSE(outcomes[0].Hint.isEmpty());
 }
