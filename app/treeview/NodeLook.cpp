@@ -55,7 +55,7 @@ QColor TNodeLook::Background(const TPhotoNode* node, const QPalette& palette) co
     case TNodeMark::Refused:
         return RefusedPalette(palette).color(QPalette::Base);
     case TNodeMark::Warning:
-        return Blend(palette.color(QPalette::Base), QColor(255, 176, 0), 0.25);
+        return WarnedPalette(palette).color(QPalette::Base);
     case TNodeMark::None:
         break;
     }

@@ -43,6 +43,18 @@ TEST_P(PaletteTintsTest, ARefusedFieldIsTintedRedAndStaysReadable)
     }
 }
 
+TEST_P(PaletteTintsTest, AWarnedItemIsTintedAmberAndStaysReadable)
+{
+    const QPalette theme = GetParam().palette();
+    const QPalette warned = WarnedPalette(theme);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor base = warned.color(group, QPalette::Base);
+        EXPECT_GE(ContrastRatio(warned.color(group, QPalette::Text), base), TextContrast) << group;
+        EXPECT_GT(base.red(), base.blue() + 30) << group;
+        EXPECT_GT(base.green(), base.blue()) << group;
+    }
+}
+
 TEST_P(PaletteTintsTest, ItemColoursAreMendedOnlyWhereTheyCannotBeRead)
 {
     const QPalette theme = GetParam().palette();
