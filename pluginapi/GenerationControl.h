@@ -14,6 +14,9 @@ struct TRunOverrides {
     QString Action;        // "copy", "rename" or "move"
     QString Policy;        // when a target exists: "stop", "new-mask", "ignore" or "replace"
     QString UpdateProject; // "yes" or "no": whether the project follows a copy run's copies
+    // (Initialized, so that a brace list of the four fields above still sets them all.)
+    QString FolderMask{};    // the mask whose formula gives each photo's sub-folders under the target
+    QString FolderFormula{}; // such a formula itself ("/" between levels); wins over FolderMask
 };
 
 // A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).
@@ -28,6 +31,7 @@ struct TPlanEntry {
     QString Target;         // its full path after the run; equal to Source when it keeps its place
     bool IsFolder = false;
     std::vector<TPlanCompanion> Companions;  // the photo's companions, which go where it goes
+    bool Made = false;      // a folder the run makes for its photos' sub-folders (Source empty)
     int Item = 0;           // its Values element in the project text, counted from 1, parent before children
 };
 
@@ -36,7 +40,8 @@ struct TPlanProblem {
     QString Code;           // stable identifier: "exists", "clash", "empty-name", "dot-name",
                             // "control", "too-long", "missing-source", "formula", "no-target",
                             // "not-writable", "no-space", "cannot-turn", "hidden-name",
-                            // "changed-name", "lost-extension"; and "clock-corrected", no
+                            // "changed-name", "lost-extension", "folder-name" (a
+                            // sub-folder level refused: ".", "..", blanks, no name); and "clock-corrected", no
                             // problem but the record of a camera's photos named by its
                             // corrected clock (Paths: those photos)
     QString Text;           // the message shown to the user
@@ -72,4 +77,10 @@ public:
     virtual QString LastJournal() = 0;
     // The folder the next run copies or moves into, overrides applied; empty when none is set.
     virtual QString RunTargetFolder() = 0;
+    // The project's clock corrections, as the project file's ClockCorrections element
+    // (platform/clock's ClockXml::ToText; empty when there are none), for the names shown
+    // between runs: the tree's captions, the value form's sample, the mask wizard's preview.
+    // Sent whenever they change and when a project is bound; a run reads its own from the
+    // project text it is handed.
+    virtual void SetClockCorrections(const QString& ClockXml) = 0;
 };

@@ -96,6 +96,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                                   "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
                                    QStringLiteral("CAMERA=SECONDS"));
     parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock});
+    const TFolderOptions folders;
+    folders.AddTo(parser);
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -122,7 +124,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
 
-    QString problem;
+    QString problem, folderProblem;
+    line.Folders = folders.Read(parser, &folderProblem);
     QString badClock;
     for (const QString& value : parser.values(clock)) {
         if (const std::optional<TClockCorrection> c = ParseClockOption(value))
@@ -132,10 +135,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     }
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                           || parser.isSet(clock);
+                           || parser.isSet(clock) || folders.IsSet(parser);
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
                                 || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                                || parser.isSet(clock);
+                                || parser.isSet(clock) || folders.IsSet(parser);
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = QStringLiteral("--undo takes only --dry-run and a journal.");
@@ -168,6 +171,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     else if (!badClock.isNull())
         problem = QStringLiteral("--clock takes \"CAMERA=SECONDS\", a camera and a whole number of seconds such as +3600 "
                                  "or -90, not \"%1\".").arg(badClock);
+    else if (!folderProblem.isEmpty())
+        problem = folderProblem;
     if (!problem.isEmpty()) {
         UsageError(problem);
         *error = ExitUsage;

@@ -2,6 +2,7 @@
 // The program's command line: a project to open in the window, or a headless run
 // (--generate) with its options, or the undo of a run (--undo). Parsing checks every value, so a bad word never reaches a run.
 
+#include "app/cli/FolderOptions.h"
 #include "platform/clock/ClockCorrections.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ struct TCommandLine {
     bool Undo = false;          // headless: take a run back (with DryRun: only say what it would do)
     QString UndoJournal;        // the run's journal; empty: the last run
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
+    TFolderChoice Folders;      // --folder-formula / --folder-mask: the photos' sub-folders for this run
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 

@@ -57,9 +57,11 @@ int THeadlessRun::Exec()
         return code;
     // The run's own corrections reach the plug-in with the project text; the project keeps
     // only its own (restored before it is saved).
-    m_projectClock = m_document.Project().ClockCorrections;
+    m_projectClock = m_document.Project().ClockCorrections();
+    TClockCorrections runClock = m_projectClock;
     for (const TClockCorrection& c : std::as_const(m_options.Clock))
-        m_document.Project().ClockCorrections.Add(c);
+        runClock.Add(c);
+    m_document.Project().SetClockCorrections(runClock);
     IGenerationControl* control = m_plugins.ControlOf(m_document.Plugin());
     if (!SetOverrides(control))
         return ExitUsage;
@@ -94,10 +96,12 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
     overrides.Action = m_options.Action;
     overrides.Policy = m_options.Policy;
     overrides.UpdateProject = m_options.UpdateProject ? QStringLiteral("yes") : QStringLiteral("no");
+    m_options.Folders.AddTo(overrides);
     const QString typeName = m_document.Plugin()->GetProjectTypeName();
     if (!control) {
         // A plug-in without the run-control extension runs with the project's own choices.
-        if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty()) {
+        if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty() ||
+            m_options.Folders.IsSet()) {
             Error(QStringLiteral("%1 projects take neither run options nor a dry run.").arg(typeName));
             return false;
         }
@@ -177,7 +181,7 @@ int THeadlessRun::Generate()
     watch.stop();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    m_document.Project().ClockCorrections = m_projectClock;
+    m_document.Project().SetClockCorrections(m_projectClock);
     // Whatever ended the run, the project follows the files it moved or renamed.
     try {
         if (m_document.ImportGeneratedItems() && m_options.Save) {

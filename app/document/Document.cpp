@@ -29,7 +29,7 @@ void TDocument::SetCurrentFile(const QString& fileName)
 
 void TDocument::BindPlugin(ITesseraPlugIn* plugin)
 {
-    m_binding.Bind(plugin, m_plugins.RecountControlOf(plugin));
+    m_binding.Bind(plugin, m_plugins.RecountControlOf(plugin), m_plugins.ControlOf(plugin));
     if (plugin)
         SetCurrentFile(QString());
 }

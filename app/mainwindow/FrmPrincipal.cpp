@@ -678,13 +678,13 @@ void TFrmPrincipal::ClockCorrections()
     std::optional<TCameraClocks> clocks;
     {
         TWaitCursor wait;  // every photo's camera is read
-        clocks.emplace(Project().Tree(), Project().ClockCorrections);
+        clocks.emplace(Project().Tree(), Project().ClockCorrections());
     }
     const TPhotoNode* focused = m_selection->Focused();
     const QString photo = focused && !focused->Data.IsFolder ? focused->Data.FileName : QString();
     m_clock->Show(&*clocks, photo, photo.isEmpty() ? TCameraId() : ReadCameraId(photo), photo.isEmpty() ? 0 : GetPhotoDate(photo));
     if (m_options.ShowModal(*m_clock) == QDialog::Accepted)
-        Project().ClockCorrections = clocks->Applied(Project().ClockCorrections);
+        Project().SetClockCorrections(clocks->Applied(Project().ClockCorrections()));
 }
 
 void TFrmPrincipal::ApplyPhotoValue()

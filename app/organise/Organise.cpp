@@ -22,7 +22,7 @@ bool SortProject(TProject& project, const QList<TPhotoNode*>& selected, const TS
 {
     TWaitCursor wait;
     TTreeUpdate update(project.Tree());
-    return TSorter(project.Tree(), options, WithClockCorrections(reader, project.ClockCorrections)).SortSelection(selected);
+    return TSorter(project.Tree(), options, WithClockCorrections(reader, project.ClockCorrections())).SortSelection(selected);
 }
 
 void ClassifyProject(TProject& project, const QList<TPhotoNode*>& selected, const TClassifyOptions& options,
@@ -36,7 +36,7 @@ void ClassifyProject(TProject& project, const QList<TPhotoNode*>& selected, cons
         [&project](const QString& name, TPhotoNode* parent) {
             return project.CreateFolderNode(name, parent, TAttachMode::AddChildLast);
         },
-        WithClockCorrections(reader, project.ClockCorrections));
+        WithClockCorrections(reader, project.ClockCorrections()));
     {
         TTreeUpdate update(project.Tree());
         classifier.Collect(selected);

@@ -10,6 +10,11 @@ QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName)
     QStringList lines;
     for (const TPlanEntry& entry : plan.Entries) {
         const QString mark = entry.IsFolder ? QStringLiteral("/") : QString();
+        // A folder made for the photos' sub-folders comes from nothing: it is only added.
+        if (entry.Made) {
+            lines << QStringLiteral("+ ") + entry.Target + mark;
+            continue;
+        }
         const QString source = entry.Source.isEmpty() ? QLatin1Char('[') + rootName + QLatin1Char(']') : entry.Source + mark;
         lines << source + QStringLiteral(" \u2192 ") + entry.Target + mark;
         // A photo's companions go with it: listed under it, indented.
@@ -40,6 +45,8 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
         QJsonObject object{{QStringLiteral("source"), entry.Source},
                            {QStringLiteral("target"), entry.Target},
                            {QStringLiteral("folder"), entry.IsFolder}};
+        if (entry.Made)
+            object.insert(QStringLiteral("made"), true);
         if (!entry.IsFolder && !entry.Source.isEmpty()) {
             // The date sort, classify and the date masks see, and where it came from.
             const TPhotoTime taken = GetPhotoTime(entry.Source);

@@ -3,7 +3,7 @@
 #include "app/tools/RotateImage.h"
 #include "pluginapi/PluginEvents.h"
 
-void TPluginBinding::Bind(ITesseraPlugIn* plugin, IRecountControl* recount)
+void TPluginBinding::Bind(ITesseraPlugIn* plugin, IRecountControl* recount, IGenerationControl* control)
 {
     if (!plugin)
         return;
@@ -12,7 +12,7 @@ void TPluginBinding::Bind(ITesseraPlugIn* plugin, IRecountControl* recount)
         old->ReleaseValueForm();
     }
     m_valueFormAttached = false;
-    m_project.AttachPlugin(plugin, recount);  // also clears the tree
+    m_project.AttachPlugin(plugin, recount, control);  // also clears the tree
     m_view.EmbedValueForm(plugin);
     m_view.ShowProjectForm(plugin);  // the settings read from a file show before a run
     plugin->LoadAuxiliaryPlugins();

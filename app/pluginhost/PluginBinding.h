@@ -6,6 +6,7 @@
 #include "app/project/Project.h"
 #include "pluginapi/PlugInInterface.h"
 
+class IGenerationControl;
 class QEvent;
 
 // The program's side of a binding and of the plug-in's messages.
@@ -36,7 +37,7 @@ public:
     // released, the tree cleared, the forms, auxiliary plug-ins and language, the rotating copy,
     // then the limits and a recount. Recount is the plug-in's recount extension (nullptr when
     // it offers none). A null plug-in does nothing.
-    void Bind(ITesseraPlugIn* plugin, IRecountControl* recount = nullptr);
+    void Bind(ITesseraPlugIn* plugin, IRecountControl* recount = nullptr, IGenerationControl* control = nullptr);
     bool ValueFormAttached() const { return m_valueFormAttached; }
 
     // Handles a plug-in message (2025 to 2029) inside the command guard; false for any other

@@ -1,6 +1,8 @@
 #include "app/project/Project.h"
 #include "app/project/ProjectXml.h"
 #include "app/project/WaitCursor.h"
+#include "platform/clock/ClockXml.h"
+#include "pluginapi/GenerationControl.h"
 #include "platform/regional/Pictures.h"
 
 TProject::TProject(const TMainMessages& messages, RegionalSettings regional)
@@ -8,14 +10,27 @@ TProject::TProject(const TMainMessages& messages, RegionalSettings regional)
 {
 }
 
-void TProject::AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount)
+void TProject::AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount, IGenerationControl* control)
 {
     m_tree.Clear();
-    ClockCorrections = {};
     m_plugin = plugin;
     m_recount = plugin ? recount : nullptr;
+    m_control = plugin ? control : nullptr;
+    // The plug-in may have named another project's photos with that project's corrections.
+    m_clock = {};
+    if (m_control)
+        m_control->SetClockCorrections(QString());
     FixedSize = WarningSize = MaximumSize = 0;
     emit PluginAttached();
+}
+
+void TProject::SetClockCorrections(TClockCorrections corrections)
+{
+    if (corrections == m_clock)
+        return;
+    m_clock = std::move(corrections);
+    if (m_control)
+        m_control->SetClockCorrections(ClockXml::ToText(m_clock));
 }
 
 void TProject::RefreshSpaceLimits()

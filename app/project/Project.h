@@ -25,6 +25,8 @@ struct TGaugeState {
 inline constexpr int GaugeMaximum = 800;
 
 // Announces what the window shows beside the tree (the tree itself has its observer).
+class IGenerationControl;
+
 class TProject : public QObject {
     Q_OBJECT
 public:
@@ -39,15 +41,17 @@ public:
     ITesseraPlugIn* Plugin() const { return m_plugin; }
     // Binds a plug-in to the project: the tree is cleared first, so a project never mixes
     // nodes of two plug-ins, and the limits are asked again. Recount is the plug-in's recount
-    // extension (nullptr when it offers none).
-    void AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount = nullptr);
+    // extension (nullptr when it offers none), Control its run-control extension.
+    void AttachPlugin(ITesseraPlugIn* plugin, IRecountControl* recount = nullptr, IGenerationControl* control = nullptr);
     void RefreshSpaceLimits();
     qint64 FixedSize = 0, WarningSize = 0, MaximumSize = 0;
 
     // Lines "fichiers %s absents" gathered by the last build or load.
     QStringList MissingFiles;
     // The cameras' clock corrections the project's dates are read with (kept in its file).
-    TClockCorrections ClockCorrections;
+    // Setting them hands them to the bound plug-in, whose live names follow them.
+    const TClockCorrections& ClockCorrections() const { return m_clock; }
+    void SetClockCorrections(TClockCorrections corrections);
 
     // The bound plug-in's default values for a new node. Names the project file cannot carry
     // are refused here, where they enter the project (EMarrowbyError).
@@ -106,6 +110,8 @@ private:
     TPhotoTree m_tree;
     ITesseraPlugIn* m_plugin = nullptr;
     IRecountControl* m_recount = nullptr;
+    IGenerationControl* m_control = nullptr;
+    TClockCorrections m_clock;
     TGaugeState m_gauge;
     // The last defaults found sound: a drop asks for the same text thousands of times.
     mutable QString m_checkedDefaults;

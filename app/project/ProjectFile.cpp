@@ -34,7 +34,7 @@ QString TProjectFile::WriteProjectText(const TSkipNode& skip) const
     writer.StartElement(PropertiesName);
     ForEachStoredValue(settings, [&](QStringView name, QStringView value) { writer.Attribute(name, value); });
     writer.EndElement();
-    ClockXml::Write(writer, m_project.ClockCorrections);
+    ClockXml::Write(writer, m_project.ClockCorrections());
     writer.StartElement(ItemsName);
     for (int i = 0; i < m_project.Tree().TopLevelCount(); ++i)
         WriteSubtree(writer, m_project.Tree().TopLevel(i), skip);
@@ -89,7 +89,7 @@ void TProjectFile::CheckReadsBack(const QByteArray& bytes) const
     if (a || b)
         throw EMarrowbyError(refused + QStringLiteral("le texte écrit ne se relit pas à l'identique (%1)")
                                            .arg(a ? a->Data.FileName : b->Data.FileName));
-    if (content.ClockCorrections != m_project.ClockCorrections)
+    if (content.ClockCorrections != m_project.ClockCorrections())
         throw EMarrowbyError(refused + QStringLiteral("les corrections d'horloge ne se relisent pas à l'identique"));
 }
 
@@ -255,7 +255,7 @@ void TProjectFile::ReadProjectBytes(const QString& fileName, const QByteArray& b
         }
         m_host->BindPlugin(plugin);
         m_project.MissingFiles = missing;
-        m_project.ClockCorrections = content->ClockCorrections;
+        m_project.SetClockCorrections(content->ClockCorrections);
         const TTreeUpdate update(m_project.Tree());
         m_project.Tree().TakeChildren(content->Items, nullptr, nullptr);
     }

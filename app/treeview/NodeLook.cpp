@@ -82,7 +82,7 @@ QString TNodeLook::DateLine(const TPhotoNode* node) const
     const TMainMessages& messages = m_project.Messages();
     return FormatMessage(messages.DateHint,
                          {FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
-                                         m_project.ClockCorrections.Apply(taken.date, node->Data.FileName),
+                                         m_project.ClockCorrections().Apply(taken.date, node->Data.FileName),
                                          m_project.Regional()),
                           messages.DateSourceText(taken.source)});
 }

@@ -7,7 +7,7 @@
 // temporary XDG_CACHE_HOME; the page cache is dropped before cold runs when the bench may
 // (root). The files are made once and kept for the next runs.
 //
-//   QT_QPA_PLATFORM=offscreen explorer_bench [runs] [kinds]   (kinds: jpeg,heic,heicthumb,dng,mp4
+//   QT_QPA_PLATFORM=offscreen explorer_bench [runs] [kinds]   (kinds: jpeg,jpegthumb,heic,heicthumb,dng,mp4
 //       by default; MBT_BENCH_EXPLORER: the folder of the kinds' folders, default /tmp/mbt-explorer-bench)
 
 #include "app/explorer/ExplorerPanes.h"
@@ -54,6 +54,15 @@ struct TKind {
 
 const TKind Kinds[] = {
     {"jpeg", "jpg", 500, [](const QString& path, int i) { WritePhoto(path, MakeJpeg(Photo({1600, 1200}, i))); }},
+    // As cameras store them: with a 160 x 120 EXIF thumbnail of the picture.
+    {"jpegthumb", "jpg", 500,
+     [](const QString& path, int i) {
+         const QImage photo = Photo({1600, 1200}, i);
+         PhotoMetadata metadata;
+         metadata.exif = {{"Exif.Image.Make", "Canon"}};
+         metadata.thumbnail = MakeJpeg(photo.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+         WritePhoto(path, MakeJpeg(photo), metadata);
+     }},
     {"heic", "heic", 100, [](const QString& path, int) { WriteHeif(path, {}, {1600, 1200}); }},
     // As phones store them: with a thumbnail of 320 pixels.
     {"heicthumb", "heic", 100,
@@ -142,7 +151,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const QStringList wanted = QString::fromLocal8Bit(argc > 2 ? argv[2] : "jpeg,heic,heicthumb,dng,mp4").split(u',');
+    const QStringList wanted = QString::fromLocal8Bit(argc > 2 ? argv[2] : "jpeg,jpegthumb,heic,heicthumb,dng,mp4").split(u',');
     QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
     bool dropped = false;

@@ -1,4 +1,5 @@
 #include "platform/clock/ClockXml.h"
+#include "platform/errors/Errors.h"
 
 namespace ClockXml {
 
@@ -54,6 +55,27 @@ TClockCorrections FromDocument(const TXmlElement& root)
             corrections.Add(*c);
     }
     return corrections;
+}
+
+QString ToText(const TClockCorrections& corrections)
+{
+    QString text;
+    Xml::TXmlWriter writer(text);
+    Write(writer, corrections);
+    return text;
+}
+
+TClockCorrections FromText(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    try {
+        // The element is read as the project file's child, where FromDocument looks for it.
+        const std::unique_ptr<TXmlElement> root = Xml::ParseText(QStringLiteral("<Project>") + text + QStringLiteral("</Project>"));
+        return root ? FromDocument(*root) : TClockCorrections();
+    } catch (const EMarrowbyError&) {
+        return {};
+    }
 }
 
 }  // namespace ClockXml

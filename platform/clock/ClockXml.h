@@ -32,4 +32,10 @@ std::optional<TClockCorrection> ReadCamera(const std::function<QString(const QSt
 // ClockCorrections element; none when it has none.
 TClockCorrections FromDocument(const TXmlElement& root);
 
+// The element alone as text (empty when there are no corrections) and back: how the program
+// hands the project's corrections to its plug-in between runs. A text that does not read, or
+// holds no such element, gives none.
+QString ToText(const TClockCorrections& corrections);
+TClockCorrections FromText(const QString& text);
+
 }  // namespace ClockXml

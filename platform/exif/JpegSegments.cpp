@@ -1,4 +1,5 @@
 #include "platform/exif/JpegSegments.h"
+#include "platform/exif/TiffStructure.h"
 #include "platform/files/Interrupted.h"
 
 #include <QFile>
@@ -180,4 +181,19 @@ std::optional<QByteArray> ReplaceExifPayload(const QByteArray& jpeg, const QByte
     result.append(ExifHeader).append(tiff);
     result.append(jpeg.constData() + replaceTo, jpeg.size() - replaceTo);
     return result;
+}
+
+QByteArrayView ExifThumbnail(QByteArrayView tiff)
+{
+    const TiffStructure structure(tiff);
+    if (!structure.IsValid())
+        return {};
+    const std::optional<qsizetype> offsetEntry = structure.Entry(TiffDirectory::Thumbnail, TiffTag::JpegOffset);
+    const std::optional<qsizetype> lengthEntry = structure.Entry(TiffDirectory::Thumbnail, TiffTag::JpegLength);
+    const std::optional<quint32> offset = offsetEntry ? structure.Number(*offsetEntry) : std::nullopt;
+    const std::optional<quint32> length = lengthEntry ? structure.Number(*lengthEntry) : std::nullopt;
+    if (!offset || !length || *length < 4 || qsizetype(*offset) > tiff.size() || qsizetype(*length) > tiff.size() - qsizetype(*offset))
+        return {};
+    const QByteArrayView thumbnail = tiff.sliced(qsizetype(*offset), qsizetype(*length));
+    return thumbnail.startsWith("\xFF\xD8") ? thumbnail : QByteArrayView();
 }

@@ -34,6 +34,11 @@ std::optional<qsizetype> JpegPictureEnd(QByteArrayView jpeg);
 // CutShort (when given) tells whether more data might still hold one.
 QByteArrayView ExifPayload(QByteArrayView jpeg, bool* cutShort = nullptr);
 
+// The JPEG thumbnail a camera stores in its EXIF block (IFD1's JPEGInterchangeFormat and its
+// length), a view into Tiff; empty when there is none, it lies outside the block or it does
+// not start as a JPEG.
+QByteArrayView ExifThumbnail(QByteArrayView tiff);
+
 // The head of the JPEG file at Path up to its EXIF segment, read in steps: the segment usually
 // comes first and is small, and the picture data after it is never needed. Nothing when the
 // file cannot be opened. Read with plain system calls: names are made from it for every photo

@@ -2,6 +2,9 @@
 
 #include "platform/picture/PictureFormats.h"
 
+#include "platform/exif/JpegSegments.h"
+
+#include <QBuffer>
 #include <QImageReader>
 #include <QTransform>
 
@@ -55,13 +58,51 @@ TScaledPicture DecodeScaled(QImageReader& reader, QSize bounds, QImageIOHandler:
     return {Turned(std::move(image), turn), quarter ? size.transposed() : size};
 }
 
+namespace {
+
+// A camera's JPEG carries a small copy of its picture in its EXIF block. When that copy fills
+// Bounds and has the picture's own proportions (some cameras pad a 3:2 picture into a 4:3
+// thumbnail), it is decoded instead of the picture: a thumbnail then costs the file's head,
+// not the whole file and its decode. Stored as the picture is, it takes the picture's turn.
+std::optional<TScaledPicture> FromExifThumbnail(const QString& path, QSize bounds, QSize stored,
+                                                QImageIOHandler::Transformations turn)
+{
+    if (!bounds.isValid() || stored.isEmpty())
+        return std::nullopt;
+    const std::optional<QByteArray> head = ReadJpegHead(path);
+    QByteArray thumbnail = head ? ExifThumbnail(ExifPayload(*head)).toByteArray() : QByteArray();
+    if (thumbnail.isEmpty())
+        return std::nullopt;
+    QBuffer buffer(&thumbnail);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    const bool quarter = turn & QImageIOHandler::TransformationRotate90;
+    const QSize storedBounds = quarter ? bounds.transposed() : bounds;
+    const QSize wanted = FitWithin(stored, storedBounds);
+    const QSize proportioned = FitWithin(stored, size);
+    if (!size.isValid() || size.width() < wanted.width() || size.height() < wanted.height() ||
+        qAbs(proportioned.width() - size.width()) > 1 || qAbs(proportioned.height() - size.height()) > 1)
+        return std::nullopt;
+    TScaledPicture picture = DecodeScaled(reader, bounds, turn);
+    if (picture.Image.isNull())
+        return std::nullopt;
+    picture.FullSize = quarter ? stored.transposed() : stored;
+    return picture;
+}
+
+}  // namespace
+
 TScaledPicture ReadQtPicture(const QString& path, QSize bounds, TPictureOrientation orientation)
 {
     const QByteArray format = PictureFormatOf(path);
     QImageReader reader(path, format);
     if (!CanRead(reader, format))
         return {};
-    return DecodeScaled(reader, bounds,
-                        orientation == TPictureOrientation::AsShown ? reader.transformation()
-                                                                    : QImageIOHandler::TransformationNone);
+    const QImageIOHandler::Transformations turn =
+        orientation == TPictureOrientation::AsShown ? reader.transformation() : QImageIOHandler::TransformationNone;
+    if (format == "jpeg")
+        if (std::optional<TScaledPicture> small = FromExifThumbnail(path, bounds, reader.size(), turn))
+            return *small;
+    return DecodeScaled(reader, bounds, turn);
 }

@@ -7,6 +7,7 @@
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/formula/FormulaErrors.h"
+#include "plugins/rename/formula/ClockLines.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
 #include <QComboBox>
@@ -163,6 +164,7 @@ void TFrmPictureParameter::OpenWizard(TPage& page)
     inputs.SelectedIndex = page.CmbFormula->currentIndex();
     inputs.Messages = &Plugin()->Variables();
     inputs.Regional = Regional();
+    inputs.Clock = m_clock;
     TFrmRenameWizard wizard(inputs, this);
     Plugin()->TranslateForm(&wizard);
     wizard.KeepButtonTexts();
@@ -435,11 +437,21 @@ void TFrmPictureParameter::ComputeResult(TPage& page)
         userVars << QStringLiteral("VAR%1=").arg(n);
     try {
         page.EdtResult->setText(
-            ComputeNewName(QString(), formula, page.SamplePath, userVars, true, false, QString(), Regional()));
+            ComputeNewName(QString(), formula, page.SamplePath, userVars, true, false, QString(), Regional(), nullptr,
+                           CorrectedSourceLines(m_clock, Regional())));
     } catch (const EMarrowbyError& error) {
         // A formula being written is often wrong for a while: its fault is the result.
         page.EdtResult->setText(error.Message());
     }
+}
+
+void TFrmPictureParameter::SetClockCorrections(const TClockCorrections& corrections)
+{
+    if (corrections == m_clock)
+        return;
+    m_clock = corrections;
+    for (TPage* page : {&Image, &Dir})
+        ComputeResult(*page);
 }
 
 void TFrmPictureParameter::FormulaChanged(TPage& page)

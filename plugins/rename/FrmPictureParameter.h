@@ -7,6 +7,7 @@
 
 #include "pluginbase/FormValue.h"
 #include "plugins/rename/masks/MaskList.h"
+#include "platform/clock/ClockCorrections.h"
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ public:
     // The label shown for a duplicate variable left out of a page ("%s" is the code).
     void SetDuplicateVarText(const QString& text) { m_duplicateVarText = text; }
     const QString& SamplePhoto() const { return m_samplePhoto; }
+    // The project's clock corrections: the sample's name and the wizard's preview use them.
+    void SetClockCorrections(const TClockCorrections& corrections);
     // How the mask wizard is shown: modally unless a test drives it. Answers its result.
     using TWizardRunner = std::function<int(TFrmRenameWizard& wizard)>;
     void SetWizardRunner(TWizardRunner runner) { m_wizardRunner = std::move(runner); }
@@ -106,4 +109,5 @@ private:
     mutable std::optional<QString> m_ancestorsText;
     mutable std::unique_ptr<TXmlElement> m_ancestors;
     const TPhotoNode* m_node = nullptr;
+    TClockCorrections m_clock;
 };

@@ -42,6 +42,7 @@ TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defa
     BuildControls();
     FillFormulaCombo();
     CmbFormula->setCurrentIndex(0);  // "(Aucun)"
+    CmbSubFolders->setCurrentIndex(0);
     m_shown = Settings();
     m_showing = false;
 }
@@ -59,6 +60,11 @@ void TFrmRenameNewProject::BuildControls()
     EdtDirectory = Named(new QLineEdit(PnlAction), "EdtDirectory");
     BtnDirectory = Named(new QToolButton(PnlAction), "BtnDirectory");
     BtnDirectory->setText(QStringLiteral("..."));
+    LblSubFolders = Named(new QLabel(QStringLiteral("Sous-dossiers"), PnlAction), "LblSubFolders");
+    CmbSubFolders = Named(new QComboBox(PnlAction), "CmbSubFolders");
+    LblSubFolders->setBuddy(CmbSubFolders);
+    CmbSubFolders->setToolTip(QStringLiteral("Chaque photo va dans le chemin que donne la formule du masque sous le "
+                                             "répertoire, « / » entre les niveaux (par exemple 2024/07/12)"));
     auto* actions = new QGridLayout(PnlAction);
     actions->addWidget(BtrCopy, 0, 0, 1, 3);
     actions->addWidget(BtrRename, 1, 0, 1, 3);
@@ -66,6 +72,8 @@ void TFrmRenameNewProject::BuildControls()
     actions->addWidget(LblDirectory, 3, 0);
     actions->addWidget(EdtDirectory, 3, 1);
     actions->addWidget(BtnDirectory, 3, 2);
+    actions->addWidget(LblSubFolders, 4, 0);
+    actions->addWidget(CmbSubFolders, 4, 1, 1, 2);
     actions->setColumnStretch(1, 1);
 
     PnlFileExists = Named(new QGroupBox(QStringLiteral("PnlFileExists"), PnlBack), "PnlFileExists");
@@ -103,6 +111,7 @@ void TFrmRenameNewProject::BuildControls()
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) Edited(); });
     connect(EdtDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
+    connect(CmbSubFolders, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
     connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
     EdtDirectory->installEventFilter(this);
@@ -117,7 +126,12 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     actions[int(settings.Action)]->setChecked(true);
     policies[int(settings.Policy)]->setChecked(true);
     EdtDirectory->setText(settings.TargetDir);
-    SelectMask(settings.ConflictMask);
+    SelectMask(CmbFormula, settings.ConflictMask);
+    // No sub-folders is the fixed entry, whatever the language calls it.
+    if (settings.SubFolderMask.isEmpty())
+        CmbSubFolders->setCurrentIndex(0);
+    else
+        SelectMask(CmbSubFolders, settings.SubFolderMask);
     ChkCompanions->setChecked(settings.Companions);
     ApplyEnabling();
 }
@@ -134,14 +148,15 @@ TRunSettings TFrmRenameNewProject::Settings() const
                                                           : TConflictPolicy::Stop;
     settings.TargetDir = EdtDirectory->text();
     settings.ConflictMask = CmbFormula->currentText();
+    settings.SubFolderMask = CmbSubFolders->currentIndex() > 0 ? CmbSubFolders->currentText() : QString();
     settings.Companions = ChkCompanions->isChecked();
     return settings;
 }
 
-void TFrmRenameNewProject::SelectMask(const QString& name)
+void TFrmRenameNewProject::SelectMask(QComboBox* combo, const QString& name)
 {
     // A name the list does not hold selects nothing.
-    CmbFormula->setCurrentIndex(CmbFormula->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TFrmRenameNewProject::Edited()
@@ -169,8 +184,10 @@ void TFrmRenameNewProject::FillFormulaCombo()
     m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
     QStringList names = m_masks->Names();
     names.removeFirst();
-    CmbFormula->clear();
-    CmbFormula->addItems(names);
+    for (QComboBox* combo : {CmbFormula, CmbSubFolders}) {
+        combo->clear();
+        combo->addItems(names);
+    }
     Q_EMIT MasksRefilled();
 }
 
@@ -178,15 +195,24 @@ void TFrmRenameNewProject::RefreshMaskList()
 {
     // The fixed entry stays chosen under whatever text the language gives it; a mask that is
     // gone is chosen no more, and the settings say so.
-    const bool none = CmbFormula->currentIndex() == 0;
-    const QString remembered = CmbFormula->currentText();
+    struct TChoice {
+        QComboBox* Combo;
+        bool None;
+        QString Remembered;
+    };
+    TChoice choices[] = {{CmbFormula, false, {}}, {CmbSubFolders, false, {}}};
+    for (TChoice& c : choices) {
+        c.None = c.Combo->currentIndex() == 0;
+        c.Remembered = c.Combo->currentText();
+    }
     {
         const QScopedValueRollback showing(m_showing, true);
         FillFormulaCombo();
-        if (none)
-            CmbFormula->setCurrentIndex(0);
-        else
-            SelectMask(remembered);
+        for (const TChoice& c : choices)
+            if (c.None)
+                c.Combo->setCurrentIndex(0);
+            else
+                SelectMask(c.Combo, c.Remembered);
     }
     Edited();
 }
@@ -217,6 +243,8 @@ void TFrmRenameNewProject::ApplyEnabling()
     EdtDirectory->setEnabled(toDirectory);
     BtnDirectory->setEnabled(toDirectory);
     BtrReplace->setEnabled(toDirectory);
+    LblSubFolders->setEnabled(toDirectory);
+    CmbSubFolders->setEnabled(toDirectory);
     CmbFormula->setEnabled(BtrApplyNewFormula->isChecked());
 }
 

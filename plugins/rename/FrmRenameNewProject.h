@@ -1,6 +1,7 @@
 #pragma once
 // The rename plug-in's project settings form: what to do with the photos (copy, rename in
-// place, move), the target directory, and what to do when a target file exists. It shows a
+// place, move), the target directory and the photos' sub-folders under it, and what to do when a
+// target file exists. It shows a
 // run-settings value and says when the user changed it; the plug-in holds the value.
 
 #include "pluginbase/FormValue.h"
@@ -54,6 +55,8 @@ public:
     QLabel* LblDirectory;
     QLineEdit* EdtDirectory;
     QToolButton* BtnDirectory;
+    QLabel* LblSubFolders;
+    QComboBox* CmbSubFolders;  // "(Aucun)" or the mask whose formula gives each photo's sub-folders
     QGroupBox* PnlFileExists;
     QRadioButton* BtrStop;
     QRadioButton* BtrApplyNewFormula;
@@ -69,8 +72,8 @@ protected:
 private:
     void BuildControls();
     void FillFormulaCombo();
-    void SelectMask(const QString& name);
-    // The controls that follow the choices: the target only for copy and move, the conflict mask
+    void SelectMask(QComboBox* combo, const QString& name);
+    // The controls that follow the choices: the target and its sub-folders only for copy and move, the conflict mask
     // only for its policy.
     void ApplyEnabling();
     void Edited();

@@ -6,6 +6,8 @@
 #include "plugins/rename/captions/Captions.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "plugins/rename/masks/MaskTemplate.h"
+#include "plugins/rename/formula/ClockLines.h"
+#include "platform/clock/ClockXml.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/media/MediaKinds.h"
@@ -146,7 +148,12 @@ QWidget* TPluginRenameOrganize::GetProjectForm()
         auto* form = new TFrmRenameNewProject(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), m_masks);
         connect(form, &TFrmRenameNewProject::MasksRefilled, this, &TPluginRenameOrganize::MasksRefilled);
-        connect(form, &TFrmRenameNewProject::SettingsEdited, this, [this](const TRunSettings& s) { m_settings = s; });
+        connect(form, &TFrmRenameNewProject::SettingsEdited, this, [this](const TRunSettings& s) {
+            const bool captionsChange = SubFolderFormula(s) != SubFolderFormula(m_settings);
+            m_settings = s;
+            if (captionsChange)
+                SendCaptionsChanged();
+        });
         form->ShowSettings(m_settings);
         m_projectForm = form;
         m_storeSettings = true;
@@ -163,6 +170,7 @@ QWidget* TPluginRenameOrganize::GetValueForm()
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), SamplePhoto());
         form->SetRegionalSettings(m_regional);
         form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
+        form->SetClockCorrections(m_clock);
         connect(form, &TFrmPictureParameter::MasksChanged, this, &TPluginRenameOrganize::MasksChanged);
         m_valueForm = form;
     }
@@ -186,11 +194,14 @@ QString TPluginRenameOrganize::GetDefaultNodeValues(bool isFolder, const QString
 void TPluginRenameOrganize::SetSettings(const TRunSettings& settings)
 {
     const bool limitsChange = settings.Action != m_settings.Action || settings.TargetDir != m_settings.TargetDir;
+    const bool captionsChange = SubFolderFormula(settings) != SubFolderFormula(m_settings);
     m_settings = settings;
     if (TFrmRenameNewProject* form = RenameProjectForm())
         form->ShowSettings(m_settings);
     if (limitsChange)
         SendLimitsChanged();
+    if (captionsChange)
+        SendCaptionsChanged();
 }
 
 void TPluginRenameOrganize::SetProjectValues(const QString&, const QStringList& values)
@@ -323,8 +334,34 @@ TRunJob TPluginRenameOrganize::Job(const TRunSettings& settings)
 
 void TPluginRenameOrganize::SetRunOverrides(const TRunOverrides& overrides)
 {
-    // Unknown words are refused now, not at the run.
-    m_override = TSettingsOverride::FromContract(overrides, Variables().Snapshot());
+    // Unknown words, masks and formulas that do not parse are refused now, not at the run.
+    const TMessageTexts messages = Variables().Snapshot();
+    TSettingsOverride override = TSettingsOverride::FromContract(overrides, messages);
+    TRunSettings settings = override.AppliedTo(m_settings);
+    if (override.SubFolderMask && MaskFormula()(*override.SubFolderMask).trimmed().isEmpty())
+        throw EMarrowbyError(messages.Format(QStringLiteral("ErrorSubFolderMask"), {*override.SubFolderMask}));
+    if (override.SubFolderMask || override.SubFolderFormula) {
+        // Asked for sub-folders that a rename in place could not make: said, not ignored.
+        if (!settings.ToTarget())
+            throw EMarrowbyError(messages.Text(QStringLiteral("ErrorSubFolderRename")));
+        try {
+            TSubFolderFormula(SubFolderFormula(settings), m_regional);
+        } catch (const EMarrowbyError& e) {
+            throw EMarrowbyError(messages.Format(QStringLiteral("ErrorSubFolderFormula"),
+                                                 {override.SubFolderMask.value_or(SubFolderFormula(settings)), e.Message()}));
+        }
+    }
+    m_override = override;
+    SendCaptionsChanged();
+}
+
+QString TPluginRenameOrganize::SubFolderFormula(const TRunSettings& settings)
+{
+    if (!settings.ToTarget())
+        return {};
+    if (!settings.SubFolderFormula.trimmed().isEmpty())
+        return settings.SubFolderFormula;
+    return settings.SubFolderMask.isEmpty() ? QString() : MaskFormula()(settings.SubFolderMask);
 }
 
 void TPluginRenameOrganize::Generate(const QString& projectXml)
@@ -407,7 +444,21 @@ TNodePlanJob TPluginRenameOrganize::NodePlanJob(const QString& projectXml)
 
 QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhotoNode* node)
 {
-    return node ? NodeCaption(values, *node, MaskFormula(), m_regional) : QString();
+    if (!node)
+        return {};
+    return NodeCaption(values, *node, MaskFormula(), m_regional, CorrectedSourceLines(m_clock, m_regional),
+                       SubFolderFormula(RunSettings()), [this] { return Variables().Snapshot(); });
+}
+
+void TPluginRenameOrganize::SetClockCorrections(const QString& clockXml)
+{
+    TClockCorrections corrections = ClockXml::FromText(clockXml);
+    if (corrections == m_clock)
+        return;
+    m_clock = std::move(corrections);
+    if (TFrmPictureParameter* form = PictureForm())
+        form->SetClockCorrections(m_clock);
+    SendCaptionsChanged();
 }
 
 QString TPluginRenameOrganize::GetRootCaption() { return RootCaption(RunSettings(), Variables().Snapshot()); }

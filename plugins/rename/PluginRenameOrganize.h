@@ -50,6 +50,7 @@ public:
     void SetProjectText(const QString& projectXml) override { m_projectText = projectXml; }
     QString LastJournal() override { return m_lastJournal; }
     QString RunTargetFolder() override { return RunSettings().TargetDir; }
+    void SetClockCorrections(const QString& clockXml) override;
 
     INodePlanControl* QueryNodePlanControl() override { return this; }
     TNodePlanJob NodePlanJob(const QString& projectXml) override;
@@ -76,6 +77,8 @@ private:
     TFrmRenameNewProject* RenameProjectForm();
     TFrmPictureParameter* PictureForm();
     TMaskFormula MaskFormula();
+    // The formula that gives the photos of a run under Settings their sub-folders; empty: none.
+    QString SubFolderFormula(const TRunSettings& settings);
     // What a run over the project needs, taken now for the worker that runs it.
     TRunJob Job(const TRunSettings& settings);
     void MasksRefilled();
@@ -97,4 +100,5 @@ private:
     QString m_projectText;               // the project before the next run
     QString m_lastJournal;               // the journal of the last run
     QString m_journalFolder;
+    TClockCorrections m_clock;           // the project's, for the names shown between runs
 };

@@ -40,6 +40,22 @@ QStringList Roots(const QStringList& folders)
 
 } // namespace RunPath
 
+QStringList ItemVariables(const TXmlElement& element, const QString& varPrefix)
+{
+    QStringList vars;
+    vars.reserve(11);
+    for (int n = 1; n <= 9; ++n)
+        vars << QStringLiteral("VAR") + QString::number(n) + QLatin1Char('=') + element.Attribute(varPrefix + QString::number(n));
+    return vars;
+}
+
+qint64 ItemNumber(const TXmlElement& element)
+{
+    bool ok = false;
+    const qint64 number = element.Attribute(QStringLiteral("ID")).toLongLong(&ok);
+    return ok ? number : -1;
+}
+
 QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
                 const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
                 TNameNotes* notes, const TSourceLinesFn& sourceLines)
@@ -50,16 +66,9 @@ QString NewName(const QString& targetDir, const TXmlElement& element, const QStr
     // No mask: the element keeps its own name, and nothing needs to be read from the disk.
     if (formula.trimmed().isEmpty())
         return RunPath::Name(source);
-    QStringList vars;
-    vars.reserve(11);
-    for (int n = 1; n <= 9; ++n)
-        vars << QStringLiteral("VAR") + QString::number(n) + QLatin1Char('=') + element.Attribute(varPrefix + QString::number(n));
-    bool ok = false;
-    qint64 cpAll = element.Attribute(QStringLiteral("ID")).toLongLong(&ok);
-    if (!ok)
-        cpAll = -1;
-    QString name = ComputeNewNameCounted(targetDir, formula, source, vars, cpAll, qint64(index) + 1, preview, false,
-                                         previousName, rs, notes, sourceLines);
+    QStringList vars = ItemVariables(element, varPrefix);
+    QString name = ComputeNewNameCounted(targetDir, formula, source, vars, ItemNumber(element), qint64(index) + 1, preview,
+                                         false, previousName, rs, notes, sourceLines);
     if (name.isEmpty())
         name = RunPath::Name(source);
     return name;
@@ -90,6 +99,14 @@ TProblem MaskNameProblem(const QString& name, const QString& ownName, const TNam
     if (problem == TProblem::None && name.startsWith(QLatin1Char('.')) && name != ownName)
         return TProblem::Hidden;
     return problem;
+}
+
+QString NameReason(TProblem problem, qint64 nameMax, const TMessageTexts& messages)
+{
+    return problem == TProblem::TooLong   ? messages.Format(QStringLiteral("NameTooLong"), {QString::number(nameMax)})
+           : problem == TProblem::Control ? messages.Text(QStringLiteral("NameControlCharacter"))
+           : problem == TProblem::Hidden  ? messages.Text(QStringLiteral("NameHidden"))
+                                          : messages.Text(QStringLiteral("NameReserved"));
 }
 
 QString DroppedCharacters(const QString& value)

@@ -4,6 +4,7 @@
 
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
+#include "platform/messages/MessageTexts.h"
 #include "platform/regional/RegionalSettings.h"
 
 #include <QString>
@@ -14,6 +15,11 @@ class TXmlElement;
 // which the folder's mask reads under the names VAR1 to VAR9.
 extern const QString FileVariables;
 extern const QString FolderVariables;
+
+// The lines "VAR1=".."VAR9=" of Element's variables under VarPrefix, and its place in the run's
+// numbering (its ID; -1 without one): what its masks see.
+QStringList ItemVariables(const TXmlElement& element, const QString& varPrefix);
+qint64 ItemNumber(const TXmlElement& element);
 
 // The new name of Element (its File attribute) from Formula: the counters from its ID and
 // Index, its variables under VarPrefix. No formula keeps the own name. Formula errors pass
@@ -38,6 +44,9 @@ TProblem NameProblem(const QString& name, const QString& folder);
 // The same for a name a mask gave in place of OwnName: besides, a name that would hide the
 // file (a leading dot) is Hidden, unless it is the own name.
 TProblem MaskNameProblem(const QString& name, const QString& ownName, const TNameRules& rules);
+
+// Why a name is refused (a problem of MaskNameProblem), in Messages' words.
+QString NameReason(TProblem problem, qint64 nameMax, const TMessageTexts& messages);
 
 // The characters of a mask's value that no name may hold, which the cleaning dropped, each
 // once, in the order met.

@@ -29,14 +29,20 @@ std::vector<TNodeOutcome> NodeOutcomes(const TGenerationPlan& plan)
         return outcome;
     };
     QMultiHash<QString, int> itemsOf;  // a photo may stand twice in a project
+    // A folder's files come right after it in the walk: their names are said from its target,
+    // sub-folders included ("a.jpg -> 2024/07/12/new.jpg"); without one (a rename), from their own.
+    QString level;
     for (const TPlanEntry& entry : plan.Entries) {
         if (entry.Item <= 0)
             continue;
         itemsOf.insert(entry.Source, entry.Item);
-        if (entry.IsFolder)
+        if (entry.IsFolder) {
+            level = entry.Target;
             continue;
+        }
         const QString own = RunPath::Name(entry.Source);
-        const QString name = RunPath::Name(entry.Target);
+        const QString base = (level.isEmpty() ? RunPath::Folder(entry.Source) : level) + QLatin1Char('/');
+        const QString name = entry.Target.startsWith(base) ? entry.Target.mid(base.size()) : RunPath::Name(entry.Target);
         if (name != own)
             at(entry.Item).Caption = own + QStringLiteral(" -> ") + name;
     }

@@ -59,6 +59,9 @@ bool TRenameRun::Start(const TXmlElement& items)
             pending.push_back(e->Child(i));
     }
     m_projectPhotos = QSet<QString>(photos.cbegin(), photos.cend());
+    if (m_settings.Action == TRenameAction::Move)
+        for (const QString& photo : std::as_const(m_projectPhotos))
+            ++m_photosLeft[RunPath::Folder(photo)];
     m_journal = std::make_unique<TRunJournal>(Planning() ? nullptr : m_env.Journal, m_settings.Action, photos);
     m_targets = std::make_unique<TTargetFolders>(*m_journal);
     m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
@@ -87,7 +90,106 @@ bool TRenameRun::Start(const TXmlElement& items)
     } catch (const EMarrowbyError&) {
         m_conflictFormula.clear();
     }
+    return StartSubFolders() || Planning();
+}
+
+bool TRenameRun::StartSubFolders()
+{
+    // Renamed files stay in their folders.
+    if (!m_settings.ToTarget())
+        return true;
+    const QString mask = m_settings.SubFolderMask.trimmed();
+    QString formula = m_settings.SubFolderFormula;
+    if (formula.trimmed().isEmpty() && !mask.isEmpty()) {
+        try {
+            formula = m_env.MaskFormula ? m_env.MaskFormula(mask) : QString();
+        } catch (const EMarrowbyError&) {
+            formula.clear();
+        }
+        // Photos meant for a tree never land flat in the target.
+        if (formula.trimmed().isEmpty()) {
+            m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorSubFolderMask", {mask}), {}, true);
+            return false;
+        }
+    }
+    try {
+        m_subFolders = TSubFolderFormula(formula, m_env.Regional);
+    } catch (const EMarrowbyError& e) {
+        m_report.Note(TProblem::Formula, TSeverity::Error,
+                      Text("ErrorSubFolderFormula", {mask.isEmpty() ? formula : mask, e.Message()}), {}, true);
+        return false;
+    }
     return true;
+}
+
+bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const QString& fileFormula)
+{
+    const QString& source = d.Move.Source;
+    // Both formulas read their lines from one reading of the photo.
+    auto operands = m_operandsOf.find(fileFormula);
+    if (operands == m_operandsOf.end()) {
+        QSet<QString> names;
+        try {
+            names = FormulaOperands(fileFormula, m_env.Regional);
+        } catch (const EMarrowbyError&) {
+            // The mask's own error is said when the photo is named.
+        }
+        operands = m_operandsOf.insert(fileFormula, names);
+    }
+    m_wideOperands = m_subFolders.Operands() | *operands;
+    TSubFolderPath path;
+    try {
+        path = m_subFolders.Path(element, index, d.Move.TargetDir, false, TNameRules{m_targets->Look(d.Move.TargetDir).NameMax},
+                                 [this](const QString& photo, const QSet<QString>& wanted) { return LinesOf(photo, wanted, true); });
+    } catch (const EMarrowbyError& e) {
+        m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorSubFolderFormula", {source, e.Message()}), {source}, true);
+        d.Proceed = d.Answer = false;
+        return false;
+    }
+    const QString folder = path.Under(d.Move.TargetDir);
+    // The levels are names: none climbs out of the target, which this makes sure of once more.
+    if (path.Ok() && QDir::cleanPath(folder) != folder)
+        path.Why = TProblem::DotName;
+    if (!path.Ok()) {
+        const QString reason = path.Reason(m_targets->Look(d.Move.TargetDir).NameMax, m_env.Messages);
+        const bool stops = m_settings.Policy == TConflictPolicy::Stop;
+        m_report.Note(TProblem::FolderName, stops ? TSeverity::Error : TSeverity::Warning,
+                      Text(stops ? "ErrorSubFolderStop" : "WarningSubFolder", {path.Refused, source, reason}), {source}, stops);
+        d.Proceed = false;
+        d.Answer = !stops;
+        return false;
+    }
+    d.Move.TargetDir = folder;
+    return true;
+}
+
+void TRenameRun::ListNewFolders(const QString& folder)
+{
+    QStringList made;
+    for (QString level = folder; level != m_level.CurrentDir && !level.isEmpty() && !m_listedFolders.contains(level) &&
+                                 !QFileInfo::exists(level);
+         level = RunPath::Folder(level))
+        made.prepend(level);
+    for (const QString& level : std::as_const(made)) {
+        m_listedFolders.insert(level);
+        m_plan->Entries.push_back({QString(), level, true, {}, true});
+    }
+}
+
+QStringList TRenameRun::LinesOf(const QString& photo, const QSet<QString>& operands, bool ahead)
+{
+    if (m_photoLines.Photo == photo && m_photoLines.Operands.contains(operands))
+        return m_photoLines.Lines;
+    const QSet<QString> wanted = operands | m_wideOperands;
+    TSourceLinesFn read;
+    if (ahead && m_namesAhead)
+        read = [this](const QString& p, const QSet<QString>& o) { return m_namesAhead->Of(p, o); };
+    if (TSourceLinesFn corrected = CorrectedSourceLines(m_env.Clock, m_env.Regional, read,
+                                                        [this](const QString& p, const TClockCorrection& c) { m_clockNotes.Note(p, c); }))
+        read = std::move(corrected);
+    QStringList lines = read ? read(photo, wanted) : *SourceLines(photo, m_env.Regional, &wanted, false);
+    m_photoLines = {photo, wanted, lines};
+    return lines;
 }
 
 bool TRenameRun::TargetExists(const QString& target, bool onDisk) const
@@ -102,10 +204,7 @@ bool TRenameRun::CheckName(const QString& source, QString& name, const QString& 
     *stop = false;
     if (problem == TProblem::None)
         return true;
-    const QString reason = problem == TProblem::TooLong    ? Text("NameTooLong", {QString::number(rules.NameMax)})
-                           : problem == TProblem::Control ? Text("NameControlCharacter")
-                           : problem == TProblem::Hidden  ? Text("NameHidden")
-                                                          : Text("NameReserved");
+    const QString reason = NameReason(problem, rules.NameMax, m_env.Messages);
     if (m_settings.Policy == TConflictPolicy::Stop) {
         m_report.Note(problem, TSeverity::Error, Text("ErrorNameNotValidStop", {name, reason}), {source}, true);
         *stop = true;
@@ -141,16 +240,10 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
     TNameNotes notes;
     try {
         // A name's first try is the one read ahead; a conflict's second mask is read at once.
-        TSourceLinesFn lines;
-        if (previous.isEmpty() && m_namesAhead)
-            lines = [this](const QString& photo, const QSet<QString>& operands) { return m_namesAhead->Of(photo, operands); };
-        if (!m_env.Clock.IsEmpty())
-            lines = [this, read = std::move(lines)](const QString& photo, const QSet<QString>& operands) {
-                QStringList l = read ? read(photo, operands) : *SourceLines(photo, m_env.Regional, &operands, false);
-                if (const TClockCorrection* c = CorrectDateLines(l, photo, m_env.Clock, m_env.Regional))
-                    m_clockNotes.Note(photo, *c);
-                return l;
-            };
+        const bool ahead = previous.isEmpty();
+        const TSourceLinesFn lines = [this, ahead](const QString& photo, const QSet<QString>& operands) {
+            return LinesOf(photo, operands, ahead);
+        };
         d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
                          &notes, lines);
     } catch (const EMarrowbyError& e) {
@@ -227,7 +320,14 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
                       {d.Move.Source}, true);
         return stop();
     }
-    if (!NameFile(d, element, index, ResolveFormula(element, m_level.FileFormula, FileMask, m_env.MaskFormula), {}))
+    const QString fileFormula = ResolveFormula(element, m_level.FileFormula, FileMask, m_env.MaskFormula);
+    if (!m_subFolders.IsEmpty()) {
+        if (!PlaceInSubFolders(d, element, index, fileFormula))
+            return d;
+        // The counters count the photos of the folder they end up in.
+        index = m_inFolder[d.Move.TargetDir]++;
+    }
+    if (!NameFile(d, element, index, fileFormula, {}))
         return stop();
     if (!Resolve(d, element, index))
         return stop();
@@ -400,7 +500,9 @@ bool TRenameRun::ProcessFile(TXmlElement& element, int index)
         m_claimed.insert(c.Source);
     if (!Planning())
         return Apply(element, d);
-    TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}, m_report.Item()};
+    if (d.Proceed && !m_subFolders.IsEmpty())
+        ListNewFolders(d.Move.TargetDir);
+    TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}, false, m_report.Item()};
     if (d.Proceed) {
         m_written.insert(d.Move.Target, d.Move.Source);
         for (const TCompanion& c : d.Companions) {
@@ -465,8 +567,12 @@ void TRenameRun::OperationBegun()
 void TRenameRun::ReportDone(const QString& source, const QString& name, bool same)
 {
     ++m_tally.Done;
-    if (m_settings.Action == TRenameAction::Move && !same)
-        m_movedFrom.insert(RunPath::Folder(source));
+    if (m_settings.Action == TRenameAction::Move && !same) {
+        const QString folder = RunPath::Folder(source);
+        m_movedFrom.insert(folder);
+        if (--m_photosLeft[folder] <= 0)
+            m_toLookAt.insert(folder);
+    }
     m_report.Note(TProblem::None, TSeverity::Information, Text(Words(m_settings.Action).DoneKey, {source, name}));
 }
 
@@ -580,7 +686,8 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     element.RemoveAttribute(RotateAttr);
     if (!leftBehind.isEmpty())
         return Failed(Text("ErrorSourceNotRemoved", {leftBehind}));
-    ReportDone(move.Source, d.Name, move.Same);
+    // The line names the sub-folders the photo went into with its name.
+    ReportDone(move.Source, m_subFolders.IsEmpty() ? d.Name : QDir(m_level.CurrentDir).relativeFilePath(move.Target), move.Same);
     return ApplyCompanions(d);
 }
 
@@ -642,7 +749,7 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     if (!QFileInfo(m_level.CurrentDir).isDir() && !FolderWritable(m_level.CurrentDir) && !Planning())
         return false;
     if (Planning()) {
-        m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}, m_report.Item()});
+        m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}, false, m_report.Item()});
         return true;
     }
     if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty()) {
@@ -655,27 +762,30 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     return true;
 }
 
-void TRenameRun::RemoveEmptiedSources()
+void TRenameRun::RemoveEmptiedSources(bool all)
 {
     // Only folders this run took photos out of, and only when nothing at all is left in them.
-    // A folder left with only an emptied subfolder goes once that subfolder has gone.
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (auto it = m_movedFrom.begin(); it != m_movedFrom.end();) {
-            const QString folder = *it;
-            const QDir dir(folder);
-            if (!dir.exists()) {
-                it = m_movedFrom.erase(it);
-            } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
-                       m_journal->Removal(folder) && QDir().rmdir(folder)) {
-                m_journal->RemovalDone();
-                m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
-                m_targets->Forget(folder);
-                it = m_movedFrom.erase(it);
-                removed = true;
-            } else {
-                ++it;
-            }
+    // A folder left with only an emptied subfolder goes once that subfolder has gone. A folder
+    // is looked at once the last of the project's photos in it has gone, or a subfolder of it
+    // was removed, so each leave costs what changed, not every folder still in use (photos of
+    // one folder spread over many folders of the project: a date tree). The end of the run
+    // looks at every one left, for photos the run could not move.
+    if (all)
+        m_toLookAt.unite(m_movedFrom);
+    while (!m_toLookAt.isEmpty()) {
+        const QString folder = *m_toLookAt.begin();
+        m_toLookAt.erase(m_toLookAt.begin());
+        const QDir dir(folder);
+        if (!dir.exists()) {
+            m_movedFrom.remove(folder);
+        } else if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+                   m_journal->Removal(folder) && QDir().rmdir(folder)) {
+            m_journal->RemovalDone();
+            m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryMoveOk", {folder}));
+            m_targets->Forget(folder);
+            m_movedFrom.remove(folder);
+            if (const QString parent = RunPath::Folder(folder); m_movedFrom.contains(parent))
+                m_toLookAt.insert(parent);
         }
     }
 }
@@ -686,9 +796,17 @@ bool TRenameRun::LeaveFolder(TXmlElement& element, int)
     if (element.Name == QLatin1String("Values") && !m_levels.isEmpty())
         m_level = m_levels.takeLast();
     if (m_settings.Action == TRenameAction::Move && !Planning())
-        RemoveEmptiedSources();
+        RemoveEmptiedSources(false);
     return true;
 }
+
+void TRenameRun::Finish()
+{
+    if (m_settings.Action == TRenameAction::Move && !Planning())
+        RemoveEmptiedSources(true);
+    ReportClockCorrections();
+}
+
 
 namespace {
 // Under the stop policy a run can be all or nothing: its plan, the same walk with the disk
@@ -774,7 +892,7 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
                    [&run](TXmlElement& e, int i) { return run.EnterFolder(e, i); },
                    [&run](TXmlElement& e, int i) { return run.LeaveFolder(e, i); }},
                   control);
-        run.ReportClockCorrections();
+        run.Finish();
     } catch (...) {
         keepItems();
         throw;

@@ -15,6 +15,7 @@
 #include "plugins/rename/engine/RunJournal.h"
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
+#include "plugins/rename/engine/SubFolders.h"
 #include "plugins/rename/engine/TargetFolders.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "pluginapi/GenerationControl.h"
@@ -79,6 +80,8 @@ public:
     bool LeaveFolder(TXmlElement& element, int index);
     const TRunTally& Tally() const { return m_tally; }
     // One line per corrected camera: by how much, and the photos it named so.
+    // After the last item: the emptied folders not yet removed go, the corrections are said.
+    void Finish();
     void ReportClockCorrections();
 
 private:
@@ -107,9 +110,27 @@ private:
 
     // The item the walk is at: a plan names it in what it finds.
     void Reach(const TXmlElement& element);
+    // The disk's lines of the photos one at a time, for the names and the sub-folders alike.
+    struct TPhotoLines {
+        QString Photo;
+        QSet<QString> Operands;
+        QStringList Lines;
+    };
+
     TDecision Decide(TXmlElement& element, int index);
     bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
+    // The lines of Photo for Operands, clock corrections applied; Ahead: from the lines read
+    // ahead. A photo's second ask (its sub-folders, then its name) takes them from the first.
+    QStringList LinesOf(const QString& photo, const QSet<QString>& operands, bool ahead);
     bool CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop);
+    // The sub-folder formula of the run (copies and moves only): its mask's, or the one given
+    // for the run; false when it is none to be had (noted, the run stops).
+    bool StartSubFolders();
+    // Puts the photo in its sub-folders under its folder's target. False: it goes nowhere,
+    // either staying where it is (D.Answer) or stopping the run.
+    bool PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const QString& fileFormula);
+    // A plan lists each folder the sub-folders make, once, outermost first.
+    void ListNewFolders(const QString& folder);
     // What a plan says of a mask's name that the run gives as it is: characters the cleaning
     // dropped, a file's extension lost.
     void NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file);
@@ -142,7 +163,7 @@ private:
     void OperationBegun();
     // Something stands at Target: OnDisk says whether on the disk; a plan adds its own targets.
     bool TargetExists(const QString& target, bool onDisk) const;
-    void RemoveEmptiedSources();
+    void RemoveEmptiedSources(bool all);
     QString Text(const char* key, const QStringList& args = {}) const { return m_report.Text(key, args); }
     bool Planning() const { return m_plan != nullptr; }
 
@@ -155,6 +176,8 @@ private:
     QList<TLevel> m_levels;                 // the enclosing levels
     QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
+    QSet<QString> m_toLookAt;               // those of them to look at when the next folder is left
+    QHash<QString, int> m_photosLeft;       // a move's source folders -> the project's photos not moved out yet
     QSet<QString> m_projectPhotos;          // every photo of the project (never a companion)
     QHash<QString, TFolderPairs> m_companions;  // each source folder's, listed once
     QSet<QString> m_claimed;                // companions already gone with their photo
@@ -170,6 +193,12 @@ private:
     std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
     std::unique_ptr<TRunLocks> m_locks;
     bool m_heldElsewhere = false;
+    TSubFolderFormula m_subFolders;         // each photo's sub-folders; empty: none
+    QSet<QString> m_wideOperands;           // the operands of the sub-folders and of the photo's mask
+    QHash<QString, QSet<QString>> m_operandsOf;  // each file mask's operands
+    TPhotoLines m_photoLines;               // the last photo's lines
+    QHash<QString, int> m_inFolder;         // photos decided so far for each sub-folder: their CP_DIR
+    QSet<QString> m_listedFolders;          // folders the plan lists as made
 };
 
 // A whole run (or, with Plan, its plan) over a project text: the items numbered, then walked

@@ -31,7 +31,8 @@ enum class TProblem : quint8 {
     Hidden,         // the mask's name begins with a dot: the file would be hidden
     ChangedName,    // the mask's value held characters no name may hold, dropped
     LostExtension,  // the mask's name does not end with the photo's extension
-    ClockCorrected  // a camera's photos were named by its corrected clock (no problem: said for the record)
+    ClockCorrected, // a camera's photos were named by its corrected clock (no problem: said for the record)
+    FolderName      // a level of the photo's sub-folders is no name ("." or "..", blanks, a bad name)
 };
 const char* ProblemWord(TProblem problem);
 

@@ -32,6 +32,7 @@ const TUpdateWords UpdateTable[] = {
 // The project file's lines beside the radio lines.
 const QString MaskValue = QStringLiteral("CmbFormula");
 const QString CompanionsValue = QStringLiteral("Companions");
+const QString SubFolderValue = QStringLiteral("SubFolderMask");
 
 template <typename Table, typename Column>
 auto Find(const Table& table, Column column, const QString& word, Qt::CaseSensitivity cs)
@@ -93,6 +94,9 @@ QStringList TRunSettings::ProjectValues() const
         lines << QLatin1String(row.ProjectValue) + QLatin1Char('=') + TrueFalse(row.Value == Policy);
     lines << MaskValue + QLatin1Char('=') + ConflictMask.trimmed();
     lines << CompanionsValue + QLatin1Char('=') + TrueFalse(Companions);
+    // Only a chosen mask adds its line: a project without sub-folders is written as before.
+    if (!SubFolderMask.trimmed().isEmpty())
+        lines << SubFolderValue + QLatin1Char('=') + SubFolderMask.trimmed();
     return lines;
 }
 
@@ -103,6 +107,7 @@ void TRunSettings::ReadProjectValues(const QStringList& lines)
     ConflictMask = ValuesList::Value(lines, MaskValue).trimmed();
     if (const std::optional<bool> companions = ReadTrueFalse(lines, CompanionsValue))
         Companions = *companions;
+    SubFolderMask = ValuesList::Value(lines, SubFolderValue).trimmed();
 }
 
 TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
@@ -149,6 +154,11 @@ TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides
         if (!result.UpdateProject)
             throw EMarrowbyError(messages.Format(QStringLiteral("ErrorUnknownUpdateProject"), {overrides.UpdateProject}));
     }
+    // The mask's name is checked by the plug-in, which holds the masks.
+    if (!overrides.FolderMask.isEmpty())
+        result.SubFolderMask = overrides.FolderMask;
+    if (!overrides.FolderFormula.isEmpty())
+        result.SubFolderFormula = overrides.FolderFormula;
     return result;
 }
 
@@ -162,5 +172,11 @@ TRunSettings TSettingsOverride::AppliedTo(TRunSettings settings) const
         settings.Policy = *Policy;
     if (UpdateProject)
         settings.UpdateProject = *UpdateProject;
+    if (SubFolderMask) {
+        settings.SubFolderMask = *SubFolderMask;
+        settings.SubFolderFormula.clear();
+    }
+    if (SubFolderFormula)
+        settings.SubFolderFormula = *SubFolderFormula;
     return settings;
 }

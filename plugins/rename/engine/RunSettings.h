@@ -59,6 +59,11 @@ struct TRunSettings {
     QString ConflictMask;    // the mask of ApplyNewFormula, as the project form names it
     bool Companions = true;  // a photo's companion files go with it
     TUpdateProject UpdateProject = TUpdateProject::Ask;
+    // The mask whose formula gives each copied or moved photo its sub-folders under the target
+    // ("2024/07/12"); empty: none. A project without one reads and writes as it always did.
+    QString SubFolderMask;
+    // A formula given for one run in place of the mask's; not part of a project.
+    QString SubFolderFormula;
 
     bool operator==(const TRunSettings&) const = default;
     bool ToTarget() const { return Action != TRenameAction::Rename; }
@@ -82,6 +87,8 @@ struct TSettingsOverride {
     std::optional<TRenameAction> Action;
     std::optional<TConflictPolicy> Policy;
     std::optional<TUpdateProject> UpdateProject;
+    std::optional<QString> SubFolderMask;
+    std::optional<QString> SubFolderFormula;
 
     // The contract's words; an unknown word throws EMarrowbyError (with Messages' text).
     static TSettingsOverride FromContract(const TRunOverrides& overrides, const TMessageTexts& messages);

@@ -45,3 +45,17 @@ const TClockCorrection* CorrectDateLines(QStringList& lines, const QString& path
     }
     return changed ? correction : nullptr;
 }
+
+TSourceLinesFn CorrectedSourceLines(TClockCorrections corrections, RegionalSettings rs, TSourceLinesFn read,
+                                    TOnCorrected onCorrected)
+{
+    if (corrections.IsEmpty())
+        return {};
+    return [corrections = std::move(corrections), rs = std::move(rs), read = std::move(read),
+            onCorrected = std::move(onCorrected)](const QString& path, const QSet<QString>& operands) {
+        QStringList lines = read ? read(path, operands) : *SourceLines(path, rs, &operands, false);
+        if (const TClockCorrection* c = CorrectDateLines(lines, path, corrections, rs); c && onCorrected)
+            onCorrected(path, *c);
+        return lines;
+    };
+}

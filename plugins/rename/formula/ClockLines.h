@@ -5,6 +5,9 @@
 
 #include "platform/clock/ClockCorrections.h"
 #include "platform/regional/RegionalSettings.h"
+#include "plugins/rename/formula/VariableSubstitution.h"
+
+#include <functional>
 
 #include <QStringList>
 
@@ -15,3 +18,10 @@
 // no date. The photo's camera is read only when there are corrections and date lines.
 const TClockCorrection* CorrectDateLines(QStringList& lines, const QString& path, const TClockCorrections& corrections,
                                          const RegionalSettings& rs);
+
+// A source's lines as Read gives them (SourceLines when empty), put right as above. Nothing
+// (the callers' own reading stays) when there are no corrections. OnCorrected, when given,
+// hears each photo a correction was applied to.
+using TOnCorrected = std::function<void(const QString& path, const TClockCorrection& correction)>;
+TSourceLinesFn CorrectedSourceLines(TClockCorrections corrections, RegionalSettings rs, TSourceLinesFn read = {},
+                                    TOnCorrected onCorrected = {});

@@ -15,6 +15,7 @@
 #include "plugins/rename/formula/TransformExpression.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QFile>
 #include <QMutex>
@@ -390,19 +391,33 @@ QSet<QString> FormulaOperands(const QString& formula, const RegionalSettings& rs
 
 namespace {
 
-// A run names every photo with the same few masks: each mask's operands are worked out once,
-// not once per photo (same thread rule as the formula cache).
+// A run names every photo with the same few masks (a file mask, a conflict mask, a sub-folder
+// formula): each mask's operands are worked out once, not once per photo (same thread rule as
+// the formula cache).
 const QSet<QString>& OperandsOf(const QString& formula, const RegionalSettings& rs)
 {
-    thread_local QString lastFormula;
+    constexpr qsizetype Kept = 16;
     thread_local std::optional<RegionalSettings> lastRs;
-    thread_local QSet<QString> lastOperands;
-    if (!lastRs || formula != lastFormula || !(*lastRs == rs)) {
-        lastOperands = FormulaOperands(formula, rs);
-        lastFormula = formula;
+    thread_local QHash<QString, QSet<QString>> kept;
+    if (!lastRs || !(*lastRs == rs) || kept.size() >= Kept) {
+        kept.clear();
         lastRs = rs;
     }
-    return lastOperands;
+    auto found = kept.constFind(formula);
+    if (found == kept.cend())
+        found = kept.insert(formula, FormulaOperands(formula, rs));
+    return *found;
+}
+
+// The two counters set in UserVars; counter lines an earlier file left in the list are
+// replaced, as the first line of a name counts.
+void SetCounters(QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview)
+{
+    userVars.removeIf([](const QString& line) {
+        return line.startsWith("CP_DIR="_L1, Qt::CaseInsensitive) || line.startsWith("CP_ALL="_L1, Qt::CaseInsensitive);
+    });
+    userVars.append(QStringLiteral("CP_DIR=") + (preview ? QStringLiteral("*") : QString::number(cpDir)));
+    userVars.append(QStringLiteral("CP_ALL=") + (preview ? QStringLiteral("*") : QString::number(cpAll)));
 }
 
 } // namespace
@@ -433,13 +448,19 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
                               const QString& conflictName, const RegionalSettings& rs, TNameNotes* notes,
                               const TSourceLinesFn& sourceLines)
 {
-    // The first line of a name counts: counters left by an earlier file of a reused list
-    // would win over the new ones.
-    userVars.removeIf([](const QString& line) {
-        return line.startsWith("CP_DIR="_L1, Qt::CaseInsensitive) || line.startsWith("CP_ALL="_L1, Qt::CaseInsensitive);
-    });
-    userVars.append(QStringLiteral("CP_DIR=") + (preview ? QStringLiteral("*") : QString::number(cpDir)));
-    userVars.append(QStringLiteral("CP_ALL=") + (preview ? QStringLiteral("*") : QString::number(cpAll)));
+    SetCounters(userVars, cpAll, cpDir, preview);
     return ComputeNewName(targetFolder, formula, fileName, userVars, preview, strict, conflictName, rs, notes,
                           sourceLines);
+}
+
+QString ComputeFormulaValue(const QString& targetFolder, const QString& formula, const QString& fileName,
+                            QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, const RegionalSettings& rs,
+                            const TSourceLinesFn& sourceLines)
+{
+    SetCounters(userVars, cpAll, cpDir, preview);
+    const QSet<QString> operands = OperandsOf(formula, rs);
+    const QStringList variables = NameVariables(fileName, userVars, QString(), rs, &operands, sourceLines);
+    QString value;
+    EvaluateFormula(targetFolder, formula, variables, preview, false, rs, &value);
+    return value;
 }

@@ -39,6 +39,13 @@ QString ComputeNewNameCounted(const QString& targetFolder, const QString& formul
                               const QString& conflictName, const RegionalSettings& rs,
                               TNameNotes* notes = nullptr, const TSourceLinesFn& sourceLines = {});
 
+// The value ComputeNewNameCounted would make a name of, as the formula gives it (a text
+// without its quotes, nothing dropped), for a caller that makes something else of it. The
+// conflict name is the source's own.
+QString ComputeFormulaValue(const QString& targetFolder, const QString& formula, const QString& fileName,
+                            QStringList& userVars, qint64 cpAll, qint64 cpDir, bool preview, const RegionalSettings& rs,
+                            const TSourceLinesFn& sourceLines = {});
+
 // The two halves of ComputeNewName, for a caller that evaluates a formula its own way.
 // The variable list of a source in its order: file lines, EXIF lines, picture lines, the date
 // taken's lines, UserVars, then "CP_DIR=*" and "CP_ALL=*". With Operands (see FormulaOperands) only the

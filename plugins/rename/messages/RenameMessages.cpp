@@ -118,6 +118,13 @@ const TMessage RunMessages[] = {
     // Two runs at once.
     {"ErrorRunLocked", "%s sert déjà à une autre génération (projet %s, processus %s, commencée le %s) : rien n'a été fait"},
     {"TemporaryLeftRemoved", "Fichier temporaire laissé par une génération interrompue supprimé : %s"},
+    // The photos' sub-folders.
+    {"ErrorSubFolderMask", "Le masque des sous-dossiers \"%s\" n'existe pas, Abandon de l'opération"},
+    {"ErrorSubFolderFormula", "Erreur dans la formule des sous-dossiers de %s : %s"},
+    {"ErrorSubFolderStop", "Le sous-dossier \"%s\" donné à %s ne convient pas (%s), Abandon de l'opération"},
+    {"WarningSubFolder", "Le sous-dossier \"%s\" donné à %s ne convient pas (%s), le fichier reste où il est"},
+    {"SubFolderBlank", "rien que des espaces"},
+    {"ErrorSubFolderRename", "Les sous-dossiers vont avec la copie ou le déplacement, pas avec le renommage sur place"},
     // A stop-policy run checks its plan before its first file.
     {"ErrorPlanStops", "La vérification a trouvé %s problème(s) qui arrêteraient la génération : aucun fichier n'a été touché"},
 };

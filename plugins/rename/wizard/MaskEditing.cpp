@@ -4,6 +4,7 @@
 #include "platform/messages/MessageRegistry.h"
 #include "platform/xml/XmlElement.h"
 #include "pluginapi/PluginErrors.h"
+#include "plugins/rename/formula/ClockLines.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
 #include <QFileInfo>
@@ -46,7 +47,7 @@ QStringList VarLines(const QList<TMaskVar>& vars)
 QString ComputeResult(const TResultContext& context, const QString& formula, const QList<TMaskVar>& vars)
 {
     return ComputeNewName(context.TargetFolder, formula, context.SourceFile, VarLines(vars), true, true, QString(),
-                          context.Regional);
+                          context.Regional, nullptr, CorrectedSourceLines(context.Clock, context.Regional));
 }
 
 QString ShowResult(const TResultContext& context, const QString& formula, const QList<TMaskVar>& vars)

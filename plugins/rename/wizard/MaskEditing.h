@@ -2,6 +2,7 @@
 // The wizard's editing rules, without widgets: filling the fields from a mask, inserting a
 // code at the remembered selection, the live result, and the finish's save and delete.
 
+#include "platform/clock/ClockCorrections.h"
 #include "platform/regional/RegionalSettings.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 
@@ -36,6 +37,7 @@ QStringList VarLines(const QList<TMaskVar>& vars);
 struct TResultContext {
     QString SourceFile, TargetFolder;
     RegionalSettings Regional;
+    TClockCorrections Clock;  // the project's: the sample is named by its camera's corrected clock
 };
 // The name Formula gives the sample file (a strict preview). Formula errors pass through.
 QString ComputeResult(const TResultContext& context, const QString& formula, const QList<TMaskVar>& vars);

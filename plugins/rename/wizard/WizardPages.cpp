@@ -343,7 +343,7 @@ void TWzpFormula::initializePage()
 
 MaskEditing::TResultContext TWzpFormula::ResultContext() const
 {
-    return {m_inputs.SourceFile, m_inputs.TargetFolder, m_inputs.Regional};
+    return {m_inputs.SourceFile, m_inputs.TargetFolder, m_inputs.Regional, m_inputs.Clock};
 }
 
 void TWzpFormula::UpdateResult()

@@ -33,6 +33,7 @@ struct TRenameWizardInputs {
     int SelectedIndex = -1;            // the opener's selection in it
     const TMessageRegistry* Messages = nullptr;  // required
     RegionalSettings Regional = RegionalSettings::System();
+    TClockCorrections Clock;  // the project's, for the live result
 };
 
 // What the pages have in common: their texts (the caption is the route map's name of the

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 
@@ -208,7 +209,8 @@ TEST_F(HeadlessRunTest, HelpListsEveryOptionWithoutADisplay)
     EXPECT_EQ(r.code, 0) << r.Err().toStdString();
     const QString help = r.out.join(QLatin1Char('\n'));
     for (const char* option : {"--generate", "--dry-run", "--json", "--target", "--action", "--policy",
-                               "--update-project", "--missing", "--no-save", "--undo", "--clock"})
+                               "--update-project", "--missing", "--no-save", "--undo", "--clock", "--folder-formula",
+                               "--folder-mask"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
@@ -255,7 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ClockWithoutSeconds", {"--generate", "{project}", "--clock", "Demo"}, 2, "--clock takes \"CAMERA=SECONDS\""},
         UsageCase{"ClockSecondsNoNumber", {"--generate", "{project}", "--clock", "Demo=1h"}, 2, "not \"Demo=1h\""},
         UsageCase{"ClockWithoutCamera", {"--generate", "{project}", "--clock", "=3600"}, 2, "not \"=3600\""},
-        UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""}),
+        UsageCase{"OneBadClockOfTwo", {"--generate", "{project}", "--clock", "A=1", "--clock", "B=+-2"}, 2, "not \"B=+-2\""},
+        UsageCase{"FolderFormulaAndMask", {"--generate", "{project}", "--folder-formula", "F", "--folder-mask", "M"}, 2,
+                  "cannot go together"},
+        UsageCase{"EmptyFolderFormula", {"--generate", "{project}", "--folder-formula", " "}, 2, "--folder-formula needs a formula"},
+        UsageCase{"EmptyFolderMask", {"--generate", "{project}", "--folder-mask", ""}, 2, "--folder-mask needs a mask name"},
+        UsageCase{"FolderMaskWithoutGenerate", {"--dry-run", "--folder-mask", "M"}, 2, "need --generate"},
+        UsageCase{"UndoWithFolderFormula", {"--undo", "--folder-formula", "F"}, 2, "--undo takes only --dry-run"}),
     RowName{});
 
 TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
@@ -512,6 +520,82 @@ TEST_F(HeadlessRunTest, TheDemoProjectCopiesThePhotosByShotDateWithTheRealPlugin
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + expected[i]),
                   ReadTestFile(work + QStringLiteral("/photos/IMG_000%1.jpg").arg(i + 1)));
+}
+
+// --folder-formula puts each photo into a date tree in one run with the real plug-in: the dry run
+// lists the folders it makes and the names, the run writes just those, undo takes it all back;
+// a mask that is not there or a formula that does not parse end with code 2 before any file.
+TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
+{
+    photos.clear();
+    const std::pair<const char*, const char*> shots[] = {
+        {"a.jpg", "2024:07:12 10:00:00"}, {"b.jpg", "2024:07:13 11:00:00"}, {"c.jpg", "2024:08:01 12:00:00"}};
+    for (const auto& [name, taken] : shots) {
+        photos << work + QStringLiteral("/photos/") + QLatin1String(name);
+        PhotoMetadata metadata;
+        metadata.exif = {{"Exif.Photo.DateTimeOriginal", taken}};
+        WritePhoto(photos.last(), MakeJpeg(QuadrantImage(8, 8)), metadata);
+    }
+    const QString project = Project();
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target, QStringLiteral("--folder-formula"),
+                                QStringLiteral("FormatDate(\"yyyy/mm/dd\";DATETAKEN)"), QStringLiteral("--update-project"),
+                                QStringLiteral("no")};
+    const QStringList before = Listing();
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    EXPECT_EQ(Listing(), before);
+    const QStringList files{QStringLiteral("2024/07/12/a.jpg"), QStringLiteral("2024/07/13/b.jpg"), QStringLiteral("2024/08/01/c.jpg")};
+    for (int i = 0; i < 3; ++i) {
+        const QString line = photos[i] + QStringLiteral(" \u2192 ") + target + QLatin1Char('/') + files[i];
+        EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+    }
+    QStringList listed = plan.out.filter(QRegularExpression(QStringLiteral("^\\+ ")));
+    QStringList folders{QStringLiteral("2024"), QStringLiteral("2024/07"), QStringLiteral("2024/07/12"), QStringLiteral("2024/07/13"),
+                        QStringLiteral("2024/08"), QStringLiteral("2024/08/01")};
+    QStringList expectedListed;
+    for (const QString& folder : folders)
+        expectedListed << QStringLiteral("+ ") + target + QLatin1Char('/') + folder + QLatin1Char('/');
+    listed.sort();
+    EXPECT_EQ(listed, expectedListed);
+    // The templates' date tree gives the same plan by name.
+    QStringList byMask = arguments;
+    byMask.replace(byMask.indexOf(QStringLiteral("--folder-formula")), QStringLiteral("--folder-mask"));
+    byMask.replace(byMask.indexOf(QStringLiteral("--folder-mask")) + 1, QStringLiteral("Arborescence par date"));
+    const RunResult masked = Run(byMask + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    EXPECT_EQ(masked.code, 0) << masked.Err().toStdString();
+    EXPECT_EQ(masked.out, plan.out);
+    const RunResult json = Run(arguments + QStringList{QStringLiteral("--dry-run"), QStringLiteral("--json")}, nullptr);
+    ASSERT_EQ(json.code, 0) << json.Err().toStdString();
+    const QJsonArray entries = QJsonDocument::fromJson(json.out.join(QLatin1Char('\n')).toUtf8()).object().value(QStringLiteral("plan")).toArray();
+    int made = 0;
+    for (const QJsonValue& entry : entries)
+        made += entry.toObject().value(QStringLiteral("made")).toBool() ? 1 : 0;
+    EXPECT_EQ(made, folders.size());
+
+    const RunResult run = Run(arguments, nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ReadTestFile(target + QLatin1Char('/') + files[i]), ReadTestFile(photos[i])) << files[i].toStdString();
+        const QString line = QStringLiteral("info\t%1 copié vers %2").arg(photos[i], files[i]);
+        EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << run.out.join(QLatin1Char('\n')).toStdString();
+    }
+
+    const RunResult undo = Run({QStringLiteral("--undo")}, nullptr);
+    EXPECT_EQ(undo.code, 0) << undo.Err().toStdString() << undo.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the tree the run made is gone";
+
+    const QStringList refused[] = {
+        {QStringLiteral("--folder-mask"), QStringLiteral("Pas de tel masque")},
+        {QStringLiteral("--folder-formula"), QStringLiteral("FormatDate(\"yyyy\";")},
+        {QStringLiteral("--folder-formula"), QStringLiteral("\"x\""), QStringLiteral("--action"), QStringLiteral("rename")},
+    };
+    for (const QStringList& options : refused) {
+        const RunResult r = Run(arguments.mid(0, 6) + options, nullptr);
+        EXPECT_EQ(r.code, 2) << options.join(QLatin1Char(' ')).toStdString() << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QLatin1String("sous-dossiers"))) << r.Err().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
 }
 
 // --clock puts a camera's clock right for one run: the plan names the photos by the corrected

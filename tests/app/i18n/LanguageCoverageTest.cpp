@@ -41,6 +41,7 @@ const std::set<QString> RunTimeTexts = {
     "FrmPrincipal.Caption", "FrmAbout.LblVersion.Caption", "FrmAbout.LblLink.Caption",
     "FrmPictureParameter.CmbFormula.Items", "FrmPictureParameter.CmbFormulaDir.Items",
     "FrmRenameNewProject.CmbFormula.Items", "FrmPrincipal.VirtualExplorerCombobox1.Items",
+    "FrmRenameNewProject.CmbSubFolders.Items",
 };
 
 // One text of one control as the language files address it: the form, the control (the

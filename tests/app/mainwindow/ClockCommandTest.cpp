@@ -47,12 +47,12 @@ TEST_F(ClockCommandTest, TheSyncShotSetsTheCamerasCorrectionOnOkOnly)
 
     modal.Then(SyncTo(truly, false));
     Trigger(Act().ActClockCorrections);
-    EXPECT_TRUE(window->Project().ClockCorrections.IsEmpty());
+    EXPECT_TRUE(window->Project().ClockCorrections().IsEmpty());
 
     modal.Then(SyncTo(truly, true));
     Trigger(Act().ActClockCorrections);
     TClockCorrections expected;
     expected.Add({{QStringLiteral("Canon"), QStringLiteral("EOS"), {}}, {}, 3605, {}});
-    EXPECT_EQ(window->Project().ClockCorrections, expected);
+    EXPECT_EQ(window->Project().ClockCorrections(), expected);
     EXPECT_EQ(modal.Shown, QStringList({"FrmNewProject", "FrmClock", "FrmClock"}));
 }

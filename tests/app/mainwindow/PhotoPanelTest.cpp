@@ -1,6 +1,7 @@
 // The photo panel of the real main window with the real rename plug-in: the selection's values
 // handed to the form, "Valider" and "Annuler", the preview, in-place caption editing.
 
+#include "app/clock/FrmClock.h"
 #include "app/photopanel/PreviewImage.h"
 #include "platform/values/ValuesList.h"
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
@@ -8,6 +9,8 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QPushButton>
 #include <QLineEdit>
 
 namespace {
@@ -344,6 +347,34 @@ TEST_F(PhotoPanelTest, CaptionsAreEditedInPlaceWhereThePluginAllows)
     QTRY_COMPARE_WITH_TIMEOUT(folder->Data.FileName, QStringLiteral("Vacances"), 30000);
     EXPECT_GT(recorder->SetNodeValuesCalls.size(), handed);  // the form follows the new name
     EXPECT_EQ(Caption(folder), QStringLiteral("Vacances"));
+}
+
+TEST_F(PhotoPanelTest, LiveNamesFollowTheCamerasClockCorrectionAsTheRunWill)
+{
+    // Between runs the tree's caption and the panel's result name a photo by its camera's
+    // corrected clock, as the run does; the correction is set through the clock dialog.
+    const QString path = TempPath(QStringLiteral("clock.jpg"));
+    PhotoMetadata metadata;
+    metadata.exif = {{"Exif.Image.Make", "Canon"}, {"Exif.Image.Model", "EOS"},
+                     {"Exif.Photo.DateTimeOriginal", "2021:05:06 12:00:00"}};
+    WritePhoto(path, MakeJpeg(QuadrantImage(8, 8)), metadata);
+    TPhotoNode* photo = window->Project().AddPhotoNode(path, Root(), TAttachMode::AddChildLast);
+    photo->Data.Values = Lines(QStringLiteral("TypeFormula=F|Formula=Date de prise de vue"));
+    TProject::ClearCaptions(photo);
+    Select({photo});
+    EXPECT_EQ(Caption(photo), QStringLiteral("clock.jpg -> 20210506_120000.jpg"));
+    EXPECT_EQ(Form<QLineEdit>("EdtResult")->text(), QStringLiteral("20210506_120000.jpg"));
+
+    modal.Then([](QDialog& d) {
+        auto& dialog = dynamic_cast<TFrmClock&>(d);
+        dialog.DtpSync->setDateTime(QDateTime(QDate(2021, 5, 6), QTime(13, 0, 5)));
+        dialog.BtnSync->click();
+        dialog.accept();
+        return dialog.result();
+    });
+    Act().ActClockCorrections->trigger();
+    EXPECT_EQ(Caption(photo), QStringLiteral("clock.jpg -> 20210506_130005.jpg"));
+    EXPECT_EQ(Form<QLineEdit>("EdtResult")->text(), QStringLiteral("20210506_130005.jpg"));
 }
 
 } // namespace

@@ -251,9 +251,10 @@ TEST_F(OrganiseTest, ClassifyAndSortSeeTheCamerasCorrectedClocks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        project.ClockCorrections = {};
+        TClockCorrections corrections;
         for (const TClockCorrection& correction : c.corrections)
-            project.ClockCorrections.Add(correction);
+            corrections.Add(correction);
+        project.SetClockCorrections(corrections);
         TPhotoNode* target = Build(party);
         TSortOptions byDate;
         byDate.Criteria = TSortCriteria::Date;

@@ -542,7 +542,7 @@ protected:
 
 TEST_F(ClockCorrectionsFileTest, SitBetweenPropertiesAndItemsAndComeBackFromSaveAndOpen)
 {
-    project.ClockCorrections = Corrections();
+    project.SetClockCorrections(Corrections());
     const QString path = TempPath("clock.fak");
     file.SaveToProjectFile(path);
     EXPECT_EQ(ReadTestFile(path),
@@ -563,7 +563,7 @@ TEST_F(ClockCorrectionsFileTest, SitBetweenPropertiesAndItemsAndComeBackFromSave
     host2.plugins << &plugin;
     TProjectFile file2(reopened, &host2);
     file2.ReadProjectFile(path);
-    EXPECT_EQ(reopened.ClockCorrections, Corrections());
+    EXPECT_EQ(reopened.ClockCorrections(), Corrections());
     const QString again = TempPath("again.fak");
     file2.SaveToProjectFile(again);
     EXPECT_EQ(ReadTestFile(again), ReadTestFile(path));
@@ -591,10 +591,10 @@ TEST_F(ClockCorrectionsFileTest, FilesWithoutThemOrWithDamagedEntriesRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        project.ClockCorrections = Corrections();  // what an open project had must not stay
+        project.SetClockCorrections(Corrections());  // what an open project had must not stay
         Open("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<MarrowbyTools FileType=\"Fake-Type\">"
              "<Properties Target=\"/tmp/out\"/>" + c.element + "<Items><Values File=\"\" Menu=\"-1\"/></Items></MarrowbyTools>");
-        EXPECT_EQ(project.ClockCorrections, c.expected);
+        EXPECT_EQ(project.ClockCorrections(), c.expected);
         EXPECT_EQ(project.Tree().TopLevelCount(), 1);
     }
 }

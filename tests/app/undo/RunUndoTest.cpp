@@ -57,11 +57,23 @@ protected:
     }
 
     // Moves From to To as a run does: journaled first, and done once done.
+    static TJournalHead Head(const QString& action)
+    {
+        TJournalHead head;
+        head.Project = QStringLiteral("p.mrn");
+        head.Action = action;
+        return head;
+    }
     void Move(TJournalWriter& journal, const QString& from, const QString& to)
     {
         journal.SetRoots({tempDir.path()}, {tempDir.path()});
         int line = 0;
-        ASSERT_EQ(journal.Record({TJournalOp::Move, from, to, FileFacts::Read(from), {}, {}}, &line), QString());
+        TJournalEntry entry;
+        entry.Op = TJournalOp::Move;
+        entry.Source = from;
+        entry.Target = to;
+        entry.Facts = FileFacts::Read(from);
+        ASSERT_EQ(journal.Record(entry, &line), QString());
         ASSERT_EQ(FileActions::MakeFolder(QFileInfo(to).absolutePath()), QString());
         ASSERT_EQ(FileActions::MoveFile(from, to, false), QString());
         TJournalEntry done;
@@ -81,7 +93,7 @@ TEST_F(RunUndoTest, ProjectFollowsItsPhotosBackAndChangedFilesAreNamed)
     WriteTestFile(a, "A");
     WriteTestFile(b, "B");
     {
-        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("move")});
+        TJournalWriter journal(journals, Head(QStringLiteral("move")));
         Move(journal, a, a2);
         Move(journal, b, b2);
     }
@@ -112,7 +124,7 @@ TEST_F(RunUndoTest, AnsweringNoChangesNothing)
     const QString a = TempPath(QStringLiteral("a.jpg")), a2 = TempPath(QStringLiteral("n_a.jpg"));
     WriteTestFile(a, "A");
     {
-        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
+        TJournalWriter journal(journals, Head(QStringLiteral("rename")));
         Move(journal, a, a2);
     }
     dialogs.Answers = {mrNo};
@@ -138,7 +150,7 @@ TEST_F(RunUndoTest, DamagedJournalIsRefusedWithNothingTouched)
     WriteTestFile(a, "A");
     QString path;
     {
-        TJournalWriter journal(journals, {QStringLiteral("p.mrn"), QStringLiteral("rename")});
+        TJournalWriter journal(journals, Head(QStringLiteral("rename")));
         Move(journal, a, a2);
         path = journal.Path();
     }

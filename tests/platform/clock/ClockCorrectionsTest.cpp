@@ -176,4 +176,11 @@ TEST(ClockXmlTest, CorrectionsComeBackFromTheProjectDocument)
         SCOPED_TRACE(document);
         EXPECT_EQ(ClockXml::FromDocument(*Xml::ParseText(QString::fromUtf8(document))), expected);
     }
+
+    // The element alone, as the program hands it to its plug-in; a text that is no such
+    // element gives no corrections rather than an error.
+    EXPECT_EQ(ClockXml::FromText(ClockXml::ToText(list)), list);
+    EXPECT_TRUE(ClockXml::ToText({}).isEmpty());
+    for (const char* text : {"", "<ClockCorrections>", "<Camera Name=\"B\" Offset=\"2\"/>", "</x>&bad;"})
+        EXPECT_TRUE(ClockXml::FromText(QString::fromUtf8(text)).IsEmpty()) << text;
 }

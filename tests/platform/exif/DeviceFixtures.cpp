@@ -145,7 +145,7 @@ void WriteCr2(const QString& path, const PhotoMetadata& metadata, QSize size)
     image->writeMetadata();
 }
 
-void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size, double seconds)
+void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size, double seconds, const QString& handler)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QStringList arguments{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
@@ -156,6 +156,8 @@ void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size, do
     if (createdUtc.isValid())
         arguments << QStringLiteral("-metadata")
                   << QStringLiteral("creation_time=") + createdUtc.toUTC().toString(Qt::ISODateWithMs);
+    if (!handler.isEmpty())
+        arguments << QStringLiteral("-metadata:s:v:0") << QStringLiteral("handler_name=") + handler;
     arguments << path;
     Run(QStringLiteral("ffmpeg"), arguments);
 }

@@ -25,7 +25,9 @@ void WriteDng(const QString& path, const PhotoMetadata& metadata = {}, QSize siz
 void WriteCr2(const QString& path, const PhotoMetadata& metadata = {}, QSize size = {64, 48});
 // A clip of Seconds at 10 frames a second, of Size, its container's creation time CreatedUtc
 // (none when invalid); the container (MP4, MOV, MKV ...) by the path's extension.
-void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0);
+// Handler, when given, names the video track's handler as a camera's firmware does ("GoPro AVC").
+void WriteVideo(const QString& path, const QDateTime& createdUtc, QSize size = {64, 48}, double seconds = 1.0,
+                const QString& handler = {});
 // A clip of Size showing QuadrantImage's four quadrants as stored, whose display matrix asks
 // for a turn of Rotation degrees counter-clockwise, as ffprobe reports it (a phone held
 // upright records sideways and writes -90); MP4 or MOV by the path's extension.

@@ -145,6 +145,11 @@ const Case Cases[] = {
     {"QuickTime's UTC in an MP4", "clip.mp4",
      [](const QString& p) { WriteVideo(p, QDateTime(QDate(2021, 5, 6), QTime(10, 34, 56), Qt::UTC)); },
      TDateSource::Container, At(2021, 5, 6, 12, 34, 56)},
+    {"an action camera's clip, written in its own local time", "GOPR0001.MP4",
+     [](const QString& p) {
+         WriteVideo(p, QDateTime(QDate(2021, 5, 6), QTime(10, 34, 56), Qt::UTC), {64, 48}, 1.0, QStringLiteral("GoPro AVC"));
+     },
+     TDateSource::Container, At(2021, 5, 6, 10, 34, 56)},
     {"a clip's name when its container has no time", "VID_20210506_123456.mp4",
      [](const QString& p) { WriteVideo(p, QDateTime()); }, TDateSource::FileName, At(2021, 5, 6, 12, 34, 56)},
     {"JSON sidecar", "takeout.jpg",

@@ -139,6 +139,47 @@ TEST_F(ScaledPictureTest, HeifShowsItsThumbnailWhenItFillsTheBounds)
     }
 }
 
+TEST_F(ScaledPictureTest, JpegShowsItsExifThumbnailWhenItFillsTheBoundsWithTheSameProportions)
+{
+    // The picture is grey and its thumbnail shows the quadrants, so the colours tell which one
+    // is shown; a camera's thumbnail is stored as the picture is and takes its turn.
+    const auto write = [&](const char* name, QSize size, QSize thumbnail, const char* orientation) {
+        QImage grey(size, QImage::Format_RGB32);
+        grey.fill(qRgb(128, 128, 128));
+        PhotoMetadata metadata;
+        metadata.exif = {{"Exif.Image.Orientation", orientation}};
+        metadata.thumbnail = MakeJpeg(QuadrantImage(thumbnail.width(), thumbnail.height()));
+        const QString path = TempPath(QLatin1String(name));
+        WritePhoto(path, MakeJpeg(grey), metadata);
+        return path;
+    };
+    const QString camera = write("camera.jpg", {640, 480}, {160, 120}, "1");
+    const QString padded = write("padded.jpg", {720, 480}, {160, 120}, "1");  // a 3:2 picture, a 4:3 thumbnail
+    const QString upright = write("upright.jpg", {640, 480}, {160, 120}, "6");
+    const struct {
+        const char* what;
+        QString path;
+        QSize bounds, shown, full;
+        bool thumbnail;
+    } rows[] = {
+        {"small bounds", camera, {64, 64}, {64, 48}, {640, 480}, true},
+        {"the thumbnail's own size", camera, {160, 160}, {160, 120}, {640, 480}, true},
+        {"larger than the thumbnail", camera, {256, 256}, {256, 192}, {640, 480}, false},
+        {"other proportions", padded, {64, 64}, {64, 42}, {720, 480}, false},
+        {"turned by the picture's tag", upright, {64, 64}, {48, 64}, {480, 640}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TScaledPicture shown = ReadScaledPicture(row.path, row.bounds);
+        ASSERT_EQ(shown.Image.size(), row.shown);
+        EXPECT_EQ(shown.FullSize, row.full);
+        const auto colours = Quadrants(shown.Image);
+        EXPECT_EQ(!Near(colours[0], qRgb(128, 128, 128)), row.thumbnail);
+        if (row.thumbnail)
+            EXPECT_TRUE(Near(colours[0], row.full.width() < row.full.height() ? White : Red));
+    }
+}
+
 TEST_F(ScaledPictureTest, HeifTurnsOnceByItsTransformBoxes)
 {
     // A phone writes the turn twice, in irot and in the EXIF Orientation: shown turned once.

@@ -294,3 +294,35 @@ TEST_F(FrmRenameNewProjectTest, DirectoryChosenInTheFolderDialogChangesTheLimits
     EXPECT_EQ(form->EdtDirectory->text(), "/photos/target");
     EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 1);
 }
+
+// "Sous-dossiers" offers "(Aucun)" and the masks, only for copies and moves; the choice is a
+// project line only when a mask is chosen, survives a refill of the list, and the tree's
+// captions are asked for again when it changes.
+TEST_F(FrmRenameNewProjectTest, SubFoldersChooseAMaskForCopiesAndMoves)
+{
+    TFrmRenameNewProject* form = plugin->Form();
+    EXPECT_EQ(form->CmbSubFolders->currentIndex(), 0);
+    EXPECT_EQ(ComboItems(form->CmbSubFolders), ComboItems(form->CmbFormula));
+    const QStringList without = plugin->GetProjectValues();
+    EXPECT_FALSE(without.join(QLatin1Char(' ')).contains(QLatin1String("SubFolder")));
+
+    const int captions = host.Count(WM_PLUGINCAPTIONSCHANGED);
+    form->CmbSubFolders->setCurrentText(QStringLiteral("Date"));
+    EXPECT_EQ(plugin->Settings().SubFolderMask, QStringLiteral("Date"));
+    EXPECT_EQ(plugin->GetProjectValues(), QStringList(without) << QStringLiteral("SubFolderMask=Date"));
+    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), captions + 1);
+    AddMask(QStringLiteral("Nouveau"));
+    form->show();
+    EXPECT_EQ(form->CmbSubFolders->currentText(), QStringLiteral("Date")) << "a refill keeps the choice";
+
+    const int shown = host.Count(WM_PLUGINCAPTIONSCHANGED);
+    form->BtrRename->click();
+    EXPECT_FALSE(form->CmbSubFolders->isEnabled());
+    EXPECT_EQ(host.Count(WM_PLUGINCAPTIONSCHANGED), shown + 1) << "renamed photos stay in their folders";
+    form->BtrCopy->click();
+    EXPECT_TRUE(form->CmbSubFolders->isEnabled());
+
+    plugin->SetProjectValues({}, without);
+    EXPECT_EQ(form->CmbSubFolders->currentIndex(), 0) << "a project without the line has none";
+    EXPECT_EQ(plugin->GetProjectValues(), without);
+}

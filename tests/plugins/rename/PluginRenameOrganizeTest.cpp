@@ -342,6 +342,14 @@ TEST_F(PluginRenameOrganizeTest, TheTreesPlanNamesEachNodeAsTheRunWill)
         EXPECT_EQ(outcome.Mark, TNodeMark::Warning) << "the ignore policy goes on: " << outcome.Item;
     EXPECT_TRUE(onAnotherThread(control->NodePlanJob(clashing), [] { return true; }).empty());
 
+    // Photos put in sub-folders under the target show them before their names.
+    TRunOverrides inFolders{Dst, QStringLiteral("copy"), QStringLiteral("stop"), {}};
+    inFolders.FolderFormula = QStringLiteral("\"2024/07\"");
+    plugin->SetRunOverrides(inFolders);
+    outcomes = onAnotherThread(control->NodePlanJob(counted));
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes[0].Caption, QStringLiteral("p00000.jpg -> 2024/07/n2.jpg"));
+
     // A copy with no target folder is the whole run's problem: the project's root shows it.
     plugin->SetRunOverrides({QStringLiteral(" "), QStringLiteral("copy"), QStringLiteral("stop"), {}});
     outcomes = onAnotherThread(control->NodePlanJob(counted));

@@ -228,6 +228,7 @@ public:
     void SetProjectText(const QString&) override {}
     QString LastJournal() override { return {}; }
     QString RunTargetFolder() override { return m_overrides.TargetFolder; }
+    void SetClockCorrections(const QString&) override {}
 
     TGenerationPlan PlanGeneration(const QString& projectXml) override
     {

@@ -3,6 +3,7 @@
 #include "plugins/rename/captions/Captions.h"
 #include "plugins/rename/messages/RenameMessages.h"
 #include "app/project/PhotoTree.h"
+#include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QMap>
@@ -78,4 +79,38 @@ TEST(RootCaptionTest, NamesTheActionAndItsTarget)
         settings.TargetDir = QStringLiteral("/out");
         EXPECT_EQ(RootCaption(settings, messages), QString::fromLatin1(row.caption));
     }
+}
+
+// With a sub-folder formula a photo's caption shows the folders it goes into before its new
+// name, a level refused says why, and folders keep their own captions.
+TEST_F(CaptionTest, PhotosShowTheirSubFoldersBeforeTheirNewName)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("a.jpg"));
+    PhotoMetadata metadata;
+    metadata.exif = {{"Exif.Photo.DateTimeOriginal", "2024:07:12 10:00:00"}};
+    WritePhoto(photo, MakeJpeg(QuadrantImage(8, 8)), metadata);
+    AddMask(QStringLiteral("New"), QStringLiteral("\"new\""));
+    TPhotoNode* root = Add(nullptr, {}, true, QStringLiteral("TypeFormula=F\r\nFormula=New"));
+    TPhotoNode* node = Add(root, photo, false, QStringLiteral("TypeFormula=D\r\nVAR1=.."));
+    TPhotoNode* plain = Add(root, dir.filePath(QStringLiteral("b.jpg")), false, QStringLiteral("TypeFormula=N"));
+    TPhotoNode* folder = Add(root, dir.filePath(QStringLiteral("trip")), true, {});
+    const TMessageTexts messages = RenameMessageTexts();
+    const auto caption = [&](const TPhotoNode* n, const QString& formula) {
+        return NodeCaption(n->Data.Values, *n, [this](const QString& name) { return masks.value(name); },
+                           RegionalSettings::French(), {}, formula, [&] { return messages; });
+    };
+    const struct {
+        const char* name;
+        const TPhotoNode* node;
+        QString formula, caption;
+    } rows[] = {
+        {"date tree", node, QStringLiteral("FormatDate(\"yyyy/mm/dd\";DATETAKEN)"), QStringLiteral("a.jpg -> 2024/07/12/new.jpg")},
+        {"no formula", node, {}, QStringLiteral("a.jpg -> new.jpg")},
+        {"photo keeping its name", plain, QStringLiteral("\"2024/x\""), QStringLiteral("b.jpg -> 2024/x/b.jpg")},
+        {"level refused", node, QStringLiteral("\"a/\"+VAR1"), QStringLiteral("a.jpg -> \"..\" : nom réservé")},
+        {"folder", folder, QStringLiteral("\"2024/x\""), QStringLiteral("trip")},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(caption(row.node, row.formula), row.caption) << row.name;
 }

@@ -87,8 +87,9 @@ TEST_F(PlanTest, ProblemsTheRunWouldMeet)
             const bool stops = QLatin1String(policy) == QLatin1String("stop") || row.stopsUnderIgnore;
             EXPECT_EQ(problem->Stops, stops) << row.code << " " << policy;
             EXPECT_EQ(plan.WouldStop(), stops) << row.code << " " << policy;
-            if (row.target.isEmpty())
+            if (row.target.isEmpty()) {
                 EXPECT_EQ(Find(plan, QStringLiteral("not-writable")), nullptr) << "a missing target is said once";
+            }
         }
     }
 }

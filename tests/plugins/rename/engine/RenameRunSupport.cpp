@@ -168,3 +168,15 @@ QMap<QString, QByteArray> RenameRunFixture::Files() const
         it = it.key().startsWith(QLatin1String("data/")) ? files.erase(it) : std::next(it);
     return files;
 }
+
+TUndoReport RenameRunFixture::UndoLastRun()
+{
+    TJournal journal;
+    const QString last = Journal::Last(journalFolder);
+    EXPECT_TRUE(Journal::Read(last, journal, nullptr)) << "no journal";
+    TUndoReport report = UndoJournal(journal, false);
+    for (const TJournalFault& fault : report.Refused)
+        ADD_FAILURE() << "line " << fault.Line << " refused (" << int(fault.Fault) << ") " << fault.Path.toStdString();
+    Journal::MarkUndone(last);
+    return report;
+}

@@ -4,6 +4,7 @@
 // lines and error boxes, project XML built from a small item tree, and snapshots of real
 // folder trees checked by content.
 
+#include "platform/journal/Undo.h"
 #include "plugins/rename/engine/RenameRun.h"
 #include "pluginbase/run/ItemWalk.h"
 #include "tests/support/TestSupport.h"
@@ -96,4 +97,7 @@ protected:
     QStringList Lines(int kind) const { return Lines(TSeverity(kind)); }
     // The tree of the test's folder without the journals.
     QMap<QString, QByteArray> Files() const;
+    // Takes the last run back from its journal in JournalFolder, trusted whole (a refused line
+    // fails the test), and marks it undone.
+    TUndoReport UndoLastRun();
 };

@@ -284,6 +284,20 @@ TEST_F(RenameRunFixture, MoveRemovesTheSourceFoldersItEmptied)
     EXPECT_EQ(Snapshot(Dst), (QMap<QString, QByteArray>{{"a.jpg", "A"}, {"b.jpg", "B"}}));
 }
 
+// A source folder whose photos sit in two folders of the project is found not empty when the
+// first one is left and goes when the second is; its emptied subfolder goes before it.
+TEST_F(RenameRunFixture, MoveRemovesASourceFolderOnceItsLastPhotoHasGone)
+{
+    const QString x = MakePhoto(QStringLiteral("p/x.jpg"), "X");
+    const QString y = MakePhoto(QStringLiteral("p/sub/y.jpg"), "Y");
+    const QString z = MakePhoto(QStringLiteral("p/z.jpg"), "Z");
+    Choose(QStringLiteral("move"), QStringLiteral("stop"), Dst);
+    ASSERT_TRUE(Run(ProjectXml({}, {Folder(QStringLiteral("one"), {}, {Photo(x)}),
+                                    Folder(QStringLiteral("two"), {}, {Photo(y), Photo(z)})})));
+    EXPECT_FALSE(QFileInfo::exists(Src + QStringLiteral("/p")));
+    EXPECT_EQ(Snapshot(Dst), (QMap<QString, QByteArray>{{"one/x.jpg", "X"}, {"two/y.jpg", "Y"}, {"two/z.jpg", "Z"}}));
+}
+
 // Two photos of the batch aiming at one name: the second never replaces the first.
 TEST_F(RenameRunFixture, ReplaceNeverOverwritesAPhotoOfTheSameRun)
 {

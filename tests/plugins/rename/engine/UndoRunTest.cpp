@@ -25,18 +25,7 @@ protected:
         AddMask(QStringLiteral("New"), QStringLiteral("\"n_\"+F"));
         AddMask(QStringLiteral("Same"), QStringLiteral("F"));
     }
-    TUndoReport Undo()
-    {
-        TJournal journal;
-        const QString last = Journal::Last(journals);
-        EXPECT_TRUE(Journal::Read(last, journal, nullptr)) << "no journal";
-        TUndoReport report = UndoJournal(journal, false);
-        // A run's own journal is trusted whole.
-        for (const TJournalFault& fault : report.Refused)
-            ADD_FAILURE() << "line " << fault.Line << " refused (" << int(fault.Fault) << ") " << fault.Path.toStdString();
-        Journal::MarkUndone(last);
-        return report;
-    }
+    TUndoReport Undo() { return UndoLastRun(); }
     // A photo with a modification time of its own, so that a time set back is seen.
     QString OldPhoto(const QString& relative, const QByteArray& bytes)
     {

@@ -7,6 +7,7 @@
 #include "plugins/rename/wizard/MaskNameCheck.h"
 #include "plugins/rename/wizard/WizardRoute.h"
 #include "tests/plugins/rename/wizard/WizardTestSupport.h"
+#include "tests/platform/exif/PhotoFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -213,4 +214,18 @@ TEST_F(WizardLogicTest, DeleteAsksFirst)
     EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Voulez-vous supprimer le maque \"Vacances\" ?"),
                                           QStringLiteral("Voulez-vous supprimer le maque \"Vacances\" ?"),
                                           QStringLiteral("Le masque \"Vacances\" a été supprimé!")}));
+}
+
+TEST_F(WizardLogicTest, PreviewNamesTheSampleByItsCamerasCorrectedClock)
+{
+    const QString sample = TempPath(QStringLiteral("sample.jpg"));
+    PhotoMetadata metadata;
+    metadata.exif = {{"Exif.Image.Make", "Canon"}, {"Exif.Image.Model", "EOS"},
+                     {"Exif.Photo.DateTimeOriginal", "2021:05:06 12:00:00"}};
+    WritePhoto(sample, MakeJpeg(QuadrantImage(8, 8)), metadata);
+    MaskEditing::TResultContext context{sample, {}, RegionalSettings::French(), {}};
+    const QString formula = QStringLiteral("FormatDate(\"yyyymmdd_hhnnss\";DATETAKEN)");
+    EXPECT_EQ(MaskEditing::ComputeResult(context, formula, {}), QStringLiteral("20210506_120000.jpg"));
+    context.Clock.Add({{QStringLiteral("Canon"), QStringLiteral("EOS"), {}}, {}, -90, {}});
+    EXPECT_EQ(MaskEditing::ComputeResult(context, formula, {}), QStringLiteral("20210506_115830.jpg"));
 }
