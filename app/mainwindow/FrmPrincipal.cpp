@@ -275,7 +275,10 @@ void TFrmPrincipal::BuildExplorerPane()
 {
     PnlExplorer = new TExplorerPanes(m_messages, this);
     connect(PnlExplorer, &TExplorerPanes::FileActivated, this, [this](const QString& path) {
-        RunGuarded([&] { AddActivatedFile(Project(), m_selection->Focused(), path); });
+        bool alreadyThere = false;
+        RunGuarded([&] { AddActivatedFile(Project(), m_selection->Focused(), path, &alreadyThere); });
+        if (alreadyThere)
+            statusBar()->showMessage(FormatMessage(m_messages.PhotoAlreadyThere, {path, QStringLiteral("1")}));
     });
     // "Add to the project" on the panes' menu: the items dropped on the focused node, in the
     // order the list shows them whatever order they were picked in.
