@@ -17,6 +17,7 @@ struct TRunOverrides {
     // (Initialized, so that a brace list of the four fields above still sets them all.)
     QString FolderMask{};    // the mask whose formula gives each photo's sub-folders under the target
     QString FolderFormula{}; // such a formula itself ("/" between levels); wins over FolderMask
+    QString WindowsNames{};  // "yes" or "no": whether new names keep to a Windows disk's rules
 };
 
 // A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).

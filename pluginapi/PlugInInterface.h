@@ -26,7 +26,8 @@ class QObject;
 // Generate runs its work as a job, the run overrides carry the copy question's answer and the
 // run's target folder can be asked; 6: the run gets the project's text for its journal and
 // names the journal it wrote; 7: the project's clock corrections are handed to the plug-in;
-// 8: the run overrides carry a sub-folder mask or formula, the plan marks the folders it makes;
+// 8: the run overrides carry a sub-folder mask or formula and the Windows names choice, the plan
+// marks the folders it makes;
 // 9: the tree's plan of each node, and the plan's entries and problems name their item).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
 inline constexpr int TesseraPlugInVersion = 9;

@@ -2,6 +2,7 @@
 #include "pluginbase/PluginMarrowbyModele.h"
 #include "pluginbase/PropertyStorage.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/messages/MessageRegistry.h"
 #include "platform/values/ValuesList.h"
 #include "pluginapi/PluginErrors.h"
 #include "pluginapi/PluginEvents.h"
@@ -99,7 +100,7 @@ void TFormValue::ValueChangedFor(const QString& name)
         QCoreApplication::sendEvent(host, &event);
     }
     if (Status(name) == Differs &&
-        Dialogs().MessageDlg(QStringLiteral("Tous les fichiers sélectionnés auront cette nouvelle valeur"),
+        Dialogs().MessageDlg(m_plugin ? m_plugin->Variables().Text(ApplyToSelectionKey) : ApplyToSelectionDefault,
                              TMsgDlgType::Warning, mbYes | mbNo) != mrYes)
         throw EAbort();
     SetStatus(name, Modified);

@@ -18,6 +18,11 @@ class TPluginMarrowbyModele;
 class TFormValue : public QWidget {
     Q_OBJECT
 public:
+    // The question asked when a value that differs across the selection is changed: a message
+    // of the plug-in's registry, which the base registers.
+    static inline const QString ApplyToSelectionKey = QStringLiteral("ApplyToSelection");
+    static inline const QString ApplyToSelectionDefault = QStringLiteral("Tous les fichiers sélectionnés auront cette nouvelle valeur");
+
     explicit TFormValue(QWidget* parent = nullptr);
 
     // Shows Values (the merged values of the selection) in the controls.

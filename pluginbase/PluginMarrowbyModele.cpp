@@ -16,6 +16,7 @@ TPluginMarrowbyModele::TPluginMarrowbyModele(const QString& componentName, QObje
     : QObject(parent), m_variables(new TMessageRegistry(this))
 {
     setObjectName(componentName);
+    m_variables->Register(TFormValue::ApplyToSelectionKey, TFormValue::ApplyToSelectionDefault);
 }
 
 TPluginMarrowbyModele::~TPluginMarrowbyModele()

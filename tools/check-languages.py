@@ -5,7 +5,8 @@ Every folder holding .lng files (data/Languages and each plug-in's subfolder) is
 file must be well-formed and name the same elements, attributes, list lines and message keys
 as the reference file (English.lng), and each message and text must keep the reference's
 %s/%d placeholders in the same order. Missing or extra entries are listed in the files' own
-format, so they can be pasted and translated.
+format, so they can be pasted and translated. A text left as the reference has it is reported
+as untranslated, unless it reads the same in both languages (SAME_IN_EVERY_LANGUAGE).
 
     tools/check-languages.py [data/Languages]
 
@@ -18,6 +19,13 @@ import sys
 import xml.etree.ElementTree as ET
 
 PLACEHOLDER = re.compile(r"%[sd]")
+
+# Texts that read the same in French and English: words both languages share, EXIF tag names
+# and the names of file formats.
+SAME_IN_EVERY_LANGUAGE = {
+    "OK", "Action", "Code", "Extension", "Information", "Photo", "Photos", "Rotation", "Variables",
+    "DateTime", "DateTimeDigitized", "DateTimeOriginal", "HEIF", "XMP",
+}
 
 
 def entries(path):
@@ -70,6 +78,10 @@ def check_folder(folder):
         for key in sorted(set(expected) & set(actual)):
             if PLACEHOLDER.findall(expected[key]) != PLACEHOLDER.findall(actual[key]):
                 print(f"{path}: placeholders differ at {key[0]} {key[1]}: {actual[key]!r} / {expected[key]!r}")
+                problems += 1
+            elif actual[key] == expected[key] and re.search(r"[^\W\d_]{2}", actual[key]) \
+                    and actual[key] not in SAME_IN_EVERY_LANGUAGE:
+                print(f"{path}: untranslated {key[0]} {key[1]}: {actual[key]!r} as in {reference.name}")
                 problems += 1
     return problems
 

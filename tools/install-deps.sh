@@ -17,6 +17,8 @@ PACKAGES=(
   libheif-examples ffmpeg
   # a test runs the TIFF turn under its memory checker
   valgrind
+  # the target name rules' tests make FAT images (mkfs.vfat) to mount where the machine allows
+  dosfstools
 )
 
 missing=()

@@ -95,9 +95,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                                   "make and model, or body serial number) and the seconds to add, e.g. "
                                                   "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
                                    QStringLiteral("CAMERA=SECONDS"));
+    const QCommandLineOption windowsNames(QStringLiteral("windows-names"),
+                                          QStringLiteral("For this run only, keep every new name to a Windows disk's "
+                                                         "rules, whatever the target (default: the project's choice)."));
     parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock});
     const TFolderOptions folders;
     folders.AddTo(parser);
+    parser.addOption(windowsNames);
 
     TCommandLine line;
     if (!parser.parse(arguments)) {
@@ -123,6 +127,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     const QString missingWord = parser.value(missing);
     line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
+    line.WindowsNames = parser.isSet(windowsNames);
 
     QString problem, folderProblem;
     line.Folders = folders.Read(parser, &folderProblem);
@@ -135,10 +140,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     }
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                           || parser.isSet(clock) || folders.IsSet(parser);
+                           || parser.isSet(clock) || folders.IsSet(parser) || line.WindowsNames;
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
                                 || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                                || parser.isSet(clock) || folders.IsSet(parser);
+                                || parser.isSet(clock) || folders.IsSet(parser) || line.WindowsNames;
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = QStringLiteral("--undo takes only --dry-run and a journal.");

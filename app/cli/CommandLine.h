@@ -29,6 +29,7 @@ struct TCommandLine {
     QString UndoJournal;        // the run's journal; empty: the last run
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
     TFolderChoice Folders;      // --folder-formula / --folder-mask: the photos' sub-folders for this run
+    bool WindowsNames = false;  // --windows-names: names kept to a Windows disk's rules for this run
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 

@@ -97,11 +97,13 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
     overrides.Policy = m_options.Policy;
     overrides.UpdateProject = m_options.UpdateProject ? QStringLiteral("yes") : QStringLiteral("no");
     m_options.Folders.AddTo(overrides);
+    if (m_options.WindowsNames)
+        overrides.WindowsNames = QStringLiteral("yes");
     const QString typeName = m_document.Plugin()->GetProjectTypeName();
     if (!control) {
         // A plug-in without the run-control extension runs with the project's own choices.
         if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty() ||
-            m_options.Folders.IsSet()) {
+            m_options.Folders.IsSet() || m_options.WindowsNames) {
             Error(QStringLiteral("%1 projects take neither run options nor a dry run.").arg(typeName));
             return false;
         }

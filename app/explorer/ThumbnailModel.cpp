@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QStyle>
@@ -24,6 +25,23 @@ QPixmap Framed(const QImage& image)
     return pixmap;
 }
 
+// The icon mode gives a caption the width of its item's picture: a thumbnail stands centred in
+// a square at least Side wide, so that every caption, under a portrait or a small picture, gets
+// the whole width of the grid.
+QIcon SquareIcon(const QPixmap& pixmap, int side)
+{
+    side = qMax(side, qMax(pixmap.width(), pixmap.height()));
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap((side - pixmap.width()) / 2, (side - pixmap.height()) / 2, pixmap);
+    return QIcon(square);
+}
+
+// The file's time as the disk has it now: the file-system model's copy lags behind a file
+// rewritten in place.
+qint64 FileTime(const QString& path) { return QFileInfo(path).lastModified().toMSecsSinceEpoch(); }
+
 } // namespace
 
 TThumbnailModel::TThumbnailModel(QFileSystemModel* files, TThumbnailer* thumbnailer, QObject* parent)
@@ -32,6 +50,7 @@ TThumbnailModel::TThumbnailModel(QFileSystemModel* files, TThumbnailer* thumbnai
     setSourceModel(files);
     connect(thumbnailer, &TThumbnailer::ThumbnailReady, this, &TThumbnailModel::Ready);
     connect(files, &QAbstractItemModel::dataChanged, this, &TThumbnailModel::SourceChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &TThumbnailModel::FileChanged);
 }
 
 void TThumbnailModel::SetThumbnailSide(int side)
@@ -52,8 +71,15 @@ QVariant TThumbnailModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::DecorationRole && index.column() == 0 && m_side > 0) {
         const QString path = m_files->filePath(mapToSource(index));
-        if (const TEntry* entry = m_thumbnails.object(path))
-            return entry->Pixmap.isNull() ? KindIconOf(path) : QIcon(entry->Pixmap);
+        if (TEntry* entry = m_thumbnails.object(path)) {
+            if (entry->Pixmap.isNull())
+                return KindIconOf(path);
+            if (entry->IconSide != m_side) {
+                entry->Icon = SquareIcon(entry->Pixmap, m_side);
+                entry->IconSide = m_side;
+            }
+            return entry->Icon;
+        }
     }
     QVariant value = QIdentityProxyModel::data(index, role);
     if (role == Qt::DecorationRole && index.column() == 0 && value.value<QIcon>().isNull()) {
@@ -94,14 +120,22 @@ QIcon TThumbnailModel::KindIconOf(const QString& path) const
 
 void TThumbnailModel::RequestRows(int first, int last, const QModelIndex& parent)
 {
-    QStringList wanted;
+    QStringList wanted, shown;
     if (m_side > 0) {
         for (int row = qMax(first, 0); row <= last && row < rowCount(parent); ++row) {
             const QModelIndex source = mapToSource(index(row, 0, parent));
-            if (WantsThumbnail(source) && !m_thumbnails.contains(m_files->filePath(source)))
-                wanted << m_files->filePath(source);
+            if (!WantsThumbnail(source))
+                continue;
+            const QString path = m_files->filePath(source);
+            shown << path;
+            // A thumbnail older than its file is made again.
+            if (const TEntry* entry = m_thumbnails.object(path); entry && entry->MTime != FileTime(path))
+                m_thumbnails.remove(path);
+            if (!m_thumbnails.contains(path))
+                wanted << path;
         }
     }
+    Watch(shown);
     // An empty request still drops what was wanted before.
     m_thumbnailer->Request(wanted, ThumbnailSizeFor(m_side));
 }
@@ -113,7 +147,8 @@ void TThumbnailModel::Ready(const QString& path, TThumbnailSize size, const QIma
     const QModelIndex source = m_files->index(path);
     if (!source.isValid())
         return;
-    auto* entry = new TEntry{image.isNull() ? QPixmap() : Framed(image), m_files->lastModified(source).toSecsSinceEpoch()};
+    const QPixmap framed = image.isNull() ? QPixmap() : Framed(image);
+    auto* entry = new TEntry{framed, {}, 0, FileTime(path)};
     m_thumbnails.insert(path, entry, qMax<qsizetype>(1, image.sizeInBytes() / 1024));
     const QModelIndex shown = mapFromSource(source);
     emit dataChanged(shown, shown, {Qt::DecorationRole});
@@ -127,13 +162,35 @@ void TThumbnailModel::SourceChanged(const QModelIndex& topLeft, const QModelInde
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         const QModelIndex source = m_files->index(row, 0, topLeft.parent());
         const QString path = m_files->filePath(source);
-        if (const TEntry* entry = m_thumbnails.object(path);
-            entry && entry->MTime != m_files->lastModified(source).toSecsSinceEpoch()) {
+        if (const TEntry* entry = m_thumbnails.object(path); entry && entry->MTime != FileTime(path)) {
             m_thumbnails.remove(path);
             dropped = true;
         }
     }
     if (dropped)
+        emit ThumbnailsInvalidated();
+}
+
+void TThumbnailModel::Watch(const QStringList& paths)
+{
+    const QStringList watched = m_watcher.files();
+    QStringList gone, added;
+    for (const QString& path : watched)
+        if (!paths.contains(path))
+            gone << path;
+    for (const QString& path : paths)
+        if (!watched.contains(path))
+            added << path;
+    if (!gone.isEmpty())
+        m_watcher.removePaths(gone);
+    if (!added.isEmpty())
+        m_watcher.addPaths(added);
+}
+
+void TThumbnailModel::FileChanged(const QString& path)
+{
+    // A file saved by renaming a new one over it is watched anew at the next request.
+    if (m_thumbnails.remove(path))
         emit ThumbnailsInvalidated();
 }
 

@@ -3,11 +3,14 @@
 // of every kind of the media table (photos, raw files, clips); a file that gives none shows
 // its kind's icon.
 // Thumbnails are kept in memory for the folders browsed (a bounded cache) and asked of the
-// thumbnailer only for the rows a view shows (TThumbnailRequester).
+// thumbnailer only for the rows a view shows (TThumbnailRequester). The files shown are
+// watched, and their times compared at each request: a file changed on disk gets a new
+// thumbnail while its folder is open.
 
 #include "app/explorer/Thumbnailer.h"
 
 #include <QCache>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>
 #include <QFileSystemModel>
@@ -50,6 +53,9 @@ signals:
 private:
     void Ready(const QString& path, TThumbnailSize size, const QImage& image);
     void SourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // Watches exactly Paths (the pictures a view shows).
+    void Watch(const QStringList& paths);
+    void FileChanged(const QString& path);
     bool WantsThumbnail(const QModelIndex& source) const;
     // What stands for a file whose thumbnail cannot be made: its kind's picture, never a blank.
     QIcon KindIconOf(const QString& path) const;
@@ -59,11 +65,14 @@ private:
     int m_side = 0;
     struct TEntry {
         QPixmap Pixmap;  // null: the picture gave none
-        qint64 MTime;    // the file's time it shows
+        QIcon Icon;      // the pixmap centred in a square of IconSide, made when first shown
+        int IconSide;
+        qint64 MTime;    // the file's time it shows, in milliseconds
     };
     QCache<QString, TEntry> m_thumbnails;
     mutable QHash<int, QIcon> m_kindIcons;  // by TMediaKind, m_side pixels square
     mutable qint64 m_kindIconsPalette = 0;
+    QFileSystemWatcher m_watcher;
 };
 
 // The rows of View's root whose items lie in its viewport. Items are laid out in row order

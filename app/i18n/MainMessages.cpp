@@ -13,6 +13,50 @@ const QString& TMainMessages::DateSourceText(TDateSource source) const
     return DateSourceTexts[size_t(&DateSourceInfo(source) - DateSources().data())];
 }
 
+namespace {
+
+// The word a message gives for a code, or the code itself when no message names it.
+QString WordOf(const TMainMessages& messages, const QString& code,
+               std::initializer_list<std::pair<const char*, QString TMainMessages::*>> words)
+{
+    for (const auto& [known, word] : words)
+        if (code == QLatin1String(known))
+            return messages.*word;
+    return code;
+}
+
+} // namespace
+
+QString TMainMessages::ProblemWord(const QString& code) const
+{
+    return WordOf(*this, code,
+                  {{"exists", &TMainMessages::ProblemExists},
+                   {"clash", &TMainMessages::ProblemClash},
+                   {"empty-name", &TMainMessages::ProblemEmptyName},
+                   {"dot-name", &TMainMessages::ProblemDotName},
+                   {"control", &TMainMessages::ProblemControl},
+                   {"too-long", &TMainMessages::ProblemTooLong},
+                   {"missing-source", &TMainMessages::ProblemMissingSource},
+                   {"formula", &TMainMessages::ProblemFormula},
+                   {"no-target", &TMainMessages::ProblemNoTarget},
+                   {"not-writable", &TMainMessages::ProblemNotWritable},
+                   {"no-space", &TMainMessages::ProblemNoSpace},
+                   {"cannot-turn", &TMainMessages::ProblemCannotTurn},
+                   {"hidden-name", &TMainMessages::ProblemHiddenName},
+                   {"changed-name", &TMainMessages::ProblemChangedName},
+                   {"lost-extension", &TMainMessages::ProblemLostExtension},
+                   {"clock-corrected", &TMainMessages::ProblemClockCorrected},
+                   {"folder-name", &TMainMessages::ProblemFolderName}});
+}
+
+QString TMainMessages::UndoActionWord(const QString& action) const
+{
+    return WordOf(*this, action,
+                  {{"copy", &TMainMessages::UndoActionCopy},
+                   {"move", &TMainMessages::UndoActionMove},
+                   {"rename", &TMainMessages::UndoActionRename}});
+}
+
 QList<std::pair<QString, QString*>> TMainMessages::Entries()
 {
     QList<std::pair<QString, QString*>> entries = {
@@ -38,6 +82,11 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("MsgDlgNo"), &MsgDlgNo},
         {QStringLiteral("MsgDlgOK"), &MsgDlgOK},
         {QStringLiteral("MsgDlgCancel"), &MsgDlgCancel},
+        {QStringLiteral("MsgDlgCopy"), &MsgDlgCopy},
+        {QStringLiteral("MsgDlgSave"), &MsgDlgSave},
+        {QStringLiteral("MsgDlgSaveTitle"), &MsgDlgSaveTitle},
+        {QStringLiteral("MsgDlgTextFiles"), &MsgDlgTextFiles},
+        {QStringLiteral("MsgDlgSaveFailed"), &MsgDlgSaveFailed},
         {QStringLiteral("NbFiles"), &NbFiles},
         {QStringLiteral("1File"), &OneFile},
         {QStringLiteral("HourTimeUnit"), &HourTimeUnit},
@@ -96,6 +145,32 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("KindVideo"), &KindVideo},
         {QStringLiteral("DateHint"), &DateHint},
         {QStringLiteral("ExplorerDateTaken"), &ExplorerDateTaken},
+        {QStringLiteral("ProblemExists"), &ProblemExists},
+        {QStringLiteral("ProblemClash"), &ProblemClash},
+        {QStringLiteral("ProblemEmptyName"), &ProblemEmptyName},
+        {QStringLiteral("ProblemDotName"), &ProblemDotName},
+        {QStringLiteral("ProblemControl"), &ProblemControl},
+        {QStringLiteral("ProblemTooLong"), &ProblemTooLong},
+        {QStringLiteral("ProblemMissingSource"), &ProblemMissingSource},
+        {QStringLiteral("ProblemFormula"), &ProblemFormula},
+        {QStringLiteral("ProblemNoTarget"), &ProblemNoTarget},
+        {QStringLiteral("ProblemNotWritable"), &ProblemNotWritable},
+        {QStringLiteral("ProblemNoSpace"), &ProblemNoSpace},
+        {QStringLiteral("ProblemCannotTurn"), &ProblemCannotTurn},
+        {QStringLiteral("ProblemHiddenName"), &ProblemHiddenName},
+        {QStringLiteral("ProblemChangedName"), &ProblemChangedName},
+        {QStringLiteral("ProblemLostExtension"), &ProblemLostExtension},
+        {QStringLiteral("ProblemClockCorrected"), &ProblemClockCorrected},
+        {QStringLiteral("ProblemFolderName"), &ProblemFolderName},
+        {QStringLiteral("PlanProblemLine"), &PlanProblemLine},
+        {QStringLiteral("UndoActionCopy"), &UndoActionCopy},
+        {QStringLiteral("UndoActionMove"), &UndoActionMove},
+        {QStringLiteral("UndoActionRename"), &UndoActionRename},
+        {QStringLiteral("FolderContent"), &FolderContent},
+        {QStringLiteral("FolderFiles"), &FolderFiles},
+        {QStringLiteral("FolderOneFile"), &FolderOneFile},
+        {QStringLiteral("FolderFolders"), &FolderFolders},
+        {QStringLiteral("FolderOneFolder"), &FolderOneFolder},
         {QStringLiteral("PhotoAlreadyThere"), &PhotoAlreadyThere},
     };
     for (size_t i = 0; i < DateSources().size(); ++i)

@@ -34,6 +34,12 @@ struct TMainMessages {
     QString MsgDlgNo = QStringLiteral("&Non");
     QString MsgDlgOK = QStringLiteral("OK");
     QString MsgDlgCancel = QStringLiteral("Annuler");
+    // A long message's box: its list copied or saved as text.
+    QString MsgDlgCopy = QStringLiteral("&Copier");
+    QString MsgDlgSave = QStringLiteral("&Enregistrer…");
+    QString MsgDlgSaveTitle = QStringLiteral("Enregistrer le message");
+    QString MsgDlgTextFiles = QStringLiteral("Fichiers texte (*.txt)");
+    QString MsgDlgSaveFailed = QStringLiteral("Impossible d'enregistrer le fichier %s");
     QString NbFiles = QStringLiteral("(%d fichiers)");
     QString OneFile = QStringLiteral("(%d fichier)");
     QString HourTimeUnit = QStringLiteral("Hours");
@@ -112,6 +118,38 @@ struct TMainMessages {
     // Each date source's name, in the order of DateSources(), keyed by its message key there.
     std::vector<QString> DateSourceTexts = DefaultDateSourceTexts();
     const QString& DateSourceText(TDateSource source) const;
+    // What a plan's problems are called, by their code (TPlanProblem::Code), and a problem's line.
+    QString ProblemExists = QStringLiteral("Nom déjà pris");
+    QString ProblemClash = QStringLiteral("Même nom pour plusieurs fichiers");
+    QString ProblemEmptyName = QStringLiteral("Nom vide");
+    QString ProblemDotName = QStringLiteral("Nom réservé");
+    QString ProblemControl = QStringLiteral("Caractère interdit");
+    QString ProblemTooLong = QStringLiteral("Nom trop long");
+    QString ProblemMissingSource = QStringLiteral("Photo absente");
+    QString ProblemFormula = QStringLiteral("Erreur dans le masque");
+    QString ProblemNoTarget = QStringLiteral("Pas de répertoire de destination");
+    QString ProblemNotWritable = QStringLiteral("Destination en lecture seule");
+    QString ProblemNoSpace = QStringLiteral("Place insuffisante");
+    QString ProblemCannotTurn = QStringLiteral("Rotation impossible");
+    QString ProblemHiddenName = QStringLiteral("Nom caché");
+    QString ProblemChangedName = QStringLiteral("Nom corrigé");
+    QString ProblemLostExtension = QStringLiteral("Extension perdue");
+    QString ProblemClockCorrected = QStringLiteral("Horloge corrigée");
+    QString ProblemFolderName = QStringLiteral("Sous-dossier refusé");
+    QString PlanProblemLine = QStringLiteral("%s : %s");
+    // The word for a problem's code; the code itself for one this catalogue does not know.
+    QString ProblemWord(const QString& code) const;
+    // The run an undo gives back, as its question names it, by the journal's action.
+    QString UndoActionCopy = QStringLiteral("copie");
+    QString UndoActionMove = QStringLiteral("déplacement");
+    QString UndoActionRename = QStringLiteral("renommage");
+    QString UndoActionWord(const QString& action) const;
+    // A folder's content in its hint and the status bar, when it holds folders.
+    QString FolderContent = QStringLiteral("(%s)");
+    QString FolderFiles = QStringLiteral("%d fichiers");
+    QString FolderOneFile = QStringLiteral("%d fichier");
+    QString FolderFolders = QStringLiteral("%d répertoires");
+    QString FolderOneFolder = QStringLiteral("%d répertoire");
 
     // (key, message) in registration order, for the message registry.
     QList<std::pair<QString, QString*>> Entries();

@@ -64,6 +64,15 @@ T* Named(T* widget, const char* name)
     return widget;
 }
 
+// The panes' smallest sizes: each keeps room to be used at the window's default 900 × 640, and
+// none can be dragged (or restored from sizes saved while it was empty) down to a few pixels.
+constexpr int MinTreeWidth = 160;
+constexpr int MinExplorerWidth = 320;
+constexpr int MinFilesHeight = 150;
+constexpr int MinPhotoPanelHeight = 200;
+constexpr int MinPreviewWidth = 150;
+constexpr int MinValuesWidth = 320;
+
 // Gives the first panel of a laid-out splitter its stored size and the second one what is
 // left beside the others. Answers false when the splitter has no size yet.
 bool RestoreFirstSize(QSplitter* splitter, int size)
@@ -170,11 +179,18 @@ void TFrmPrincipal::BuildLayout()
     PnlFichier->addWidget(treePane);
     PnlFichier->addWidget(PnlExplorer);
     PnlFichier->setStretchFactor(1, 1);
+    PnlFichier->setChildrenCollapsible(false);
+    treePane->setMinimumWidth(MinTreeWidth);
+    PnlExplorer->setMinimumWidth(MinExplorerWidth);
+    PnlFichier->setMinimumHeight(MinFilesHeight);
 
     PnlMain = Named(new QSplitter(Qt::Vertical, this), "PnlMain");
     PnlMain->addWidget(PnlFichier);
+    // The photo panel keeps its place while no node has the focus (its panes are hidden then),
+    // so the tree and the explorer never take it all, nor a size saved then.
     PnlMain->addWidget(BuildPhotoPanel());
     PnlMain->setStretchFactor(1, 1);
+    PnlMain->setChildrenCollapsible(false);
     setCentralWidget(PnlMain);
     resize(900, 640);
 }
@@ -314,7 +330,7 @@ void TFrmPrincipal::BuildExplorerPane()
 QWidget* TFrmPrincipal::BuildPhotoPanel()
 {
     PnlPreview = Named(new QFrame(this), "PnlPreview");
-    PnlPreview->setMinimumWidth(120);
+    PnlPreview->setMinimumWidth(MinPreviewWidth);
     PnlPreview->setFrameShape(QFrame::StyledPanel);
     ImgPreview = new TPreviewImage(PnlPreview);
     auto* previewLayout = new QVBoxLayout(PnlPreview);
@@ -322,6 +338,7 @@ QWidget* TFrmPrincipal::BuildPhotoPanel()
     previewLayout->addWidget(ImgPreview);
     connect(ImgPreview, &TPreviewImage::Clicked, this, &TFrmPrincipal::RefreshPreview);
     PnlPictureOption = new TFormPanel(QStringLiteral("PnlPictureOption"), this);
+    PnlPictureOption->setMinimumWidth(MinValuesWidth);
     PnlPictureOption->OnFit = [this](int w, int h) {
         if (ITesseraPlugIn* plugin = CurrentPlugin(); plugin && m_document.Binding().ValueFormAttached())
             RunGuarded([&] { plugin->FitValueForm(w, h); });
@@ -332,7 +349,11 @@ QWidget* TFrmPrincipal::BuildPhotoPanel()
                                 std::pair{"BtnCancel", m_actions.ActCancelPhotoValue}}) {
         auto* button = Named(new QPushButton(action->text(), PnlButtonsPost), name);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        // The action's text comes from the language file: the button follows it.
+        connect(action, &QAction::changed, button, [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setText(action->text());
+        });
         button->setEnabled(action->isEnabled());
         buttonsLayout->addWidget(button);
     }
@@ -346,11 +367,18 @@ QWidget* TFrmPrincipal::BuildPhotoPanel()
     PnlPlugin->setStretchFactor(1, 1);
     // The buttons appear only while values are edited: they must never come back zero wide.
     PnlButtonsPost->setMinimumWidth(PnlButtonsPost->sizeHint().width());
-    PnlPlugin->setCollapsible(2, false);
+    PnlPlugin->setChildrenCollapsible(false);
     // Preview and values show only while a node has the focus.
     PnlPreview->hide();
     PnlPictureOption->hide();
-    return PnlPlugin;
+    // A splitter with every pane hidden asks a parent splitter for no room at all: held in a
+    // plain panel, the photo panel keeps its place and size while no node has the focus.
+    auto* photoPanel = Named(new QWidget(this), "PnlPhotoPanel");
+    auto* photoLayout = new QVBoxLayout(photoPanel);
+    photoLayout->setContentsMargins(0, 0, 0, 0);
+    photoLayout->addWidget(PnlPlugin);
+    photoPanel->setMinimumHeight(MinPhotoPanelHeight);
+    return photoPanel;
 }
 
 void TFrmPrincipal::BuildMenus()
@@ -773,8 +801,10 @@ void TFrmPrincipal::CheckRun()
         return;
     // The same project text a run gets, missing photos included: the plan names them.
     const TGenerationPlan plan = control->PlanGeneration(ProjectFile().BuildProjectXml(false));
-    Dialogs().MessageDlg(ProblemsSummary(plan, m_messages),
-                         plan.Problems.empty() ? TMsgDlgType::Information : TMsgDlgType::Warning, mbOK);
+    if (plan.Problems.empty())
+        Dialogs().MessageDlg(m_messages.PlanNoProblem, TMsgDlgType::Information, mbOK);
+    else
+        Dialogs().ListDlg(m_messages.PlanProblems, ProblemLines(plan, m_messages), TMsgDlgType::Warning, mbOK);
 }
 
 void TFrmPrincipal::ReleaseValueForm() { PnlPictureOption->ReleaseForms(); }

@@ -36,6 +36,10 @@ TFrmClassify::TFrmClassify(const QString& hourUnit, QWidget* parent) : TOrganise
     connect(EdtClassifyBetween, &QSpinBox::valueChanged, BtrClassifyByEmptyTime,
             [this] { BtrClassifyByEmptyTime->setChecked(true); });
 
+    // Only the control of the chosen way is live.
+    connect(BtrClassifyBy, &QRadioButton::toggled, this, &TFrmClassify::ApplyEnabling);
+    connect(BtrClassifyByEmptyTime, &QRadioButton::toggled, this, &TFrmClassify::ApplyEnabling);
+
     auto* grid = new QGridLayout;
     grid->addWidget(BtrClassifyBy, 0, 0);
     grid->addWidget(CmbClassifyBy, 0, 1);
@@ -52,6 +56,14 @@ TFrmClassify::TFrmClassify(const QString& hourUnit, QWidget* parent) : TOrganise
                {CmbClassifyBy, "currentIndex", &ClassifySettings::Period},
                {BtrClassifyBy, "checked", &ClassifySettings::ByPeriod},
                {BtrClassifyByEmptyTime, "checked", &ClassifySettings::ByElapsedTime}});
+    ApplyEnabling();
+}
+
+void TFrmClassify::ApplyEnabling()
+{
+    const bool byElapsedTime = BtrClassifyByEmptyTime->isChecked();
+    CmbClassifyBy->setEnabled(!byElapsedTime);
+    EdtClassifyBetween->setEnabled(byElapsedTime);
 }
 
 TClassifyOptions TFrmClassify::Options() const

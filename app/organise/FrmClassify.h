@@ -23,4 +23,7 @@ public:
     QRadioButton* BtrClassifyByEmptyTime;
     QSpinBox* EdtClassifyBetween;
     QCheckBox* ChkBreakExistingDirectory;
+
+private:
+    void ApplyEnabling();
 };

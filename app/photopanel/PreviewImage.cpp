@@ -8,7 +8,7 @@ TPreviewImage::TPreviewImage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ImgPreview"));
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Rafraichir image"));
+    setToolTip(QStringLiteral("Rafraîchir l'image"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(&m_loader, &TPreviewLoader::Loaded, this, [this](const QImage& image, QSize fullSize) {
         m_fullSize = fullSize;

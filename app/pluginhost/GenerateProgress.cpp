@@ -13,6 +13,8 @@ TProgressUpdate ProgressUpdate(const TInformationGenerate& info)
     if (info.Step >= 0 && info.Percent >= 0 && info.StepCount > 0)
         u.MainBar = qBound(0, (u.Done * 100 + info.Percent) / info.StepCount, 100);
     u.Finished = info.Percent == 100 && info.Step == info.StepCount;
+    // The label names the step under way ("1 / 3" while the first runs), never past the last.
+    u.Current = qBound(0, info.Step, qMax(info.StepCount, 0));
     if (info.Step >= 0 && info.StepCount >= 0)
         u.LabelCount = info.StepCount;
     return u;

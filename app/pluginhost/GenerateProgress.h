@@ -10,7 +10,8 @@ struct TProgressUpdate {
     int Done = 0;                    // finished steps
     std::optional<int> StepBar;      // new position of the step bar
     std::optional<int> MainBar;      // new position of the whole-run bar
-    std::optional<int> LabelCount;   // step label shows "Done / LabelCount" when set
+    int Current = 0;                 // the step the label names: the one under way, or the last done
+    std::optional<int> LabelCount;   // step label shows "Current / LabelCount" when set
     bool Finished = false;           // last step at 100 %: "Terminé" replaces "Abandon"
 };
 

@@ -1,6 +1,7 @@
 #include "app/pluginhost/PlanReport.h"
 
 #include "app/tools/PhotoFacts.h"
+#include "platform/messages/FormatMessage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,7 +29,8 @@ QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messa
 {
     QStringList lines;
     for (const TPlanProblem& problem : plan.Problems) {
-        QString line = problem.Code + QStringLiteral(": ") + problem.Text;
+        // The code is for scripts (the JSON); the user reads what it means.
+        QString line = FormatMessage(messages.PlanProblemLine, {messages.ProblemWord(problem.Code), problem.Text});
         if (!problem.Paths.isEmpty())
             line += QStringLiteral(": ") + problem.Paths.join(QStringLiteral("; "));
         if (problem.Stops)
@@ -70,11 +72,4 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
                                     {QStringLiteral("paths"), QJsonArray::fromStringList(problem.Paths)},
                                     {QStringLiteral("stops"), problem.Stops}});
     return QJsonDocument(QJsonObject{{QStringLiteral("plan"), entries}, {QStringLiteral("problems"), problems}});
-}
-
-QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages)
-{
-    if (plan.Problems.empty())
-        return messages.PlanNoProblem;
-    return (QStringList{messages.PlanProblems} + ProblemLines(plan, messages)).join(QLatin1Char('\n'));
 }

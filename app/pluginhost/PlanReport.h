@@ -11,11 +11,10 @@
 // Folders end with "/"; the project root (no source of its own) is named RootName; a photo's
 // companions follow it, indented ("    + source → target").
 QStringList PlanLines(const TGenerationPlan& plan, const QString& rootName);
-// "code: text: path; path", with the catalogue's mark on a problem that stops the run.
+// "word : text: path; path" (the catalogue's word for the problem's code), with the catalogue's
+// mark on a problem that stops the run.
 QStringList ProblemLines(const TGenerationPlan& plan, const TMainMessages& messages);
 // {"plan": [{"source", "target", "folder"[, "date", "dateSource"][, "companions": [{"source", "target"}...]]}...],
 //  "problems": [{"code", "text", "paths", "stops"}...]}; a photo's date taken (local ISO 8601, none for a
 // missing file) and its source's short word, as DATESOURCE gives it.
 QJsonDocument PlanJson(const TGenerationPlan& plan);
-// The problems under the catalogue's heading, or the catalogue's "no problem" text.
-QString ProblemsSummary(const TGenerationPlan& plan, const TMainMessages& messages);

@@ -87,17 +87,30 @@ QString TNodeLook::DateLine(const TPhotoNode* node) const
                           messages.DateSourceText(taken.source)});
 }
 
+QString TNodeLook::FolderLine(const TPhotoNode* node) const
+{
+    // Photos and folders are counted apart: a folder of folders holds no file of its own.
+    const int children = node->ChildCount();
+    int folders = 0;
+    for (int i = 0; i < children; ++i)
+        folders += node->Child(i)->Data.IsFolder ? 1 : 0;
+    const int files = children - folders;
+    const TMainMessages& messages = m_project.Messages();
+    const auto count = [](const QString& one, const QString& many, int n) { return FormatMessage(n <= 1 ? one : many, {QString::number(n)}); };
+    if (folders == 0)
+        return node->Data.FileName + QLatin1Char(' ') + count(messages.OneFile, messages.NbFiles, files);
+    QStringList parts;
+    if (files > 0)
+        parts << count(messages.FolderOneFile, messages.FolderFiles, files);
+    parts << count(messages.FolderOneFolder, messages.FolderFolders, folders);
+    return node->Data.FileName + QLatin1Char(' ') + FormatMessage(messages.FolderContent, {parts.join(QStringLiteral(", "))});
+}
+
 QString TNodeLook::LinesOf(const TPhotoNode* node, QStringView separator) const
 {
-    QStringList lines{node->Data.FileName};
-    if (node->Data.IsFolder) {
-        const int children = node->ChildCount();
-        const TMainMessages& messages = m_project.Messages();
-        lines.last() += QLatin1Char(' ') + FormatMessage(children <= 1 ? messages.OneFile : messages.NbFiles,
-                                                         {QString::number(children)});
-    } else if (const QString date = DateLine(node); !date.isEmpty()) {
+    QStringList lines{node->Data.IsFolder ? FolderLine(node) : node->Data.FileName};
+    if (const QString date = node->Data.IsFolder ? QString() : DateLine(node); !date.isEmpty())
         lines << date;
-    }
     if (const QString problems = PlanHint(node); !problems.isEmpty())
         lines << problems.split(QLatin1Char('\n'));
     return lines.join(separator);

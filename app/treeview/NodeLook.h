@@ -45,6 +45,8 @@ private:
     TNodeMark Mark(const TPhotoNode* node) const;
     // The plan's problems of the node, one a line; empty when none.
     QString PlanHint(const TPhotoNode* node) const;
+    // A folder's path with what it holds, its files and its folders counted apart.
+    QString FolderLine(const TPhotoNode* node) const;
     // The hint's lines (path, children or date, the plan's problems) joined by Separator.
     QString LinesOf(const TPhotoNode* node, QStringView separator) const;
 

@@ -1,12 +1,13 @@
 #include "app/undo/RunUndo.h"
 #include "app/document/Document.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/datetime/DateValue.h"
 #include "platform/errors/Errors.h"
+#include "platform/regional/Pictures.h"
 #include "platform/xml/Xml.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 
 TRunUndo::TRunUndo(const TMainMessages& messages, QString folder) : m_messages(messages), m_folder(std::move(folder)) {}
@@ -122,10 +123,11 @@ QString TRunUndo::Summary(const TUndoReport& report) const
 
 QString TRunUndo::Question() const
 {
+    // The date in the user's regional settings, the action in the language's words.
     const QDateTime started = QDateTime::fromString(m_journal.Started, Qt::ISODateWithMs);
     return FormatMessage(m_messages.UndoQuestion,
-                         {started.isValid() ? QLocale().toString(started, QLocale::ShortFormat) : m_journal.Started,
-                          QFileInfo(m_journal.Project).fileName(), m_journal.Action});
+                         {started.isValid() ? DateTimeToStr(DateTimeToValue(started.toLocalTime()), RegionalSettings::System()) : m_journal.Started,
+                          QFileInfo(m_journal.Project).fileName(), m_messages.UndoActionWord(m_journal.Action)});
 }
 
 QHash<QString, QString> TRunUndo::MovedBack(const TUndoReport& report)
@@ -267,8 +269,7 @@ void UndoLastRun(const TMainMessages& messages, TDocument& document, const QStri
     const TUndoReport report = undo.Run(false);
     QStringList lines = undo.Lines(report);
     if (!report.Refused.empty()) {  // nothing was touched: neither is the project
-        lines.prepend(undo.Summary(report));
-        Dialogs().MessageDlg(lines.join(QLatin1Char('\n')), TMsgDlgType::Warning, mbOK);
+        Dialogs().ListDlg(undo.Summary(report), lines, TMsgDlgType::Warning, mbOK);
         return;
     }
     const bool givesBack = GivesProjectBack(messages, document, undo);
@@ -290,7 +291,6 @@ void UndoLastRun(const TMainMessages& messages, TDocument& document, const QStri
     } else {
         FollowPhotosBack(document.Project(), report);
     }
-    lines.prepend(undo.Summary(report));
-    Dialogs().MessageDlg(lines.join(QLatin1Char('\n')),
-                         report.Count(true) || leftAlone ? TMsgDlgType::Warning : TMsgDlgType::Information, mbOK);
+    Dialogs().ListDlg(undo.Summary(report), lines,
+                      report.Count(true) || leftAlone ? TMsgDlgType::Warning : TMsgDlgType::Information, mbOK);
 }

@@ -39,6 +39,11 @@ private:
 
 } // namespace
 
+TModalResult IDialogs::ListDlg(const QString& summary, const QStringList& lines, TMsgDlgType type, int buttons)
+{
+    return MessageDlg((QStringList{summary} + lines).join(QLatin1Char('\n')), type, buttons);
+}
+
 IDialogs& Dialogs()
 {
     static TNoDialogs none;
@@ -70,6 +75,10 @@ public:
     QString ExistingDirectory(QWidget* parent, const QString& title, const QString& folder) override
     {
         return Dialogs().ExistingDirectory(parent, title, folder);
+    }
+    TModalResult ListDlg(const QString& summary, const QStringList& lines, TMsgDlgType type, int buttons) override
+    {
+        return Dialogs().ListDlg(summary, lines, type, buttons);
     }
 };
 } // namespace

@@ -8,6 +8,7 @@
 // window-free code asks through it too; the real dialogs are in ui/dialogs.
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -32,6 +33,10 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter, const QString& defaultSuffix) = 0;
     virtual QString ExistingDirectory(QWidget* parent, const QString& title, const QString& folder) = 0;
+    // A summary over a list (an undo's result, a plan's problems): the real boxes show the list
+    // in a scrollable area whose text can be copied or saved. Dialogs without such a box are
+    // asked the one text, the summary and then each line.
+    virtual TModalResult ListDlg(const QString& summary, const QStringList& lines, TMsgDlgType type, int buttons);
 };
 
 // The seam in use: the one set by SetDialogs, else the real dialogs, else none: where no window

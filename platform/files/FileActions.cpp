@@ -415,9 +415,6 @@ void RemoveQuietly(const QString& path)
     ::unlink(Native(path).constData());
 }
 
-namespace {
-
-// Folder itself, or its nearest ancestor that exists.
 QString NearestExisting(const QString& folder)
 {
     QString existing = QFileInfo(folder).absoluteFilePath();
@@ -425,6 +422,8 @@ QString NearestExisting(const QString& folder)
         existing = QFileInfo(existing).absolutePath();
     return existing;
 }
+
+namespace {
 
 qint64 NameMaxOf(const QByteArray& existing)
 {

@@ -75,6 +75,9 @@ void RemoveQuietly(const QString& path);
 // ancestor) accepts; 255 when the system cannot say.
 qint64 NameMax(const QString& folder);
 
+// Folder itself, or its nearest ancestor that exists: where a folder still to be made is asked.
+QString NearestExisting(const QString& folder);
+
 // What a run needs to know of a folder it writes into, before writing: asked of the folder, or,
 // when it does not exist yet, of its nearest existing ancestor, where it would be made.
 struct TFolderLook {

@@ -61,4 +61,7 @@ inline const TSetting<QString> Action{Group + QStringLiteral("/Action"), QString
 // Stop, ApplyNewFormula, Ignore, Replace
 inline const TSetting<QString> ConflictFile{Group + QStringLiteral("/ConflictFile"), QStringLiteral("Stop")};
 inline const TSetting<QString> ConflictFormula{Group + QStringLiteral("/ConflictFormula")};
+// New names keep to a Windows disk's rules; what replaces a character such a disk refuses.
+inline const TSetting<bool> WindowsNames{Group + QStringLiteral("/WindowsNames"), false};
+inline const TSetting<QString> NameReplacement{Group + QStringLiteral("/NameReplacement"), QStringLiteral("_")};
 } // namespace RenameSettings

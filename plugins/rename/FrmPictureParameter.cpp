@@ -7,6 +7,7 @@
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
 #include "plugins/rename/formula/FormulaErrors.h"
+#include "plugins/rename/engine/MaskChoice.h"
 #include "plugins/rename/formula/ClockLines.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
@@ -55,20 +56,31 @@ const QString TypeMask = QStringLiteral("F");
 QString DirVarName(const QString& code) { return code.left(3) + QStringLiteral("DIR") + code.mid(3, 1); }
 QString FormulaVarName(const QString& editName) { return editName.left(3) + editName.right(1); }
 
+// The number n of an edit VARn or VARDIRn; 0 for none.
+int VariableNumber(const QString& editName)
+{
+    bool ok = false;
+    const int n = FormulaVarName(editName).mid(3).toInt(&ok);
+    return ok && n >= 1 && n <= TMaskInForce::VariableCount ? n : 0;
+}
+
+// The property of an inherited mask's edit holding the value the folders give.
+const char* const InheritedValue = "mbtInheritedValue";
+
 bool IsPhotoFlag(const QString& menu) { return menu == QLatin1String("0") || menu.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
-TFrmPictureParameter::TFrmPictureParameter(std::shared_ptr<TMaskList> masks, QString templatesFolder,
+TFrmPictureParameter::TFrmPictureParameter(std::shared_ptr<TMaskList> masks, TMaskFolders templatesFolders,
                                            QString defaultLabel, QString noneLabel, QString samplePhoto,
                                            QWidget* parent)
-    : TFormValue(parent), m_masks(std::move(masks)), m_templatesFolder(std::move(templatesFolder)), m_defaultLabel(std::move(defaultLabel)),
+    : TFormValue(parent), m_masks(std::move(masks)), m_templatesFolders(std::move(templatesFolders)), m_defaultLabel(std::move(defaultLabel)),
       m_noneLabel(std::move(noneLabel)), m_samplePhoto(std::move(samplePhoto))
 {
     setObjectName(QStringLiteral("FrmPictureParameter"));
     resize(420, 360);
     if (m_masks->Count() == 0)
-        m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+        m_masks->Fill(m_templatesFolders, m_defaultLabel, m_noneLabel);
 
     PnlBack = Named(new QWidget(this), QStringLiteral("PnlBack"));
     PnlBack->resize(size());
@@ -113,7 +125,6 @@ void TFrmPictureParameter::BuildPage(TPage& page, const QString& suffix)
     page.PnlVar = Named(new QWidget(page.Tab), name("PnlVar"));
     auto* vars = new QGridLayout(page.PnlVar);
     vars->setContentsMargins(0, 0, 0, 0);
-    vars->setColumnMinimumWidth(0, 80);
     vars->setColumnStretch(1, 1);
     page.LblResult = Named(new QLabel(QStringLiteral("Résultat"), page.Tab), name("LblResult"));
     page.EdtResult = Named(new QLineEdit(page.Tab), name("EdtResult"));
@@ -141,6 +152,7 @@ void TFrmPictureParameter::BuildPage(TPage& page, const QString& suffix)
     grid->addWidget(page.EdtResult, 5, 1);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
+    vars->setHorizontalSpacing(grid->horizontalSpacing());
 
     connect(page.CmbFormula, &QComboBox::activated, this, [this, &page] { FormulaChanged(page); });
     connect(page.BtnWizard, &QToolButton::clicked, this, [this, &page] {
@@ -159,7 +171,7 @@ void TFrmPictureParameter::OpenWizard(TPage& page)
         return;
     TRenameWizardInputs inputs;
     inputs.SourceFile = page.SamplePath.isEmpty() ? m_samplePhoto : page.SamplePath;
-    inputs.TemplatesFolder = m_templatesFolder;
+    inputs.TemplatesFolders = m_templatesFolders;
     inputs.Masks = m_masks.get();
     inputs.SelectedIndex = page.CmbFormula->currentIndex();
     inputs.Messages = &Plugin()->Variables();
@@ -170,7 +182,7 @@ void TFrmPictureParameter::OpenWizard(TPage& page)
     wizard.KeepButtonTexts();
     if ((m_wizardRunner ? m_wizardRunner(wizard) : wizard.exec()) != QDialog::Accepted)
         return;
-    m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+    m_masks->Fill(m_templatesFolders, m_defaultLabel, m_noneLabel);
     RefillCombos();
     Q_EMIT MasksChanged(wizard.WizardAction() == TWizardAction::Modify);
     // A deleted mask is no longer there: the page falls back to its first entry.
@@ -267,8 +279,23 @@ void TFrmPictureParameter::LoadValues(const QStringList& values)
 void TFrmPictureParameter::SaveValues(QStringList& values)
 {
     const auto save = [&values, this](const TPage& page) {
-        for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-            values << edit->objectName() + QLatin1Char('=') + edit->text();
+        const QList<QLineEdit*> edits = page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QLineEdit* edit : edits) {
+            // An inherited mask's value left as the folders give it is none of the selection's
+            // own: it keeps following the folder.
+            const QVariant given = edit->property(InheritedValue);
+            const bool folders = given.isValid() && given.toString() == edit->text();
+            values << edit->objectName() + QLatin1Char('=') + (folders ? QString() : edit->text());
+        }
+        // Without a mask of its own the page shows no variables: values left from a mask it had
+        // are emptied, or they would override the enclosing folder's unseen.
+        const int index = page.CmbFormula->currentIndex();
+        if (edits.isEmpty() && (index == TMaskList::DefaultIndex || index == TMaskList::NoneIndex)) {
+            const QString prefix = (page.Folder ? FolderMask : FileMask).Variables;
+            for (int n = 1; n <= TMaskInForce::VariableCount; ++n)
+                if (const QString name = prefix + QString::number(n); !ValuesList::Value(m_loadedValues, name).isEmpty())
+                    values << name + QLatin1Char('=');
+        }
         values << page.TypeName + QLatin1Char('=') + TypeCode(page);
     };
     save(Image);
@@ -327,8 +354,14 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
     qDeleteAll(page.PnlVar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     auto* vars = static_cast<QGridLayout*>(page.PnlVar->layout());
     const int index = page.CmbFormula->currentIndex();
-    const TXmlElement* mask = index >= TMaskList::FirstMaskIndex && index < m_masks->Count()
-                                  ? m_masks->At(index).Document.get()
+    // "(Défaut)" shows the inherited mask and its variables with the values the photo takes,
+    // so the user sees them and can give the selection values of its own.
+    const bool inheriting = index == TMaskList::DefaultIndex;
+    const TMaskInForce inherited = inheriting ? InheritedMask(page) : TMaskInForce();
+    const TMaskInForce around = inheriting ? AroundMask(page) : TMaskInForce();
+    const int shown = inheriting ? m_masks->IndexOf(inherited.Name) : index;
+    const TXmlElement* mask = shown >= TMaskList::FirstMaskIndex && shown < m_masks->Count()
+                                  ? m_masks->At(shown).Document.get()
                                   : nullptr;
     int rows = 0;
     QStringList comments;
@@ -354,8 +387,15 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
                 auto* label = new QLabel(var->Attribute(QStringLiteral("Name")), page.PnlVar);
                 auto* edit = Named(new QLineEdit(page.PnlVar), name);
                 const int loaded = ValuesList::IndexOfName(m_loadedValues, name);
-                edit->setText(loaded >= 0 ? ValuesList::ValueOf(m_loadedValues.at(loaded))
-                                          : var->Attribute(QStringLiteral("DefaultValue")));
+                const int n = VariableNumber(name);
+                if (inheriting) {
+                    edit->setText(n > 0 ? inherited.Values[n - 1] : QString());
+                    // What the folders give: kept as no value of the selection's own.
+                    edit->setProperty(InheritedValue, n > 0 ? around.Values[n - 1] : QString());
+                } else {
+                    edit->setText(loaded >= 0 ? ValuesList::ValueOf(m_loadedValues.at(loaded))
+                                              : var->Attribute(QStringLiteral("DefaultValue")));
+                }
                 vars->addWidget(label, rows, 0);
                 vars->addWidget(edit, rows, 1);
                 ++rows;
@@ -373,7 +413,19 @@ void TFrmPictureParameter::RefreshPage(TPage& page)
     ShowText(page.EdtComment, comments.join(QLatin1Char('\n')));
     ShowText(page.EdtFormula, formulaText);
     page.PnlVar->setVisible(rows > 0);
+    AlignLabelColumn(page);
     ComputeResult(page);
+}
+
+void TFrmPictureParameter::AlignLabelColumn(TPage& page)
+{
+    // The variables' labels are in a grid of their own: both grids give their first column the
+    // widest label's width (in the language shown), so every field starts at the same place.
+    int width = 0;
+    for (const QLabel* label : page.Tab->findChildren<QLabel*>())
+        width = qMax(width, label->sizeHint().width());
+    static_cast<QGridLayout*>(page.Tab->layout())->setColumnMinimumWidth(0, width);
+    static_cast<QGridLayout*>(page.PnlVar->layout())->setColumnMinimumWidth(0, width);
 }
 
 TFrmPictureParameter::TPage& TFrmPictureParameter::PageOf(QObject* variableEdit)
@@ -381,25 +433,28 @@ TFrmPictureParameter::TPage& TFrmPictureParameter::PageOf(QObject* variableEdit)
     return variableEdit->parent() == Dir.PnlVar ? Dir : Image;
 }
 
-QString TFrmPictureParameter::InheritedFormula(const TPage& page) const
+TMaskInForce TFrmPictureParameter::AroundMask(const TPage& page) const
 {
-    // The nearest enclosing folder that names its own choice; else the outermost folder's.
-    const TXmlElement* folders = Ancestors();
-    if (!folders || folders->ChildCount() == 0)
-        return {};
-    QString found;
-    for (int i = 0; i < folders->ChildCount() && found.isEmpty(); ++i) {
-        const TXmlElement* folder = folders->Child(i);
-        const QString type = folder->Attribute(page.TypeName);
-        if (folder->HasAttribute(page.TypeName) && type != TypeDefault) {
-            if (type == TypeNone)
-                return {};
-            found = folder->Attribute(page.FormulaName);
-        }
-    }
-    if (found.isEmpty())
-        found = folders->Child(folders->ChildCount() - 1)->Attribute(page.FormulaName);
-    return GetMaskFormula(found, *m_masks);
+    // The rule of the run and of the tree's captions: the enclosing folders (nearest first in
+    // AncestorsXml) pass their masks on.
+    std::vector<TItemValues> outermostFirst;
+    if (const TXmlElement* folders = Ancestors())
+        for (int i = folders->ChildCount() - 1; i >= 0; --i)
+            outermostFirst.push_back(ValuesOf(*folders->Child(i)));
+    return WithinFolders(outermostFirst, page.Folder ? FolderMask : FileMask, MaskFormula());
+}
+
+TMaskInForce TFrmPictureParameter::InheritedMask(const TPage& page) const
+{
+    // The selection's own values come over what the folders pass on.
+    return ApplyChoice(TMaskChoice::Inherited, AroundMask(page),
+                       [this](const QString& name) { return ValuesList::Value(m_loadedValues, name); },
+                       page.Folder ? FolderMask : FileMask, MaskFormula());
+}
+
+TMaskFormula TFrmPictureParameter::MaskFormula() const
+{
+    return [this](const QString& name) { return GetMaskFormula(name, *m_masks); };
 }
 
 const TXmlElement* TFrmPictureParameter::Ancestors() const
@@ -411,33 +466,35 @@ const TXmlElement* TFrmPictureParameter::Ancestors() const
     return m_ancestors.get();
 }
 
-QString TFrmPictureParameter::PageFormula(const TPage& page) const
+TMaskInForce TFrmPictureParameter::PageMask(const TPage& page) const
 {
     const int index = page.CmbFormula->currentIndex();
     if (index == TMaskList::NoneIndex || index < 0)
         return {};
+    // The page's edits give the values: of its own mask (a variable without one reads empty),
+    // or of the inherited one (over what the folders give).
+    TMaskInForce mask;
     if (index == TMaskList::DefaultIndex)
-        return InheritedFormula(page);
-    return page.EdtFormula->toPlainText();
+        mask = InheritedMask(page);
+    else
+        mask.Formula = page.EdtFormula->toPlainText();
+    for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        if (const int n = VariableNumber(edit->objectName()); n > 0)
+            mask.Values[n - 1] = edit->text();
+    return mask;
 }
 
 void TFrmPictureParameter::ComputeResult(TPage& page)
 {
-    const QString formula = PageFormula(page);
-    if (formula.trimmed().isEmpty()) {
+    const TMaskInForce mask = PageMask(page);
+    if (mask.Formula.trimmed().isEmpty()) {
         page.EdtResult->setText(QFileInfo(page.SamplePath).fileName());
         return;
     }
-    QStringList userVars;
-    for (QLineEdit* edit : page.PnlVar->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        userVars << FormulaVarName(edit->objectName()) + QLatin1Char('=') + edit->text();
-    // As in the run, VAR1 to VAR9 always exist: an inherited mask's variables have no edits
-    // here and read empty (the first line of a name counts, so the edits above win).
-    for (int n = 1; n <= 9; ++n)
-        userVars << QStringLiteral("VAR%1=").arg(n);
+    QStringList vars = mask.VariableLines();
     try {
         page.EdtResult->setText(
-            ComputeNewName(QString(), formula, page.SamplePath, userVars, true, false, QString(), Regional(), nullptr,
+            ComputeNewName(QString(), mask.Formula, page.SamplePath, vars, true, false, QString(), Regional(), nullptr,
                            CorrectedSourceLines(m_clock, Regional())));
     } catch (const EMarrowbyError& error) {
         // A formula being written is often wrong for a while: its fault is the result.

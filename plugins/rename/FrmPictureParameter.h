@@ -6,6 +6,7 @@
 // language its fixed entries were saved in.
 
 #include "pluginbase/FormValue.h"
+#include "plugins/rename/engine/MaskChoice.h"
 #include "plugins/rename/masks/MaskList.h"
 #include "platform/clock/ClockCorrections.h"
 
@@ -43,8 +44,8 @@ public:
     };
 
     // Masks is the plug-in's list, shared with the project form; it is filled from
-    // TemplatesFolder when still empty. SamplePhoto is previewed when no photo is at hand.
-    TFrmPictureParameter(std::shared_ptr<TMaskList> masks, QString templatesFolder, QString defaultLabel,
+    // TemplatesFolders when still empty. SamplePhoto is previewed when no photo is at hand.
+    TFrmPictureParameter(std::shared_ptr<TMaskList> masks, TMaskFolders templatesFolders, QString defaultLabel,
                          QString noneLabel, QString samplePhoto, QWidget* parent = nullptr);
 
     void FitToPanel(int width, int height) override;
@@ -93,15 +94,19 @@ private:
     void SetSamplePaths(const QString& filePath, bool isFolder);
     void RefreshPage(TPage& page);
     void ComputeResult(TPage& page);
-    QString PageFormula(const TPage& page) const;
-    QString InheritedFormula(const TPage& page) const;
+    // The mask and variables the page's choice gives its sample.
+    TMaskInForce PageMask(const TPage& page) const;
+    TMaskInForce InheritedMask(const TPage& page) const;
+    TMaskInForce AroundMask(const TPage& page) const;  // what the enclosing folders pass on
+    TMaskFormula MaskFormula() const;
     // The enclosing folders of the selection, parsed once per text.
     const TXmlElement* Ancestors() const;
     void FormulaChanged(TPage& page);
     TPage& PageOf(QObject* variableEdit);
+    void AlignLabelColumn(TPage& page);
 
     std::shared_ptr<TMaskList> m_masks;
-    QString m_templatesFolder;
+    TMaskFolders m_templatesFolders;
     TWizardRunner m_wizardRunner;
     QString m_defaultLabel, m_noneLabel, m_samplePhoto;
     QString m_duplicateVarText = QStringLiteral("Variable %s en double : ignorée");

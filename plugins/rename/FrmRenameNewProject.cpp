@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,9 +33,9 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-TFrmRenameNewProject::TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
+TFrmRenameNewProject::TFrmRenameNewProject(TMaskFolders templatesFolders, QString defaultLabel, QString noneLabel,
                                            std::shared_ptr<TMaskList> masks, QWidget* parent)
-    : TFormValue(parent), m_templatesFolder(std::move(templatesFolder)), m_defaultLabel(std::move(defaultLabel)),
+    : TFormValue(parent), m_templatesFolders(std::move(templatesFolders)), m_defaultLabel(std::move(defaultLabel)),
       m_noneLabel(std::move(noneLabel)), m_masks(masks ? std::move(masks) : std::make_shared<TMaskList>())
 {
     setObjectName(QStringLiteral("FrmRenameNewProject"));
@@ -95,10 +96,25 @@ void TFrmRenameNewProject::BuildControls()
                           "ChkCompanions");
     ChkCompanions->setChecked(true);
 
+    // Names any Windows disk takes, for a tree copied to one later; what stands for a character
+    // the target refuses (the plug-in's setting, for every target).
+    ChkWindowsNames = Named(new QCheckBox(QStringLiteral("Noms compatibles Windows"), PnlBack), "ChkWindowsNames");
+    LblReplacement = Named(new QLabel(QStringLiteral("Remplacer par"), PnlBack), "LblReplacement");
+    EdtReplacement = Named(new QLineEdit(QStringLiteral("_"), PnlBack), "EdtReplacement");
+    EdtReplacement->setMaxLength(4);
+    EdtReplacement->setMaximumWidth(EdtReplacement->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
+    LblReplacement->setBuddy(EdtReplacement);
+    auto* names = new QHBoxLayout;
+    names->addWidget(ChkWindowsNames);
+    names->addStretch();
+    names->addWidget(LblReplacement);
+    names->addWidget(EdtReplacement);
+
     auto* back = new QVBoxLayout(PnlBack);
     back->addWidget(PnlAction);
     back->addWidget(PnlFileExists);
     back->addWidget(ChkCompanions);
+    back->addLayout(names);
     back->addStretch();
 
     BtrCopy->setChecked(true);
@@ -113,6 +129,8 @@ void TFrmRenameNewProject::BuildControls()
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbSubFolders, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(ChkWindowsNames, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    connect(EdtReplacement, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
     EdtDirectory->installEventFilter(this);
 }
@@ -121,6 +139,7 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
 {
     const QScopedValueRollback showing(m_showing, true);
     m_shown = settings;
+    m_beforeEdits = settings;
     QRadioButton* const actions[] = {BtrCopy, BtrRename, BtrMove};
     QRadioButton* const policies[] = {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace};
     actions[int(settings.Action)]->setChecked(true);
@@ -133,6 +152,8 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     else
         SelectMask(CmbSubFolders, settings.SubFolderMask);
     ChkCompanions->setChecked(settings.Companions);
+    ChkWindowsNames->setChecked(settings.WindowsNames);
+    EdtReplacement->setText(settings.Replacement);
     ApplyEnabling();
 }
 
@@ -150,6 +171,8 @@ TRunSettings TFrmRenameNewProject::Settings() const
     settings.ConflictMask = CmbFormula->currentText();
     settings.SubFolderMask = CmbSubFolders->currentIndex() > 0 ? CmbSubFolders->currentText() : QString();
     settings.Companions = ChkCompanions->isChecked();
+    settings.WindowsNames = ChkWindowsNames->isChecked();
+    settings.Replacement = EdtReplacement->text();
     return settings;
 }
 
@@ -181,7 +204,7 @@ void TFrmRenameNewProject::FitToPanel(int width, int height)
 void TFrmRenameNewProject::FillFormulaCombo()
 {
     // The project form offers "(Aucun)" and the masks: a conflict needs a real choice.
-    m_masks->Fill(m_templatesFolder, m_defaultLabel, m_noneLabel);
+    m_masks->Fill(m_templatesFolders, m_defaultLabel, m_noneLabel);
     QStringList names = m_masks->Names();
     names.removeFirst();
     for (QComboBox* combo : {CmbFormula, CmbSubFolders}) {
@@ -227,7 +250,35 @@ void TFrmRenameNewProject::SetMaskLabels(const QString& defaultLabel, const QStr
 void TFrmRenameNewProject::showEvent(QShowEvent* event)
 {
     RefreshMaskList();
+    m_beforeEdits = m_shown;
+    FollowDialog();
     TFormValue::showEvent(event);
+}
+
+void TFrmRenameNewProject::FollowDialog()
+{
+    // The host embeds the form in its own dialog: its Cancel (or close box, or Escape) must
+    // leave the settings as they were when it opened.
+    auto* dialog = qobject_cast<QDialog*>(window());
+    if (dialog == m_dialog)
+        return;
+    if (m_dialog)
+        disconnect(m_dialog, &QDialog::rejected, this, nullptr);
+    m_dialog = dialog;
+    if (dialog)
+        connect(dialog, &QDialog::rejected, this, &TFrmRenameNewProject::DiscardEdits);
+}
+
+void TFrmRenameNewProject::DiscardEdits()
+{
+    const TRunSettings before = m_beforeEdits;
+    if (Settings() == before)
+        return;
+    const bool limitsChange = before.Action != m_shown.Action || before.TargetDir != m_shown.TargetDir;
+    ShowSettings(before);
+    Q_EMIT SettingsEdited(before);
+    if (limitsChange)
+        SendLimitsChanged();
 }
 
 bool TFrmRenameNewProject::eventFilter(QObject* watched, QEvent* event)

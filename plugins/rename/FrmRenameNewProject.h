@@ -8,10 +8,12 @@
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/masks/MaskList.h"
 
+#include <QPointer>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,9 +23,9 @@ class QToolButton;
 class TFrmRenameNewProject : public TFormValue {
     Q_OBJECT
 public:
-    // TemplatesFolder holds the mask files; the two labels are the mask list's fixed entries.
+    // TemplatesFolders hold the mask files; the two labels are the mask list's fixed entries.
     // Masks is the list the form fills (the plug-in shares its own; none: the form's own).
-    TFrmRenameNewProject(QString templatesFolder, QString defaultLabel, QString noneLabel,
+    TFrmRenameNewProject(TMaskFolders templatesFolders, QString defaultLabel, QString noneLabel,
                          std::shared_ptr<TMaskList> masks = nullptr, QWidget* parent = nullptr);
 
     void FitToPanel(int width, int height) override;
@@ -35,7 +37,8 @@ public:
     void SetMaskLabels(const QString& defaultLabel, const QString& noneLabel);
     const TMaskList& Masks() const { return *m_masks; }
 
-    // Shows Settings in the controls (no change is signalled).
+    // Shows Settings in the controls (no change is signalled). The user's edits made after it
+    // are taken back when the dialog showing the form is cancelled.
     void ShowSettings(const TRunSettings& settings);
     // The settings as the controls show them.
     TRunSettings Settings() const;
@@ -64,6 +67,9 @@ public:
     QRadioButton* BtrIgnoreAndContinue;
     QRadioButton* BtrReplace;
     QCheckBox* ChkCompanions;
+    QCheckBox* ChkWindowsNames;
+    QLabel* LblReplacement;
+    QLineEdit* EdtReplacement;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,9 +86,14 @@ private:
     void ActionChosen();
     void ChooseDirectory();
     void SendLimitsChanged();
+    void FollowDialog();
+    void DiscardEdits();
 
-    QString m_templatesFolder, m_defaultLabel, m_noneLabel;
+    TMaskFolders m_templatesFolders;
+    QString m_defaultLabel, m_noneLabel;
     std::shared_ptr<TMaskList> m_masks;
     TRunSettings m_shown;    // what the controls show, with the choices they do not show
     bool m_showing = true;   // the controls are being set: no change to signal
+    TRunSettings m_beforeEdits;   // what the plug-in set last, back again on Cancel
+    QPointer<QDialog> m_dialog;   // the dialog the form is shown in
 };

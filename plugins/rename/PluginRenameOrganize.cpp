@@ -51,6 +51,10 @@ public:
     {
         m_context.OnCallerThread([&text] { Dialogs().MessageDlg(text, TMsgDlgType::Error, mbOK); });
     }
+    void ErrorList(const QString& summary, const QStringList& lines) override
+    {
+        m_context.OnCallerThread([&] { Dialogs().ListDlg(summary, lines, TMsgDlgType::Error, mbOK); });
+    }
 
 private:
     TRunContext& m_context;
@@ -135,7 +139,7 @@ bool TPluginRenameOrganize::IsSupportedFile(const QString& filePath)
     return format && format->Rotatable;
 }
 
-QString TPluginRenameOrganize::TemplatesFolder() const { return MaskTemplates::TemplatesFolder(DataFolder()); }
+TMaskFolders TPluginRenameOrganize::TemplatesFolders() const { return MaskTemplates::Folders(DataFolder()); }
 
 TFrmRenameNewProject* TPluginRenameOrganize::RenameProjectForm()
 {
@@ -145,7 +149,7 @@ TFrmRenameNewProject* TPluginRenameOrganize::RenameProjectForm()
 QWidget* TPluginRenameOrganize::GetProjectForm()
 {
     if (!m_projectForm) {
-        auto* form = new TFrmRenameNewProject(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+        auto* form = new TFrmRenameNewProject(TemplatesFolders(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), m_masks);
         connect(form, &TFrmRenameNewProject::MasksRefilled, this, &TPluginRenameOrganize::MasksRefilled);
         connect(form, &TFrmRenameNewProject::SettingsEdited, this, [this](const TRunSettings& s) {
@@ -166,7 +170,7 @@ QWidget* TPluginRenameOrganize::GetProjectForm()
 QWidget* TPluginRenameOrganize::GetValueForm()
 {
     if (!m_valueForm) {
-        auto* form = new TFrmPictureParameter(m_masks, TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+        auto* form = new TFrmPictureParameter(m_masks, TemplatesFolders(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
                                               Variables().Text(QStringLiteral("FormatNoneLabel")), SamplePhoto());
         form->SetRegionalSettings(m_regional);
         form->SetDuplicateVarText(Variables().Text(QStringLiteral("DuplicateMaskVar")));
@@ -252,7 +256,7 @@ void TPluginRenameOrganize::ReloadMasks()
         form->RefreshMaskList();  // fills the shared list
         return;
     }
-    m_masks->Fill(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+    m_masks->Fill(TemplatesFolders(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
                   Variables().Text(QStringLiteral("FormatNoneLabel")));
     MasksRefilled();
 }
@@ -307,7 +311,7 @@ void TPluginRenameOrganize::SendLimitsChanged()
 TMaskFormula TPluginRenameOrganize::MaskFormula()
 {
     if (m_masks->Count() == 0)
-        m_masks->Fill(TemplatesFolder(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
+        m_masks->Fill(TemplatesFolders(), Variables().Text(QStringLiteral("FormatDefaultLabel")),
                       Variables().Text(QStringLiteral("FormatNoneLabel")));
     std::shared_ptr<const TMaskList> masks = m_masks;
     return [masks](const QString& name) { return GetMaskFormula(name, *masks); };

@@ -7,6 +7,7 @@
 
 #include "pluginbase/PluginMarrowbyModele.h"
 #include "plugins/rename/engine/RenameRun.h"
+#include "plugins/rename/masks/MaskTemplate.h"
 
 #include <memory>
 
@@ -65,7 +66,7 @@ public:
     // empty folder turns the journal off (the benchmark compares the two).
     void SetJournalFolder(const QString& folder) { m_journalFolder = folder; }
 
-    QString TemplatesFolder() const;
+    TMaskFolders TemplatesFolders() const;
     // The photo that previews a name when no photo of the project is at hand.
     QString SamplePhoto() const;
     // The regional settings names are computed under (the system's unless set).

@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());
     qputenv("HOME", settingsHome.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", settingsHome.path().toUtf8());
+    // Programs a test starts (not in test mode) keep their data, the user's masks among it, there too.
+    qputenv("XDG_DATA_HOME", (settingsHome.path() + QStringLiteral("/.local/share")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <ctime>
 
 TLocalTimeZone::TLocalTimeZone(const char* zone) : m_previous(qgetenv("TZ")), m_hadZone(qEnvironmentVariableIsSet("TZ"))
@@ -49,4 +50,41 @@ bool TWidgetCounter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Create && watched->isWidgetType())
         ++m_count;
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// Runs Program to its end; empty when it succeeded, else what it said.
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return program + QStringLiteral(": ") + process.errorString();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll()).trimmed();
+    return {};
+}
+
+} // namespace
+
+TImageMount::TImageMount(const QString& image, qint64 bytes, const QStringList& make, const QString& dir) : m_dir(dir)
+{
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes)) {
+        m_reason = QStringLiteral("cannot make the image ") + image;
+        return;
+    }
+    file.close();
+    QDir().mkpath(dir);
+    m_reason = RunTool(make.first(), make.mid(1) << image);
+    if (m_reason.isEmpty())
+        m_reason = RunTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, dir});
+}
+
+TImageMount::~TImageMount()
+{
+    if (Mounted())
+        RunTool(QStringLiteral("umount"), {m_dir});
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,24 @@ protected:
 
 private:
     int m_count = 0;
+};
+
+// A small file system image made by Make (a mkfs command and its arguments, the image's path
+// last) and mounted through a loop device on Dir, for one test. Tests run as root, but a
+// machine may lack the tools, loop devices or the kernel's driver: Reason() then says which,
+// for GTEST_SKIP, and nothing is mounted.
+class TImageMount {
+public:
+    TImageMount(const QString& image, qint64 bytes, const QStringList& make, const QString& dir);
+    ~TImageMount();
+    TImageMount(const TImageMount&) = delete;
+    TImageMount& operator=(const TImageMount&) = delete;
+    bool Mounted() const { return m_reason.isEmpty(); }
+    const QString& Reason() const { return m_reason; }
+
+private:
+    QString m_dir;
+    QString m_reason;
 };
 
 // Names the cases of a parameterised test after their row's "name" field.

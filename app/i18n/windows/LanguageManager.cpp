@@ -29,8 +29,10 @@ QList<QObject*> ApplicationForms()
     return forms;
 }
 
-const char* const DialogCaptionKeys[] = {"MsgDlgWarning", "MsgDlgError", "MsgDlgInformation", "MsgDlgConfirm",
-                                         "MsgDlgYes",     "MsgDlgNo",    "MsgDlgOK",          "MsgDlgCancel"};
+const char* const DialogCaptionKeys[] = {"MsgDlgWarning", "MsgDlgError",    "MsgDlgInformation", "MsgDlgConfirm",
+                                         "MsgDlgYes",     "MsgDlgNo",       "MsgDlgOK",          "MsgDlgCancel",
+                                         "MsgDlgCopy",    "MsgDlgSave",     "MsgDlgSaveTitle",   "MsgDlgTextFiles",
+                                         "MsgDlgSaveFailed"};
 
 } // namespace
 

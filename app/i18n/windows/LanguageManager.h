@@ -55,7 +55,7 @@ public:
     // The current language applied to every form, the bound plug-in and the message boxes.
     void TranslateAll();
     void LoadPluginLanguage(ITesseraPlugIn* plugin);
-    // The eight titles and buttons of the program's message boxes, by key.
+    // The titles, buttons and long-message texts of the program's message boxes, by key.
     QHash<QString, QString> DialogCaptions() const;
 
 private:

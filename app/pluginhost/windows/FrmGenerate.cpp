@@ -83,9 +83,13 @@ TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin
     BtnEnd->setObjectName(QStringLiteral("BtnEnd"));
     BtnEnd->setDefault(true);
     BtnEnd->hide();
+    BtnClose = new QPushButton(QStringLiteral("Fermer"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->hide();
     BtnCancel->setAutoDefault(false);  // Return never cancels a run: "Abandon" takes a click or Escape
     connect(BtnCancel, &QPushButton::clicked, this, &TFrmGenerate::Cancel);
     connect(BtnEnd, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnClose, &QPushButton::clicked, this, [this] { done(mrAbort); });
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(LblInformation, 0, 0, 1, 2);
@@ -96,6 +100,7 @@ TFrmGenerate::TFrmGenerate(const TMainMessages& messages, ITesseraPlugIn* plugin
     layout->addWidget(PrgMain, 5, 0, 1, 2);
     layout->addWidget(BtnCancel, 6, 1, Qt::AlignRight);  // the two buttons share one place
     layout->addWidget(BtnEnd, 6, 1, Qt::AlignRight);
+    layout->addWidget(BtnClose, 6, 1, Qt::AlignRight);
     layout->setRowStretch(1, 1);
 
     restoreGeometry(GenerateSettings::Geometry.Read());
@@ -132,24 +137,38 @@ void TFrmGenerate::Run()
             m_generateCalled = true;
             m_plugin->Generate(xml);
         } catch (const EAbort&) {
-            Dialogs().MessageDlg(m_messages.JobCanceled, TMsgDlgType::Information, mbOK);
+            // Once closed by the user the window is gone: the box is what tells the run stopped.
+            // A run that stopped by itself told why already; the window shows the rest.
+            if (m_cancelAsked)
+                Dialogs().MessageDlg(m_messages.JobCanceled, TMsgDlgType::Information, mbOK);
+            else
+                ShowStopped();
         }
     });
     m_running = false;
     if (aborted)
         done(mrAbort);
     // A run that ended on an error (every copy failed, say) is not "Terminé", even once its
-    // bars reached the end: the window closes as a stopped run does.
-    if (!ended) {
-        BtnEnd->hide();
-        BtnCancel->show();
-    }
+    // bars reached the end.
+    if (!ended)
+        ShowStopped();
+}
+
+void TFrmGenerate::ShowStopped()
+{
+    LblStep->setText(m_messages.JobCanceled);
+    BtnCancel->hide();
+    BtnEnd->hide();
+    BtnClose->show();
+    BtnClose->setDefault(true);
+    BtnClose->setFocus();
 }
 
 void TFrmGenerate::Cancel()
 {
     // Called from the plug-in's own event pumping while Generate is on the stack: the plug-in
     // only raises its flag, and the modal loop closes once Generate has returned.
+    m_cancelAsked = m_running;
     RunGuarded([this] { m_plugin->CancelGeneration(); });
     done(mrAbort);
 }
@@ -158,8 +177,10 @@ void TFrmGenerate::reject()
 {
     // The close box and Escape end here: a run still going is cancelled, not left to finish
     // behind a hidden window.
-    if (m_running)
+    if (m_running) {
+        m_cancelAsked = true;
         RunGuarded([this] { m_plugin->CancelGeneration(); });
+    }
     QDialog::reject();
 }
 
@@ -211,5 +232,5 @@ void TFrmGenerate::Information(const TInformationGenerate& info)
     }
     if (update.LabelCount)
         LblStep->setText(FormatMessage(m_messages.RunStep + QStringLiteral(" %d / %d"),
-                                       {QString::number(update.Done), QString::number(*update.LabelCount)}));
+                                       {QString::number(update.Current), QString::number(*update.LabelCount)}));
 }

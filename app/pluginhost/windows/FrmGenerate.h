@@ -40,6 +40,7 @@ public:
     QProgressBar* PrgMain;
     QPushButton* BtnCancel;
     QPushButton* BtnEnd;
+    QPushButton* BtnClose;  // a run that stopped before its end: the window closes on it
 
 public slots:
     void done(int result) override;
@@ -51,6 +52,9 @@ protected:
 private:
     void Run();
     void Cancel();
+    // A run that stopped by itself (its own error or stop told already): the window says so and
+    // offers only to close, with no further box.
+    void ShowStopped();
     void SaveGeometry() const;
     void ShowNewestLine();
 
@@ -61,6 +65,7 @@ private:
     bool m_started = false;  // the timer has been started: one run per window
     bool m_running = false;
     bool m_generateCalled = false;
+    bool m_cancelAsked = false;  // "Abandon", the close box or Escape during the run
     QTreeWidgetItem* m_newestLine = nullptr;  // to select and show at the next turn
     bool m_followPending = false;
 };

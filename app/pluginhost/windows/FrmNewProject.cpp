@@ -123,6 +123,11 @@ void TFrmNewProject::FillList()
     for (ITesseraPlugIn* plugin : plugins) {
         if (!plugin)
             continue;
+        // A plug-in not bound yet names itself in the language only once it has loaded it.
+        if (m_host.LoadPluginLanguage && !m_named.contains(plugin)) {
+            m_named.insert(plugin);
+            m_host.LoadPluginLanguage(plugin);
+        }
         auto* item = new QListWidgetItem(PluginIcon(plugin), plugin->GetPluginName(), LstProjets);
         if (!m_generateMode)
             item->setData(Qt::UserRole, QVariant::fromValue(quintptr(plugin)));

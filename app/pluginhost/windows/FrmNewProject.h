@@ -7,6 +7,7 @@
 #include "pluginapi/PlugInInterface.h"
 
 #include <QDialog>
+#include <QSet>
 #include <functional>
 
 class QListWidget;
@@ -56,5 +57,6 @@ private:
     bool m_generateMode = false;
     ITesseraPlugIn* m_current = nullptr;
     ITesseraPlugIn* m_shownPlugin = nullptr;
+    QSet<ITesseraPlugIn*> m_named;  // plug-ins listed once: their language is loaded
     QString m_newTitle;  // the title of New mode (a language file may have replaced it)
 };

@@ -9,27 +9,20 @@
 
 namespace {
 
-// The mask name a node's pair chooses: its own, its parent's answer to the same question when
-// it inherits, none otherwise.
-QString InheritedMask(const QString& ownValues, const TPhotoNode& node, const TMaskAttributes& attributes)
+// The mask a node takes, from its values and its enclosing folders' values.
+TMaskInForce NodeMask(const QString& ownValues, const TPhotoNode& node, const TMaskAttributes& attributes,
+                      const TMaskFormula& maskFormula)
 {
-    QString values = ownValues;
-    for (const TPhotoNode* n = &node; n;) {
-        const QStringList lines = ValuesList::FromText(values);
-        switch (ParseMaskChoice(ValuesList::Value(lines, attributes.Type))) {
-        case TMaskChoice::Own:
-            return ValuesList::Value(lines, attributes.Name);
-        case TMaskChoice::None:
-        case TMaskChoice::Unknown:
-            return {};
-        case TMaskChoice::Inherited:
-            break;
-        }
-        n = n->Parent();
-        if (n)
-            values = n->Data.Values;
-    }
-    return {};
+    std::vector<QStringList> folders;
+    for (const TPhotoNode* n = node.Parent(); n; n = n->Parent())
+        folders.push_back(ValuesList::FromText(n->Data.Values));
+    std::vector<TItemValues> outermostFirst;
+    outermostFirst.reserve(folders.size());
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+        outermostFirst.push_back([&lines = *it](const QString& name) { return ValuesList::Value(lines, name); });
+    const QStringList own = ValuesList::FromText(ownValues);
+    return MaskOf(WithinFolders(outermostFirst, attributes, maskFormula),
+                  [&own](const QString& name) { return ValuesList::Value(own, name); }, attributes, maskFormula);
 }
 
 } // namespace
@@ -40,10 +33,9 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
 {
     const TPhotoNodeData& data = node.Data;
     const QString own = RunPath::Name(data.FileName);
-    const QString mask = InheritedMask(values, node, data.IsFolder ? FolderMask : FileMask);
-    const QString formula = mask.isEmpty() || !maskFormula ? QString() : maskFormula(mask);
+    const TMaskInForce mask = NodeMask(values, node, data.IsFolder ? FolderMask : FileMask, maskFormula);
     const bool inSubFolders = !data.IsFolder && !subFolderFormula.trimmed().isEmpty();
-    if (formula.isEmpty() && !inSubFolders)
+    if (mask.Formula.isEmpty() && !inSubFolders)
         return own;
     TXmlElement scratch(QStringLiteral("Values"));
     Xml::WriteValuesAsAttributes(scratch, values);
@@ -52,15 +44,14 @@ QString NodeCaption(const QString& values, const TPhotoNode& node, const TMaskFo
     try {
         QString folders;
         if (inSubFolders) {
-            const TSubFolderPath path =
-                TSubFolderFormula(subFolderFormula, rs).Path(scratch, node.Index(), QString(), true, TNameRules{}, sourceLines);
+            const TSubFolderPath path = TSubFolderFormula(subFolderFormula, rs)
+                                            .Path(scratch, node.Index(), QString(), true, mask.VariableLines(), TNameRules{}, sourceLines);
             if (!path.Ok())
                 return own + QStringLiteral(" -> \"") + path.Refused + QStringLiteral("\" : ") +
                        (messages ? path.Reason(TNameRules{}.NameMax, messages()) : QString());
             folders = path.Levels.join(QLatin1Char('/'));
         }
-        newName = NewName(QString(), scratch, formula, node.Index(), data.IsFolder ? FolderVariables : FileVariables,
-                          QString(), true, rs, nullptr, sourceLines);
+        newName = NewName(QString(), scratch, mask, node.Index(), QString(), true, rs, nullptr, sourceLines);
         if (!folders.isEmpty())
             newName = folders + QLatin1Char('/') + newName;
     } catch (const EMarrowbyError& e) {

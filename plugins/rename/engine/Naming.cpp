@@ -5,9 +5,6 @@
 
 #include <QDir>
 
-const QString FileVariables = QStringLiteral("VAR");
-const QString FolderVariables = QStringLiteral("VARDIR");
-
 namespace RunPath {
 
 QString Name(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
@@ -40,15 +37,6 @@ QStringList Roots(const QStringList& folders)
 
 } // namespace RunPath
 
-QStringList ItemVariables(const TXmlElement& element, const QString& varPrefix)
-{
-    QStringList vars;
-    vars.reserve(11);
-    for (int n = 1; n <= 9; ++n)
-        vars << QStringLiteral("VAR") + QString::number(n) + QLatin1Char('=') + element.Attribute(varPrefix + QString::number(n));
-    return vars;
-}
-
 qint64 ItemNumber(const TXmlElement& element)
 {
     bool ok = false;
@@ -56,18 +44,18 @@ qint64 ItemNumber(const TXmlElement& element)
     return ok ? number : -1;
 }
 
-QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
-                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
+QString NewName(const QString& targetDir, const TXmlElement& element, const TMaskInForce& mask, int index,
+                const QString& previousName, bool preview, const RegionalSettings& rs,
                 TNameNotes* notes, const TSourceLinesFn& sourceLines)
 {
     const QString source = element.Attribute(QStringLiteral("File"));
     if (notes)
         *notes = {};
     // No mask: the element keeps its own name, and nothing needs to be read from the disk.
-    if (formula.trimmed().isEmpty())
+    if (mask.Formula.trimmed().isEmpty())
         return RunPath::Name(source);
-    QStringList vars = ItemVariables(element, varPrefix);
-    QString name = ComputeNewNameCounted(targetDir, formula, source, vars, ItemNumber(element), qint64(index) + 1, preview,
+    QStringList vars = mask.VariableLines();
+    QString name = ComputeNewNameCounted(targetDir, mask.Formula, source, vars, ItemNumber(element), qint64(index) + 1, preview,
                                          false, previousName, rs, notes, sourceLines);
     if (name.isEmpty())
         name = RunPath::Name(source);
@@ -88,7 +76,7 @@ TProblem NameProblem(const QString& name, const TNameRules& rules)
     for (const QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/'))
             return TProblem::Control;
-    if (name.toUtf8().size() > rules.NameMax)
+    if (name.toUtf8().size() > rules.NameMax || FileSystemNames::TooLong(name, rules.Target))
         return TProblem::TooLong;
     return TProblem::None;
 }

@@ -2,39 +2,36 @@
 // The new name of one item from its mask, the same for the run, the plan and the tree's
 // captions, and the rules a name must keep to be given to a file.
 
+#include "plugins/rename/engine/MaskChoice.h"
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "platform/messages/MessageTexts.h"
+#include "platform/fsnames/FileSystemNames.h"
 #include "platform/regional/RegionalSettings.h"
 
 #include <QString>
 
 class TXmlElement;
 
-// The variables of a file's mask ("VAR1".."VAR9") and of a folder's own mask ("VARDIR1"..),
-// which the folder's mask reads under the names VAR1 to VAR9.
-extern const QString FileVariables;
-extern const QString FolderVariables;
-
-// The lines "VAR1=".."VAR9=" of Element's variables under VarPrefix, and its place in the run's
-// numbering (its ID; -1 without one): what its masks see.
-QStringList ItemVariables(const TXmlElement& element, const QString& varPrefix);
+// Element's place in the run's numbering (its ID; -1 without one): what its masks count with.
 qint64 ItemNumber(const TXmlElement& element);
 
-// The new name of Element (its File attribute) from Formula: the counters from its ID and
-// Index, its variables under VarPrefix. No formula keeps the own name. Formula errors pass
-// through. Notes, when given, tell what the mask gave and whether it cleaned to nothing (the
+// The new name of Element (its File attribute) from Mask (its formula and the values of its
+// variables, see MaskOf): the counters from its ID and Index. No formula keeps the own name.
+// Formula errors pass through. Notes, when given, tell what the mask gave and whether it cleaned to nothing (the
 // own name is then kept); without a formula they stay empty.
-QString NewName(const QString& targetDir, const TXmlElement& element, const QString& formula, int index,
-                const QString& varPrefix, const QString& previousName, bool preview, const RegionalSettings& rs,
+QString NewName(const QString& targetDir, const TXmlElement& element, const TMaskInForce& mask, int index,
+                const QString& previousName, bool preview, const RegionalSettings& rs,
                 TNameNotes* notes = nullptr, const TSourceLinesFn& sourceLines = {});
 
 // What a target file system accepts as a name. Every one refuses "." and "..", control
 // characters and "/", and names longer than NameMax bytes; a file system with rules of its own
-// (FAT, NTFS: reserved characters and names, letter case) brings them here, and NameProblem
-// applies them.
+// (FAT, NTFS: reserved characters and names, letter case, lengths in UTF-16 units) brings them
+// in Target: names are fitted to those first (FileSystemNames::Fit), and NameProblem checks
+// the length.
 struct TNameRules {
     qint64 NameMax = 255;
+    TFileNameRules Target{};
 };
 
 // Why Name cannot be given to a file under these rules: None when it can, else EmptyName,

@@ -63,7 +63,8 @@ bool TRenameRun::Start(const TXmlElement& items)
         for (const QString& photo : std::as_const(m_projectPhotos))
             ++m_photosLeft[RunPath::Folder(photo)];
     m_journal = std::make_unique<TRunJournal>(Planning() ? nullptr : m_env.Journal, m_settings.Action, photos);
-    m_targets = std::make_unique<TTargetFolders>(*m_journal);
+    m_targets = std::make_unique<TTargetFolders>(*m_journal, m_settings.WindowsNames);
+    m_written.FoldCaseWhere([this](const QString& folder) { return m_targets->Rules(folder).Target.CaseInsensitive; });
     m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
     m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
     const QString target = m_settings.TargetDir.trimmed();
@@ -122,10 +123,11 @@ bool TRenameRun::StartSubFolders()
     return true;
 }
 
-bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const QString& fileFormula)
+bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const TMaskInForce& fileMask)
 {
     const QString& source = d.Move.Source;
     // Both formulas read their lines from one reading of the photo.
+    const QString& fileFormula = fileMask.Formula;
     auto operands = m_operandsOf.find(fileFormula);
     if (operands == m_operandsOf.end()) {
         QSet<QString> names;
@@ -139,12 +141,21 @@ bool TRenameRun::PlaceInSubFolders(TDecision& d, const TXmlElement& element, int
     m_wideOperands = m_subFolders.Operands() | *operands;
     TSubFolderPath path;
     try {
-        path = m_subFolders.Path(element, index, d.Move.TargetDir, false, TNameRules{m_targets->Look(d.Move.TargetDir).NameMax},
+        path = m_subFolders.Path(element, index, d.Move.TargetDir, false, fileMask.VariableLines(),
+                                 TNameRules{m_targets->Look(d.Move.TargetDir).NameMax},
                                  [this](const QString& photo, const QSet<QString>& wanted) { return LinesOf(photo, wanted, true); });
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorSubFolderFormula", {source, e.Message()}), {source}, true);
         d.Proceed = d.Answer = false;
         return false;
+    }
+    // Each level is a name on the target's file system, kept to its rules as a file's name is.
+    if (path.Ok()) {
+        QString parent = d.Move.TargetDir;
+        for (QString& level : path.Levels) {
+            FitToTarget(source, level, parent);
+            parent = RunPath::Join(parent, level);
+        }
     }
     const QString folder = path.Under(d.Move.TargetDir);
     // The levels are names: none climbs out of the target, which this makes sure of once more.
@@ -194,17 +205,21 @@ QStringList TRenameRun::LinesOf(const QString& photo, const QSet<QString>& opera
 
 bool TRenameRun::TargetExists(const QString& target, bool onDisk) const
 {
-    return onDisk || (Planning() && m_written.contains(target));
+    // A name of this run in another letter case is one with it where case is ignored, even
+    // on a disk that tells them apart (Windows names kept on a Linux disk).
+    return onDisk || (Planning() && m_written.contains(target)) || m_written.HasCaseTwin(target);
 }
 
 bool TRenameRun::CheckName(const QString& source, QString& name, const QString& folder, const QString& ownName, bool* stop)
 {
-    const TNameRules rules{m_targets->Look(folder).NameMax};
+    const TNameRules& rules = m_targets->Rules(folder);
     const TProblem problem = MaskNameProblem(name, ownName, rules);
     *stop = false;
     if (problem == TProblem::None)
         return true;
-    const QString reason = NameReason(problem, rules.NameMax, m_env.Messages);
+    const QString reason = problem == TProblem::TooLong && FileSystemNames::TooLong(name, rules.Target)
+                               ? Text("NameTooLongUnits", {QString::number(rules.Target.MaxUtf16)})
+                               : NameReason(problem, rules.NameMax, m_env.Messages);
     if (m_settings.Policy == TConflictPolicy::Stop) {
         m_report.Note(problem, TSeverity::Error, Text("ErrorNameNotValidStop", {name, reason}), {source}, true);
         *stop = true;
@@ -212,7 +227,25 @@ bool TRenameRun::CheckName(const QString& source, QString& name, const QString& 
     }
     m_report.Note(problem, TSeverity::Warning, Text("WarningNameNotValid", {name, reason, ownName}), {source});
     name = ownName;
+    FitToTarget(source, name, folder);
     return true;
+}
+
+void TRenameRun::FitToTarget(const QString& source, QString& name, const QString& folder)
+{
+    const FileSystemNames::TFittedName fitted = FileSystemNames::Fit(name, m_targets->Rules(folder).Target, m_settings.Replacement);
+    if (!fitted.Changed())
+        return;
+    QStringList refused;
+    for (const QChar c : fitted.Replaced)
+        refused << (c.unicode() < 0x20 ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper() : QString(c));
+    if (fitted.Trailing)
+        refused << Text("NameTrailing");
+    if (fitted.Reserved)
+        refused << Text("NameDevice");
+    m_report.Note(TProblem::ChangedName, TSeverity::Warning,
+                  Text("WarningNameFitted", {name, source, refused.join(QStringLiteral(", ")), fitted.Name}), {source});
+    name = fitted.Name;
 }
 
 void TRenameRun::NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file)
@@ -234,7 +267,7 @@ void TRenameRun::NoteChanges(const QString& source, const TNameNotes& notes, con
     }
 }
 
-bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous)
+bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const TMaskInForce& mask, const QString& previous)
 {
     const QString& source = d.Move.Source;
     TNameNotes notes;
@@ -244,8 +277,7 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
         const TSourceLinesFn lines = [this, ahead](const QString& photo, const QSet<QString>& operands) {
             return LinesOf(photo, operands, ahead);
         };
-        d.Name = NewName(d.Move.TargetDir, element, formula, index, FileVariables, previous, false, m_env.Regional,
-                         &notes, lines);
+        d.Name = NewName(d.Move.TargetDir, element, mask, index, previous, false, m_env.Regional, &notes, lines);
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {source, e.Message()}), {source}, true);
         return false;
@@ -254,6 +286,7 @@ bool TRenameRun::NameFile(TDecision& d, TXmlElement& element, int index, const Q
     if (notes.CleanedToNothing && Planning())
         m_report.Note(TProblem::EmptyName, TSeverity::Warning, Text("WarningNameEmpty", {source}), {source});
     bool stop = false;
+    FitToTarget(source, d.Name, d.Move.TargetDir);
     const QString given = d.Name;
     if (!CheckName(source, d.Name, d.Move.TargetDir, RunPath::Name(source), &stop))
         return false;
@@ -320,14 +353,14 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
                       {d.Move.Source}, true);
         return stop();
     }
-    const QString fileFormula = ResolveFormula(element, m_level.FileFormula, FileMask, m_env.MaskFormula);
+    const TMaskInForce fileMask = MaskOf(m_level.FileMask, element, FileMask, m_env.MaskFormula);
     if (!m_subFolders.IsEmpty()) {
-        if (!PlaceInSubFolders(d, element, index, fileFormula))
+        if (!PlaceInSubFolders(d, element, index, fileMask))
             return d;
         // The counters count the photos of the folder they end up in.
         index = m_inFolder[d.Move.TargetDir]++;
     }
-    if (!NameFile(d, element, index, fileFormula, {}))
+    if (!NameFile(d, element, index, fileMask, {}))
         return stop();
     if (!Resolve(d, element, index))
         return stop();
@@ -431,7 +464,10 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
         return false;
     case TConflictOutcome::Retry: {
         const QString previous = d.Name;
-        if (!NameFile(d, element, index, m_conflictFormula, previous))
+        // The conflict mask reads the variables the photo's own mask had.
+        TMaskInForce conflictMask = MaskOf(m_level.FileMask, element, FileMask, m_env.MaskFormula);
+        conflictMask.Formula = m_conflictFormula;
+        if (!NameFile(d, element, index, conflictMask, previous))
             return false;
         // The line names the file in the way, the photo's or a companion's, and its new name.
         QString renamed = d.Name;
@@ -452,7 +488,7 @@ bool TRenameRun::Resolve(TDecision& d, TXmlElement& element, int index)
         m_report.Note(decision.Problem, decision.Severity, text({blockedName}), paths);
         d.Proceed = false;
         if (decision.FollowExisting) {
-            d.FollowTo = d.Move.Target;
+            d.FollowTo = m_targets->AsSpelt(d.Move.Target);
             ++m_tally.Followed;
         }
         return true;
@@ -700,12 +736,13 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
     QString name;
     TNameNotes notes;
     try {
-        name = NewName(m_level.CurrentDir, element, ResolveFormula(element, m_level.FolderFormula, FolderMask, m_env.MaskFormula),
-                       index, FolderVariables, QString(), false, m_env.Regional, &notes);
+        name = NewName(m_level.CurrentDir, element, MaskOf(m_level.FolderMask, element, FolderMask, m_env.MaskFormula),
+                       index, QString(), false, m_env.Regional, &notes);
     } catch (const EMarrowbyError& e) {
         m_report.Note(TProblem::Formula, TSeverity::Error, Text("ErrorFormula", {folder, e.Message()}), {folder}, true);
         return std::nullopt;
     }
+    FitToTarget(folder, name, m_level.CurrentDir);
     if (!CheckName(folder, name, m_level.CurrentDir, RunPath::Name(folder), stop))
         name = RunPath::Name(folder);  // a plan goes on as if the folder kept its name
     else
@@ -717,22 +754,8 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
 {
     Reach(element);
     m_levels.push_back(m_level);
-    // A folder with no mask choice of its own takes what its level has (as "D" does).
-    const auto take = [&](const TMaskAttributes& attributes, QString& formula) {
-        switch (ParseMaskChoice(element.Attribute(attributes.Type))) {
-        case TMaskChoice::Own:
-            formula = m_env.MaskFormula ? m_env.MaskFormula(element.Attribute(attributes.Name)) : QString();
-            break;
-        case TMaskChoice::None:
-            formula.clear();
-            break;
-        case TMaskChoice::Inherited:
-        case TMaskChoice::Unknown:
-            break;
-        }
-    };
-    take(FileMask, m_level.FileFormula);
-    take(FolderMask, m_level.FolderFormula);
+    m_level.FileMask = PassedOn(m_level.FileMask, element, FileMask, m_env.MaskFormula);
+    m_level.FolderMask = PassedOn(m_level.FolderMask, element, FolderMask, m_env.MaskFormula);
     // Renamed files stay in their own folders: a folder's own name is neither computed nor made.
     if (!m_settings.ToTarget())
         return true;
@@ -757,7 +780,11 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
             return JournalFailed(m_journal->Failure());
         return Failed(Text("CreateDirectoryError", {m_level.CurrentDir}) + QStringLiteral(" : ") + error);
     }
-    m_report.Note(TProblem::None, TSeverity::Information, Text("DirectoryCopyOk", {folder, m_level.CurrentDir}));
+    // The project root has no folder of its own: it stands for the target folder itself.
+    m_report.Note(TProblem::None, TSeverity::Information,
+                  folder.isEmpty() ? Text("TargetDirectoryOk", {m_level.CurrentDir})
+                                   : Text(m_settings.Action == TRenameAction::Move ? "DirectoryMoveToOk" : "DirectoryCopyOk",
+                                          {folder, m_level.CurrentDir}));
     element.SetAttribute(FileAttr, m_level.CurrentDir);
     return true;
 }
@@ -835,7 +862,7 @@ bool PlanLetsRun(const QString& projectXml, const TRunSettings& settings, const 
     if (IRunOutput* output = environment.Output) {
         for (const QString& text : std::as_const(stops))
             output->Report(text, TSeverity::Error);
-        output->ErrorBox(summary + QStringLiteral("\n\n") + stops.join(QLatin1Char('\n')));
+        output->ErrorList(summary, stops);
     }
     return false;
 }

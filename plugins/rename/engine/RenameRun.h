@@ -17,6 +17,7 @@
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/engine/SubFolders.h"
 #include "plugins/rename/engine/TargetFolders.h"
+#include "plugins/rename/engine/WrittenTargets.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 #include "pluginapi/GenerationControl.h"
 #include "pluginapi/PlugInInterface.h"
@@ -104,7 +105,7 @@ private:
     };
     // The masks in force at one level of the walk.
     struct TLevel {
-        QString FolderFormula, FileFormula;
+        TMaskInForce FolderMask, FileMask;  // what the level passes on to what it holds
         QString CurrentDir;  // target folder of the level, no trailing "/"
     };
 
@@ -118,7 +119,7 @@ private:
     };
 
     TDecision Decide(TXmlElement& element, int index);
-    bool NameFile(TDecision& d, TXmlElement& element, int index, const QString& formula, const QString& previous);
+    bool NameFile(TDecision& d, TXmlElement& element, int index, const TMaskInForce& mask, const QString& previous);
     // The lines of Photo for Operands, clock corrections applied; Ahead: from the lines read
     // ahead. A photo's second ask (its sub-folders, then its name) takes them from the first.
     QStringList LinesOf(const QString& photo, const QSet<QString>& operands, bool ahead);
@@ -128,9 +129,13 @@ private:
     bool StartSubFolders();
     // Puts the photo in its sub-folders under its folder's target. False: it goes nowhere,
     // either staying where it is (D.Answer) or stopping the run.
-    bool PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const QString& fileFormula);
+    bool PlaceInSubFolders(TDecision& d, const TXmlElement& element, int index, const TMaskInForce& fileMask);
     // A plan lists each folder the sub-folders make, once, outermost first.
     void ListNewFolders(const QString& folder);
+    // Name kept to the rules of the file system it goes to (its refused characters, trailing
+    // dots and device names replaced), said as a warning when it changed. The run gives the
+    // name its plan listed.
+    void FitToTarget(const QString& source, QString& name, const QString& folder);
     // What a plan says of a mask's name that the run gives as it is: characters the cleaning
     // dropped, a file's extension lost.
     void NoteChanges(const QString& source, const TNameNotes& notes, const QString& name, bool file);
@@ -174,7 +179,7 @@ private:
     TLevel m_level;
     QString m_conflictFormula;
     QList<TLevel> m_levels;                 // the enclosing levels
-    QHash<QString, QString> m_written;      // targets this run wrote (or would write) -> their source
+    TWrittenTargets m_written;              // targets this run wrote (or would write) -> their source
     QSet<QString> m_movedFrom;              // source folders that moves took photos out of
     QSet<QString> m_toLookAt;               // those of them to look at when the next folder is left
     QHash<QString, int> m_photosLeft;       // a move's source folders -> the project's photos not moved out yet

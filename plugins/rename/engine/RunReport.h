@@ -42,6 +42,11 @@ public:
     virtual ~IRunOutput() = default;
     virtual void Report(const QString& text, TSeverity severity) = 0;
     virtual void ErrorBox(const QString& text) = 0;
+    // An error box whose list can be long (what a plan found): a summary over its lines.
+    virtual void ErrorList(const QString& summary, const QStringList& lines)
+    {
+        ErrorBox(summary + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+    }
 };
 
 class TRunReport {

@@ -33,6 +33,7 @@ const TUpdateWords UpdateTable[] = {
 const QString MaskValue = QStringLiteral("CmbFormula");
 const QString CompanionsValue = QStringLiteral("Companions");
 const QString SubFolderValue = QStringLiteral("SubFolderMask");
+const QString WindowsNamesValue = QStringLiteral("WindowsNames");
 
 template <typename Table, typename Column>
 auto Find(const Table& table, Column column, const QString& word, Qt::CaseSensitivity cs)
@@ -97,6 +98,9 @@ QStringList TRunSettings::ProjectValues() const
     // Only a chosen mask adds its line: a project without sub-folders is written as before.
     if (!SubFolderMask.trimmed().isEmpty())
         lines << SubFolderValue + QLatin1Char('=') + SubFolderMask.trimmed();
+    // Only when chosen, so a project without the choice is written as before.
+    if (WindowsNames)
+        lines << WindowsNamesValue + QLatin1Char('=') + TrueFalse(WindowsNames);
     return lines;
 }
 
@@ -108,6 +112,8 @@ void TRunSettings::ReadProjectValues(const QStringList& lines)
     if (const std::optional<bool> companions = ReadTrueFalse(lines, CompanionsValue))
         Companions = *companions;
     SubFolderMask = ValuesList::Value(lines, SubFolderValue).trimmed();
+    if (const std::optional<bool> windowsNames = ReadTrueFalse(lines, WindowsNamesValue))
+        WindowsNames = *windowsNames;
 }
 
 TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
@@ -122,6 +128,8 @@ TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
     stored.Policy = Find(PolicyTable, &TPolicyWords::Stored, RenameSettings::ConflictFile.Read(settings), Qt::CaseSensitive)
                         .value_or(TConflictPolicy::Stop);
     stored.ConflictMask = RenameSettings::ConflictFormula.Read(settings);
+    stored.WindowsNames = RenameSettings::WindowsNames.Read(settings);
+    stored.Replacement = RenameSettings::NameReplacement.Read(settings);
     return stored;
 }
 
@@ -132,6 +140,8 @@ void TRunSettings::WriteStored() const
     RenameSettings::Action.Write(settings, QLatin1String(Words(Action).Stored));
     RenameSettings::ConflictFile.Write(settings, QLatin1String(Words(Policy).Stored));
     RenameSettings::ConflictFormula.Write(settings, ConflictMask);
+    RenameSettings::WindowsNames.Write(settings, WindowsNames);
+    RenameSettings::NameReplacement.Write(settings, Replacement);
 }
 
 TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides, const TMessageTexts& messages)
@@ -159,6 +169,15 @@ TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides
         result.SubFolderMask = overrides.FolderMask;
     if (!overrides.FolderFormula.isEmpty())
         result.SubFolderFormula = overrides.FolderFormula;
+    if (!overrides.WindowsNames.isEmpty()) {
+        const QString& word = overrides.WindowsNames;
+        if (word.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            result.WindowsNames = true;
+        else if (word.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+            result.WindowsNames = false;
+        else
+            throw EMarrowbyError(messages.Format(QStringLiteral("ErrorUnknownUpdateProject"), {word}));
+    }
     return result;
 }
 
@@ -178,5 +197,7 @@ TRunSettings TSettingsOverride::AppliedTo(TRunSettings settings) const
     }
     if (SubFolderFormula)
         settings.SubFolderFormula = *SubFolderFormula;
+    if (WindowsNames)
+        settings.WindowsNames = *WindowsNames;
     return settings;
 }

@@ -64,6 +64,12 @@ struct TRunSettings {
     QString SubFolderMask;
     // A formula given for one run in place of the mask's; not part of a project.
     QString SubFolderFormula;
+    // Every new name keeps to a Windows disk's rules, whatever the target ("Noms compatibles
+    // Windows"), for trees to be copied to such a disk later.
+    bool WindowsNames = false;
+    // What stands for a character or a trailing dot the target refuses (a setting of the
+    // plug-in, not of the project).
+    QString Replacement = QStringLiteral("_");
 
     bool operator==(const TRunSettings&) const = default;
     bool ToTarget() const { return Action != TRenameAction::Rename; }
@@ -89,6 +95,7 @@ struct TSettingsOverride {
     std::optional<TUpdateProject> UpdateProject;
     std::optional<QString> SubFolderMask;
     std::optional<QString> SubFolderFormula;
+    std::optional<bool> WindowsNames;
 
     // The contract's words; an unknown word throws EMarrowbyError (with Messages' text).
     static TSettingsOverride FromContract(const TRunOverrides& overrides, const TMessageTexts& messages);

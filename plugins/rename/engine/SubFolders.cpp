@@ -43,11 +43,10 @@ TSubFolderFormula::TSubFolderFormula(QString formula, const RegionalSettings& rs
 }
 
 QString TSubFolderFormula::Value(const TXmlElement& element, int index, const QString& targetDir, bool preview,
-                                 const TSourceLinesFn& sourceLines) const
+                                 QStringList vars, const TSourceLinesFn& sourceLines) const
 {
     if (IsEmpty())
         return {};
-    QStringList vars = ItemVariables(element, FileVariables);
     return ComputeFormulaValue(targetDir, m_formula, element.Attribute(QStringLiteral("File")), vars, ItemNumber(element),
                                qint64(index) + 1, preview, m_rs, sourceLines);
 }

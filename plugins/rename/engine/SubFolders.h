@@ -47,15 +47,16 @@ public:
     // The names the formula reads (see FormulaOperands).
     const QSet<QString>& Operands() const { return m_operands; }
 
-    // The formula's value for Element (its File, its file variables, the counters of its ID and
-    // Index), evaluated in TargetDir (where StrUniqueNumber looks). Formula errors pass through.
-    QString Value(const TXmlElement& element, int index, const QString& targetDir, bool preview,
+    // The formula's value for Element (its File, the counters of its ID and Index) with Vars
+    // (the "VAR1=".. lines of the photo's file mask in force), evaluated in TargetDir (where
+    // StrUniqueNumber looks). Formula errors pass through.
+    QString Value(const TXmlElement& element, int index, const QString& targetDir, bool preview, QStringList vars,
                   const TSourceLinesFn& sourceLines = {}) const;
     // The value's levels under Rules.
     TSubFolderPath Path(const TXmlElement& element, int index, const QString& targetDir, bool preview,
-                        const TNameRules& rules, const TSourceLinesFn& sourceLines = {}) const
+                        const QStringList& vars, const TNameRules& rules, const TSourceLinesFn& sourceLines = {}) const
     {
-        return SubFolderLevels(Value(element, index, targetDir, preview, sourceLines), rules);
+        return SubFolderLevels(Value(element, index, targetDir, preview, vars, sourceLines), rules);
     }
 
 private:

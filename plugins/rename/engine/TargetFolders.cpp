@@ -35,14 +35,60 @@ QString TTargetFolders::Make(const QString& folder)
 }
 
 FileActions::TTargetLook TTargetFolders::LookAt(const QString& source, const TFileFacts& sourceFacts, const QString& target,
-                                                bool writtenByRun) const
+                                                bool writtenByRun)
 {
     // Should another program put a file in a folder the run made meanwhile, the kernel still
     // refuses to write over it.
-    if (m_made.contains(RunPath::Folder(target)))
+    const QString folder = RunPath::Folder(target);
+    if (m_made.contains(folder))
         return {writtenByRun, false, false};
     // Elsewhere one look at the target says whether anything is there and whether it is the source.
-    return FileActions::LookAtTarget(source, target, sourceFacts.Device, sourceFacts.Inode);
+    FileActions::TTargetLook look = FileActions::LookAtTarget(source, target, sourceFacts.Device, sourceFacts.Inode);
+    // A folder that folds case finds such a name itself; one kept to Windows' rules does not.
+    // The source's own name in another case is the source, as a case-blind folder tells it.
+    if (!look.Taken && Rules(folder).Target.CaseInsensitive) {
+        const QString key = RunPath::Name(target).toCaseFolded();
+        const bool own = RunPath::Folder(source) == folder && RunPath::Name(source).toCaseFolded() == key;
+        const int others = int(CaseTwins(folder, key).size()) - (own ? 1 : 0);
+        look.Taken = others > 0 || own;
+        look.IsSource = look.SameFile = others == 0 && own;
+    }
+    return look;
+}
+
+const TNameRules& TTargetFolders::Rules(const QString& folder)
+{
+    auto known = m_rules.constFind(folder);
+    if (known == m_rules.constEnd()) {
+        TNameRules rules{Look(folder).NameMax, FileSystemNames::RulesOf(FileSystemNames::KindOf(folder))};
+        if (m_windowsNames)
+            rules.Target = rules.Target.With(FileSystemNames::WindowsRules());
+        known = m_rules.insert(folder, rules);
+    }
+    return *known;
+}
+
+const QStringList& TTargetFolders::CaseTwins(const QString& folder, const QString& key)
+{
+    auto names = m_folded.find(folder);
+    if (names == m_folded.end()) {
+        names = m_folded.insert(folder, {});
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries)
+            (*names)[entry.toCaseFolded()] << entry;
+    }
+    static const QStringList none;
+    const auto twins = names->constFind(key);
+    return twins == names->constEnd() ? none : *twins;
+}
+
+QString TTargetFolders::AsSpelt(const QString& target)
+{
+    const QString folder = RunPath::Folder(target);
+    if (QFileInfo::exists(target) || !Rules(folder).Target.CaseInsensitive)
+        return target;
+    const QStringList& twins = CaseTwins(folder, RunPath::Name(target).toCaseFolded());
+    return twins.isEmpty() ? target : RunPath::Join(folder, twins.first());
 }
 
 const FileActions::TFolderLook& TTargetFolders::Look(const QString& folder)

@@ -321,10 +321,16 @@ bool AddPictureLines(QStringList& lines, SourceReads& reads, const LineFilter& f
 
 QString ExifValueText(const QString& tagName, const QString& text, const RegionalSettings& rs)
 {
+    // Cameras pad their text fields to a fixed length with blanks or NULs ("FinePix E500   "):
+    // the padding is no part of the value.
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1).isSpace() || text.at(end - 1).isNull()))
+        --end;
+    const QString value = text.left(end);
     if (IsExifDateTag(tagName))
-        if (const TDateTime date = ExifDateToValue(text); date != 0)
+        if (const TDateTime date = ExifDateToValue(value); date != 0)
             return DateTimeToStr(date, rs);
-    return text;
+    return value;
 }
 
 std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSettings& rs,

@@ -60,8 +60,9 @@ QStringList NameVariables(const QString& fileName, const QStringList& userVars, 
 // while the full reader stays on the thread that also turns photos.
 std::optional<QStringList> SourceLines(const QString& fileName, const RegionalSettings& rs,
                                        const QSet<QString>* operands, bool quickOnly);
-// The value of an EXIF tag's line: the reader's text, the three date tags (DateTime,
-// DateTimeOriginal, DateTimeDigitized) as date-time text when they read as a moment.
+// The value of an EXIF tag's line: the reader's text without its trailing blanks and NULs, the
+// three date tags (DateTime, DateTimeOriginal, DateTimeDigitized) as date-time text when they
+// read as a moment.
 QString ExifValueText(const QString& tagName, const QString& text, const RegionalSettings& rs);
 // A cleaned formula value made a file name: trimmed; empty gives the source's name with its
 // extension; a value without "." gets the source's extension. Notes, when given, tell whether

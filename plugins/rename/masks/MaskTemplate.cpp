@@ -5,12 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace MaskTemplates {
 
 QString TemplatesFolder(const QString& dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("Plugins/REN/Templates"));
+}
+
+TMaskFolders Folders(const QString& dataFolder)
+{
+    return {TemplatesFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)), TemplatesFolder(dataFolder)};
 }
 
 QList<TMaskVar> EmptyVars()

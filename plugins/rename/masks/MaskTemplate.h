@@ -1,7 +1,7 @@
 #pragma once
 // Mask templates: a named rename formula with its comment and up to nine user variables, one
-// XML file per mask in the templates folder (Plugins/REN/Templates/ in the data tree beside
-// the program).
+// XML file per mask in a templates folder: the user's own (Plugins/REN/Templates/ under the
+// user's data folder), then those shipped with the program (the same path in its data tree).
 
 #include "platform/xml/XmlElement.h"
 
@@ -25,12 +25,23 @@ struct TMaskTemplate {
     QList<TMaskVar> Vars;  // VAR1 to VAR9 in order; written only when captioned
 };
 
+// Where masks are found: the user's own folder, the only one the wizard writes and deletes in,
+// and the folder of the masks shipped with the program, which is only read. A user mask hides
+// a shipped one of the same name.
+struct TMaskFolders {
+    QString User;
+    QString Shipped;
+};
+
 namespace MaskTemplates {
 
 inline const QString FileType = QStringLiteral("MarrowbyTools-Rename-Template");
 
 // Plugins/REN/Templates under the data folder.
 QString TemplatesFolder(const QString& dataFolder);
+// The user's own masks (Plugins/REN/Templates under QStandardPaths::AppDataLocation) and the
+// shipped ones of the program's data folder.
+TMaskFolders Folders(const QString& dataFolder);
 
 // The nine variables VAR1 to VAR9, captions and defaults empty.
 QList<TMaskVar> EmptyVars();

@@ -54,6 +54,12 @@ const TMessage IdentityMessages[] = {
     {"cslLastDirectory", "Nom du dernier répertoire"},
     {"ErrorNewFormulaBlank", "Le nom du masque ne peut pas être vide"},
     {"IsApplyMaskTemplate", "Voulez-vous utiliser le filtre '%s' comme modèle?"},
+    // The wizard's pages when a mask is changed or deleted.
+    {"EditMaskTitle", "Modification du masque"},
+    {"EditMaskSubTitle", "Le nom et le commentaire du masque \"%s\"."},
+    {"EditMaskCaption", "Modification du masque"},
+    {"EditMaskChosen", "Le masque \"%s\" sera modifié."},
+    {"DeleteMaskSubTitle", "Terminer supprime le masque \"%s\"."},
     {"FileNameConflict", "Nom de fichier renommé (pour traiter les conflits)"},
 };
 
@@ -111,6 +117,9 @@ const TMessage RunMessages[] = {
     {"ErrorMaskNameSeparator", "Le nom du masque \"%s\" ne peut pas contenir de séparateur de chemin (/ ou \\)"},
     {"ErrorMaskNameControl", "Le nom du masque \"%s\" ne peut pas contenir de caractère de contrôle"},
     {"ErrorMaskNameDots", "Le nom du masque \"%s\" ne peut pas être fait que de points"},
+    // The shipped masks are only read.
+    {"ErrorShippedMaskDelete", "Le masque \"%s\" est livré avec le programme : il ne peut pas être supprimé. Un masque "
+                               "du même nom enregistré par l'assistant prend sa place."},
     {"ErrorUnknownPolicy", "Règle inconnue : %s (stop, new-mask, ignore ou replace)"},
     {"ErrorUnknownUpdateProject", "Réponse inconnue : %s (yes ou no)"},
     // The undo journal.
@@ -125,6 +134,14 @@ const TMessage RunMessages[] = {
     {"WarningSubFolder", "Le sous-dossier \"%s\" donné à %s ne convient pas (%s), le fichier reste où il est"},
     {"SubFolderBlank", "rien que des espaces"},
     {"ErrorSubFolderRename", "Les sous-dossiers vont avec la copie ou le déplacement, pas avec le renommage sur place"},
+    // A folder's line in the log: the target folder itself, a folder a move takes along.
+    {"TargetDirectoryOk", "Répertoire de destination : %s"},
+    {"DirectoryMoveToOk", "répertoire %s déplacé vers %s"},
+    // Names kept to the target file system's rules.
+    {"WarningNameFitted", "Le nom %s de %s ne convient pas au système de fichiers de la cible (%s), le nom sera %s"},
+    {"NameTrailing", "point ou espace final"},
+    {"NameDevice", "nom de périphérique"},
+    {"NameTooLongUnits", "plus de %s caractères"},
     // A stop-policy run checks its plan before its first file.
     {"ErrorPlanStops", "La vérification a trouvé %s problème(s) qui arrêteraient la génération : aucun fichier n'a été touché"},
 };

@@ -41,8 +41,8 @@ const std::pair<const char*, const char*> TakenCodes[] = {
 const char* const FunctionRows[][3] = {
     {"+", "1+2->3", "+"},
     {"+", "A+B->AB", "+"},
-    {"+", "\"25/12/2005+1->26/12/2005\"", "+"},
-    {"-", "3-1 -> 2\"", "-"},
+    {"+", "\"25/12/2005\"+1 -> 26/12/2005 00:00:00", "+"},
+    {"-", "3-1 -> 2", "-"},
     {"-", "\"01/01/2005 00:01:36\"-\"00:02:00\"->\"31/12/2004 23:59:36\"", "-"},
     {"*", "3*2 -> 6", "*"},
     {"/", "6/2 -> 3", "/"},
@@ -57,7 +57,7 @@ const char* const FunctionRows[][3] = {
     {"StrUniqueNumber", "StrUniqueNumber(\"ABCD\";2;\"0000\";5) -> AB0005CD", "StrUniqueNumber(\"ABCD\";2;\"0000\";5)"},
     {"StrTrim", "StrTrim(\" ABCD \") -> ABCD", "StrTrim(\" XXX \")"},
     {"StrSubStr", "StrSubStr(\"ABCDE\";2;3) -> BCD", "StrSubStr(\"ABC\";1;2)"},
-    {"IIF", "IIF(2>1;\"OK\";\"KO\") -> \"2\"", "IIF(TRUE;\"OK\";\"KO\")"},
+    {"IIF", "IIF(2>1;\"OK\";\"KO\") -> \"OK\"", "IIF(TRUE;\"OK\";\"KO\")"},
 };
 
 TCodeGroup Group(const char* key, const TMessageRegistry& messages)

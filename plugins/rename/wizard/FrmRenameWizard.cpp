@@ -15,6 +15,12 @@ QString CurrentName(const TRenameWizardInputs& inputs)
                                                                              : QString();
 }
 
+bool CurrentIsShipped(const TRenameWizardInputs& inputs)
+{
+    const int selected = inputs.SelectedIndex;
+    return inputs.Masks && selected >= 0 && selected < inputs.Masks->Count() && inputs.Masks->At(selected).Shipped;
+}
+
 } // namespace
 
 TFrmRenameWizard::TFrmRenameWizard(const TRenameWizardInputs& inputs, QWidget* parent)
@@ -62,6 +68,9 @@ TFrmRenameWizard::TFrmRenameWizard(const TRenameWizardInputs& inputs, QWidget* p
 
 void TFrmRenameWizard::ShowRoute()
 {
+    // The pages' texts follow the action before the route map shows their captions.
+    WizardPageWelcome->FollowAction(WizardAction(), m_currentName);
+    WzpDefineMask->FollowAction(WizardAction());
     QStringList steps;
     const QList<int> route = WizardRoute::Pages(WizardAction());
     for (int id : route)
@@ -73,6 +82,10 @@ void TFrmRenameWizard::KeepButtonTexts()
 {
     for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton, QWizard::FinishButton})
         setButtonText(which, button(which)->text());
+    // The pages keep their translated texts as their own, then show the action's.
+    for (TMaskWizardPage* p : std::initializer_list<TMaskWizardPage*>{WizardPageWelcome, WzpDefineMask, WzpAddVars, WzpFormula})
+        p->KeepTexts();
+    ShowRoute();
 }
 
 TMaskTemplate TFrmRenameWizard::Fields() const
@@ -121,10 +134,12 @@ bool TFrmRenameWizard::Finish()
     }
     m_resultMaskName = m_currentName;
     if (action == TWizardAction::Delete)
-        return MaskEditing::DeleteMaskAsked(m_inputs.TemplatesFolder, m_currentName, *m_inputs.Messages);
+        return MaskEditing::DeleteMaskAsked(m_inputs.TemplatesFolders.User, m_currentName, CurrentIsShipped(m_inputs),
+                                            *m_inputs.Messages);
     const TMaskTemplate mask = Fields();
     try {
-        MaskEditing::SaveMask(m_inputs.TemplatesFolder, mask, action == TWizardAction::Modify ? m_currentName : QString(),
+        // Written in the user's folder: a shipped mask changed under its own name is hidden, not replaced.
+        MaskEditing::SaveMask(m_inputs.TemplatesFolders.User, mask, action == TWizardAction::Modify ? m_currentName : QString(),
                               *m_inputs.Messages);
     } catch (const EMarrowbyError& error) {
         Dialogs().MessageDlg(error.Message(), TMsgDlgType::Error, mbOK);

@@ -25,7 +25,8 @@ public:
     // The fields of all pages as a mask, and back.
     TMaskTemplate Fields() const;
     void SetFields(const TMaskTemplate& mask);
-    // Takes the button captions as a language file left them (QWizard keeps its own).
+    // Takes the button captions and the pages' texts as a language file left them (QWizard
+    // keeps its own buttons' texts; the pages change theirs with the action).
     void KeepButtonTexts();
 
     // Leaving the last page of the action's route finishes.

@@ -78,8 +78,12 @@ void SaveMask(const QString& folder, const TMaskTemplate& mask, const QString& r
         Dialogs().MessageDlg(Message(messages, "MaskSaved", mask.Name), TMsgDlgType::Information, mbOK);
 }
 
-bool DeleteMaskAsked(const QString& folder, const QString& name, const TMessageRegistry& messages)
+bool DeleteMaskAsked(const QString& folder, const QString& name, bool shipped, const TMessageRegistry& messages)
 {
+    if (shipped) {
+        Dialogs().MessageDlg(Message(messages, "ErrorShippedMaskDelete", name), TMsgDlgType::Error, mbOK);
+        return false;
+    }
     if (Dialogs().MessageDlg(Message(messages, "IsDeleteMask", name), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
     bool deleted = false;

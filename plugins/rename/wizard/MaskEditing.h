@@ -49,8 +49,9 @@ QString ShowResult(const TResultContext& context, const QString& formula, const 
 // nothing). Write errors pass through.
 void SaveMask(const QString& folder, const TMaskTemplate& mask, const QString& replacing,
               const TMessageRegistry& messages);
-// Asks before deleting the mask's file; false when the user says No. A deleted file is
-// reported; a file that could not be deleted is not.
-bool DeleteMaskAsked(const QString& folder, const QString& name, const TMessageRegistry& messages);
+// Asks before deleting the mask's file in Folder (the user's); false when the user says No. A
+// deleted file is reported; a file that could not be deleted is not. A shipped mask is never
+// deleted: the user is told so, and the answer is false.
+bool DeleteMaskAsked(const QString& folder, const QString& name, bool shipped, const TMessageRegistry& messages);
 
 } // namespace MaskEditing

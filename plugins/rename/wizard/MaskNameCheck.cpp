@@ -19,8 +19,10 @@ TMaskNameFault CheckMaskName(const QString& name, const TMaskNameRules& rules)
         return TMaskNameFault::Taken;
     if (name == rules.CurrentName)
         return TMaskNameFault::None;
-    return QFileInfo::exists(MaskTemplates::MaskFilePath(rules.TemplatesFolder, name)) ? TMaskNameFault::Taken
-                                                                                         : TMaskNameFault::None;
+    for (const QString& folder : {rules.TemplatesFolders.User, rules.TemplatesFolders.Shipped})
+        if (!folder.isEmpty() && QFileInfo::exists(MaskTemplates::MaskFilePath(folder, name)))
+            return TMaskNameFault::Taken;
+    return TMaskNameFault::None;
 }
 
 const char* MaskNameFaultKey(TMaskNameFault fault)

@@ -1,5 +1,5 @@
 #pragma once
-// The steps on the mask wizard's left: the previous step, this one ("Etape %d sur %d") and
+// The steps on the mask wizard's left: the previous step, this one ("Étape %d sur %d") and
 // the next. The texts around the captions are properties, so language files set them.
 
 #include <QStringList>
@@ -17,9 +17,9 @@ public:
     // Shows Current among Steps (the pages' captions in route order).
     void Show(const QStringList& steps, int current);
 
-    QString StepText = QStringLiteral("Etape %d sur %d");
+    QString StepText = QStringLiteral("Étape %d sur %d");
     QString BackText = QStringLiteral("Retour");
-    QString NextText = QStringLiteral("Etape suivante");
+    QString NextText = QStringLiteral("Étape suivante");
 
 private:
     QLabel* m_back;

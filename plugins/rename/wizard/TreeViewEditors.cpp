@@ -12,6 +12,8 @@ TPropertyEditLink::TPropertyEditLink(QObject* parent) : QStyledItemDelegate(pare
 
 QWidget* TPropertyEditLink::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
+    if (!IsEditable(index))
+        return nullptr;
     auto* editor = new QLineEdit(parent);
     editor->setObjectName(QStringLiteral("EdtCell"));
     editor->setMaxLength(MaxLength);
@@ -59,6 +61,18 @@ bool TPropertyEditLink::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
         const bool down = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            auto* view = qobject_cast<QTreeView*>(m_editor->parentWidget()->parentWidget());
+            const QModelIndex to =
+                NextEditable(m_index, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            EndEdit();
+            if (view && to.isValid()) {
+                view->setCurrentIndex(to);
+                view->edit(to);
+            }
+            return true;
+        }
         if (plain && (down || key->key() == Qt::Key_Up)) {
             auto* view = qobject_cast<QTreeView*>(m_editor->parentWidget()->parentWidget());
             const QModelIndex from = m_index;
@@ -76,10 +90,28 @@ bool TPropertyEditLink::eventFilter(QObject* watched, QEvent* event)
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 
+QModelIndex TPropertyEditLink::NextEditable(const QModelIndex& from, bool forward) const
+{
+    if (!from.isValid())
+        return {};
+    const QAbstractItemModel* model = from.model();
+    const int columns = model->columnCount(from.parent());
+    const int rows = model->rowCount(from.parent());
+    for (int cell = from.row() * columns + from.column() + (forward ? 1 : -1); cell >= 0 && cell < rows * columns;
+         cell += forward ? 1 : -1) {
+        const QModelIndex index = model->index(cell / columns, cell % columns, from.parent());
+        if (IsEditable(index))
+            return index;
+    }
+    return {};
+}
+
+bool TEditorVar::IsEditable(const QModelIndex& index) const { return index.column() == 1 || index.column() == 2; }
+
 QString TEditorVar::GetEditValue(const QModelIndex& index) const { return index.data(Qt::DisplayRole).toString(); }
 
 void TEditorVar::SetEditValue(QAbstractItemModel* model, const QModelIndex& index, const QString& text) const
 {
-    if (index.column() == 1 || index.column() == 2)
+    if (IsEditable(index))
         model->setData(index, text, Qt::DisplayRole);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // In-place cell editors for item views: a one-line box over the cell that Return and Down
-// end by moving to the next row, Up by moving to the previous one, Escape by dropping the
-// text; losing the focus ends the edit and keeps the text. A descendant says where a cell's
-// text comes from and goes to.
+// end by moving to the next row, Up by moving to the previous one, Tab (Shift+Tab) by editing
+// the next (previous) editable cell along the row, then on the next (previous) row, Escape by
+// dropping the text; losing the focus ends the edit and keeps the text. A descendant says
+// which cells are edited and where a cell's text comes from and goes to.
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -26,12 +27,18 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // Whether the cell is edited; the others open no box.
+    virtual bool IsEditable(const QModelIndex& index) const = 0;
+
 protected:
     virtual QString GetEditValue(const QModelIndex& index) const = 0;
     virtual void SetEditValue(QAbstractItemModel* model, const QModelIndex& index, const QString& text) const = 0;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The editable cell after (Forward) or before From in reading order; invalid when none.
+    QModelIndex NextEditable(const QModelIndex& from, bool forward) const;
+
     mutable QPointer<QLineEdit> m_editor;
     mutable QPersistentModelIndex m_index;
 };
@@ -41,6 +48,7 @@ class TEditorVar : public TPropertyEditLink {
     Q_OBJECT
 public:
     using TPropertyEditLink::TPropertyEditLink;
+    bool IsEditable(const QModelIndex& index) const override;
 
 protected:
     QString GetEditValue(const QModelIndex& index) const override;

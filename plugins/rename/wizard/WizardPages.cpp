@@ -68,6 +68,21 @@ TMaskWizardPage::TMaskWizardPage(TWizardPage id, const char* name, const QString
     setTitle(title);
     setSubTitle(subTitle);
     setWindowTitle(caption);
+    KeepTexts();
+}
+
+void TMaskWizardPage::KeepTexts()
+{
+    m_title = title();
+    m_subTitle = subTitle();
+    m_caption = windowTitle();
+}
+
+void TMaskWizardPage::ShowTexts(const QString& title, const QString& subTitle, const QString& caption)
+{
+    setTitle(title.isEmpty() ? m_title : title);
+    setSubTitle(subTitle.isEmpty() ? m_subTitle : subTitle);
+    setWindowTitle(caption.isEmpty() ? m_caption : caption);
 }
 
 int TMaskWizardPage::nextId() const { return WizardRoute::NextPage(m_id, Action()); }
@@ -109,6 +124,16 @@ TWizardPageWelcome::TWizardPageWelcome(bool selectionIsMask, TWizardAction start
             Q_EMIT ActionChanged();
         });
     registerField(QStringLiteral("Action"), this, "Action", SIGNAL(ActionChanged()));
+}
+
+void TWizardPageWelcome::FollowAction(TWizardAction action, const QString& maskName)
+{
+    if (action == TWizardAction::Delete)
+        ShowTexts({}, Text("DeleteMaskSubTitle", maskName));
+    else if (action == TWizardAction::Modify)
+        ShowTexts({}, Text("EditMaskChosen", maskName));
+    else
+        ShowTexts();
 }
 
 int TWizardPageWelcome::ActionCode() const
@@ -157,6 +182,14 @@ TWzpDefineMask::TWzpDefineMask(const TRenameWizardInputs& inputs, const QString&
     connect(CmbMaskList, &QComboBox::activated, this, &TWzpDefineMask::TemplateChosen);
 }
 
+void TWzpDefineMask::FollowAction(TWizardAction action)
+{
+    if (action == TWizardAction::Modify)
+        ShowTexts(Text("EditMaskTitle"), Text("EditMaskSubTitle", m_currentName), Text("EditMaskCaption"));
+    else
+        ShowTexts();
+}
+
 void TWzpDefineMask::initializePage()
 {
     CmbMaskList->clear();
@@ -193,7 +226,7 @@ QString TWzpDefineMask::NameRefusal(bool mustBeGiven) const
     rules.FixedLabels = {Messages().Text(QStringLiteral("FormatDefaultLabel")), Messages().Text(QStringLiteral("FormatNoneLabel"))};
     if (m_inputs.Masks && m_inputs.Masks->Count() >= TMaskList::FirstMaskIndex)
         rules.FixedLabels << m_inputs.Masks->At(TMaskList::DefaultIndex).Name << m_inputs.Masks->At(TMaskList::NoneIndex).Name;
-    rules.TemplatesFolder = m_inputs.TemplatesFolder;
+    rules.TemplatesFolders = m_inputs.TemplatesFolders;
     const TMaskNameFault fault = CheckMaskName(name, rules);
     return fault == TMaskNameFault::None ? QString() : Text(MaskNameFaultKey(fault), name);
 }
@@ -218,7 +251,7 @@ TWzpAddVars::TWzpAddVars(const TMessageRegistry& messages)
     : TMaskWizardPage(AddVarsPage, "WzpAddVars", QStringLiteral("Ajout des Variables?"),
                       QStringLiteral("Des variables peuvent être ajoutées pour personaliser les masques de saisies pour "
                                      "chaque image (exemple une zone de saisie pour un commentaire). "),
-                      QStringLiteral("A"), messages)
+                      QStringLiteral("Variables"), messages)
 {
     TrvVar = Tree(this, "TrvVar", {QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Valeur par défaut")});
     TrvVar->setRootIsDecorated(false);
@@ -231,9 +264,10 @@ TWzpAddVars::TWzpAddVars(const TMessageRegistry& messages)
     }
     TrvVar->setColumnWidth(0, 70);
     TrvVar->setColumnWidth(1, 200);
-    // A click in a caption or default cell edits it; the code stays as it is.
+    // A click (or a double click) in a caption or default cell edits it; the code stays as it is.
+    TrvVar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(TrvVar, &QTreeWidget::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == 1 || index.column() == 2)
+        if (VarEditor->IsEditable(index))
             TrvVar->edit(index);
     });
     auto* layout = new QVBoxLayout(this);

@@ -28,7 +28,7 @@ class TMessageRegistry;
 struct TRenameWizardInputs {
     QString SourceFile;    // the photo or folder the live result and the examples are for
     QString TargetFolder;  // passed on to the name computation
-    QString TemplatesFolder;
+    TMaskFolders TemplatesFolders;  // written in the user's, read in both
     const TMaskList* Masks = nullptr;  // the opener's list
     int SelectedIndex = -1;            // the opener's selection in it
     const TMessageRegistry* Messages = nullptr;  // required
@@ -46,14 +46,19 @@ public:
     int nextId() const override;
     // The action chosen on the welcome page.
     TWizardAction Action() const;
+    // Takes the texts shown now (as a language file left them) as the page's own.
+    void KeepTexts();
 
 protected:
     QString Text(const char* key, const QString& name = {}) const;
     const TMessageRegistry& Messages() const { return m_messages; }
+    // The page's own texts, each but those given in its place.
+    void ShowTexts(const QString& title = {}, const QString& subTitle = {}, const QString& caption = {});
 
 private:
     TWizardPage m_id;
     const TMessageRegistry& m_messages;
+    QString m_title, m_subTitle, m_caption;
 };
 
 // The action: create, change or delete. Changing and deleting need a mask chosen in the
@@ -63,6 +68,8 @@ class TWizardPageWelcome : public TMaskWizardPage {
     Q_PROPERTY(int Action READ ActionCode NOTIFY ActionChanged)
 public:
     TWizardPageWelcome(bool selectionIsMask, TWizardAction start, const TMessageRegistry& messages);
+    // Changing or deleting, the page names the mask it is about.
+    void FollowAction(TWizardAction action, const QString& maskName);
 
     QGroupBox* GrpAction;
     QRadioButton* BtrAdd;
@@ -89,6 +96,8 @@ public:
     QString NameRefusal(bool mustBeGiven) const;
     // Tells the user why the name is refused, with the focus back in the field. False then.
     bool CheckName(bool mustBeGiven);
+    // Creating, the page offers to start from another mask; changing, it says which mask.
+    void FollowAction(TWizardAction action);
 
     void initializePage() override;
     void cleanupPage() override {}  // going back keeps what was typed

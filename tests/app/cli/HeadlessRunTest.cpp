@@ -3,6 +3,7 @@
 // that leaves every file as it was. A copy of the program stands beside a test plug-in, since
 // the program loads the plug-ins of its own folder.
 
+#include "plugins/rename/masks/MaskTemplate.h"
 #include "tests/platform/exif/PhotoFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -358,7 +359,7 @@ TEST_F(HeadlessRunTest, AMissingPhotoStopsTheRunAsTheDryRunSaysUnlessSkipped)
                                                   QStringLiteral("rename")} + row.option;
         const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")});
         EXPECT_EQ(plan.code, row.code) << row.name << ": " << plan.Err().toStdString();
-        const QString missingLine = plan.out.filter(QStringLiteral("problem: missing-source")).join(QLatin1Char('|'));
+        const QString missingLine = plan.out.filter(QStringLiteral("problem: Photo absente : ")).join(QLatin1Char('|'));
         EXPECT_TRUE(missingLine.contains(photos[1])) << row.name << ": " << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Listing(), before) << row.name;
 
@@ -439,7 +440,7 @@ TEST_P(HeadlessDryRunTest, ADryRunPrintsThePlanAndItsProblemsAndTouchesNothing)
     for (const QString& photo : photos)
         expected << photo + QStringLiteral(" \u2192 ") + NewName(photo, target);
     if (c.conflict)
-        expected << QStringLiteral("problem: exists: target exists: ") + NewName(photos[2], target)
+        expected << QStringLiteral("problem: Nom déjà pris : target exists: ") + NewName(photos[2], target)
                         + (c.code ? QStringLiteral(" (arrête la génération)") : QString());
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(Listing(), before);
@@ -598,6 +599,33 @@ TEST_F(HeadlessRunTest, AFolderFormulaMakesADateTreeInOneRunAndUndoTakesItBack)
     }
 }
 
+// A mask the user saved under a shipped mask's name, in the user's data folder, names the
+// photos of a headless run and of its dry run in place of the shipped one.
+TEST_F(HeadlessRunTest, TheUsersMaskOfAShippedMasksNameNamesTheRunAndTheDryRun)
+{
+    const QString project = DemoProject(2);
+    ASSERT_FALSE(project.isEmpty());
+    TMaskTemplate mine;
+    mine.Name = QStringLiteral("Date de prise de vue");
+    mine.Formula = QStringLiteral("\"mien_\"+FormatDate(\"yyyymmdd\";DATETAKEN)+\"_\"+F");
+    mine.Vars = MaskTemplates::EmptyVars();
+    MaskTemplates::WriteMask(home + QStringLiteral("/data/MarrowbyTools/MarrowbyTools/Plugins/REN/Templates"), mine);
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target};
+    const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
+    if (plan.code == 2 && plan.Err().contains(QLatin1String("neither run options nor a dry run")))
+        GTEST_SKIP() << "the rename plug-in offers no run control yet";
+    ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+    const QStringList expected{QStringLiteral("mien_20240601_IMG_0001.jpg"), QStringLiteral("mien_20240601_IMG_0002.jpg")};
+    for (int i = 0; i < 2; ++i) {
+        const QString line = work + QStringLiteral("/photos/IMG_000%1.jpg \u2192 %2/").arg(i + 1).arg(target) + expected[i];
+        EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
+    }
+    const RunResult run = Run(arguments + QStringList{QStringLiteral("--update-project"), QStringLiteral("no")}, nullptr);
+    EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), expected);
+}
+
 // --clock puts a camera's clock right for one run: the plan names the photos by the corrected
 // date and says so, the run copies under those names, and the saved project keeps none of it.
 TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
@@ -630,7 +658,7 @@ TEST_F(HeadlessRunTest, AClockOptionCorrectsOneRunOnly)
             EXPECT_TRUE(plan.out.contains(line)) << line.toStdString() << "\n" << plan.out.join(QLatin1Char('\n')).toStdString();
         }
         const bool corrected = c.clock.first() != QLatin1String("Other=5");
-        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: clock-corrected: Horloge de ")).size() == 1, corrected)
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Horloge corrigée : Horloge de ")).size() == 1, corrected)
             << plan.out.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(ReadTestFile(project), saved);
     }
@@ -668,7 +696,7 @@ TEST_F(HeadlessRunTest, AReadOnlyTargetIsFoundByTheDryRunAndStopsTheRun)
     const QStringList before = Listing();
     const RunResult plan = Run(arguments + QStringList{QStringLiteral("--dry-run")}, nullptr);
     EXPECT_EQ(plan.code, 1) << plan.Err().toStdString();
-    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: not-writable")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(plan.out.filter(QStringLiteral("problem: Destination en lecture seule : ")).isEmpty()) << plan.out.join(QLatin1Char('\n')).toStdString();
 
     const RunResult run = Run(arguments, nullptr);
     EXPECT_EQ(run.code, 1) << run.Err().toStdString();
@@ -1032,4 +1060,43 @@ TEST_F(HeadlessRunTest, AProjectFileChangedDuringTheRunIsNotWrittenOver)
     EXPECT_TRUE(err.contains(QStringLiteral("warning: ") + message)) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("project saved: ") + beside)) << err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(beside)).contains(target + QStringLiteral("/a.jpg")));
+}
+
+// --windows-names keeps one run's names to a Windows disk's rules on any target: the plan says
+// which names change and which two photos are one name, and the run copies under those names.
+TEST_F(HeadlessRunTest, WindowsNamesForOneRun)
+{
+    photos.clear();
+    for (const char* name : {"12:30.jpg", "A.jpg", "a.jpg"}) {
+        photos << work + QStringLiteral("/photos/") + QLatin1String(name);
+        WriteTestFile(photos.last(), QByteArray("jpeg ") + name);
+    }
+    const QString project = Project();
+    const QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                                QStringLiteral("--target"), target, QStringLiteral("--policy"), QStringLiteral("ignore"),
+                                QStringLiteral("--update-project"), QStringLiteral("no")};
+    const struct {
+        bool windowsNames;
+        QStringList targets;
+        int changed, clashes;
+    } cases[] = {
+        {false, {QStringLiteral("12:30.jpg"), QStringLiteral("A.jpg"), QStringLiteral("a.jpg")}, 0, 0},
+        {true, {QStringLiteral("12_30.jpg"), QStringLiteral("A.jpg")}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowsNames ? "--windows-names" : "the project's names");
+        QDir(target).removeRecursively();
+        const QStringList options = c.windowsNames ? arguments + QStringList{QStringLiteral("--windows-names")} : arguments;
+        const RunResult plan = Run(options + QStringList{QStringLiteral("--dry-run")}, nullptr);
+        ASSERT_EQ(plan.code, 0) << plan.Err().toStdString();
+        const QString out = plan.out.join(QLatin1Char('\n'));
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Nom corrigé : ")).size(), c.changed) << out.toStdString();
+        EXPECT_EQ(plan.out.filter(QStringLiteral("problem: Même nom pour plusieurs fichiers : ")).size(), c.clashes) << out.toStdString();
+        const RunResult run = Run(options, nullptr);
+        EXPECT_EQ(run.code, 0) << run.Err().toStdString();
+        QStringList written = QDir(target).entryList(QDir::Files);
+        written.sort();
+        EXPECT_EQ(written, c.targets);
+    }
+    EXPECT_TRUE(Run({QStringLiteral("--help")}).out.join(QLatin1Char('\n')).contains(QLatin1String("--windows-names")));
 }

@@ -283,6 +283,48 @@ TEST_F(ExplorerPanesTest, ThumbnailsReachTheListAndTheDiskCache)
     EXPECT_TRUE(panes->LstFichierDetails->isVisible());
 }
 
+// Every thumbnail stands in a square, so that the icon view gives each caption the grid's
+// whole width: a portrait one is centred with room on its sides.
+TEST_F(ExplorerPanesTest, PortraitAndLandscapeThumbnailsTakeTheSameRoom)
+{
+    Picture("shapes/portrait.jpg", 30, 60, Qt::darkRed);
+    Picture("shapes/landscape.jpg", 60, 30, Qt::darkBlue);
+    Show(root + "/shapes", 2);
+    TThumbnailModel* model = panes->FileModel();
+    const int side = model->ThumbnailSide();
+    for (const char* name : {"portrait.jpg", "landscape.jpg"}) {
+        const QString path = root + "/shapes/" + name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->Thumbnail(path).isNull(); }, Patience)) << name;
+        const QIcon icon = model->data(Item(path), Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(icon.actualSize(QSize(side, side)), QSize(side, side)) << name;
+    }
+    const QImage portrait = model->data(Item(root + "/shapes/portrait.jpg"), Qt::DecorationRole).value<QIcon>().pixmap(side, side).toImage();
+    EXPECT_EQ(qAlpha(portrait.pixel(1, side / 2)), 0) << "room beside a portrait picture";
+    EXPECT_EQ(QColor(portrait.pixel(side / 2, side / 2)).red() > 100, true) << "the picture in the middle";
+}
+
+// A picture rewritten in place while its folder is shown gets a new thumbnail at once.
+TEST_F(ExplorerPanesTest, AThumbnailFollowsItsFileWhileTheFolderIsShown)
+{
+    Show(root + "/album", 4);
+    TThumbnailModel* model = panes->FileModel();
+    const QString path = root + "/album/a.jpg";
+    const auto centre = [&] {
+        const QImage image = model->Thumbnail(path).toImage();
+        return image.isNull() ? QColor() : QColor(image.pixel(image.width() / 2, image.height() / 2));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre().isValid() && centre().green() > 60; }, Patience));
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    {
+        QFile file(path);  // rewritten in place: the folder's own listing does not change
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_TRUE(red.save(&file, "JPEG"));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(30), QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centre().isValid() && centre().red() > 200 && centre().green() < 60; }, Patience));
+}
+
 // A clip gets its frame; files of each kind that give no picture show their kind's icon.
 TEST_F(ExplorerPanesTest, FilesGivingNoThumbnailShowTheirKindsIcon)
 {

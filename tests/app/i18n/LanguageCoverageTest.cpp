@@ -14,15 +14,29 @@
 #include "app/pluginhost/windows/FrmLogError.h"
 #include "app/pluginhost/windows/FrmNewProject.h"
 #include "platform/messages/MessageRegistry.h"
+#include "platform/values/ValuesList.h"
 #include "platform/xml/Xml.h"
+#include "app/project/Project.h"
+#include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QStackedWidget>
@@ -391,5 +405,395 @@ TEST_F(LanguageCoverageTest, EveryWindowIsTranslatedByEveryLanguageFile)
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// ---- no text of the other language ---------------------------------------------------------
+// After a language is applied, nothing a window can show (hidden parts included: they show at
+// some time) may still be a text of the other language that this language's files lack: a
+// built-in French text under English, an English text under French.
+
+struct TShown {
+    QString Where, Text;
+};
+
+// Labels whose text the code sets from data: the version and the web address.
+const std::set<QString> DataLabels = {QStringLiteral("LblVersion"), QStringLiteral("LblLink")};
+
+// Texts of no language: the program's name, and Qt's own column titles of the file list, which
+// Qt's translations give (app/i18n/QtTranslations).
+std::set<QString> LanguageFreeTexts()
+{
+    std::set<QString> texts = {QStringLiteral("MarrowbyTools")};
+    const QFileSystemModel files;
+    for (int c = 0; c < files.columnCount(); ++c)
+        texts.insert(files.headerData(c, Qt::Horizontal).toString());
+    return texts;
+}
+
+void AddShown(std::vector<TShown>& out, const QObject* o, const char* what, QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    if (!text.isEmpty() && !DataLabels.count(o->objectName()))
+        out.push_back({o->objectName() + QLatin1Char(' ') + QLatin1String(what), text});
+}
+
+void AddModelHeaders(std::vector<TShown>& out, const QAbstractItemView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        AddShown(out, view, "header", model->headerData(c, Qt::Horizontal).toString());
+}
+
+// Every text of Root and what it holds.
+std::vector<TShown> ShownTexts(QWidget* root)
+{
+    std::vector<TShown> out;
+    AddShown(out, root, "title", root->windowTitle());
+    QList<QObject*> objects = root->findChildren<QObject*>();
+    objects.prepend(root);
+    for (QObject* o : objects) {
+        if (auto* action = qobject_cast<QAction*>(o)) {
+            // A language's entry reads its own name in every language; unnamed actions are made
+            // from data when their menu opens (recent files, the file list's columns).
+            if (action->isSeparator() || qobject_cast<TMenuItemLanguage*>(action) || action->objectName().isEmpty())
+                continue;
+            AddShown(out, o, "text", action->text());
+            AddShown(out, o, "tooltip", action->toolTip());
+            AddShown(out, o, "status tip", action->statusTip());
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || qobject_cast<QTabBar*>(w->parent()))
+            continue;
+        if (w != root && w->isWindow())
+            AddShown(out, w, "title", w->windowTitle());
+        AddShown(out, w, "tooltip", w->toolTip());
+        AddShown(out, w, "status tip", w->statusTip());
+        if (auto* menu = qobject_cast<QMenu*>(w))
+            AddShown(out, w, "title", menu->title());
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            AddShown(out, w, "text", label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            AddShown(out, w, "text", button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            AddShown(out, w, "title", group->title());
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            AddShown(out, w, "placeholder", edit->placeholderText());
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+            for (int i = 0; i < combo->count(); ++i) {
+                // A mask list names the masks' files beside its fixed entries (in brackets): data.
+                const bool mask = (w->objectName().startsWith(QLatin1String("CmbFormula")) ||
+                                   w->objectName() == QLatin1String("CmbSubFolders")) &&
+                                  !combo->itemText(i).startsWith('(');
+                if (!mask)
+                    AddShown(out, w, "item", combo->itemText(i));
+            }
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                AddShown(out, w, "tab", tabs->tabText(i));
+        if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            for (int c = 0; c < tree->columnCount(); ++c)
+                AddShown(out, w, "header", tree->headerItem()->text(c));
+        } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (const QTableWidgetItem* item = table->horizontalHeaderItem(c))
+                    AddShown(out, w, "header", item->text());
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i)
+                AddShown(out, w, "item", list->item(i)->text());
+        } else if (auto* view = qobject_cast<QTreeView*>(w); view && !view->isHeaderHidden()) {
+            AddModelHeaders(out, view);
+        }
+    }
+    return out;
+}
+
+bool HasWord(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+    return text.contains(word);
+}
+
+// Messages that name the command line's own words (copy, stop, yes...), the same in every
+// language: they give the language no words.
+const std::set<QString> CommandLineWords = {QStringLiteral("ErrorUnknownAction"), QStringLiteral("ErrorUnknownPolicy"),
+                                            QStringLiteral("ErrorUnknownUpdateProject")};
+
+// Every text a language file gives (attribute values and whole-list texts), as shown: "\n" is a
+// line break, and a hint's two halves show apart.
+std::set<QString> FileTexts(const QString& path)
+{
+    std::set<QString> texts;
+    const auto add = [&texts](QString text) {
+        text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+        texts.insert(text);
+        for (const QString& part : text.split(QLatin1Char('|')))
+            texts.insert(part);
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            texts.insert(line);
+    };
+    std::vector<const TXmlElement*> pending;
+    const auto root = Xml::LoadFile(path);
+    pending.push_back(root.get());
+    while (!pending.empty()) {
+        const TXmlElement* e = pending.back();
+        pending.pop_back();
+        if (CommandLineWords.count(e->Attribute(QStringLiteral("Name"))))
+            continue;
+        for (const TXmlAttribute& a : e->Attributes())
+            if (a.Name.compare(QLatin1String("Name"), Qt::CaseInsensitive) != 0)
+                add(a.Value);
+        if (!e->Text.isEmpty())
+            add(e->Text);
+        for (int i = 0; i < e->ChildCount(); ++i)
+            pending.push_back(e->Child(i));
+    }
+    return texts;
+}
+
+// The words of a text a program wrote, its data left out: paths, file names and numbers are
+// the user's, not the language's.
+QStringList WordsOf(const QString& text)
+{
+    static const QRegularExpression data(QStringLiteral("\\S*([/\\\\]|\\p{L}\\.\\p{L}|\\d)\\S*"));
+    static const QRegularExpression word(QStringLiteral("\\p{L}{2,}"));
+    QString rest = text;
+    rest.replace(data, QStringLiteral(" "));
+    QStringList words;
+    for (auto it = word.globalMatch(rest); it.hasNext();)
+        words << it.next().captured();
+    return words;
+}
+
+std::set<QString> WordsOf(const std::set<QString>& texts)
+{
+    std::set<QString> words;
+    static const QRegularExpression word(QStringLiteral("\\p{L}{2,}"));
+    for (const QString& text : texts)
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            words.insert(it.next().captured());
+    return words;
+}
+
+// Texts of Shown that Foreign holds, one line each.
+QStringList ForeignShown(const std::vector<TShown>& shown, const std::set<QString>& foreign)
+{
+    QStringList found;
+    for (const TShown& s : shown)
+        if (foreign.count(s.Text))
+            found << s.Where + QStringLiteral(": \"") + s.Text + '"';
+    return found;
+}
+
+// Words of Text that neither of the language's files has.
+QStringList ForeignWords(const QString& text, const std::set<QString>& words)
+{
+    QStringList foreign;
+    for (const QString& w : WordsOf(text))
+        if (!words.count(w) && !foreign.contains(w))
+            foreign << w;
+    return foreign;
+}
+
+TEST_F(LanguageCoverageTest, NoTextOfTheOtherLanguageShowsOnceALanguageIsApplied)
+{
+    // The program's windows and the plug-in's forms; the windows of a program started in no
+    // language give the built-in texts, those of one started with the language files the texts
+    // a user reads.
+    const auto windowsOf = [this](TFrmPrincipal& w) {
+        return QList<QWidget*>{&w,
+                               new TFrmNewProject({}, &w),
+                               new TFrmGenerate(w.Messages(), plugin, [] { return QString(); }, &w),
+                               new TFrmLogError({}, TLogErrorButtons::CorrectOrIgnore, &w),
+                               new TFrmAbout(0, &w),
+                               new TFrmSort(&w),
+                               new TFrmClassify(w.Messages().HourTimeUnit, &w),
+                               new TFrmClock(w.Messages(), &w)};
+    };
+    const QList<QWidget*> pluginForms = {plugin->GetProjectForm(), plugin->GetValueForm()};
+    // With the texts the plug-in shows outside its forms: its name in the new-project list, the
+    // root's caption.
+    const auto shownIn = [this, &pluginForms](const QList<QWidget*>& windows) {
+        std::vector<TShown> shown;
+        for (QWidget* form : windows + pluginForms)
+            for (TShown& s : ShownTexts(form))
+                shown.push_back(std::move(s));
+        shown.push_back({QStringLiteral("plug-in name"), plugin->GetPluginName()});
+        shown.push_back({QStringLiteral("project root"), plugin->GetRootCaption()});
+        return shown;
+    };
+    TMainWindowOptions options;
+    options.LanguageFolder = TempPath(QStringLiteral("NoLanguages"));
+    options.PluginFolder = TempPath(QStringLiteral("NoPlugins"));
+    TFrmPrincipal original(options);
+    std::set<QString> builtIn;
+    for (const TShown& s : shownIn(windowsOf(original)))
+        builtIn.insert(s.Text);
+    auto* module = dynamic_cast<QObject*>(plugin);
+    ASSERT_NE(module, nullptr);
+    for (const QString& key : RegistryKeys(module))
+        builtIn.insert(RegistryText(module, key));
+    TMainMessages defaults;
+    for (const auto& [key, message] : defaults.Entries())
+        builtIn.insert(*message);
+
+    const auto filesOf = [this](const QString& language) {
+        std::set<QString> texts = FileTexts(languages + '/' + language + QStringLiteral(".lng"));
+        texts.merge(FileTexts(languages + QStringLiteral("/REN/") + language + QStringLiteral(".lng")));
+        return texts;
+    };
+    const std::set<QString> english = filesOf(QStringLiteral("English")), french = filesOf(QStringLiteral("Français"));
+    const auto without = [free = LanguageFreeTexts()](const std::set<QString>& from, const std::set<QString>& these) {
+        std::set<QString> rest;
+        for (const QString& text : from)
+            if (!these.count(text) && !free.count(text) && HasWord(text))
+                rest.insert(text);
+        return rest;
+    };
+    const std::map<QString, std::set<QString>> foreignIn = {{QStringLiteral("English"), without(builtIn, english)},
+                                                           {QStringLiteral("Français"), without(english, french)}};
+
+    options.LanguageFolder = languages;
+    TFrmPrincipal window(options);  // a first start: English
+    const QList<QWidget*> windows = windowsOf(window);
+    TMainMessages messages;
+    TLanguageManager pluginLanguage(messages, languages, {[this] { return plugin; }}, &window);
+    pluginLanguage.BuildLanguageMenu(nullptr);
+    for (const QString& language : {QStringLiteral("English"), QStringLiteral("Français")}) {
+        SCOPED_TRACE(language.toStdString());
+        for (TLanguageManager* manager : {&window.Language(), &pluginLanguage})
+            for (TMenuItemLanguage* e : manager->Entries())
+                if (e->LanguageName == language)
+                    manager->ApplyLanguage(e);
+        ASSERT_EQ(window.Language().CurrentLanguage(), language);
+        const QStringList found = ForeignShown(shownIn(windows), foreignIn.at(language));
+        EXPECT_TRUE(found.isEmpty()) << "texts of the other language left under " << language.toStdString() << ":\n"
+                                     << found.join('\n').toStdString();
+    }
+}
+
+// A user's walk through the real window and the real plug-in in one language: a run's review
+// with its check, the run with its log and its question, the undo question, a value given to a
+// differing selection. Every message box goes through the scripted seam; what the boxes and
+// the log say must be words of the language's files, the user's data aside.
+class LanguageWalkTest : public TempDirTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    const QString languages = OutputDir() + QStringLiteral("/data/Languages");
+    TScriptedDialogs dialogs;
+    QStringList read;  // every box and log line met, in order
+
+    std::set<QString> Words() const
+    {
+        const QString language = QString::fromUtf8(GetParam());
+        std::set<QString> texts = FileTexts(languages + '/' + language + QStringLiteral(".lng"));
+        texts.merge(FileTexts(languages + QStringLiteral("/REN/") + language + QStringLiteral(".lng")));
+        return WordsOf(texts);
+    }
+};
+
+TEST_P(LanguageWalkTest, BoxesAndLogSpeakTheLanguage)
+{
+    const QString language = QString::fromUtf8(GetParam());
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("language"), language);
+    const QString target = TempPath(QStringLiteral("cible"));
+    QSettings().setValue(QStringLiteral("Ren/CopyDirectory"), target);
+    TModalScript modal;
+    TMainWindowOptions options;
+    options.PluginFolder = OutputDir();
+    options.SplashMilliseconds = 0;
+    options.LanguageFolder = languages;
+    options.ShowModal = [&modal](QDialog& d) { return modal(d); };
+    QStringList listed;  // the project types offered
+    modal.Then([&listed](QDialog& d) {
+        auto& dialog = static_cast<TFrmNewProject&>(d);
+        dialog.show();
+        for (int i = 0; i < dialog.LstProjets->count(); ++i)
+            listed << dialog.LstProjets->item(i)->text();
+        dialog.LstProjets->setCurrentRow(0);
+        dialog.hide();
+        return int(QDialog::Accepted);
+    });
+    TFrmPrincipal window(options);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.SplashDone(); }, 30000));
+    ASSERT_NE(window.CurrentPlugin(), nullptr);
+    TPhotoNode* root = window.Project().ProjectRoot();
+    const QString photo = TempPath(QStringLiteral("album/photo.jpg"));
+    QDir().mkpath(TempPath(QStringLiteral("album")));
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(photo, "JPEG"));
+    window.Project().AddPhotoNode(photo, root, TAttachMode::AddChildLast)->Data.Rotate = RotateNone;
+
+    // The run: "Execute", then the log until "Terminé", then the copy question.
+    modal.Then([](QDialog&) { return int(QDialog::Accepted); });
+    modal.Then([this](QDialog& d) {
+        auto& run = static_cast<TFrmGenerate&>(d);
+        run.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 30000));
+        read << run.LblStep->text();
+        for (int i = 0; i < run.LstComments->topLevelItemCount(); ++i)
+            read << run.LstComments->topLevelItem(i)->text(1);
+        run.BtnEnd->click();
+        return run.result();
+    });
+    dialogs.Answers = {mrNo};
+    window.Actions().ActGenerate->trigger();
+    ASSERT_TRUE(QFileInfo::exists(target + QStringLiteral("/photo.jpg")));
+
+    // The undo question, answered No.
+    dialogs.Answers = {mrNo};
+    window.Actions().ActUndoGenerate->trigger();
+
+    // The review's check over a plan with problems: a taken target, two photos for one name and
+    // a turn that cannot be made.
+    for (const char* twin : {"x/meme.jpg", "y/meme.jpg"}) {
+        WriteTestFile(TempPath(QLatin1String(twin)), "two photos for one name");
+        window.Project().AddPhotoNode(TempPath(QLatin1String(twin)), root, TAttachMode::AddChildLast)->Data.Rotate = RotateNone;
+    }
+    WriteTestFile(TempPath(QStringLiteral("z/tourne.jpg")), "not a picture");
+    window.Project().AddPhotoNode(TempPath(QStringLiteral("z/tourne.jpg")), root, TAttachMode::AddChildLast)->Data.Rotate = RotateRight;
+    modal.Then([this](QDialog& d) {
+        auto& review = static_cast<TFrmNewProject&>(d);
+        review.show();
+        dialogs.Answers = {mrOk};
+        review.BtnCheck->click();
+        review.hide();
+        return int(QDialog::Rejected);
+    });
+    window.Actions().ActGenerate->trigger();
+
+    // A new value given to a selection whose masks differ.
+    ITesseraPlugIn* renamer = window.CurrentPlugin();
+    renamer->SetNodeValues(photo, false, {QStringLiteral("TypeFormula=") + ValuesList::DifferingMarker,
+                                          QStringLiteral("Formula=") + ValuesList::DifferingMarker}, {}, {});
+    auto* masks = renamer->GetValueForm()->findChild<QComboBox*>(QStringLiteral("CmbFormula"));
+    ASSERT_NE(masks, nullptr);
+    const int firstMask = 2;  // after "(Défaut)" and "(Aucun)"
+    ASSERT_GT(masks->count(), firstMask);
+    dialogs.Answers = {mrNo};
+    masks->setCurrentIndex(firstMask);
+    Q_EMIT masks->activated(firstMask);
+
+    read << dialogs.AskedTexts() << listed;
+    EXPECT_EQ(dialogs.Asked.size(), 4) << dialogs.AskedTexts().join('\n').toStdString();
+    const std::set<QString> words = Words();
+    QStringList foreign;
+    for (const QString& text : read)
+        if (const QStringList w = ForeignWords(text, words); !w.isEmpty())
+            foreign << QStringLiteral("\"%1\" in: %2").arg(w.join(QStringLiteral("\", \"")), text);
+    EXPECT_TRUE(foreign.isEmpty()) << "words no " << language.toStdString() << " file has:\n" << foreign.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalkTest, ::testing::Values("English", "Français"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "English" : "French");
+                         });
 
 } // namespace

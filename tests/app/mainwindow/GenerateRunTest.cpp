@@ -343,7 +343,7 @@ TEST_F(ControlRunTest, CheckShowsThePlansProblemsBeforeTheRun)
     ASSERT_EQ(dialogs.Asked.size(), 2);
     EXPECT_EQ(dialogs.Asked[0].Text, QStringLiteral("Aucun problème : la génération peut commencer."));
     EXPECT_EQ(dialogs.Asked[0].Type, TMsgDlgType::Information);
-    EXPECT_EQ(dialogs.Asked[1].Text, QStringLiteral("La génération rencontrera ces problèmes :\nexists: target exists: ")
+    EXPECT_EQ(dialogs.Asked[1].Text, QStringLiteral("La génération rencontrera ces problèmes :\nNom déjà pris : target exists: ")
                                          + Renamed(photos[1]) + QStringLiteral(" (arrête la génération)"));
     EXPECT_EQ(dialogs.Asked[1].Type, TMsgDlgType::Warning);
     EXPECT_TRUE(QFileInfo::exists(photos[0]));  // a check touches nothing

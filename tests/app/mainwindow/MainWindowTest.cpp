@@ -223,6 +223,57 @@ TEST_F(MainWindowTest, PlacementPanelSizesAndRecentProjectsOutliveTheWindow)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
 }
 
+struct PaneCase {
+    const char* name;
+    QList<std::pair<const char*, int>> stored;  // the splitters' sizes saved by an earlier session
+    int filesHeight;                              // the tree and explorer's height at start; 0: any
+};
+void PrintTo(const PaneCase& row, std::ostream* os) { *os << row.name; }
+
+class PaneSizeTest : public MainWindowTest, public ::testing::WithParamInterface<PaneCase> {};
+
+// At the default size every pane shows with room to be used, also where an earlier session
+// saved its sizes while the photo panel was empty (the tree and explorer then had it all).
+TEST_P(PaneSizeTest, EveryPaneShowsAtTheDefaultSize)
+{
+    for (const auto& [key, value] : GetParam().stored)
+        QSettings().setValue(QLatin1String(key), value);
+    StartWithNewProject();
+    EXPECT_EQ(window->size(), QSize(900, 640));
+    const auto widget = [this](const char* name) { return window->findChild<QWidget*>(QLatin1String(name)); };
+    const auto expectAtLeast = [&](const char* name, int width, int height) {
+        QWidget* pane = widget(name);
+        ASSERT_NE(pane, nullptr) << name;
+        EXPECT_TRUE(pane->isVisible()) << name;
+        EXPECT_GE(pane->width(), width) << name;
+        EXPECT_GE(pane->height(), height) << name;
+    };
+    // Nothing has the focus yet: the photo panel keeps its place, at its stored size when it
+    // has room for it.
+    expectAtLeast("PnlFichier", 0, 150);
+    expectAtLeast("PnlPhotos", 160, 0);
+    expectAtLeast("PnlPlugin", 0, 200);
+    auto* main = window->findChild<QSplitter*>(QStringLiteral("PnlMain"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !main->findChild<QObject*>(QStringLiteral("FirstSizePending"), Qt::FindDirectChildrenOnly); }, 30000));
+    if (GetParam().filesHeight)
+        EXPECT_EQ(widget("PnlFichier")->height(), GetParam().filesHeight);
+    Focus(Root());
+    auto* plugin = window->findChild<QSplitter*>(QStringLiteral("PnlPlugin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin->findChild<QObject*>(QStringLiteral("FirstSizePending")); }, 30000));
+    expectAtLeast("PnlPreview", 150, 150);
+    expectAtLeast("PnlPictureOption", 320, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PaneSizeTest,
+    ::testing::Values(PaneCase{"FirstStart", {}, 233},
+                      PaneCase{"SavedWhileThePhotoPanelWasEmpty",
+                               {{"FrmPrincipal/PnlFichier.Height", 2000}, {"FrmPrincipal/LstPhotos.Width", 5000},
+                                {"FrmPrincipal/PnlPreview.Width", 0}},
+                               0}),
+    RowName{});
+
 TEST_F(MainWindowTest, AFileNamedAtStartIsOpenedInsteadOfTheNewDialog)
 {
     StartWithNewProject();
@@ -470,7 +521,10 @@ TEST_F(MainWindowTest, TheFolderTreeShowsTheStoredFolder)
     };
     EXPECT_TRUE(QTest::qWaitFor(shown, 30000)) << "at start " << folder.toStdString();
     const int tall = tree->viewport()->height();
-    window->resize(window->width(), window->height() - tall + 120);
+    // The photo panel gives up its room first, down to its smallest size: the tree then shrinks.
+    const QWidget* photoPanel = window->findChild<QWidget*>(QStringLiteral("PnlPhotoPanel"));
+    const int spare = photoPanel->height() - photoPanel->minimumHeight();
+    window->resize(window->width(), window->height() - spare - tall + 120);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tree->viewport()->height() < tall && shown(); }, 30000)) << "shrunk";
 }
 

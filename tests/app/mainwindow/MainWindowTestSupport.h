@@ -3,6 +3,7 @@
 // message box and file dialog answered by TScriptedDialogs, every modal window by TModalScript.
 
 #include "app/mainwindow/FrmPrincipal.h"
+#include "app/pluginhost/windows/FrmGenerate.h"
 #include "app/pluginhost/windows/FrmNewProject.h"
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
@@ -101,6 +102,31 @@ protected:
         const QString path = TempPath(name);
         WriteTestFile(path, "jpeg");
         return path;
+    }
+    // A new project of the project plug-in copying into Target (its stored choice), holding a
+    // small photo of each name (not to be turned); answers their paths.
+    QStringList StartCopyingInto(const QString& target, const QStringList& names)
+    {
+        QSettings().setValue(QStringLiteral("Ren/CopyDirectory"), target);
+        StartWithNewProject();
+        QStringList photos;
+        for (const QString& name : names) {
+            photos << TempPath(name);
+            WriteTestFile(photos.last(), name.toUtf8());
+            window->Project().AddPhotoNode(photos.last(), Root(), TAttachMode::AddChildLast)->Data.Rotate = RotateNone;
+        }
+        return photos;
+    }
+    // The generation window, shown until its run ends on "Terminé", which closes it.
+    void ThenRunEndsOnTermine()
+    {
+        modal.Then([](QDialog& d) {
+            auto& run = static_cast<TFrmGenerate&>(d);
+            run.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return run.BtnEnd->isVisible() && !run.Running(); }, 60000));
+            run.BtnEnd->click();
+            return run.result();
+        });
     }
     // Saves the open project under Name through Save as; answers its path.
     QString SaveAs(const QString& name)

@@ -9,13 +9,17 @@
 #include "tests/platform/exif/DeviceFixtures.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QLineEdit>
 
 namespace {
 
-const QString EventMask = QStringLiteral("Evenement et date");
+const QString EventMask = QStringLiteral("Événement et date");
 
 QString Lines(const QString& text) { return ValuesList::ToText(text.split(QLatin1Char('|'))); }
 
@@ -87,6 +91,7 @@ protected:
     TPreviewImage* Preview() const { return window->findChild<TPreviewImage*>(QStringLiteral("ImgPreview")); }
     QWidget* Buttons() const { return window->findChild<QWidget*>(QStringLiteral("PnlButtonsPost")); }
     QString Caption(TPhotoNode* node) const { return IndexOf(node).data().toString(); }
+    static QString OwnName(const TPhotoNode* node) { return QFileInfo(node->Data.FileName).fileName(); }
 };
 
 TEST_F(PhotoPanelTest, SelectionHandsTheMergedValuesWithChildrenAndAncestors)
@@ -102,7 +107,8 @@ TEST_F(PhotoPanelTest, SelectionHandsTheMergedValuesWithChildrenAndAncestors)
     EXPECT_TRUE(call.ChildrenXml.isEmpty());
     // The enclosing folders, nearest first.
     EXPECT_LT(call.AncestorsXml.indexOf(QStringLiteral("File=\"Voyage\"")), call.AncestorsXml.indexOf(QStringLiteral("<Properties"), 10));
-    EXPECT_TRUE(call.AncestorsXml.contains(QStringLiteral("Formula=\"") + EventMask));
+    EXPECT_TRUE(call.AncestorsXml.contains(QStringLiteral("Formula=\"&#xC9;v&#xE9;nement et date\"")))  // the writer's escapes
+        << call.AncestorsXml.toStdString();
 
     Select({folder});
     EXPECT_TRUE(recorder->SetNodeValuesCalls.last().IsFolder);
@@ -305,6 +311,106 @@ TEST_F(PhotoPanelTest, DefaultEntryShowsTheEnclosingFoldersMaskAndNoneKeepsTheNa
     Select({none});
     EXPECT_EQ(Form<QComboBox>("CmbFormula")->currentText(), QStringLiteral("(Aucun)"));
     EXPECT_EQ(Form<QLineEdit>("EdtResult")->text(), QStringLiteral("b.jpg"));
+}
+
+// A folder's mask set through the panel, with its variable's default: its photos on "(Défaut)"
+// take the folder's value, a photo with its own value keeps it, and the panel's result and the
+// tree's caption say the same of each photo, also once the folder's value changed. On
+// "(Défaut)" the panel shows the inherited variable: a value typed there is the photo's own,
+// the folder's value given back makes it follow the folder again.
+TEST_F(PhotoPanelTest, PhotosTakingTheFoldersMaskTakeItsVariablesInThePanelAndTheTree)
+{
+    TPhotoNode* folder = AddFolder(QStringLiteral("Voyage"), QStringLiteral("TypeFormula=D"));
+    TPhotoNode* plain = AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=D"), folder);
+    TPhotoNode* own = AddPhoto(QStringLiteral("b.jpg"), QStringLiteral("TypeFormula=D|VAR1=Plage"), folder);
+    Select({folder});
+    Pick("CmbFormula", EventMask);
+    auto* variable = Form<QLineEdit>("VAR1");
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->text(), QStringLiteral("Vacances"));  // the mask's default value
+    Trigger(Act().ActApplyPhotoValue);
+    ASSERT_TRUE(Tree()->isEnabled());
+
+    const auto agree = [&](TPhotoNode* photo, const QString& expected) {
+        if (Tree()->currentIndex() != IndexOf(photo))
+            Select({photo});
+        EXPECT_EQ(Form<QComboBox>("CmbFormula")->currentText(), QStringLiteral("(Défaut)"));
+        const QString result = Form<QLineEdit>("EdtResult")->text();
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(Caption(photo), OwnName(photo) + QStringLiteral(" -> ") + result);
+    };
+    agree(plain, QStringLiteral("Vacances_2004-05-06.jpg"));
+    agree(own, QStringLiteral("Plage_2004-05-06.jpg"));
+    const auto retype = [&](TPhotoNode* photo, const QString& text) {
+        if (Tree()->currentIndex() != IndexOf(photo))
+            Select({photo});
+        auto* edit = Form<QLineEdit>("VAR1");
+        ASSERT_NE(edit, nullptr) << "the inherited mask's variable is shown";
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        Trigger(Act().ActApplyPhotoValue);
+        ASSERT_TRUE(Tree()->isEnabled());
+    };
+    ASSERT_NE(Form<QLineEdit>("VAR1"), nullptr);  // own, the photo shown last
+    EXPECT_EQ(Form<QLineEdit>("VAR1")->text(), QStringLiteral("Plage"));
+    retype(plain, QStringLiteral("Porto"));
+    agree(plain, QStringLiteral("Porto_2004-05-06.jpg"));
+    retype(own, QStringLiteral("Vacances"));
+    EXPECT_EQ(ValuesList::Value(ValuesList::FromText(own->Data.Values), QStringLiteral("VAR1")), QString())
+        << "the folder's value is none of the photo's own";
+
+    Select({folder});
+    variable = Form<QLineEdit>("VAR1");
+    ASSERT_NE(variable, nullptr);
+    variable->selectAll();
+    QTest::keyClicks(variable, QStringLiteral("Noel"));
+    Trigger(Act().ActApplyPhotoValue);
+    agree(plain, QStringLiteral("Porto_2004-05-06.jpg"));
+    agree(own, QStringLiteral("Noel_2004-05-06.jpg"));
+}
+
+// Masks the user saved (in the user's data folder) before the window opened: listed first,
+// the shipped ones after them, and one of a shipped mask's name names the photos in its place.
+class UserMasksPanelTest : public PhotoPanelTest {
+protected:
+    void SetUp() override
+    {
+        const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                             QStringLiteral("/Plugins/REN/Templates");
+        for (const auto& [name, formula] : {std::pair{EventMask, QStringLiteral("\"mien_\"+F")},
+                                            std::pair{QStringLiteral("Mien"), QStringLiteral("\"m_\"+F")}}) {
+            QDir().mkpath(user);
+            WriteTestFile(user + QLatin1Char('/') + name + QStringLiteral(".xml"),
+                          QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Formula FileType=\"MarrowbyTools-Rename-"
+                                         "Template\"><Name>%1</Name><Formula>%2</Formula></Formula>\r\n")
+                              .arg(name, formula.toHtmlEscaped())
+                              .toUtf8());
+        }
+        // Masks are listed as the user's language sorts names: a French user's, whatever the machine's.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        PhotoPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PhotoPanelTest::TearDown();
+        QLocale::setDefault(QLocale::system());
+    }
+};
+
+TEST_F(UserMasksPanelTest, UserMasksComeFirstAndHideTheShippedMaskOfTheirName)
+{
+    TPhotoNode* photo = AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=F|Formula=") + EventMask);
+    Select({photo});
+    auto* combo = Form<QComboBox>("CmbFormula");
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    ASSERT_GE(items.size(), 5);
+    EXPECT_EQ(items.mid(0, 4), (QStringList{"(Défaut)", "(Aucun)", EventMask, "Mien"}));
+    EXPECT_EQ(items.count(EventMask), 1) << "the shipped mask of that name is hidden";
+    EXPECT_TRUE(items.contains(QStringLiteral("Date de prise de vue"))) << "the other shipped masks follow";
+    EXPECT_EQ(Form<QLineEdit>("EdtResult")->text(), QStringLiteral("mien_a.jpg"));
+    EXPECT_EQ(Caption(photo), QStringLiteral("a.jpg -> mien_a.jpg"));
 }
 
 TEST_F(PhotoPanelTest, FolderPagesPreviewOnTheSamplePhotoWithTheirOwnVariables)

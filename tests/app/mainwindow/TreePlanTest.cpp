@@ -97,7 +97,8 @@ TEST_F(TreePlanTest, ClashesAreMarkedAndStopTheRunBeforeAnyFile)
     modal.Then([&](QDialog& d) {
         auto& run = static_cast<TFrmGenerate&>(d);
         run.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !run.Running() && (run.isHidden() || run.BtnEnd->isVisible()); }, 30000));
+        // The run stops at once, its problems in the log.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.LstComments->topLevelItemCount() > 0 && !run.Running(); }, 30000));
         for (int i = 0; i < run.LstComments->topLevelItemCount(); ++i)
             logged << run.LstComments->topLevelItem(i)->text(1);
         run.reject();

@@ -85,6 +85,29 @@ TEST_F(OrganiseDialogsTest, ClassifyDefaultsAndTheWayFollowsTheControlUsed)
     EXPECT_EQ(dialog.Options().Mode, TClassifyMode::Week);
 }
 
+// Only the control of the chosen way can be used: the list for a period, the hours for a gap,
+// as built, as restored and as chosen.
+TEST_F(OrganiseDialogsTest, ClassifyEnablesTheControlOfTheChosenWay)
+{
+    const auto expectLive = [](const TFrmClassify& dialog, bool byGap) {
+        EXPECT_EQ(dialog.CmbClassifyBy->isEnabled(), !byGap);
+        EXPECT_EQ(dialog.EdtClassifyBetween->isEnabled(), byGap);
+    };
+    {
+        TFrmClassify dialog(QStringLiteral("Heures"));
+        expectLive(dialog, false);
+        dialog.BtrClassifyByEmptyTime->click();
+        expectLive(dialog, true);
+        dialog.BtrClassifyBy->click();
+        expectLive(dialog, false);
+        dialog.BtrClassifyByEmptyTime->click();
+        dialog.accept();
+    }
+    TFrmClassify reopened(QStringLiteral("Heures"));
+    reopened.RestoreSettings();
+    expectLive(reopened, true);
+}
+
 TEST_F(OrganiseDialogsTest, ClassifySettingsRoundTripWithoutTheHoursPickingTheWay)
 {
     {

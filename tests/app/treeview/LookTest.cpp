@@ -139,18 +139,22 @@ TEST_P(FolderHintTest, CountsDirectChildren)
 
 INSTANTIATE_TEST_SUITE_P(Table, FolderHintTest,
                          ::testing::Values(HintRow{"Empty", 0, 0, QStringLiteral("(0 fichier)")},
-                                           HintRow{"OneSubFolder", 1, 0, QStringLiteral("(1 fichier)")},
+                                           HintRow{"OneSubFolder", 1, 0, QStringLiteral("(1 répertoire)")},
                                            HintRow{"OnePhoto", 0, 1, QStringLiteral("(1 fichier)")},
-                                           HintRow{"FolderAndPhoto", 1, 1, QStringLiteral("(2 fichiers)")},
-                                           HintRow{"Many", 2, 3, QStringLiteral("(5 fichiers)")}),
+                                           HintRow{"TwoPhotos", 0, 2, QStringLiteral("(2 fichiers)")},
+                                           HintRow{"FolderAndPhoto", 1, 1, QStringLiteral("(1 fichier, 1 répertoire)")},
+                                           HintRow{"Many", 2, 3, QStringLiteral("(3 fichiers, 2 répertoires)")}),
                          RowName());
 
 TEST_F(LookTest, TheRootHintIsABlankThenItsCount)
 {
-    Folder(QStringLiteral("F"), Root());
+    Photo(QStringLiteral("/p/a.jpg"), Root());
     EXPECT_EQ(look.Hint(Root()), QStringLiteral(" (1 fichier)"));
     messages.OneFile = QStringLiteral("(%d file)");  // the catalogue's text, as a language sets it
     EXPECT_EQ(look.Hint(Root()), QStringLiteral(" (1 file)"));
+    Folder(QStringLiteral("F"), Root());
+    messages.FolderOneFolder = QStringLiteral("%d folder");
+    EXPECT_EQ(look.Hint(Root()), QStringLiteral(" (1 fichier, 1 folder)"));
 }
 
 // The date and its source, in the program's language: the keys of the language file reach the

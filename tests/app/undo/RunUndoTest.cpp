@@ -9,6 +9,7 @@
 #include "tests/app/pluginhost/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QWidget>
 
@@ -110,7 +111,9 @@ TEST_F(RunUndoTest, ProjectFollowsItsPhotosBackAndChangedFilesAreNamed)
     EXPECT_EQ(nodeB->Data.FileName, b2) << "a photo left alone stays where it is";
     const QStringList asked = dialogs.AskedTexts();
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Annuler la génération du "))) << asked[0].toStdString();
+    // The run's date in the regional settings' numbers, its action in the language's words.
+    static const QRegularExpression question(QStringLiteral("^Annuler la génération du [\\d/.: -]+ \\(projet p\\.mrn, déplacement\\) \\?$"));
+    EXPECT_TRUE(question.match(asked[0]).hasMatch()) << asked[0].toStdString();
     EXPECT_TRUE(asked[1].contains(FormatMessage(messages.UndoChanged, {b2}))) << asked[1].toStdString();
     EXPECT_TRUE(asked[1].contains(FormatMessage(messages.UndoMovedBack, {a2, a}))) << asked[1].toStdString();
 

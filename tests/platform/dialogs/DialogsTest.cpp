@@ -61,4 +61,14 @@ TEST_F(DialogsSeamTest, AScriptAnswersOverTheRealDialogsUntilItIsRemoved)
     EXPECT_EQ(script.Asked, QStringList{"deux"});
 }
 
+// A list asked of dialogs without a box of their own for it (a script, the console) is one
+// text, the summary first.
+TEST_F(DialogsSeamTest, AListIsAskedAsOneTextWhereTheDialogsHaveNoListBox)
+{
+    TFixedDialogs script(mrOk, "");
+    SetDialogs(&script);
+    EXPECT_EQ(Dialogs().ListDlg("Résumé", {"un", "deux"}, TMsgDlgType::Warning, mbOK), mrOk);
+    EXPECT_EQ(script.Asked, QStringList{"Résumé\nun\ndeux"});
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -180,7 +181,7 @@ TEST_F(FrmPictureParameterTest, DefaultEntryTakesTheMaskOfTheEnclosingFolders)
     Show(photo, false, {"TypeFormula=D", "Formula=(Défaut)"}, {}, stopped);
     EXPECT_EQ(form->Image.EdtResult->text(), "photo.jpg") << "the nearer folder's \"(Aucun)\" wins";
 
-    // An inherited mask's variables have no edits on the page: they read empty, as in the run.
+    // An inherited mask's variable that no folder gives a value reads empty, as in the run.
     const QString withVars = Folder("TypeFormula=F\r\nFormula=Etiquette\r\nFile=" + tempDir.path());
     Show(photo, false, {"TypeFormula=D", "Formula=(Défaut)"}, {}, withVars);
     EXPECT_EQ(form->Image.EdtResult->text(), "_.jpg");
@@ -282,4 +283,25 @@ TEST_F(FrmPictureParameterTest, TheSamplePhotoGivesItsExifToTheFormula)
     NewPlugin();
     Show(TempPath("album"), true, {"TypeFormula=F", "Formula=Appareil", "TypeFormulaDir=N"});
     EXPECT_EQ(form->Image.EdtResult->text(), "MarrowbyTools_MarrowbyToolsSampleEXIF.jpg");
+}
+
+// A mask's variables have their own fields: they start where the other fields of the page do,
+// whether their labels are shorter or longer than the page's own.
+TEST_F(FrmPictureParameterTest, VariableFieldsLineUpWithTheOtherFields)
+{
+    AddMask(QStringLiteral("Longue"), QStringLiteral("VAR1"),
+            {{QStringLiteral("VAR1"), QStringLiteral("Nom de l'événement photographié ce jour-là"), QStringLiteral("x")}});
+    NewPlugin();
+    form->FitToPanel(520, 400);
+    form->show();
+    for (const char* mask : {"Etiquette", "Longue"}) {
+        Show(photo, false, {"TypeFormula=F", QStringLiteral("Formula=") + QLatin1String(mask)});
+        QWidget* tab = form->Image.Tab;
+        const auto left = [tab](const QWidget* w) { return w->mapTo(tab, QPoint(0, 0)).x(); };
+        QLineEdit* variable = Var(form->Image, "VAR1");
+        ASSERT_NE(variable, nullptr) << mask;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return variable->isVisible() && left(variable) == left(form->Image.EdtResult); }, 10000))
+            << mask << ": " << left(variable) << " / " << left(form->Image.EdtResult);
+        EXPECT_EQ(left(form->Image.EdtFormula), left(form->Image.EdtResult)) << mask;
+    }
 }

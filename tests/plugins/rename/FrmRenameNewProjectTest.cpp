@@ -103,7 +103,7 @@ TEST_F(FrmRenameNewProjectTest, UnknownSettingTextsFallBackToCopyAndStop)
         int formulaIndex;
     } rows[] = {
         {"Copy", "IgnoreAndContinue", "Gone", "BtrCopy", "BtrStop", -1},
-        {"move", "Replace", "Date", "BtrCopy", "BtrReplace", 1},
+        {"move", "Replace", "Date", "BtrCopy", "BtrReplace", 2},  // after "(Aucun)" and "Compteur"
         {"Rename", "ApplyNewFormula", "", "BtrRename", "BtrApplyNewFormula", -1},
     };
     for (const auto& r : rows) {
@@ -156,8 +156,9 @@ TEST_F(FrmRenameNewProjectTest, ProjectValuesInMappingOrder)
     EXPECT_EQ(plugin->GetProjectValues(),
               (QStringList{"Copy=True", "Rename=False", "Move=False", "Stop=False", "ApplyNewFormula=False",
                            "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date", "Companions=True"}));
-    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False"});
+    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False", "WindowsNames=True"});
     EXPECT_FALSE(plugin->Form()->ChkCompanions->isChecked());
+    EXPECT_TRUE(plugin->Form()->ChkWindowsNames->isChecked());
     EXPECT_EQ(plugin->Form()->CmbFormula->currentIndex(), -1) << "no CmbFormula empties the selection";
     plugin->Form()->CmbFormula->setCurrentIndex(1);
     plugin->GetDefaultProjectValues();

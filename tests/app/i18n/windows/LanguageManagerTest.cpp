@@ -145,10 +145,11 @@ TEST_F(LanguageManagerTest, FileSetsMessagesItemsAndDialogCaptions)
     EXPECT_EQ(messages.Saveit, QStringLiteral("Save the file?\r\nAll changes go otherwise."));
     EXPECT_FALSE(manager->Variables().Contains(QStringLiteral("NoSuchKey")));
     const QHash<QString, QString> captions = manager->DialogCaptions();
-    EXPECT_EQ(captions.size(), 8);
+    EXPECT_EQ(captions.size(), 13);  // titles, buttons and the long message's copy and save
     EXPECT_EQ(captions.value("MsgDlgWarning"), QStringLiteral("Warning"));
     EXPECT_EQ(captions.value("MsgDlgYes"), QStringLiteral("&Yes"));
     EXPECT_EQ(captions.value("MsgDlgNo"), QStringLiteral("&Non"));  // not named: the default stays
+    EXPECT_EQ(captions.value("MsgDlgSave"), QStringLiteral("&Enregistrer…"));
 }
 
 TEST_F(LanguageManagerTest, FilesAreReadInTheEncodingTheyDeclare)

@@ -72,7 +72,9 @@ TEST_F(NewProjectTest, NewModeListsEveryPluginAndResetsTheFirstOne)
     EXPECT_EQ(dialog->SelectedPlugin(), &first);
     EXPECT_EQ(first.Resets, 1);
     EXPECT_EQ(dialog->PnlOption->CurrentForm(), &first.Form);
-    EXPECT_EQ(languageLoads, QList<ITesseraPlugIn*>{&first});
+    // Each listed plug-in loads its language once, so that it is named in it; the chosen one
+    // loads it again for its form.
+    EXPECT_EQ(languageLoads, (QList<ITesseraPlugIn*>{&first, &second, &first}));
     EXPECT_TRUE(dialog->BtnNew->isVisible() && dialog->BtnNew->isEnabled());
     EXPECT_TRUE(dialog->BtnOpen->isVisible());
     EXPECT_FALSE(dialog->BtnGenerate->isVisible());
@@ -89,7 +91,7 @@ TEST_F(NewProjectTest, ShowingAgainResetsTheSamePluginWithoutEmbeddingItAgain)
     dialog->show();
     EXPECT_EQ(first.Resets, 2);
     EXPECT_EQ(first.FormRequests, 1);
-    EXPECT_EQ(languageLoads.size(), 1);
+    EXPECT_EQ(languageLoads, (QList<ITesseraPlugIn*>{&first, &second, &first})) << "nothing loaded again";
 }
 
 TEST_F(NewProjectTest, WithoutPluginsTheListIsEmptyAndNewStaysDisabled)

@@ -49,9 +49,10 @@ TEST_P(ProgressTest, ReportMovesTheBarsAndLabel)
 INSTANTIATE_TEST_SUITE_P(
     Reports, ProgressTest,
     ::testing::Values(
-        ProgressCase{"HalfOfStepTwoOfFour", 2, 4, 50, 50, 37, "Avancement de l'étape 1 / 4", false},
+        ProgressCase{"HalfOfStepTwoOfFour", 2, 4, 50, 50, 37, "Avancement de l'étape 2 / 4", false},
         ProgressCase{"LastStepDone", 4, 4, 100, 100, 100, "Avancement de l'étape 4 / 4", true},
-        ProgressCase{"FirstStepStarting", 1, 3, 0, 0, 0, "Avancement de l'étape 0 / 3", false},
+        ProgressCase{"FirstStepStarting", 1, 3, 0, 0, 0, "Avancement de l'étape 1 / 3", false},
+        ProgressCase{"OnlyStepRunning", 1, 1, 60, 60, 60, "Avancement de l'étape 1 / 1", false},
         ProgressCase{"NoStepCountKeepsTheMainBar", 1, 0, 40, 40, 0, "Avancement de l'étape 0 / 0", false},
         ProgressCase{"PercentOnly", -1, -1, 30, 30, 0, "Avancement de l'étape", false},
         ProgressCase{"NothingKnown", -1, -1, -1, 0, 0, "Avancement de l'étape", false}),
@@ -175,33 +176,42 @@ TEST_F(GenerateRunTest, AbortWhileBuildingClosesTheWindowWithoutRunning)
 struct FailureCase {
     const char* name;
     bool silentAbort;
-    const char* message;
-    TMsgDlgType type;
+    QStringList asked;  // the one message: the error's box; a run that stopped itself shows it in the window
 };
 void PrintTo(const FailureCase& row, std::ostream* os) { *os << row.name; }
 
 class GenerateFailureTest : public GenerateRunTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(GenerateFailureTest, EndOfRunIsToldAndTheWindowStaysOpen)
+TEST_P(GenerateFailureTest, AStoppedRunIsToldOnceAndTheWindowShowsItsEnd)
 {
     const FailureCase& c = GetParam();
-    plugin.Run = [&c](const QString&) {
+    plugin.Run = [&c, this](const QString&) {
+        TInformationGenerate first;
+        first.Step = 1;
+        first.StepCount = 16;
+        first.Percent = 0;
+        window->Information(first);
         if (c.silentAbort)
             throw EAbort();
-        throw EMarrowbyError(QString::fromUtf8(c.message));
+        throw EMarrowbyError(QStringLiteral("disque plein"));
     };
-    dialogs.Answers = {mrOk};
+    dialogs.Answers.assign(c.asked.size(), mrOk);
     ShowAndRun();
-    ASSERT_EQ(dialogs.Asked.size(), 1);
-    EXPECT_EQ(dialogs.Asked[0].Text, QString::fromUtf8(c.message));
-    EXPECT_EQ(dialogs.Asked[0].Type, c.type);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.AskedTexts(), c.asked);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->LblStep->text(), QStringLiteral("Opération interrompue"));
+    EXPECT_FALSE(window->BtnCancel->isVisibleTo(window.get())) << "no \"Abandon\" once the run is over";
+    EXPECT_FALSE(window->BtnEnd->isVisibleTo(window.get()));
+    ASSERT_TRUE(window->BtnClose->isVisibleTo(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(window->result(), int(mrAbort));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, GenerateFailureTest,
-    ::testing::Values(FailureCase{"Cancelled", true, "Opération interrompue", TMsgDlgType::Information},
-                      FailureCase{"Error", false, "disque plein", TMsgDlgType::Error}),
+    ::testing::Values(FailureCase{"StoppedItself", true, {}},
+                      FailureCase{"Error", false, {QStringLiteral("disque plein")}}),
     RowName{});
 
 // A run that reached its last step and then ended on an error does not show "Terminé".
@@ -220,7 +230,8 @@ TEST_F(GenerateRunTest, ARunEndingOnAnErrorDoesNotEndOnTermine)
     ASSERT_EQ(dialogs.Asked.size(), 1);
     EXPECT_EQ(dialogs.Asked[0].Type, TMsgDlgType::Error);
     EXPECT_FALSE(window->BtnEnd->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->BtnCancel->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->BtnCancel->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->BtnClose->isVisibleTo(window.get()));
 }
 
 struct CloseDuringRunCase {

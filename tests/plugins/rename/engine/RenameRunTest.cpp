@@ -238,6 +238,41 @@ TEST_F(RenameRunFixture, FolderMasksAndInheritance)
                                                         {"d/up_ind.jpg", "ID"}}));
 }
 
+// A photo that takes its folder's mask takes that folder's values of the mask's variables,
+// unless it has its own; the plan names the photos as the run does.
+TEST_F(RenameRunFixture, PhotosTakeTheVariablesOfTheFolderWhoseMaskTheyTake)
+{
+    AddMask(QStringLiteral("Lieu"), QStringLiteral("F+\"_\"+VAR1+\"_\"+VAR2"));
+    const QString plain = MakePhoto(QStringLiteral("v/plain.jpg"), "P");
+    const QString own = MakePhoto(QStringLiteral("v/own.jpg"), "O");
+    const QString emptied = MakePhoto(QStringLiteral("v/emptied.jpg"), "E");
+    const QString deeper = MakePhoto(QStringLiteral("v/sub/deeper.jpg"), "D");
+    const QString elsewhere = MakePhoto(QStringLiteral("w/elsewhere.jpg"), "W");
+    Choose(QStringLiteral("copy"), QStringLiteral("stop"), Dst);
+    const QString xml = ProjectXml(
+        QStringLiteral("TypeFormula=\"D\" TypeFormulaDir=\"N\""),
+        {Folder(Src + QStringLiteral("/v"), QStringLiteral("TypeFormula=\"F\" Formula=\"Lieu\" VAR1=\"Vacances\" VAR2=\"2024\""),
+                {Photo(plain, QStringLiteral("TypeFormula=\"D\"")), Photo(own, QStringLiteral("TypeFormula=\"D\" VAR1=\"Plage\"")),
+                 // An empty value is none of the photo's own: left over from a mask it had.
+                 Photo(emptied, QStringLiteral("TypeFormula=\"D\" VAR1=\"\"")),
+                 // A folder between passes the values on, with those it sets itself.
+                 Folder(Src + QStringLiteral("/v/sub"), QStringLiteral("TypeFormula=\"D\" VAR2=\"2025\""), {Photo(deeper)})}),
+         // Another folder's photos keep their names: the values go with the mask.
+         Folder(Src + QStringLiteral("/w"), QStringLiteral("TypeFormula=\"D\" VAR1=\"Ailleurs\""), {Photo(elsewhere)})});
+    const TGenerationPlan plan = Plan(xml);
+    QStringList planned;
+    for (const TPlanEntry& e : plan.Entries)
+        if (!e.IsFolder)
+            planned << e.Target;
+    ASSERT_TRUE(Run(xml)) << (Lines(0) + Lines(1) + Lines(2) + output.Boxes).join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(Snapshot(Dst), (QMap<QString, QByteArray>{{"v/plain_Vacances_2024.jpg", "P"},
+                                                        {"v/own_Plage_2024.jpg", "O"},
+                                                        {"v/emptied_Vacances_2024.jpg", "E"},
+                                                        {"v/sub/deeper_Vacances_2025.jpg", "D"},
+                                                        {"w/elsewhere.jpg", "W"}}));
+    EXPECT_EQ(GeneratedPhotos(), planned);
+}
+
 // A name no file may carry never reaches the disk: the photo keeps its own name (a warning),
 // or, with the stop policy, the run stops on it (an error).
 TEST_F(RenameRunFixture, NamesNoFileMayCarry)
@@ -308,6 +343,27 @@ TEST_F(RenameRunFixture, ReplaceNeverOverwritesAPhotoOfTheSameRun)
     ASSERT_TRUE(Run(ProjectXml(QStringLiteral("TypeFormula=\"F\" Formula=\"Fixed\""), {Photo(a), Photo(b)})));
     EXPECT_EQ(Files(), (QMap<QString, QByteArray>{{"dst/same.jpg", "A"}, {"src/b.jpg", "B"}}));
     EXPECT_EQ(GeneratedPhotos(), QStringList({Dst + QStringLiteral("/same.jpg"), b}));
+}
+
+// The log names every folder a copy or a move makes by what happens to it; the project root,
+// which has no folder of its own, stands for the target folder.
+TEST_F(RenameRunFixture, FolderLinesSayWhatTheRunDoes)
+{
+    const struct {
+        const char* action;
+        const char* folderLine;  // %1 the source folder, %2 where it goes
+    } rows[] = {{"copy", "répertoire %1 copié vers %2"}, {"move", "répertoire %1 déplacé vers %2"}};
+    for (const auto& row : rows) {
+        const QString a = MakePhoto(QStringLiteral("%1/%1-album/a.jpg").arg(QLatin1String(row.action)), "A");
+        const QString album = QFileInfo(a).path();
+        Choose(QLatin1String(row.action), QStringLiteral("stop"), Dst);
+        output.Clear();
+        ASSERT_TRUE(Run(ProjectXml({}, {Folder(album, {}, {Photo(a)})}))) << row.action;
+        const QStringList lines = Lines(TSeverity::Information);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Répertoire de destination : ") + Dst)) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(row.folderLine).arg(album, Dst + '/' + QFileInfo(album).fileName())))
+            << row.action << ": " << lines.join('|').toStdString();
+    }
 }
 
 TEST_F(RenameRunFixture, EmptyTargetFolderStopsCopyAndMove)

@@ -25,10 +25,12 @@ TEST(RunSettingsTest, ProjectValuesRoundTripInTheirFixedOrder)
     settings.Policy = TConflictPolicy::Ignore;
     settings.ConflictMask = QStringLiteral("Date");
     settings.Companions = false;
+    settings.WindowsNames = true;
     settings.TargetDir = QStringLiteral("/not/in/the/project");
     const QStringList lines = settings.ProjectValues();
     EXPECT_EQ(lines, (QStringList{"Copy=False", "Rename=False", "Move=True", "Stop=False", "ApplyNewFormula=False",
-                                  "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False"}));
+                                  "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False",
+                                  "WindowsNames=True"}));
     TRunSettings read;
     read.ReadProjectValues(lines);
     settings.TargetDir.clear();
@@ -45,6 +47,7 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         TConflictPolicy policy;
         const char* mask;
         bool companions;
+        bool windowsNames = false;
     } rows[] = {
         {"NothingKeepsTheChoicesButNamesNoMask", {}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
         {"FalseChangesNothing", {"Rename=False", "Replace=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
@@ -52,6 +55,8 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         {"UnreadableLeavesAsItWas", {"Copy=yes", "Companions=1", "CmbFormula= Date "}, TRenameAction::Rename,
          TConflictPolicy::Replace, "Date", true},
         {"CompanionsOff", {"Companions=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", false},
+        {"WindowsNamesOn", {"WindowsNames=True"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true, true},
+        {"WindowsNamesUnreadable", {"WindowsNames=oui"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true, false},
     };
     for (const auto& row : rows) {
         TRunSettings settings;
@@ -63,6 +68,7 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         EXPECT_EQ(settings.Policy, row.policy) << row.name;
         EXPECT_EQ(settings.ConflictMask, QLatin1String(row.mask)) << row.name;
         EXPECT_EQ(settings.Companions, row.companions) << row.name;
+        EXPECT_EQ(settings.WindowsNames, row.windowsNames) << row.name;
     }
 }
 
@@ -77,6 +83,8 @@ TEST(RunSettingsTest, StoredSettingsRoundTripAndUnknownWordsReadAsTheFirst)
     settings.Policy = TConflictPolicy::ApplyNewFormula;
     settings.TargetDir = QStringLiteral("/photos/out");
     settings.ConflictMask = QStringLiteral("Compteur");
+    settings.WindowsNames = true;
+    settings.Replacement = QStringLiteral("-");
     settings.WriteStored();
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/Action")).toString(), "Move");
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/ConflictFile")).toString(), "ApplyNewFormula");
@@ -104,12 +112,25 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
     EXPECT_EQ(run.UpdateProject, TUpdateProject::No);
     EXPECT_EQ(run.ConflictMask, "Date");
     EXPECT_EQ(TSettingsOverride::FromContract({}, messages).AppliedTo(project), project) << "no override changes nothing";
+    for (const bool on : {true, false}) {
+        TRunOverrides names;
+        names.WindowsNames = on ? QStringLiteral("yes") : QStringLiteral("No");
+        project.WindowsNames = !on;
+        EXPECT_EQ(TSettingsOverride::FromContract(names, messages).AppliedTo(project).WindowsNames, on);
+    }
+    project.WindowsNames = false;
     const struct {
         TRunOverrides overrides;
         const char* message;
     } refused[] = {{{{}, QStringLiteral("delete"), {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
                    {{{}, {}, QStringLiteral("overwrite"), {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
-                   {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"}};
+                   {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"},
+                   {[] {
+                        TRunOverrides o;
+                        o.WindowsNames = QStringLiteral("perhaps");
+                        return o;
+                    }(),
+                    "Réponse inconnue : perhaps (yes ou no)"}};
     for (const auto& row : refused) {
         try {
             TSettingsOverride::FromContract(row.overrides, messages);
@@ -136,23 +157,68 @@ TEST(RunSettingsTest, EveryValueHasItsWords)
     EXPECT_EQ(UpdateOfWord(QString()), std::nullopt) << "an empty word chooses nothing";
 }
 
-TEST(MaskChoiceTest, CodesAndTheFormulaTheyGive)
+TEST(MaskChoiceTest, CodesAndTheMaskTheyGive)
 {
+    // Around: the enclosing folders' mask "Inherited" with VAR1 "Vacances" and VAR2 "Plage".
+    TMaskInForce around;
+    around.Formula = QStringLiteral("Inherited");
+    around.Values[0] = QStringLiteral("Vacances");
+    around.Values[1] = QStringLiteral("Plage");
+    const TMaskFormula masks = [](const QString& name) { return name == QLatin1String("Own") ? QStringLiteral("own formula") : QString(); };
     const struct {
         const char* code;
         TMaskChoice choice;
-        const char* formula;  // of an element whose own mask is "Own", inheriting "Inherited"
-    } rows[] = {{"", TMaskChoice::Inherited, "Inherited"}, {" d ", TMaskChoice::Inherited, "Inherited"},
-                {"F", TMaskChoice::Own, "own formula"},      {"f", TMaskChoice::Own, "own formula"},
-                {"N", TMaskChoice::None, ""},                {"X", TMaskChoice::Unknown, ""}};
+        const char* var1;      // the element's own VAR1 ("" sets none)
+        const char* formula;   // the element's own mask is "Own"
+        const char* passedOn;  // what a folder with these values passes on
+        const char* values;    // VAR1 and VAR2 the element reads
+    } rows[] = {
+        {"", TMaskChoice::Inherited, "", "Inherited", "Inherited", "Vacances|Plage"},
+        {" d ", TMaskChoice::Inherited, "Mer", "Inherited", "Inherited", "Mer|Plage"},
+        {"F", TMaskChoice::Own, "Mer", "own formula", "own formula", "Mer|"},
+        {"f", TMaskChoice::Own, "", "own formula", "own formula", "|"},
+        {"N", TMaskChoice::None, "Mer", "", "", "|"},
+        {"X", TMaskChoice::Unknown, "", "", "Inherited", "|"},
+    };
     for (const auto& row : rows) {
         EXPECT_EQ(ParseMaskChoice(QLatin1String(row.code)), row.choice) << row.code;
         TXmlElement element(QStringLiteral("Values"));
         element.SetAttribute(QStringLiteral("TypeFormula"), QLatin1String(row.code));
         element.SetAttribute(QStringLiteral("Formula"), QStringLiteral("Own"));
-        const TMaskFormula masks = [](const QString& name) { return name == QLatin1String("Own") ? QStringLiteral("own formula") : QString(); };
-        EXPECT_EQ(ResolveFormula(element, QStringLiteral("Inherited"), FileMask, masks), QLatin1String(row.formula)) << row.code;
+        element.SetAttribute(QStringLiteral("VAR1"), QLatin1String(row.var1));
+        element.SetAttribute(QStringLiteral("VARDIR2"), QStringLiteral("a folder's own name's value"));
+        const TMaskInForce mask = MaskOf(around, element, FileMask, masks);
+        EXPECT_EQ(mask.Formula, QLatin1String(row.formula)) << row.code;
+        EXPECT_EQ(mask.Values[0] + QLatin1Char('|') + mask.Values[1], QLatin1String(row.values)) << row.code;
+        EXPECT_EQ(PassedOn(around, element, FileMask, masks).Formula, QLatin1String(row.passedOn)) << row.code;
     }
+}
+
+TEST(MaskChoiceTest, APhotoTakesTheValuesOfTheFolderWhoseMaskItTakes)
+{
+    // Root (mask "Own", VAR1 "Vacances", VAR2 "Plage") > sub-folder (default, VAR2 "Mer") >
+    // photo (default): the nearest value set wins, up to the folder that chose the mask.
+    const auto element = [](const QStringList& attributes) {
+        auto e = std::make_unique<TXmlElement>(QStringLiteral("Values"));
+        for (const QString& a : attributes)
+            e->SetAttribute(a.section(QLatin1Char('='), 0, 0), a.section(QLatin1Char('='), 1));
+        return e;
+    };
+    const auto root = element({QStringLiteral("TypeFormula=F"), QStringLiteral("Formula=Own"), QStringLiteral("VAR1=Vacances"),
+                               QStringLiteral("VAR2=Plage"), QStringLiteral("TypeFormulaDir=F"), QStringLiteral("FormulaDir=Own"),
+                               QStringLiteral("VARDIR1=Dossier")});
+    const auto sub = element({QStringLiteral("TypeFormula=D"), QStringLiteral("VAR2=Mer"), QStringLiteral("VAR3=")});
+    const auto photo = element({QStringLiteral("TypeFormula=D")});
+    const TMaskFormula masks = [](const QString& name) { return name == QLatin1String("Own") ? QStringLiteral("own formula") : QString(); };
+    const TMaskInForce files = WithinFolders({ValuesOf(*root), ValuesOf(*sub)}, FileMask, masks);
+    const QStringList lines = MaskOf(files, *photo, FileMask, masks).VariableLines();
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{QStringLiteral("VAR1=Vacances"), QStringLiteral("VAR2=Mer"), QStringLiteral("VAR3="),
+                                            QStringLiteral("VAR4=")}));
+    EXPECT_EQ(lines.size(), TMaskInForce::VariableCount);
+    // A folder's own name reads its VARDIRn as VAR1..: the sub-folder takes the root's.
+    const TMaskInForce folders = MaskOf(WithinFolders({ValuesOf(*root)}, FolderMask, masks), *sub, FolderMask, masks);
+    EXPECT_EQ(folders.Formula, QStringLiteral("own formula"));
+    EXPECT_EQ(folders.VariableLines().first(), QStringLiteral("VAR1=Dossier"));
 }
 
 // What each policy makes of a taken target: of a file on the disk, of one this run wrote, of the

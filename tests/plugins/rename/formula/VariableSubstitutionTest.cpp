@@ -24,6 +24,7 @@ namespace {
 const PhotoMetadata Christmas = {
     {
         {"Exif.Image.Make", "Marrowby"},
+        {"Exif.Image.Model", "FinePix E500   "},  // padded as cameras write it
         {"Exif.Image.DateTime", "2005:12:26 10:00:01"},
         {"Exif.Photo.DateTimeOriginal", "2005:12:25 14:30:00"},
         {"Exif.Photo.DateTimeDigitized", "0000:00:00 00:00:00"},
@@ -149,6 +150,7 @@ TEST_F(VariableSubstitutionTest, NamesFromFormulas)
         {"EXIF date of the other byte order", "FormatDate(\"yyyymmdd_hhnnss\";DATETIME)", "20060102_030405.jpg", nullptr, "edited"},
         {"EXIF date and another tag", "FormatDate(\"yyyy\";DATETIME)+\"_\"+MAKE", "2005_Marrowby.jpg"},
         {"EXIF text tag", "MAKE+\"_\"+F", "Marrowby_IMG_0001.jpg"},
+        {"EXIF text tag without its padding", "MODEL+\"_\"+F", "FinePix E500_IMG_0001.jpg"},
         {"picture lines", "W+\"x\"+H+\"_\"+PF", "40x30_Device.jpg"},
         {"F_CFT without conflict", "\"c_\"+F_CFT", "c_IMG_0001.jpg"},
         {"F_CFT with a conflict", "\"c_\"+F_CFT", "c_IMG_0001_1.jpg", nullptr, "photo", {}, false, false, false, "IMG_0001_1.jpg"},
@@ -213,10 +215,10 @@ TEST_F(VariableSubstitutionTest, TheListHoldsEveryLineInItsOrder)
     ASSERT_TRUE(exifLines.contains(QStringLiteral("FNUMBER")));
     EXPECT_EQ(Names(lines), QStringLiteral("F F_CFT D_NOW D PATH EXT DRIVE L_PATH CD AD WD S SK SM ")
                                 + exifLines.join(u' ') + QStringLiteral(" W H PF DATETAKEN DATESOURCE SUBSEC OFFSET VAR1 CP_DIR CP_ALL"));
-    // Every EXIF line but the converted dates carries the reader's text.
+    // Every EXIF line but the converted dates carries the reader's text, without its padding.
     for (const ExifTag& tag : ReadExif(photo).Tags()) {
         if (!tag.name.startsWith(QStringLiteral("DateTime"))) {
-            EXPECT_EQ(ValueOf(lines, tag.name.toUpper()), tag.text) << tag.name.toStdString();
+            EXPECT_EQ(ValueOf(lines, tag.name.toUpper()), tag.text.trimmed()) << tag.name.toStdString();
         }
     }
     EXPECT_EQ(ValueOf(lines, QStringLiteral("DATETIMEORIGINAL")), QStringLiteral("25/12/2005 14:30:00"));

@@ -41,7 +41,7 @@ TEST_F(MaskFuzz, AnyFileReadsAsAMaskOrACleanError)
         WriteTestFile(folder + QStringLiteral("/%1.xml").arg(i % 8), text);
         if (i % 8 == 7) {
             TMaskList list;
-            EXPECT_NO_THROW(list.Fill(folder, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"))) << "run " << i;
+            EXPECT_NO_THROW(list.Fill({folder, {}}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"))) << "run " << i;
         }
     }
     EXPECT_GT(masks, runs / 20);

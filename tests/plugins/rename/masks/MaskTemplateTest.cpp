@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QLocale>
 
 namespace {
 
@@ -13,7 +15,7 @@ class MaskTemplateTest : public TempDirTest {
 protected:
     QString folder = TempPath(QStringLiteral("Plugins/REN/Templates"));
 
-    void FillList(TMaskList& list) { list.Fill(folder, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")); }
+    void FillList(TMaskList& list) { list.Fill({folder, {}}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")); }
 };
 
 TMaskTemplate DatedMask()
@@ -147,6 +149,24 @@ TEST_F(MaskTemplateTest, ListSkipsForeignFilesAndKeepsDuplicates)
     EXPECT_EQ(list.FormulaOf(QStringLiteral("(Aucun)")), "");
 }
 
+// Listed as a file manager lists names, whatever order the directory gives: letter case and
+// accents aside, numbers by their value; the two fixed entries stay first.
+TEST_F(MaskTemplateTest, MasksAreListedByNameAfterTheFixedEntries)
+{
+    for (const char* name : {"zèbre", "Mois 10", "Été", "alpha", "Mois 9", "Beta"}) {
+        TMaskTemplate mask;
+        mask.Name = QString::fromUtf8(name);
+        mask.Vars = MaskTemplates::EmptyVars();
+        MaskTemplates::WriteMask(folder, mask);
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));  // the user's, whatever the machine's
+    TMaskList list;
+    FillList(list);
+    QLocale::setDefault(before);
+    EXPECT_EQ(list.Names(), (QStringList{"(Défaut)", "(Aucun)", "alpha", "Beta", "Été", "Mois 9", "Mois 10", "zèbre"}));
+}
+
 TEST_F(MaskTemplateTest, MaskFormulaIsFoundByNameWithoutRegardToCase)
 {
     const QByteArray prolog = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
@@ -170,6 +190,49 @@ TEST_F(MaskTemplateTest, MaskFormulaIsFoundByNameWithoutRegardToCase)
         EXPECT_EQ(GetMaskFormula(QString::fromUtf8(row.name), list), QString::fromUtf8(row.formula)) << row.name;
 }
 
+// The user's masks first, then the shipped ones that no user mask hides (letter case aside),
+// each group by name; a shipped mask is marked so and the formula of a name is the user's.
+TEST_F(MaskTemplateTest, UserMasksComeFirstAndHideTheShippedOnesOfTheirName)
+{
+    const QString shipped = TempPath(QStringLiteral("share/Plugins/REN/Templates"));
+    const auto write = [](const QString& in, const char* name, const char* formula) {
+        TMaskTemplate mask;
+        mask.Name = QString::fromUtf8(name);
+        mask.Formula = QString::fromUtf8(formula);
+        MaskTemplates::WriteMask(in, mask);
+    };
+    write(folder, "Voyage", "\"v\"");
+    write(folder, "date et compteur", "\"mine\"");
+    write(shipped, "Zoo", "\"z\"");
+    write(shipped, "Date et compteur", "\"shipped\"");
+    write(shipped, "Anniversaire", "\"a\"");
+    TMaskList list;
+    list.Fill({folder, shipped}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"));
+    QStringList entries;
+    for (int i = 0; i < list.Count(); ++i)
+        entries << list.At(i).Name + (list.At(i).Shipped ? QStringLiteral(" [shipped]") : QString());
+    EXPECT_EQ(entries, (QStringList{"(Défaut)", "(Aucun)", "date et compteur", "Voyage", "Anniversaire [shipped]",
+                                    "Zoo [shipped]"}));
+    EXPECT_EQ(GetMaskFormula(QStringLiteral("Date et compteur"), list), QStringLiteral("\"mine\""));
+    EXPECT_EQ(GetMaskFormula(QStringLiteral("Zoo"), list), QStringLiteral("\"z\""));
+    // One folder named twice lists its masks once, as the user's.
+    list.Fill({folder, folder + QStringLiteral("/.")}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"));
+    EXPECT_EQ(list.Names(), (QStringList{"(Défaut)", "(Aucun)", "date et compteur", "Voyage"}));
+}
+
+TEST(MaskFoldersTest, TheUsersMasksLiveInTheUsersDataFolder)
+{
+    const TMaskFolders folders = MaskTemplates::Folders(QStringLiteral("/usr/share/marrowbytools"));
+    EXPECT_EQ(folders.Shipped, QStringLiteral("/usr/share/marrowbytools/Plugins/REN/Templates"));
+    EXPECT_EQ(folders.User, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                QStringLiteral("/Plugins/REN/Templates"));
+    EXPECT_TRUE(folders.User.endsWith(QStringLiteral("/MarrowbyTools/MarrowbyTools/Plugins/REN/Templates")))
+        << folders.User.toStdString();
+    // Tests run in a home of their own: never the user's real folder.
+    EXPECT_TRUE(folders.User.startsWith(QDir::homePath() + QLatin1Char('/'))) << folders.User.toStdString();
+    EXPECT_EQ(QDir::homePath(), qEnvironmentVariable("HOME"));
+}
+
 TEST_F(MaskTemplateTest, MissingFolderGivesTheFixedEntriesOnly)
 {
     TMaskList list;
@@ -182,7 +245,7 @@ TEST_F(MaskTemplateTest, ShippedMasksAreInTheWritersLayout)
 {
     const QString shipped = SourceDir() + QStringLiteral("/data/Plugins/REN/Templates");
     TMaskList list;
-    list.Fill(shipped, QStringLiteral("d"), QStringLiteral("n"));
+    list.Fill({{}, shipped}, QStringLiteral("d"), QStringLiteral("n"));
     EXPECT_GE(list.Count(), 4);
     for (int i = TMaskList::FirstMaskIndex; i < list.Count(); ++i) {
         const TMaskTemplate mask = MaskTemplates::ReadDocument(*list.At(i).Document);

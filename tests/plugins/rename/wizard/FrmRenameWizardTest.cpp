@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <memory>
 
@@ -44,7 +45,7 @@ protected:
     {
         TRenameWizardInputs inputs;
         inputs.SourceFile = source.isEmpty() ? SamplePhoto() : source;
-        inputs.TemplatesFolder = folder;
+        inputs.TemplatesFolders = {folder, {}};
         inputs.Masks = &masks;
         inputs.SelectedIndex = IndexOf(selected);
         inputs.Messages = &messages;
@@ -146,15 +147,15 @@ TEST_F(FrmRenameWizardTest, ButtonsAndRouteMapFollowTheAction)
         QString step;
     } rows[] = {
         {"changing, welcome", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrEdit, WelcomePage,
-         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 1 sur 4")},
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Étape 1 sur 4")},
         {"deleting finishes at once", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrDelete, WelcomePage,
-         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Etape 1 sur 1")},
+         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Étape 1 sur 1")},
         {"creating after all", QStringLiteral("Vacances"), &TWizardPageWelcome::BtrAdd, WelcomePage,
-         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 1 sur 4")},
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Étape 1 sur 4")},
         {"creating, name", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, DefineMaskPage,
-         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Etape 2 sur 4")},
+         {"ButtonBack", "ButtonNext", "ButtonCancel"}, QStringLiteral("Étape 2 sur 4")},
         {"creating, formula", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, FormulaPage,
-         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Etape 4 sur 4")},
+         {"ButtonBack", "ButtonFinish", "ButtonCancel"}, QStringLiteral("Étape 4 sur 4")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.row);
@@ -172,6 +173,61 @@ TEST_F(FrmRenameWizardTest, ButtonsAndRouteMapFollowTheAction)
             if (label->isVisible())
                 route << label->text();
         EXPECT_TRUE(route.contains(row.step)) << route.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The pages' texts follow the action: changing a mask is no creating one (and shows no check
+// box to tick), deleting names the mask; the route map names the step that follows. In either
+// language, and back to creating with the language's own texts.
+TEST_F(FrmRenameWizardTest, PageTextsFollowTheAction)
+{
+    const struct {
+        const char* language;  // nullptr: the built-in French texts
+        QRadioButton* TWizardPageWelcome::*option;
+        QString welcomeSubTitle, nextStep, maskTitle, maskSubTitle;
+    } rows[] = {
+        {nullptr, &TWizardPageWelcome::BtrEdit, QStringLiteral("Le masque \"Vacances\" sera modifié."),
+         QStringLiteral("Modification du masque"), QStringLiteral("Modification du masque"),
+         QStringLiteral("Le nom et le commentaire du masque \"Vacances\".")},
+        {nullptr, &TWizardPageWelcome::BtrDelete, QStringLiteral("Terminer supprime le masque \"Vacances\"."), {}, {}, {}},
+        {nullptr, &TWizardPageWelcome::BtrAdd, QStringLiteral("Choix de l'action"), QStringLiteral("Nouveau masque"),
+         QStringLiteral("Création d'un nouveau masque"),
+         QStringLiteral("Définition du masque. Vous pouvez créer un masque à partir d'un modèle en cochant la case à cocher.")},
+        {"English", &TWizardPageWelcome::BtrEdit, QStringLiteral("The mask \"Vacances\" will be changed."),
+         QStringLiteral("Changing the mask"), QStringLiteral("Changing the mask"),
+         QStringLiteral("The name and comment of the mask \"Vacances\".")},
+        {"English", &TWizardPageWelcome::BtrAdd, QStringLiteral("Choose the action"), QStringLiteral("New mask"),
+         QStringLiteral("Creating a new mask"),
+         QStringLiteral("Defining the mask. You can start from an existing mask by ticking the check box.")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language ? row.language : "built-in") + " " + row.welcomeSubTitle.toStdString());
+        Open(QStringLiteral("Vacances"));
+        if (row.language) {
+            const QString file = SourceDir() + QStringLiteral("/data/Languages/REN/") + QLatin1String(row.language) +
+                                 QStringLiteral(".lng");
+            ASSERT_TRUE(Translator::ApplyFile(file, wizard.get()));
+            const auto document = Xml::LoadFile(file);
+            const TXmlElement* plugin = document->FindChild(QStringLiteral("PluginRenameOrganize"));
+            ASSERT_TRUE(plugin && plugin->FindChild(QStringLiteral("Variables")));
+            messages.Apply(*plugin->FindChild(QStringLiteral("Variables")));
+            wizard->KeepButtonTexts();
+        }
+        (Welcome()->*row.option)->setChecked(true);
+        EXPECT_EQ(Welcome()->subTitle(), row.welcomeSubTitle);
+        QStringList route;
+        for (const QLabel* label : wizard->PnlRouteMap->findChildren<QLabel*>())
+            if (label->isVisibleTo(wizard.get()))
+                route << label->text();
+        if (row.nextStep.isEmpty()) {
+            EXPECT_EQ(route.size(), 2) << "deleting has no next step: " << route.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(route.last(), row.nextStep) << route.join(QLatin1Char('|')).toStdString();
+        GoTo(DefineMaskPage);
+        EXPECT_EQ(Mask()->title(), row.maskTitle);
+        EXPECT_EQ(Mask()->subTitle(), row.maskSubTitle);
+        EXPECT_EQ(Mask()->ChkCreateWithExistingMask->isVisibleTo(wizard.get()), wizard->WizardAction() == TWizardAction::Create);
     }
 }
 
@@ -300,6 +356,61 @@ TEST_F(FrmRenameWizardTest, CellEditorMovesBetweenRowsAndDropsOnEscape)
     EXPECT_FALSE(CodeRow(QStringLiteral("VAR2"))) << "no caption, no code";
 }
 
+// A double click opens a caption or default cell as a click does; Tab goes along the row
+// (a name, then its default value), then to the next row; Shift+Tab goes back the same way.
+TEST_F(FrmRenameWizardTest, CellEditorOpensOnADoubleClickAndTabGoesAlongTheRow)
+{
+    Open(QStringLiteral("(Défaut)"));
+    GoTo(AddVarsPage);
+    QTreeWidget* table = wizard->WzpAddVars->TrvVar;
+    const auto editing = [&]() -> QModelIndex {
+        QLineEdit* editor = wizard->WzpAddVars->VarEditor->Editor();
+        return editor ? table->currentIndex() : QModelIndex();
+    };
+    for (int column : {1, 2}) {
+        // Another cell being edited, as when the user goes from one cell to the next.
+        wizard->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+        Q_EMIT table->clicked(table->model()->index(1, 1));
+        ASSERT_TRUE(wizard->WzpAddVars->VarEditor->Editor());
+        wizard->WzpAddVars->VarEditor->Editor()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->WzpAddVars->VarEditor->Editor()->hasFocus(); }, 5000));
+        const QModelIndex cell = table->model()->index(4, column);
+        // Through the window, as the system delivers a double click: the second click goes to
+        // whatever the first one opened there.
+        const QPoint at = table->viewport()->mapTo(wizard.get(), table->visualRect(cell).center());
+        QTest::mouseDClick(wizard->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->WzpAddVars->VarEditor->Editor() != nullptr; }, 5000))
+            << "column " << column;
+        EXPECT_EQ(editing(), cell);
+        wizard->WzpAddVars->VarEditor->EndEdit();
+    }
+
+    const struct {
+        int row, column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int toRow, toColumn;
+    } moves[] = {
+        {0, 1, Qt::Key_Tab, Qt::NoModifier, 0, 2},
+        {0, 2, Qt::Key_Tab, Qt::NoModifier, 1, 1},
+        {1, 1, Qt::Key_Backtab, Qt::ShiftModifier, 0, 2},
+        {0, 2, Qt::Key_Backtab, Qt::ShiftModifier, 0, 1},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.row << "," << m.column << " key " << m.key);
+        Q_EMIT table->clicked(table->model()->index(m.row, m.column));
+        QLineEdit* editor = wizard->WzpAddVars->VarEditor->Editor();
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("texte %1 %2").arg(m.row).arg(m.column));
+        QKeyEvent press(QEvent::KeyPress, m.key, m.modifiers);
+        QCoreApplication::sendEvent(editor, &press);
+        EXPECT_EQ(table->topLevelItem(m.row)->text(m.column), QStringLiteral("texte %1 %2").arg(m.row).arg(m.column));
+        EXPECT_EQ(editing(), table->model()->index(m.toRow, m.toColumn));
+        wizard->WzpAddVars->VarEditor->EndEdit();
+    }
+}
+
 TEST_F(FrmRenameWizardTest, FinishRefusesAFormulaErrorAndAnEmptyName)
 {
     Open(QStringLiteral("(Défaut)"));
@@ -376,6 +487,94 @@ TEST_F(FrmRenameWizardTest, DeleteFinishesOnTheWelcomePageAfterAsking)
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(MaskFile(QStringLiteral("Vacances"))));
     EXPECT_EQ(dialogs.Asked.last(), "Le masque \"Vacances\" a été supprimé!");
+}
+
+// With the user's folder and the shipped one: the wizard writes and deletes only in the
+// user's, a user mask of a shipped mask's name hides it, a shipped mask is never deleted.
+TEST_F(FrmRenameWizardTest, MasksAreSavedAndDeletedInTheUsersFolderOnly)
+{
+    const QString refused = QStringLiteral("Le masque \"Livré\" est livré avec le programme : il ne peut pas être "
+                                           "supprimé. Un masque du même nom enregistré par l'assistant prend sa place.");
+    const struct {
+        const char* row;
+        QString selected;
+        QRadioButton* TWizardPageWelcome::*option;
+        QString name;  // typed on the name page; empty: the page is left as it is
+        QList<TModalResult> answers;
+        QStringList asked;
+        bool accepted;
+        QStringList user, shipped;  // the files of the two folders afterwards
+        QStringList listed;         // the list filled again: name, and whether shipped
+    } rows[] = {
+        {"a new mask goes into the user's folder", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd, QStringLiteral("Neuf"),
+         {mrOk}, {QStringLiteral("Le masque \"Neuf\" a été sauvé")}, true,
+         {"Caché.xml", "Neuf.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Neuf", "Livré*"}},
+        {"changing a shipped mask hides it", QStringLiteral("Livré"), &TWizardPageWelcome::BtrEdit, {},
+         {mrOk}, {QStringLiteral("Le masque \"Livré\" a été sauvé")}, true,
+         {"Caché.xml", "Livré.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Livré"}},
+        {"a shipped mask changed under another name stays", QStringLiteral("Livré"), &TWizardPageWelcome::BtrEdit,
+         QStringLiteral("Mien"), {mrOk}, {QStringLiteral("Le masque \"Mien\" a été sauvé")}, true,
+         {"Caché.xml", "Mien.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Mien", "Livré*"}},
+        {"deleting a shipped mask is refused", QStringLiteral("Livré"), &TWizardPageWelcome::BtrDelete, {},
+         {mrOk}, {refused}, false,
+         {"Caché.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Livré*"}},
+        {"deleting the user's mask shows the shipped one again", QStringLiteral("Caché"), &TWizardPageWelcome::BtrDelete, {},
+         {mrYes, mrOk}, {QStringLiteral("Voulez-vous supprimer le maque \"Caché\" ?"), QStringLiteral("Le masque \"Caché\" a été supprimé!")},
+         true, {}, {"Caché.xml", "Livré.xml"}, {"Caché*", "Livré*"}},
+        {"a new mask cannot take a shipped mask's name", QStringLiteral("(Défaut)"), &TWizardPageWelcome::BtrAdd,
+         QStringLiteral("Livré"), {mrOk}, {QStringLiteral("Le nom donné au masque existe déja!")}, false,
+         {"Caché.xml"}, {"Caché.xml", "Livré.xml"}, {"Caché", "Livré*"}},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        const QString user = TempPath(QStringLiteral("%1/home/Templates").arg(++n));
+        const QString shipped = TempPath(QStringLiteral("%1/share/Templates").arg(n));
+        const auto write = [](const QString& in, const QString& name) {
+            MaskTemplates::WriteMask(in, {name, {}, QStringLiteral("F"), MaskTemplates::EmptyVars()});
+        };
+        write(user, QStringLiteral("Caché"));
+        write(shipped, QStringLiteral("Caché"));
+        write(shipped, QStringLiteral("Livré"));
+        const QByteArray shippedBefore = ReadTestFile(shipped + QStringLiteral("/Livré.xml"));
+        masks.Fill({user, shipped}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"));
+        TRenameWizardInputs inputs;
+        inputs.SourceFile = SamplePhoto();
+        inputs.TemplatesFolders = {user, shipped};
+        inputs.Masks = &masks;
+        inputs.SelectedIndex = IndexOf(row.selected);
+        inputs.Messages = &messages;
+        inputs.Regional = RegionalSettings::French();
+        wizard = std::make_unique<TFrmRenameWizard>(inputs);
+        wizard->show();
+        (Welcome()->*row.option)->setChecked(true);
+        dialogs.Asked.clear();
+        dialogs.Answers = row.answers;
+        if (wizard->WizardAction() != TWizardAction::Delete) {
+            GoTo(DefineMaskPage);
+            if (!row.name.isEmpty())
+                Mask()->EdtName->setText(row.name);
+            if (wizard->WizardAction() == TWizardAction::Create)
+                Formula()->EdtFormula->setText(QStringLiteral("F"));
+            // A refused name keeps its page.
+            for (int from = -1; wizard->currentId() < FormulaPage && wizard->currentId() != from;) {
+                from = wizard->currentId();
+                wizard->next();
+            }
+        }
+        if (wizard->currentId() == FormulaPage || wizard->WizardAction() == TWizardAction::Delete)
+            wizard->accept();
+        EXPECT_EQ(dialogs.Asked, row.asked);
+        EXPECT_EQ(wizard->result() == QDialog::Accepted, row.accepted);
+        EXPECT_EQ(QDir(user).entryList(QDir::Files, QDir::Name), row.user);
+        EXPECT_EQ(QDir(shipped).entryList(QDir::Files, QDir::Name), row.shipped);
+        EXPECT_EQ(ReadTestFile(shipped + QStringLiteral("/Livré.xml")), shippedBefore) << "a shipped file is only read";
+        masks.Fill({user, shipped}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)"));
+        QStringList listed;
+        for (int i = TMaskList::FirstMaskIndex; i < masks.Count(); ++i)
+            listed << masks.At(i).Name + (masks.At(i).Shipped ? QStringLiteral("*") : QString());
+        EXPECT_EQ(listed, row.listed);
+    }
 }
 
 // The wizard is made on demand, after the language was applied: the plug-in translates it then.

@@ -2,6 +2,7 @@
 // mask, the code list and the finish's writing and deleting.
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
+#include "plugins/rename/formula/TransformExpression.h"
 #include "plugins/rename/wizard/CodeList.h"
 #include "plugins/rename/wizard/MaskEditing.h"
 #include "plugins/rename/wizard/MaskNameCheck.h"
@@ -53,7 +54,7 @@ TEST_F(WizardLogicTest, NameChecks)
 {
     AddMask(QStringLiteral("Vacances"), QStringLiteral("F"));
     AddMask(QStringLiteral("Autre"), QStringLiteral("F"));
-    TMaskNameRules rules{QStringLiteral("Vacances"), {QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")}, folder};
+    TMaskNameRules rules{QStringLiteral("Vacances"), {QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")}, {folder, {}}};
     const struct {
         const char* name;
         QString text;
@@ -160,6 +161,32 @@ TEST_F(WizardLogicTest, CodeGroupsFollowTheSource)
     EXPECT_EQ(FindRow(groups, QStringLiteral("StrCat(\"XX\";\"YY\")"))->Example, "StrCat(\"ABC\";\"DEF\") -> ABCDEF");
 }
 
+// The examples of the operators and functions show what the formula gives: each
+// "expression -> result" evaluated as a mask would be (French settings, as the texts are).
+TEST_F(WizardLogicTest, OperatorAndFunctionExamplesShowTheirResults)
+{
+    const TCodeGroup functions = BuildCodeGroups(TempPath(QStringLiteral("missing.jpg")), messages, RegionalSettings::French()).last();
+    ASSERT_EQ(functions.Key, QStringLiteral("FunctionInfos"));
+    for (const TCodeRow& row : functions.Rows) {
+        const qsizetype arrow = row.Example.lastIndexOf(QStringLiteral("->"));
+        // Examples of a kind (A+B, Random) or cut to the list's width say no exact result.
+        if (arrow < 0 || row.Example.size() >= CodeTextMax || row.Code == QLatin1String("Random") ||
+            row.Example.startsWith(QLatin1String("A+B")))
+            continue;
+        const QString expression = row.Example.left(arrow).trimmed();
+        QString expected = row.Example.mid(arrow + 2).trimmed();
+        if (expected.size() >= 2 && expected.startsWith(QLatin1Char('"')) && expected.endsWith(QLatin1Char('"')))
+            expected = expected.mid(1, expected.size() - 2);
+        QString result;
+        try {
+            EvaluateFormula(QString(), expression, {}, false, true, RegionalSettings::French(), &result);
+        } catch (const EMarrowbyError& e) {
+            result = e.Message();
+        }
+        EXPECT_EQ(result, expected) << row.Example.toStdString();
+    }
+}
+
 TEST(CodeList, TagDescriptions)
 {
     const std::pair<QString, QString> rows[] = {{"DateTimeOriginal", "Date Time Original"},
@@ -206,10 +233,10 @@ TEST_F(WizardLogicTest, DeleteAsksFirst)
 {
     AddMask(QStringLiteral("Vacances"), QStringLiteral("F"));
     dialogs.Answers = {mrNo};
-    EXPECT_FALSE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), messages));
+    EXPECT_FALSE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), false, messages));
     EXPECT_TRUE(QFileInfo(MaskFile(QStringLiteral("Vacances"))).isFile());
     dialogs.Answers = {mrYes, mrOk};
-    EXPECT_TRUE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), messages));
+    EXPECT_TRUE(MaskEditing::DeleteMaskAsked(folder, QStringLiteral("Vacances"), false, messages));
     EXPECT_FALSE(QFileInfo::exists(MaskFile(QStringLiteral("Vacances"))));
     EXPECT_EQ(dialogs.Asked, QStringList({QStringLiteral("Voulez-vous supprimer le maque \"Vacances\" ?"),
                                           QStringLiteral("Voulez-vous supprimer le maque \"Vacances\" ?"),

@@ -7,6 +7,7 @@
 #include "tests/plugins/rename/wizard/WizardTestSupport.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -22,7 +23,9 @@ protected:
 
     void SetUp() override
     {
+        folder = MaskTemplates::Folders(tempDir.path()).User;  // the masks the user made
         AddMask(QStringLiteral("Etiquette"), QStringLiteral("\"avant\""));
+        MaskTemplates::WriteMask(Shipped(), {QStringLiteral("Livré"), {}, QStringLiteral("\"livré\""), MaskTemplates::EmptyVars()});
         plugin = std::make_unique<TTestRenamePlugin>(tempDir.path());
         plugin->Initialize(nullptr, &host, QStringLiteral("CustomPlugin"));
         form = static_cast<TFrmPictureParameter*>(plugin->GetValueForm());
@@ -38,6 +41,18 @@ protected:
         ASSERT_TRUE(page.BtnWizard->isEnabled());
         page.BtnWizard->click();
     }
+    TPhotoTree tree;
+    // A photo of the tree, in the root folder, with its own mask MaskName.
+    TPhotoNode* PhotoWithMask(const QString& maskName)
+    {
+        TPhotoNode* root = tree.Insert(nullptr, TAttachMode::AddChildLast);
+        root->Data.IsFolder = true;
+        TPhotoNode* photo = tree.Insert(root, TAttachMode::AddChildLast);
+        photo->Data.FileName = TempPath(QStringLiteral("photo.jpg"));
+        photo->Data.Values = QStringLiteral("TypeFormula=F\r\nFormula=") + maskName;
+        return photo;
+    }
+    QString Shipped() const { return MaskTemplates::Folders(tempDir.path()).Shipped; }
     static void ToFormula(TFrmRenameWizard& wizard)
     {
         while (wizard.currentId() != FormulaPage && wizard.currentId() >= 0)
@@ -76,12 +91,7 @@ TEST_F(WizardPanelTest, CancelChangesNothing)
 
 TEST_F(WizardPanelTest, CaptionsFollowAChangedMask)
 {
-    TPhotoTree tree;
-    TPhotoNode* root = tree.Insert(nullptr, TAttachMode::AddChildLast);
-    root->Data.IsFolder = true;
-    TPhotoNode* photo = tree.Insert(root, TAttachMode::AddChildLast);
-    photo->Data.FileName = TempPath(QStringLiteral("photo.jpg"));
-    photo->Data.Values = QStringLiteral("TypeFormula=F\r\nFormula=Etiquette");
+    TPhotoNode* photo = PhotoWithMask(QStringLiteral("Etiquette"));
     const auto caption = [&] { return plugin->GetNodeCaption(photo->Data.Values, photo); };
     EXPECT_EQ(caption(), "photo.jpg -> avant.jpg");
 
@@ -107,4 +117,45 @@ TEST_F(WizardPanelTest, DeletedMaskLeavesTheListAndThePageFallsBack)
     });
     EXPECT_EQ(form->Dir.CmbFormula->findText(QStringLiteral("Etiquette")), -1);
     EXPECT_EQ(form->Image.CmbFormula->currentIndex(), TMaskList::DefaultIndex);
+}
+
+// A shipped mask opened from the panel: deleting it is refused and changes nothing; changing
+// it writes the user's mask of its name, which the list, the page and the captions then take.
+TEST_F(WizardPanelTest, AShippedMaskIsNeverDeletedAndChangedIntoTheUsersFolder)
+{
+    const QByteArray shipped = ReadTestFile(Shipped() + QStringLiteral("/Livré.xml"));
+    ASSERT_FALSE(shipped.isEmpty());
+    TPhotoNode* photo = PhotoWithMask(QStringLiteral("Livré"));
+    const auto caption = [&] { return plugin->GetNodeCaption(photo->Data.Values, photo); };
+    EXPECT_EQ(caption(), "photo.jpg -> livré.jpg");
+
+    form->Image.CmbFormula->setCurrentIndex(form->Image.CmbFormula->findText(QStringLiteral("Livré")));
+    dialogs.Answers = {mrOk};
+    RunWizard(form->Image, [](TFrmRenameWizard& wizard) {
+        wizard.WizardPageWelcome->BtrDelete->setChecked(true);
+        wizard.accept();
+        EXPECT_TRUE(wizard.isVisible()) << "the refusal keeps the wizard open";
+        wizard.reject();
+    });
+    ASSERT_EQ(dialogs.Asked.size(), 1);
+    EXPECT_TRUE(dialogs.Asked.first().startsWith(QStringLiteral("Le masque \"Livré\" est livré avec le programme")));
+    EXPECT_EQ(ReadTestFile(Shipped() + QStringLiteral("/Livré.xml")), shipped);
+    EXPECT_EQ(form->Image.CmbFormula->currentText(), QStringLiteral("Livré"));
+
+    dialogs.Answers = {mrOk};
+    RunWizard(form->Image, [](TFrmRenameWizard& wizard) {
+        EXPECT_EQ(wizard.WizardAction(), TWizardAction::Modify);
+        ToFormula(wizard);
+        wizard.WzpFormula->EdtFormula->setText(QStringLiteral("\"mien\""));
+        wizard.accept();
+    });
+    EXPECT_TRUE(QFileInfo::exists(MaskFile(QStringLiteral("Livré")))) << "written in the user's folder";
+    EXPECT_EQ(ReadTestFile(Shipped() + QStringLiteral("/Livré.xml")), shipped);
+    QStringList items;
+    for (int i = 0; i < form->Image.CmbFormula->count(); ++i)
+        items << form->Image.CmbFormula->itemText(i);
+    EXPECT_EQ(items.count(QStringLiteral("Livré")), 1) << items.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->Image.CmbFormula->currentText(), QStringLiteral("Livré"));
+    EXPECT_EQ(form->Image.EdtFormula->toPlainText(), "\"mien\"");
+    EXPECT_EQ(caption(), "photo.jpg -> mien.jpg");
 }

@@ -30,7 +30,7 @@ protected:
             mask.Vars[var.Code.mid(3).toInt() - 1] = var;
         MaskTemplates::WriteMask(folder, mask);
     }
-    void FillMasks() { masks.Fill(folder, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")); }
+    void FillMasks() { masks.Fill({folder, {}}, QStringLiteral("(Défaut)"), QStringLiteral("(Aucun)")); }
     int IndexOf(const QString& name) const { return int(masks.Names().indexOf(name)); }
     QString MaskFile(const QString& name) const { return folder + QLatin1Char('/') + name + QStringLiteral(".xml"); }
     // The sample photo of the data tree, copied into the test's folder.
