@@ -18,6 +18,9 @@ struct TRunOverrides {
     QString FolderMask{};    // the mask whose formula gives each photo's sub-folders under the target
     QString FolderFormula{}; // such a formula itself ("/" between levels); wins over FolderMask
     QString WindowsNames{};  // "yes" or "no": whether new names keep to a Windows disk's rules
+    QString Verify{};        // "yes" or "no": copies read back from the disk and compared
+    QString SkipIdentical{}; // "yes" or "no": photos whose bytes the target already holds are not copied
+    QString SecondTarget = {};  // a copy run's second target folder, written in the same pass
 };
 
 // A file that travels with a photo of the plan (its RAW, a sidecar, a motion clip).
@@ -33,6 +36,8 @@ struct TPlanEntry {
     bool IsFolder = false;
     std::vector<TPlanCompanion> Companions;  // the photo's companions, which go where it goes
     bool Made = false;      // a folder the run makes for its photos' sub-folders (Source empty)
+    bool Verified = false;  // its copy will be read back from the disk and compared
+    QString SecondTarget = {};  // where a copy run's second copy goes (its companions beside it); empty: none
     int Item = 0;           // its Values element in the project text, counted from 1, parent before children
 };
 
@@ -44,7 +49,10 @@ struct TPlanProblem {
                             // "changed-name", "lost-extension", "folder-name" (a
                             // sub-folder level refused: ".", "..", blanks, no name); and "clock-corrected", no
                             // problem but the record of a camera's photos named by its
-                            // corrected clock (Paths: those photos)
+                            // corrected clock (Paths: those photos); "already-present" (Paths:
+                            // the photo, the file at the target holding its bytes) and
+                            // "duplicate" (Paths: the photo, the photo of the run it repeats),
+                            // not copied
     QString Text;           // the message shown to the user
     QStringList Paths;      // the files concerned (both photos of a clash)
     bool Stops = false;     // true when the run, with the chosen policy, would stop on it

@@ -27,10 +27,11 @@ class QObject;
 // run's target folder can be asked; 6: the run gets the project's text for its journal and
 // names the journal it wrote; 7: the project's clock corrections are handed to the plug-in;
 // 8: the run overrides carry a sub-folder mask or formula and the Windows names choice, the plan
-// marks the folders it makes;
-// 9: the tree's plan of each node, and the plan's entries and problems name their item).
+// marks the folders it makes; 9: the run overrides and the plan carry verification, skipped
+// duplicates and a second target;
+// 10: the tree's plan of each node, and the plan's entries and problems name their item).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 9;
+inline constexpr int TesseraPlugInVersion = 10;
 
 // Result of GetNodeSize.
 struct TNodeSize {

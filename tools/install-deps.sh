@@ -9,16 +9,22 @@ PACKAGES=(
   libexiv2-dev libturbojpeg0-dev libgif-dev
   # HEIC/HEIF/AVIF pictures; the metadata and a frame of videos
   libheif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  # XXH3-128: verified copies and their manifests
+  libxxhash-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   libimage-exiftool-perl
   libjpeg-turbo-progs jhead
   # the tests make their HEIC, AVIF and video files with these
   libheif-examples ffmpeg
+  # the tests check a run's manifest with xxh128sum, as a user would
+  xxhash
   # a test runs the TIFF turn under its memory checker
   valgrind
   # the target name rules' tests make FAT images (mkfs.vfat) to mount where the machine allows
   dosfstools
+  # the ingest benchmark compares a verified copy run with rsync -c
+  rsync
 )
 
 missing=()

@@ -95,10 +95,22 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
                                                   "make and model, or body serial number) and the seconds to add, e.g. "
                                                   "\"Canon EOS 80D=+3600\"; repeatable, after the project's own corrections."),
                                    QStringLiteral("CAMERA=SECONDS"));
+    const QCommandLineOption verify(QStringLiteral("verify"),
+                                    QStringLiteral("For this run only: read every copy back from the disk and compare it "
+                                                   "with the original (the default for copies)."));
+    const QCommandLineOption noVerify(QStringLiteral("no-verify"), QStringLiteral("For this run only: do not read the copies back."));
+    const QCommandLineOption skipIdentical(QStringLiteral("skip-identical"),
+                                           QStringLiteral("For this run only: do not copy a photo whose bytes are already at "
+                                                          "its target name or listed in a manifest of the target folder."));
+    const QCommandLineOption secondTarget(QStringLiteral("second-target"),
+                                          QStringLiteral("For this copy run only: write every copy a second time into DIR "
+                                                         "(a backup disk), under the same names, verified the same way."),
+                                          QStringLiteral("DIR"));
     const QCommandLineOption windowsNames(QStringLiteral("windows-names"),
                                           QStringLiteral("For this run only, keep every new name to a Windows disk's "
                                                          "rules, whatever the target (default: the project's choice)."));
-    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock});
+    parser.addOptions({generate, dryRun, json, target, action, policy, updateProject, missing, noSave, undo, clock, verify,
+                       noVerify, skipIdentical, secondTarget});
     const TFolderOptions folders;
     folders.AddTo(parser);
     parser.addOption(windowsNames);
@@ -128,6 +140,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     line.SkipMissing = missingWord == QLatin1String("skip");
     line.Undo = parser.isSet(undo);
     line.WindowsNames = parser.isSet(windowsNames);
+    line.Verify = parser.isSet(verify) ? QStringLiteral("yes") : parser.isSet(noVerify) ? QStringLiteral("no") : QString();
+    line.SkipIdentical = parser.isSet(skipIdentical);
+    line.SecondTarget = parser.value(secondTarget);
+    const bool ingestOption = parser.isSet(verify) || parser.isSet(noVerify) || parser.isSet(skipIdentical) || parser.isSet(secondTarget);
 
     QString problem, folderProblem;
     line.Folders = folders.Read(parser, &folderProblem);
@@ -140,10 +156,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
     }
     const bool runOption = line.DryRun || line.Json || parser.isSet(target) || parser.isSet(action)
                            || parser.isSet(policy) || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                           || parser.isSet(clock) || folders.IsSet(parser) || line.WindowsNames;
+                           || parser.isSet(clock) || folders.IsSet(parser) || line.WindowsNames || ingestOption;
     const bool generateOption = line.Json || parser.isSet(target) || parser.isSet(action) || parser.isSet(policy)
                                 || parser.isSet(updateProject) || parser.isSet(missing) || parser.isSet(noSave)
-                                || parser.isSet(clock) || folders.IsSet(parser) || line.WindowsNames;
+                                || parser.isSet(clock) || folders.IsSet(parser) || line.WindowsNames || ingestOption;
     if (line.Undo) {
         if (parser.isSet(generate) || generateOption)
             problem = QStringLiteral("--undo takes only --dry-run and a journal.");
@@ -161,6 +177,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments, int* error)
         problem = QStringLiteral("Unexpected argument with --generate: %1").arg(positional.first());
     else if (positional.size() > 1)
         problem = QStringLiteral("Only one project can be opened: %1").arg(positional.join(QLatin1Char(' ')));
+    else if (parser.isSet(secondTarget) && line.SecondTarget.isEmpty())
+        problem = QStringLiteral("--second-target needs a folder.");
+    else if (parser.isSet(verify) && parser.isSet(noVerify))
+        problem = QStringLiteral("--verify and --no-verify exclude each other.");
     else if (line.Json && !line.DryRun)
         problem = QStringLiteral("--json goes with --dry-run.");
     else if (parser.isSet(target) && line.Target.isEmpty())

@@ -30,6 +30,9 @@ struct TCommandLine {
     QList<TClockCorrection> Clock;  // --clock: corrections for this run, after the project's
     TFolderChoice Folders;      // --folder-formula / --folder-mask: the photos' sub-folders for this run
     bool WindowsNames = false;  // --windows-names: names kept to a Windows disk's rules for this run
+    QString Verify;             // --verify "yes", --no-verify "no"; empty: the project's choice
+    bool SkipIdentical = false; // --skip-identical: photos already at the target are not copied
+    QString SecondTarget;       // --second-target: a copy run's second target folder
     bool Headless() const { return !GenerateFile.isEmpty() || Undo; }
 };
 

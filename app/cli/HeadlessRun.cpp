@@ -99,11 +99,17 @@ bool THeadlessRun::SetOverrides(IGenerationControl* control)
     m_options.Folders.AddTo(overrides);
     if (m_options.WindowsNames)
         overrides.WindowsNames = QStringLiteral("yes");
+    overrides.Verify = m_options.Verify;
+    if (m_options.SkipIdentical)
+        overrides.SkipIdentical = QStringLiteral("yes");
+    if (!m_options.SecondTarget.isEmpty())
+        overrides.SecondTarget = QFileInfo(m_options.SecondTarget).absoluteFilePath();
     const QString typeName = m_document.Plugin()->GetProjectTypeName();
     if (!control) {
         // A plug-in without the run-control extension runs with the project's own choices.
         if (m_options.DryRun || !m_options.Target.isEmpty() || !m_options.Action.isEmpty() || !m_options.Policy.isEmpty() ||
-            m_options.Folders.IsSet() || m_options.WindowsNames) {
+            m_options.Folders.IsSet() || m_options.WindowsNames ||
+            !m_options.Verify.isEmpty() || m_options.SkipIdentical || !m_options.SecondTarget.isEmpty()) {
             Error(QStringLiteral("%1 projects take neither run options nor a dry run.").arg(typeName));
             return false;
         }

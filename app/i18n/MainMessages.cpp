@@ -46,7 +46,9 @@ QString TMainMessages::ProblemWord(const QString& code) const
                    {"changed-name", &TMainMessages::ProblemChangedName},
                    {"lost-extension", &TMainMessages::ProblemLostExtension},
                    {"clock-corrected", &TMainMessages::ProblemClockCorrected},
-                   {"folder-name", &TMainMessages::ProblemFolderName}});
+                   {"folder-name", &TMainMessages::ProblemFolderName},
+                   {"already-present", &TMainMessages::ProblemAlreadyPresent},
+                   {"duplicate", &TMainMessages::ProblemDuplicate}});
 }
 
 QString TMainMessages::UndoActionWord(const QString& action) const
@@ -110,6 +112,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("UndoFailed"), &UndoFailed},
         {QStringLiteral("UndoLastCopy"), &UndoLastCopy},
         {QStringLiteral("UndoTemporaryRemoved"), &UndoTemporaryRemoved},
+        {QStringLiteral("UndoManifestRemoved"), &UndoManifestRemoved},
         {QStringLiteral("UndoRefused"), &UndoRefused},
         {QStringLiteral("UndoLineDamaged"), &UndoLineDamaged},
         {QStringLiteral("UndoLineUnreadable"), &UndoLineUnreadable},
@@ -162,6 +165,8 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("ProblemLostExtension"), &ProblemLostExtension},
         {QStringLiteral("ProblemClockCorrected"), &ProblemClockCorrected},
         {QStringLiteral("ProblemFolderName"), &ProblemFolderName},
+        {QStringLiteral("ProblemAlreadyPresent"), &ProblemAlreadyPresent},
+        {QStringLiteral("ProblemDuplicate"), &ProblemDuplicate},
         {QStringLiteral("PlanProblemLine"), &PlanProblemLine},
         {QStringLiteral("UndoActionCopy"), &UndoActionCopy},
         {QStringLiteral("UndoActionMove"), &UndoActionMove},

@@ -65,6 +65,7 @@ struct TMainMessages {
     QString UndoFailed = QStringLiteral("%s : échec (%s)");
     QString UndoLastCopy = QStringLiteral("%s gardé : sa source %s a disparu ou changé, c'est peut-être la dernière copie");
     QString UndoTemporaryRemoved = QStringLiteral("Fichier temporaire %s supprimé");
+    QString UndoManifestRemoved = QStringLiteral("Manifeste %s supprimé");
     QString UndoRefused = QStringLiteral("Ligne %s : %s");
     QString UndoLineDamaged = QStringLiteral("modifiée depuis son écriture");
     QString UndoLineUnreadable = QStringLiteral("n'est pas une ligne de journal d'annulation");
@@ -136,6 +137,8 @@ struct TMainMessages {
     QString ProblemLostExtension = QStringLiteral("Extension perdue");
     QString ProblemClockCorrected = QStringLiteral("Horloge corrigée");
     QString ProblemFolderName = QStringLiteral("Sous-dossier refusé");
+    QString ProblemAlreadyPresent = QStringLiteral("Déjà présente");
+    QString ProblemDuplicate = QStringLiteral("Doublon");
     QString PlanProblemLine = QStringLiteral("%s : %s");
     // The word for a problem's code; the code itself for one this catalogue does not know.
     QString ProblemWord(const QString& code) const;

@@ -49,6 +49,10 @@ QJsonDocument PlanJson(const TGenerationPlan& plan)
                            {QStringLiteral("folder"), entry.IsFolder}};
         if (entry.Made)
             object.insert(QStringLiteral("made"), true);
+        if (entry.Verified)
+            object.insert(QStringLiteral("verified"), true);
+        if (!entry.SecondTarget.isEmpty())
+            object.insert(QStringLiteral("secondTarget"), entry.SecondTarget);
         if (!entry.IsFolder && !entry.Source.isEmpty()) {
             // The date sort, classify and the date masks see, and where it came from.
             const TPhotoTime taken = GetPhotoTime(entry.Source);

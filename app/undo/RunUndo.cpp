@@ -83,6 +83,9 @@ QString TRunUndo::Line(const TUndoStep& step) const
     case TUndoAction::RemoveTemporary:
         text = FormatMessage(m_messages.UndoTemporaryRemoved, {step.From});
         break;
+    case TUndoAction::RemoveManifest:
+        text = FormatMessage(m_messages.UndoManifestRemoved, {step.From});
+        break;
     }
     return step.Outcome == TUndoOutcome::WouldDo ? FormatMessage(m_messages.UndoWouldDo, {text}) : text;
 }

@@ -4,20 +4,26 @@
 //     alternated);
 //   - a rename in place by date taken against exiftool and jhead when they are installed
 //     (against jhead best of three each, alternated);
-//   - the undo journal's cost: the rename run with and without it (best of three each).
+//   - the undo journal's cost: the rename run with and without it (best of three each);
+//   - an ingest: the copy run with and without reading each copy back, against `cp -r` and
+//     `rsync -rc` into empty folders (interleaved rounds), and the manifest's own cost (hashing
+//     every photo while copying, and its lines).
 // Every run of the plug-in keeps its undo journal, as a user's run does, unless said otherwise.
 //
 //   QT_QPA_PLATFORM=offscreen rename_run_bench [work folder [part...]]
 //
-// The parts are copy, rename, journal and tools (all of them by default); naming some runs
+// The parts are copy, ingest, rename, journal and tools (all of them by default); naming some runs
 // only those, to profile one of them alone.
 
 #include "bench/photofacts/PhotoSet.h"
+#include "platform/files/ContentHash.h"
+#include "platform/files/Manifest.h"
 #include "plugins/rename/PluginRenameOrganize.h"
 #include "plugins/rename/masks/MaskTemplate.h"
 #include "platform/xml/Xml.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -108,6 +115,75 @@ QStringList FreshCopy(const QString& from, const QString& to)
     return files;
 }
 
+// The best and the median of a list of times.
+std::pair<double, double> BestAndMedian(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+// An ingest of the set into empty folders, each tool and each way of the run in turn within
+// every round, so that all of them meet the same machine: cp -r, rsync -rc, the copy run
+// without and with reading back. Then what the manifest costs by itself.
+void Ingest(TBenchPlugin& plugin, const QStringList& photos, const QString& source, const QString& work)
+{
+    const bool rsync = !QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty();
+    std::vector<double> cp, cpSync, rs, unverified, verified;
+    const QString out = work + QStringLiteral("/ingest");
+    for (int round = 0; round < 5; ++round) {
+        QDir(out).removeRecursively();
+        Settle();
+        cp.push_back(Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, out}));
+        // What a read-back costs at least: the copies on the disk, not in the page cache.
+        QDir(out).removeRecursively();
+        Settle();
+        cpSync.push_back(Seconds([&] {
+            Tool(QStringLiteral("cp"), {QStringLiteral("-r"), source, out});
+            Settle();
+        }));
+        if (rsync) {
+            QDir(out).removeRecursively();
+            Settle();
+            rs.push_back(Tool(QStringLiteral("rsync"), {QStringLiteral("-rc"), source + QLatin1Char('/'), out + QLatin1Char('/')}));
+        }
+        for (const bool verify : {false, true}) {
+            QDir(out).removeRecursively();
+            Settle();
+            plugin.SetRunOverrides({out, QStringLiteral("copy"), QStringLiteral("stop"), QStringLiteral("no"),
+                                    verify ? QStringLiteral("yes") : QStringLiteral("no"), {}});
+            (verify ? verified : unverified).push_back(Seconds([&] { plugin.Generate(Project(photos)); }));
+        }
+    }
+    const auto [cpBest, cpMedian] = BestAndMedian(cp);
+    const auto [uBest, uMedian] = BestAndMedian(unverified);
+    const auto [vBest, vMedian] = BestAndMedian(verified);
+    std::printf("ingest of %d photos, best / median of 5 interleaved rounds:\n", int(photos.size()));
+    const auto [syncBest, syncMedian] = BestAndMedian(cpSync);
+    std::printf("  cp -r: %.3f / %.3f s; cp -r then sync: %.3f / %.3f s\n", cpBest, cpMedian, syncBest, syncMedian);
+    if (rsync) {
+        const auto [rBest, rMedian] = BestAndMedian(rs);
+        std::printf("  rsync -rc: %.3f / %.3f s\n", rBest, rMedian);
+    }
+    std::printf("  copy run without reading back: %.3f / %.3f s; ratio to cp -r %.2f (aim <= 1.2)\n", uBest, uMedian, uBest / cpBest);
+    std::printf("  copy run reading each copy back: %.3f / %.3f s; ratio to the unverified run %.2f (aim <= 2), "
+                "to cp -r then sync %.2f\n",
+                vBest, vMedian, vBest / uBest, vBest / syncBest);
+    // The manifest by itself: the photos hashed (warm, as the copy reads them) and its lines.
+    const double hashing = Seconds([&] {
+        for (const QString& photo : photos)
+            HashFile(photo);
+    });
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    TManifestWriter writer(out, QDateTime::currentDateTime());
+    const TContentHash hash = *HashFile(photos.first());
+    const double lines = Seconds([&] {
+        for (const QString& photo : photos)
+            writer.Add(out + QLatin1Char('/') + QFileInfo(photo).fileName(), hash, {});
+    });
+    std::printf("  the manifest: hashing the photos %.3f s (warm), its %d lines %.4f s\n", hashing, int(photos.size()), lines);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,7 +212,8 @@ int main(int argc, char** argv)
     // machine's own noise is as large as the difference measured.
     if (runs("copy")) {
         double cp = 1e9, copy = 1e9;
-        plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop"), QStringLiteral("no")});
+        plugin.SetRunOverrides({work + QStringLiteral("/copy"), QStringLiteral("copy"), QStringLiteral("stop"), QStringLiteral("no"),
+                                QStringLiteral("no"), {}});
         for (int round = 0; round < 5; ++round) {
             QDir(work + QStringLiteral("/cp")).removeRecursively();
             Settle();
@@ -148,8 +225,11 @@ int main(int argc, char** argv)
         std::printf("copy run of %d photos: %.3f s; cp -r: %.3f s; ratio %.2f (aim <= 1.2)\n", count, copy, cp, copy / cp);
     }
 
+    if (runs("ingest"))
+        Ingest(plugin, photos, source, work);
+
     // Rename in place by date taken, with the journal (the normal case).
-    plugin.SetRunOverrides({{}, QStringLiteral("rename"), QStringLiteral("stop"), {}});
+    plugin.SetRunOverrides({{}, QStringLiteral("rename"), QStringLiteral("stop"), {}, {}, {}});
     double cpu = 0;  // of the last rename run
     const auto renameRun = [&] {
         const QStringList files = FreshCopy(source, work + QStringLiteral("/rename"));

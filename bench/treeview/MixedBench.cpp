@@ -90,7 +90,7 @@ TRound DropAndPlan(ITesseraPlugIn* plugin, IRecountControl* recount, IGeneration
     // The shipped mask that names a photo by its date taken and a counter, for the whole project.
     project.ProjectRoot()->Data.Values = QStringLiteral("TypeFormula=F\r\nFormula=Date et compteur");
     TProjectFile file(project, nullptr);
-    control.SetRunOverrides({target, QStringLiteral("copy"), QStringLiteral("stop"), QStringLiteral("no")});
+    control.SetRunOverrides({target, QStringLiteral("copy"), QStringLiteral("stop"), QStringLiteral("no"), {}, {}});
     clock.restart();
     const TGenerationPlan plan = control.PlanGeneration(file.BuildProjectXml(false));
     round.PlanMs = Ms(clock);

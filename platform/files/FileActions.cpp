@@ -1,5 +1,6 @@
 #include "platform/files/FileActions.h"
 #include "platform/files/Interrupted.h"
+#include "platform/files/ContentHash.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace FileActions {
 
@@ -69,11 +71,13 @@ private:
 };
 
 // Copies Size bytes of In to Out; 0 or the errno of the failed step. Done counts what arrived.
-int CopyBytes(int in, int out, qint64 size, qint64& done)
+// With a Hasher every byte passes through this process, which hashes it on the way: the kernel's
+// copy would hand over bytes nobody saw.
+int CopyBytes(int in, int out, qint64 size, qint64& done, THasher* hasher)
 {
     done = 0;
-    bool kernelCopy = true;
-    char buffer[1 << 16];
+    bool kernelCopy = hasher == nullptr;
+    thread_local std::vector<char> buffer(1 << 20);
     while (done < size) {
         if (kernelCopy) {
             const ssize_t n = RetryInterrupted([&] { return ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0); });
@@ -88,12 +92,14 @@ int CopyBytes(int in, int out, qint64 size, qint64& done)
             kernelCopy = false;  // not offered between these files: plain reads and writes
             continue;
         }
-        const ssize_t n = RetryInterrupted([&] { return ::read(in, buffer, sizeof buffer); });
+        const ssize_t n = RetryInterrupted([&] { return ::read(in, buffer.data(), buffer.size()); });
         if (n < 0)
             return errno;
         if (n == 0)
             break;
-        if (!WriteAll(out, buffer, n))
+        if (hasher)
+            hasher->Add(buffer.data(), size_t(n));
+        if (!WriteAll(out, buffer.data(), n))
             return errno;
         done += n;
     }
@@ -124,7 +130,8 @@ int OpenTemporary(const QString& folder, const QString& suffix, QString* path, Q
                 return -1;
             }
         }
-        const int fd = ::open(Native(*path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Readable too: a verified copy is read back through the same descriptor.
+        const int fd = ::open(Native(*path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             return fd;
         code = errno;
@@ -138,7 +145,27 @@ int OpenTemporary(const QString& folder, const QString& suffix, QString* path, Q
 // as Out, and checks that every byte arrived. Out is never opened with O_TRUNC: ext4 takes a
 // truncated file for one being rewritten in place and writes it out at close, which made every
 // copy wait for the disk.
-QString CopyBody(const QString& source, const Fd& out)
+// Reads the copy open as Out back from the disk, not from the cache that still holds what was
+// written: flushed first (a dirty page cannot be dropped), then dropped. A mismatch is said in
+// Check and fails the copy.
+QString ReadBack(const Fd& out, TCopyCheck& check)
+{
+    if (check.BeforeReadBack)
+        check.BeforeReadBack(out.get());
+    if (::fdatasync(out.get()) != 0)
+        return Reason(errno);
+    ::posix_fadvise(out.get(), 0, 0, POSIX_FADV_DONTNEED);
+    int code = 0;
+    const std::optional<TContentHash> copy = HashOpenFile(out.get(), &code);
+    if (!copy)
+        return Reason(code);
+    if (*copy == check.Hash)
+        return {};
+    check.Mismatch = true;
+    return QStringLiteral("XXH3-128 %1 / %2").arg(check.Hash.Hex(), copy->Hex());
+}
+
+QString CopyBody(const QString& source, const Fd& out, TCopyCheck* check)
 {
     Fd in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
@@ -147,10 +174,20 @@ QString CopyBody(const QString& source, const Fd& out)
     if (::fstat(in.get(), &st) != 0)
         return Reason(errno);
     qint64 done = 0;
-    if (const int code = CopyBytes(in.get(), out.get(), st.st_size, done))
+    std::optional<THasher> hasher;
+    if (check)
+        hasher.emplace();
+    if (const int code = CopyBytes(in.get(), out.get(), st.st_size, done, hasher ? &*hasher : nullptr))
         return Reason(code);
     if (done != st.st_size)
         return QStringLiteral("%1 / %2 octets").arg(done).arg(st.st_size);
+    if (check) {
+        check->Hash = hasher->Digest();
+        check->Hashed = true;
+        if (check->Verify)
+            if (QString error = ReadBack(out, *check); !error.isEmpty())
+                return error;
+    }
     // Like cp -p: the photo's permissions and modification time travel with it.
     ::fchmod(out.get(), st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -159,9 +196,9 @@ QString CopyBody(const QString& source, const Fd& out)
 }
 
 // CopyBody, then closes Out: closing can report a late write error.
-QString CopyInto(const QString& source, Fd& out)
+QString CopyInto(const QString& source, Fd& out, TCopyCheck* check)
 {
-    if (QString error = CopyBody(source, out); !error.isEmpty())
+    if (QString error = CopyBody(source, out, check); !error.isEmpty())
         return error;
     const int code = out.Close();
     return code == 0 ? QString() : Reason(code);
@@ -195,14 +232,15 @@ int LinkUnnamed(int fd, const QByteArray& target)
 // that is named once complete: nothing half-written is ever seen under any name, nor left
 // behind by a crash, and naming it fails when Target is taken. False when the system or the
 // file system offers no unnamed files (Error untouched): the caller copies another way.
-bool CopyThroughUnnamed(const QString& source, const QString& target, const QString& folder, QString& error)
+bool CopyThroughUnnamed(const QString& source, const QString& target, const QString& folder, QString& error,
+                        TCopyCheck* check)
 {
     if (linkWay.load(std::memory_order_relaxed) == NoWay)
         return false;
-    Fd out(::open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    Fd out(::open(Native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (out.get() < 0)
         return false;
-    if (error = CopyBody(source, out); !error.isEmpty())
+    if (error = CopyBody(source, out, check); !error.isEmpty())
         return true;
     if (LinkUnnamed(out.get(), Native(target)) != 0) {
         const int code = errno;
@@ -329,17 +367,21 @@ QString RenameInto(const QString& from, const QString& to, bool replace)
     return code == 0 ? QString() : Reason(code);
 }
 
-QString CopyFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named)
+QString CopyFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named,
+                 TCopyCheck* check)
 {
     QString temporary, error;
     const QFileInfo info(target);
-    if (!replace && CopyThroughUnnamed(source, target, info.absolutePath(), error))
+    if (!replace && CopyThroughUnnamed(source, target, info.absolutePath(), error, check))
         return error;
+    if (check) {
+        check->Hashed = check->Mismatch = false;  // an unnamed try may have begun
+    }
     // Replacing takes a rename, which needs a name to start from.
     Fd out(OpenTemporary(info.absolutePath(), info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix(), &temporary, &error, named));
     if (out.get() < 0)
         return error;
-    error = CopyInto(source, out);
+    error = CopyInto(source, out, check);
     if (error.isEmpty())
         error = RenameInto(temporary, target, replace);
     if (!error.isEmpty())
@@ -347,14 +389,15 @@ QString CopyFile(const QString& source, const QString& target, bool replace, con
     return error;
 }
 
-QString MoveFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named)
+QString MoveFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named,
+                 TCopyCheck* check)
 {
     const int code = RenameCode(source, target, replace);
     if (code != EXDEV)
         return code == 0 ? QString() : Reason(code);
     // Another file system: copy (checked whole), then let the source go.
     if (QString error = IsSymbolicLink(source) ? MakeLinkLike(source, target, replace, named)
-                                               : CopyFile(source, target, replace, named);
+                                               : CopyFile(source, target, replace, named, check);
         !error.isEmpty())
         return error;
     if (::unlink(Native(source).constData()) != 0) {
@@ -392,7 +435,7 @@ QString KeepCopy(const QString& source, const QString& keep)
     Fd out(::open(Native(keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0)
         return Reason(errno);
-    const QString error = CopyInto(source, out);
+    const QString error = CopyInto(source, out, nullptr);
     if (!error.isEmpty())
         RemoveQuietly(keep);
     return error;

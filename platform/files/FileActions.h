@@ -7,6 +7,8 @@
 //   - a move across file systems copies, checks the copy is whole, then deletes the source.
 // Each answers an empty text on success, else the system's reason.
 
+#include "platform/files/ContentHash.h"
+
 #include <QString>
 #include <functional>
 
@@ -46,15 +48,31 @@ bool IsTemporaryName(const QString& fileName);
 // (EEXIST); with Replace an existing To is replaced atomically.
 QString RenameInto(const QString& from, const QString& to, bool replace);
 
+// What a copy does besides copying, when asked: it hashes the source's bytes as it copies them
+// (Hash), and with Verify it flushes the copy, drops it from the page cache and reads it back
+// from the disk before it takes its name; a copy that reads back otherwise fails (Mismatch)
+// and leaves nothing behind.
+struct TCopyCheck {
+    bool Verify = false;
+    // Told the copy's descriptor once it is written, before it is read back (tests spoil it there).
+    std::function<void(int fd)> BeforeReadBack;
+    TContentHash Hash;      // the source's bytes, once Hashed
+    bool Hashed = false;    // false: nothing was copied (a move by rename)
+    bool Mismatch = false;  // the copy read back differs from what was read
+};
+
 // Copies Source to Target through a temporary file in Target's folder, with Source's
 // permissions and modification time, checking that every byte arrived. Named hears of a
-// temporary file that has a name (an unnamed one leaves nothing behind).
-QString CopyFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named = {});
+// temporary file that has a name (an unnamed one leaves nothing behind). Check: see TCopyCheck.
+QString CopyFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named = {},
+                 TCopyCheck* check = nullptr);
 
 // Moves Source to Target: a rename on the same file system, else copy, check, delete. A
 // symbolic link moves as a link with its text unchanged, as a rename moves it: copying what it
-// leads to would leave a second copy of the photo where the link was.
-QString MoveFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named = {});
+// leads to would leave a second copy of the photo where the link was. Check applies to a copy
+// (the source goes only once its copy read back whole).
+QString MoveFile(const QString& source, const QString& target, bool replace, const TTemporaryNamed& named = {},
+                 TCopyCheck* check = nullptr);
 
 // Creates Folder with all missing parents.
 QString MakeFolder(const QString& folder);

@@ -42,7 +42,7 @@ const TOpName OpNames[] = {
     {TJournalOp::Failed, "failed"},       {TJournalOp::MakeFolder, "mkdir"},
     {TJournalOp::RemoveFolder, "rmdir"},  {TJournalOp::FolderTime, "folder-time"},
     {TJournalOp::Undone, "undone"},       {TJournalOp::End, "end"},
-    {TJournalOp::Project, "project"},
+    {TJournalOp::Project, "project"},     {TJournalOp::Manifest, "manifest"},
 };
 
 QByteArray OpName(TJournalOp op)
@@ -298,6 +298,7 @@ TLineWriter Fields(const TJournalEntry& e, bool numbered)
         line.Number("for", e.For);
         break;
     case TJournalOp::MakeFolder:
+    case TJournalOp::Manifest:
         line.Text("path", e.Target);
         break;
     case TJournalOp::RemoveFolder:
@@ -461,6 +462,7 @@ bool ParseLine(const QByteArray& line, TJournalEntry& e)
     case TJournalOp::MakeFolder:
     case TJournalOp::RemoveFolder:
     case TJournalOp::FolderTime:
+    case TJournalOp::Manifest:
         return !e.Target.isEmpty();
     case TJournalOp::Done:
     case TJournalOp::Failed:

@@ -37,7 +37,8 @@ enum class TJournalOp {
     FolderTime,    // Target, a folder whose content the run changes, and its time before
     Undone,        // the run was taken back
     End,           // the run ended (it was not killed)
-    Project        // Digest: the project as the program took up the run's result (after End)
+    Project,       // Digest: the project as the program took up the run's result (after End)
+    Manifest       // Target, the run's manifest about to be made in a target folder (lines appended after)
 };
 
 struct TJournalEntry {

@@ -1,6 +1,7 @@
 // Where each line of a journal belongs in its run, checked before an undo acts on any of them:
 // a journal is a file in the user's folder that a disk, an editor or a sync tool may change.
 #include "platform/files/FileActions.h"
+#include "platform/files/Manifest.h"
 #include "platform/journal/Journal.h"
 
 #include <QDir>
@@ -102,7 +103,7 @@ private:
         // operation's line and its done line.
         const bool ownLine = ((e.Op == TJournalOp::Temporary || e.Op == TJournalOp::Written || e.Op == TJournalOp::Done ||
                                e.Op == TJournalOp::Failed) && e.For == m_open) ||
-                             e.Op == TJournalOp::MakeFolder || e.Op == TJournalOp::FolderTime ||
+                             e.Op == TJournalOp::MakeFolder || e.Op == TJournalOp::FolderTime || e.Op == TJournalOp::Manifest ||
                              ((e.Op == TJournalOp::Done || e.Op == TJournalOp::Failed) && m_folders.contains(e.For));
         if (m_open && !ownLine) {
             m_faults.push_back({m_open, TLineFault::Unfinished, {}});
@@ -158,6 +159,13 @@ private:
         case TJournalOp::FolderTime:
             if (!m_madeParents.contains(Plain(e.Target)))
                 Inside(e, e.Target, m_sources + m_targets);
+            break;
+        case TJournalOp::Manifest:
+            // Undo removes it: it must be a manifest, of a target folder.
+            if (!Manifest::IsManifestName(QFileInfo(e.Target).fileName()))
+                Fault(e, TLineFault::Unplaced);
+            else
+                Inside(e, e.Target, m_targets);
             break;
         case TJournalOp::Undone:
         case TJournalOp::End:

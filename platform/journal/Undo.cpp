@@ -334,6 +334,9 @@ TUndoReport TUndoRun::Run()
             UndoFile(e, outcome);
         else if (e.Op == TJournalOp::MakeFolder || e.Op == TJournalOp::RemoveFolder)
             UndoFolder(e, outcome);
+        else if (e.Op == TJournalOp::Manifest && QFileInfo(e.Target).isFile() && !QFileInfo(e.Target).isSymLink())
+            // Named by this run's start, made under a name nothing had: its lines are this run's alone.
+            Step(TUndoAction::RemoveManifest, e.Target, {}, [&] { return Remove(e.Target); });
     }
     if (!m_dryRun)
         RestoreFolderTimes();

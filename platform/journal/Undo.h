@@ -18,7 +18,7 @@
 
 #include <vector>
 
-enum class TUndoAction { MoveBack, RemoveCopy, RestoreOriginal, RestoreReplaced, RemoveFolder, MakeFolder, RemoveTemporary };
+enum class TUndoAction { MoveBack, RemoveCopy, RestoreOriginal, RestoreReplaced, RemoveFolder, MakeFolder, RemoveTemporary, RemoveManifest };
 
 enum class TUndoOutcome {
     Done,       // carried out

@@ -64,4 +64,9 @@ inline const TSetting<QString> ConflictFormula{Group + QStringLiteral("/Conflict
 // New names keep to a Windows disk's rules; what replaces a character such a disk refuses.
 inline const TSetting<bool> WindowsNames{Group + QStringLiteral("/WindowsNames"), false};
 inline const TSetting<QString> NameReplacement{Group + QStringLiteral("/NameReplacement"), QStringLiteral("_")};
+// Copies read back from the disk and compared; photos already at the target not copied again.
+inline const TSetting<bool> VerifyCopies{Group + QStringLiteral("/VerifyCopies"), true};
+inline const TSetting<bool> SkipIdentical{Group + QStringLiteral("/SkipIdentical"), false};
+// A copy run's second target folder (a backup disk); empty: none.
+inline const TSetting<QString> SecondDirectory{Group + QStringLiteral("/SecondDirectory")};
 } // namespace RenameSettings

@@ -44,6 +44,8 @@ TFrmRenameNewProject::TFrmRenameNewProject(TMaskFolders templatesFolders, QStrin
     FillFormulaCombo();
     CmbFormula->setCurrentIndex(0);  // "(Aucun)"
     CmbSubFolders->setCurrentIndex(0);
+    // Without a layout of its own, the form tells the host panel how much room its rows need.
+    setMinimumSize(PnlBack->minimumSizeHint());
     m_shown = Settings();
     m_showing = false;
 }
@@ -59,6 +61,8 @@ void TFrmRenameNewProject::BuildControls()
     BtrMove = Radio(PnlAction, "BtrMove", QStringLiteral("BtrMove"));
     LblDirectory = Named(new QLabel(QStringLiteral("Répertoire"), PnlAction), "LblDirectory");
     EdtDirectory = Named(new QLineEdit(PnlAction), "EdtDirectory");
+    LblSecondDirectory = Named(new QLabel(QStringLiteral("Seconde destination"), PnlAction), "LblSecondDirectory");
+    EdtSecondDirectory = Named(new QLineEdit(PnlAction), "EdtSecondDirectory");
     BtnDirectory = Named(new QToolButton(PnlAction), "BtnDirectory");
     BtnDirectory->setText(QStringLiteral("..."));
     LblSubFolders = Named(new QLabel(QStringLiteral("Sous-dossiers"), PnlAction), "LblSubFolders");
@@ -72,9 +76,11 @@ void TFrmRenameNewProject::BuildControls()
     actions->addWidget(BtrMove, 2, 0, 1, 3);
     actions->addWidget(LblDirectory, 3, 0);
     actions->addWidget(EdtDirectory, 3, 1);
+    actions->addWidget(LblSecondDirectory, 4, 0);
+    actions->addWidget(EdtSecondDirectory, 4, 1, 1, 2);
     actions->addWidget(BtnDirectory, 3, 2);
-    actions->addWidget(LblSubFolders, 4, 0);
-    actions->addWidget(CmbSubFolders, 4, 1, 1, 2);
+    actions->addWidget(LblSubFolders, 5, 0);
+    actions->addWidget(CmbSubFolders, 5, 1, 1, 2);
     actions->setColumnStretch(1, 1);
 
     PnlFileExists = Named(new QGroupBox(QStringLiteral("PnlFileExists"), PnlBack), "PnlFileExists");
@@ -89,12 +95,18 @@ void TFrmRenameNewProject::BuildControls()
     conflicts->addWidget(CmbFormula, 1, 1);
     conflicts->addWidget(BtrIgnoreAndContinue, 2, 0, 1, 2);
     conflicts->addWidget(BtrReplace, 3, 0, 1, 2);
+    // Not a fifth policy: a photo already there is skipped whatever the policy does with names
+    // taken by other bytes.
+    ChkSkipIdentical = Named(new QCheckBox(QStringLiteral("Ignorer les doublons identiques"), PnlFileExists), "ChkSkipIdentical");
+    conflicts->addWidget(ChkSkipIdentical, 4, 0, 1, 2);
     conflicts->setColumnStretch(1, 1);
 
     // A photo's RAW, sidecars and motion clip go where the photo goes, under its new name.
     ChkCompanions = Named(new QCheckBox(QStringLiteral("Fichiers compagnons (RAW, XMP, vidéo) avec leur photo"), PnlBack),
                           "ChkCompanions");
     ChkCompanions->setChecked(true);
+    ChkVerify = Named(new QCheckBox(QStringLiteral("Vérifier les copies"), PnlBack), "ChkVerify");
+    ChkVerify->setChecked(true);
 
     // Names any Windows disk takes, for a tree copied to one later; what stands for a character
     // the target refuses (the plug-in's setting, for every target).
@@ -115,6 +127,7 @@ void TFrmRenameNewProject::BuildControls()
     back->addWidget(PnlFileExists);
     back->addWidget(ChkCompanions);
     back->addLayout(names);
+    back->addWidget(ChkVerify);
     back->addStretch();
 
     BtrCopy->setChecked(true);
@@ -126,10 +139,11 @@ void TFrmRenameNewProject::BuildControls()
     for (QRadioButton* b : {BtrStop, BtrApplyNewFormula, BtrIgnoreAndContinue, BtrReplace})
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) Edited(); });
     connect(EdtDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
+    connect(EdtSecondDirectory, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbFormula, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
     connect(CmbSubFolders, &QComboBox::currentTextChanged, this, &TFrmRenameNewProject::Edited);
-    connect(ChkCompanions, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
-    connect(ChkWindowsNames, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
+    for (QCheckBox* c : {ChkCompanions, ChkWindowsNames, ChkVerify, ChkSkipIdentical})
+        connect(c, &QCheckBox::toggled, this, &TFrmRenameNewProject::Edited);
     connect(EdtReplacement, &QLineEdit::textChanged, this, &TFrmRenameNewProject::Edited);
     connect(BtnDirectory, &QToolButton::clicked, this, &TFrmRenameNewProject::ChooseDirectory);
     EdtDirectory->installEventFilter(this);
@@ -145,6 +159,7 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     actions[int(settings.Action)]->setChecked(true);
     policies[int(settings.Policy)]->setChecked(true);
     EdtDirectory->setText(settings.TargetDir);
+    EdtSecondDirectory->setText(settings.SecondTargetDir);
     SelectMask(CmbFormula, settings.ConflictMask);
     // No sub-folders is the fixed entry, whatever the language calls it.
     if (settings.SubFolderMask.isEmpty())
@@ -154,6 +169,8 @@ void TFrmRenameNewProject::ShowSettings(const TRunSettings& settings)
     ChkCompanions->setChecked(settings.Companions);
     ChkWindowsNames->setChecked(settings.WindowsNames);
     EdtReplacement->setText(settings.Replacement);
+    ChkVerify->setChecked(settings.Verify);
+    ChkSkipIdentical->setChecked(settings.SkipIdentical);
     ApplyEnabling();
 }
 
@@ -168,11 +185,14 @@ TRunSettings TFrmRenameNewProject::Settings() const
                       : BtrReplace->isChecked()           ? TConflictPolicy::Replace
                                                           : TConflictPolicy::Stop;
     settings.TargetDir = EdtDirectory->text();
+    settings.SecondTargetDir = EdtSecondDirectory->text();
     settings.ConflictMask = CmbFormula->currentText();
     settings.SubFolderMask = CmbSubFolders->currentIndex() > 0 ? CmbSubFolders->currentText() : QString();
     settings.Companions = ChkCompanions->isChecked();
     settings.WindowsNames = ChkWindowsNames->isChecked();
     settings.Replacement = EdtReplacement->text();
+    settings.Verify = ChkVerify->isChecked();
+    settings.SkipIdentical = ChkSkipIdentical->isChecked();
     return settings;
 }
 
@@ -296,6 +316,10 @@ void TFrmRenameNewProject::ApplyEnabling()
     BtrReplace->setEnabled(toDirectory);
     LblSubFolders->setEnabled(toDirectory);
     CmbSubFolders->setEnabled(toDirectory);
+    // A rename writes no copy and never lands on another photo's bytes.
+    ChkVerify->setEnabled(toDirectory);
+    ChkSkipIdentical->setEnabled(toDirectory);
+    EdtSecondDirectory->setEnabled(BtrCopy->isChecked());  // a move leaves one copy only
     CmbFormula->setEnabled(BtrApplyNewFormula->isChecked());
 }
 

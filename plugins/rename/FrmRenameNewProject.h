@@ -57,6 +57,8 @@ public:
     QRadioButton* BtrMove;
     QLabel* LblDirectory;
     QLineEdit* EdtDirectory;
+    QLabel* LblSecondDirectory;
+    QLineEdit* EdtSecondDirectory;  // a copy run's backup folder, written in the same pass
     QToolButton* BtnDirectory;
     QLabel* LblSubFolders;
     QComboBox* CmbSubFolders;  // "(Aucun)" or the mask whose formula gives each photo's sub-folders
@@ -70,6 +72,8 @@ public:
     QCheckBox* ChkWindowsNames;
     QLabel* LblReplacement;
     QLineEdit* EdtReplacement;
+    QCheckBox* ChkVerify;         // copies read back and compared
+    QCheckBox* ChkSkipIdentical;  // beside the policy: photos already at the target are not copied
 
 protected:
     void showEvent(QShowEvent* event) override;

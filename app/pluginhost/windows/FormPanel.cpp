@@ -15,6 +15,7 @@ void TFormPanel::EmbedForm(QWidget* form)
         if (other && other != form)
             other->hide();
     form->setParent(this, Qt::Widget);  // also drops the border of a top-level form
+    setMinimumSize(form->minimumSize());  // the window around makes room for the form's rows
     form->setGeometry(rect());
     form->show();
     form->raise();

@@ -38,12 +38,16 @@ ITesseraPlugIn* ItemPlugin(const QListWidgetItem* item)
 
 } // namespace
 
+namespace {
+const QSize DialogSize(645, 384);
+}  // namespace
+
 TFrmNewProject::TFrmNewProject(THost host, QWidget* parent) : QDialog(parent), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("FrmNewProject"));
     setWindowTitle(QStringLiteral("Nouveau Projet"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(645, 384);
+    setFixedSize(DialogSize);
 
     LstProjets = new QListWidget(this);
     LstProjets->setObjectName(QStringLiteral("LstProjets"));
@@ -168,6 +172,8 @@ void TFrmNewProject::ShowProjectForm(ITesseraPlugIn* plugin)
     if (m_host.LoadPluginLanguage)
         m_host.LoadPluginLanguage(plugin);
     m_shownPlugin = plugin;
+    // The dialog keeps its size unless a form needs more room than it has.
+    setFixedSize(DialogSize.expandedTo(layout()->minimumSize()));
 }
 
 void TFrmNewProject::FitProjectForm(int width, int height)

@@ -7,11 +7,19 @@
 #include <QFileInfo>
 #include <exception>
 
-QString TFileMover::Transfer(const QString& source, const QString& target, bool replace, bool same) const
+QString TFileMover::Transfer(const QString& source, const QString& target, bool replace, bool same,
+                             TTransferred* transferred) const
 {
+    FileActions::TCopyCheck check;
+    check.Verify = m_verify;
+    if (m_beforeReadBack)
+        check.BeforeReadBack = [this, &target](int fd) { m_beforeReadBack(fd, target); };
+    FileActions::TCopyCheck* const copyCheck = m_hashes || m_verify ? &check : nullptr;
+    QString error;
     switch (m_action) {
     case TRenameAction::Copy:
-        return FileActions::CopyFile(source, target, replace, m_journal.Temporaries());
+        error = FileActions::CopyFile(source, target, replace, m_journal.Temporaries(), copyCheck);
+        break;
     case TRenameAction::Rename:
     case TRenameAction::Move:
         if (same && source == target)
@@ -19,22 +27,43 @@ QString TFileMover::Transfer(const QString& source, const QString& target, bool 
         // The same file under another spelling (a case-only change): a rename onto itself.
         if (m_action == TRenameAction::Rename || same)
             return FileActions::RenameInto(source, target, replace || same);
-        return FileActions::MoveFile(source, target, replace, m_journal.Temporaries());
+        error = FileActions::MoveFile(source, target, replace, m_journal.Temporaries(), copyCheck);
+        break;
     }
-    return {};
+    if (transferred) {
+        transferred->Mismatch = check.Mismatch;
+        if (error.isEmpty())
+            Hashed(target, check, transferred);
+    }
+    return error;
+}
+
+void TFileMover::Hashed(const QString& target, const FileActions::TCopyCheck& check, TTransferred* transferred) const
+{
+    if (check.Hashed) {
+        transferred->Hash = check.Hash;
+        transferred->Verified = check.Verify;
+    } else if (m_hashes) {
+        // Moved by a rename: no byte was copied, the manifest still needs its hash.
+        transferred->Hash = HashFile(target);
+    }
 }
 
 QString TFileMover::Perform(const TMove& move, int rotation, const QString& kept, QString* leftBehind, bool* turnFailed,
-                            QString* refused) const
+                            QString* refused, TTransferred* transferred) const
 {
     *turnFailed = false;
     if (Turns(rotation)) {
         bool turned = false;
         if (const QString error = Turn(move, rotation, kept, leftBehind, &turned, turnFailed, refused);
-            !error.isEmpty() || turned)
+            !error.isEmpty() || turned) {
+            // The host wrote new bytes: they are what the manifest lists.
+            if (error.isEmpty() && transferred && m_hashes)
+                transferred->Hash = HashFile(move.Target);
             return error;
+        }
     }
-    return Transfer(move.Source, move.Target, move.Replace, move.Same);
+    return Transfer(move.Source, move.Target, move.Replace, move.Same, transferred);
 }
 
 QString TFileMover::CheckTurn(const QString& source, int rotation, QString* refused) const

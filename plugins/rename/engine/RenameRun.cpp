@@ -65,16 +65,20 @@ bool TRenameRun::Start(const TXmlElement& items)
     m_journal = std::make_unique<TRunJournal>(Planning() ? nullptr : m_env.Journal, m_settings.Action, photos);
     m_targets = std::make_unique<TTargetFolders>(*m_journal, m_settings.WindowsNames);
     m_written.FoldCaseWhere([this](const QString& folder) { return m_targets->Rules(folder).Target.CaseInsensitive; });
-    m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal);
+    m_mover = std::make_unique<TFileMover>(m_settings.Action, m_env.CopyCallback, *m_journal, m_settings.Verifies(),
+                                           m_settings.ToTarget() && !Planning(), m_env.BeforeReadBack);
     m_namesAhead = std::make_unique<TNameLinesAhead>(photos, m_env.Regional);
     const QString target = m_settings.TargetDir.trimmed();
     // The folders the run may touch: its photos' folders, and its target folder.
     QStringList sourceFolders;
     for (const QString& photo : std::as_const(photos))
         sourceFolders << RunPath::Folder(QFileInfo(photo).absoluteFilePath());
-    m_journal->SetRoots(RunPath::Roots(sourceFolders), m_settings.ToTarget() && !target.isEmpty()
-                                                           ? RunPath::Roots({QFileInfo(target).absoluteFilePath()})
-                                                           : QStringList());
+    QStringList targetFolders;
+    if (m_settings.ToTarget() && !target.isEmpty())
+        targetFolders << QFileInfo(target).absoluteFilePath();
+    if (m_settings.CopiesTwice() && !target.isEmpty())
+        targetFolders << QFileInfo(m_settings.SecondTargetDir.trimmed()).absoluteFilePath();
+    m_journal->SetRoots(RunPath::Roots(sourceFolders), RunPath::Roots(targetFolders));
     if (!Planning() && m_env.Journal && !TakeLocks())
         return false;
     if (m_settings.ToTarget() && target.isEmpty()) {
@@ -85,6 +89,7 @@ bool TRenameRun::Start(const TXmlElement& items)
     if (!target.isEmpty()) {
         const QString dir = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
         m_level.CurrentDir = dir == QLatin1String("/") ? QString() : dir;
+        StartIngest(photos);
     }
     try {
         m_conflictFormula = m_env.MaskFormula ? m_env.MaskFormula(m_settings.ConflictMask) : QString();
@@ -362,6 +367,8 @@ TRenameRun::TDecision TRenameRun::Decide(TXmlElement& element, int index)
     }
     if (!NameFile(d, element, index, fileMask, {}))
         return stop();
+    if (AlreadyPresent(d))
+        return d;
     if (!Resolve(d, element, index))
         return stop();
     if (!d.Proceed)
@@ -538,8 +545,13 @@ bool TRenameRun::ProcessFile(TXmlElement& element, int index)
         return Apply(element, d);
     if (d.Proceed && !m_subFolders.IsEmpty())
         ListNewFolders(d.Move.TargetDir);
-    TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}, false, m_report.Item()};
+    TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}};
+    entry.Item = m_report.Item();
     if (d.Proceed) {
+        if (m_identical)
+            m_identical->Add(d.Move.Source, d.SourceFacts.Size, d.Move.Target, std::nullopt);
+        entry.Verified = Verified(d);
+        entry.SecondTarget = SecondTargetOf(d.Move.Target);
         m_written.insert(d.Move.Target, d.Move.Source);
         for (const TCompanion& c : d.Companions) {
             entry.Companions.push_back({c.Source, c.Target});
@@ -626,6 +638,14 @@ QString FailureText(const TRunReport& report, TRenameAction action, const QStrin
 
 } // namespace
 
+QString TRenameRun::TransferFailure(const QString& source, const QString& target, const QString& error,
+                                    const TTransferred& transferred) const
+{
+    // The bad copy is gone and the source untouched: the line says so rather than give hashes alone.
+    const QString reason = transferred.Mismatch ? Text("CopyReadBackDiffers", {error}) : error;
+    return FailureText(m_report, m_settings.Action, source, target, reason);
+}
+
 bool TRenameRun::ApplyCompanions(const TDecision& d)
 {
     for (const TCompanion& c : d.Companions) {
@@ -635,15 +655,21 @@ bool TRenameRun::ApplyCompanions(const TDecision& d)
                 !error.isEmpty())
                 return JournalFailed(error);
         OperationBegun();
-        if (const QString error = m_mover->Transfer(c.Source, c.Target, d.Move.Replace, same); !error.isEmpty()) {
+        TTransferred transferred;
+        if (const QString error = m_mover->Transfer(c.Source, c.Target, d.Move.Replace, same, &transferred); !error.isEmpty()) {
             m_journal->Failed();
-            if (!Failed(FailureText(m_report, m_settings.Action, c.Source, c.Target, error)))
+            if (m_card)
+                m_card->Unsafe(d.Move.Source);
+            if (!Failed(TransferFailure(c.Source, c.Target, error, transferred)))
                 return false;
             continue;
         }
         if (const QString error = m_journal->Done(); !error.isEmpty())
             return JournalFailed(error);
         m_written.insert(c.Target, c.Source);
+        Arrived(c.Source, c.Target, transferred);
+        if (!CopyAgain(c.Source, c.SourceFacts, c.Target, d.Move.Source))
+            return false;
         ReportDone(c.Source, RunPath::Name(c.Target), same);
     }
     return true;
@@ -703,7 +729,8 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
     OperationBegun();
     QString refused;
     bool turnFailed = false;
-    error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed, &refused);
+    TTransferred transferred;
+    error = m_mover->Perform(move, rotation, kept, &leftBehind, &turnFailed, &refused, &transferred);
     if (!refused.isEmpty())
         m_report.Note(TProblem::CannotTurn, TSeverity::Warning, refused, {move.Source});
     if (!error.isEmpty()) {
@@ -712,11 +739,14 @@ bool TRenameRun::Apply(TXmlElement& element, const TDecision& d)
             return JournalFailed(m_journal->Failure());
         if (turnFailed)
             return TurnRefused(move.Source, error);
-        return Failed(FailureText(m_report, m_settings.Action, move.Source, move.Target, error));
+        return Failed(TransferFailure(move.Source, move.Target, error, transferred));
     }
     if (const QString journalError = m_journal->Done(); !journalError.isEmpty())
         return JournalFailed(journalError);
     m_written.insert(move.Target, move.Source);
+    Arrived(move.Source, move.Target, transferred);
+    if (!CopyAgain(move.Source, d.SourceFacts, move.Target, move.Source))
+        return false;
     // The photo now lives at its target (a copy's node follows the copy): the project follows it at once.
     element.SetAttribute(FileAttr, move.Target);
     element.RemoveAttribute(RotateAttr);
@@ -772,7 +802,9 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     if (!QFileInfo(m_level.CurrentDir).isDir() && !FolderWritable(m_level.CurrentDir) && !Planning())
         return false;
     if (Planning()) {
-        m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}, false, m_report.Item()});
+        TPlanEntry entry{folder, m_level.CurrentDir, true, {}};
+        entry.Item = m_report.Item();
+        m_plan->Entries.push_back(std::move(entry));
         return true;
     }
     if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty()) {
@@ -832,6 +864,7 @@ void TRenameRun::Finish()
     if (m_settings.Action == TRenameAction::Move && !Planning())
         RemoveEmptiedSources(true);
     ReportClockCorrections();
+    ReportIngest();
 }
 
 

@@ -9,10 +9,13 @@
 // wrong. The element's File attribute follows each file as soon as it has moved, so the
 // project can follow the photos whatever ends the run.
 
+#include "plugins/rename/engine/CardCheck.h"
 #include "plugins/rename/engine/ClockNotes.h"
 #include "plugins/rename/engine/FileMover.h"
+#include "plugins/rename/engine/IdenticalFiles.h"
 #include "plugins/rename/engine/MaskChoice.h"
 #include "plugins/rename/engine/RunJournal.h"
+#include "plugins/rename/engine/RunManifest.h"
 #include "plugins/rename/engine/RunReport.h"
 #include "plugins/rename/engine/RunSettings.h"
 #include "plugins/rename/engine/SubFolders.h"
@@ -27,6 +30,7 @@
 #include "platform/messages/MessageTexts.h"
 #include "platform/regional/RegionalSettings.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -53,6 +57,9 @@ struct TRunEnvironment {
     TJournalWriter* Journal = nullptr;  // the undo journal of a run; none: nothing is journaled
     // Told the count of file operations begun, once each is journaled and before it is done.
     std::function<void(int begun)> OperationBegun;
+    TBeforeReadBack BeforeReadBack;  // tests: a copy spoilt before it is read back
+    TRemovableVolumeOf RemovableVolume = RemovableVolumeOf;  // which photos are on a card
+    QDateTime Started = QDateTime::currentDateTime();  // names the run's manifest
 };
 
 // What a run did: file operations done and failed, and items that follow a file already at
@@ -84,6 +91,9 @@ public:
     // After the last item: the emptied folders not yet removed go, the corrections are said.
     void Finish();
     void ReportClockCorrections();
+    // What an ingest leaves to know: photos found already there, and for each card whether
+    // it may be formatted.
+    void ReportIngest();
 
 private:
     struct TCompanion {
@@ -153,6 +163,26 @@ private:
     bool ApplyCompanions(const TDecision& d);
     std::vector<TCompanion> CompanionsOf(const QString& source, const QString& targetDir, const QString& newName);
     void ReportDone(const QString& source, const QString& name, bool same);
+    // The manifest, the search for photos already there and the card check, as the settings ask.
+    void StartIngest(const QStringList& photos);
+    // Whether the photo's file will be read back once written: a copy, a move to another file
+    // system; not the host's turned copy, whose bytes differ from the source's by design.
+    bool Verified(const TDecision& d) const;
+    // The photo's bytes are already at the target (or at another photo's): it is not copied.
+    bool AlreadyPresent(TDecision& d);
+    // Source arrived at Target (Photo: the photo of its group): listed in the manifest, known
+    // for the photos after it, and safe on its card when read back.
+    void Arrived(const QString& source, const QString& target, const TTransferred& transferred);
+    // The second copy of Source, just copied to Target, in the second target folder (Photo:
+    // the photo of its group). A failure there is that target's: the run goes on unless the
+    // policy is stop.
+    // Target, just arrived, in Manifest; a manifest that cannot be written is said and dropped.
+    void List(std::unique_ptr<TRunManifest>& manifest, const QString& target, const TTransferred& transferred);
+    QString SecondTargetOf(const QString& target) const;
+    bool CopyAgain(const QString& source, const TFileFacts& facts, const QString& target, const QString& photo);
+    // The failure text of a transfer; a copy that read back otherwise says so.
+    QString TransferFailure(const QString& source, const QString& target, const QString& error,
+                            const TTransferred& transferred) const;
     // The element's rotation code as the host's turned copy is asked for it: -1 (none) for the
     // files never rewritten, whose code the run notes once for each of their kinds.
     int RotationOf(const TXmlElement& element, const QString& source);
@@ -197,6 +227,17 @@ private:
     std::unique_ptr<TFileMover> m_mover;
     std::unique_ptr<TNameLinesAhead> m_namesAhead;  // the disk's part of the names to come
     std::unique_ptr<TRunLocks> m_locks;
+    std::unique_ptr<TRunManifest> m_manifest;    // a copy or move run's, in its target folder
+    std::unique_ptr<TIdenticalFiles> m_identical; // with SkipIdentical
+    std::unique_ptr<TCardCheck> m_card;          // a verified run's photos on removable volumes
+    struct TSecondTarget {
+        QString Root;       // the second target folder
+        QString FirstRoot;  // the target folder its paths follow
+        std::unique_ptr<TFileMover> Mover;
+        std::unique_ptr<TRunManifest> Manifest;
+    };
+    std::optional<TSecondTarget> m_second;       // a copy run's backup target
+    int m_present = 0;                           // photos not copied as already present
     bool m_heldElsewhere = false;
     TSubFolderFormula m_subFolders;         // each photo's sub-folders; empty: none
     QSet<QString> m_wideOperands;           // the operands of the sub-folders and of the photo's mask

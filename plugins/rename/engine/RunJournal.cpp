@@ -147,6 +147,14 @@ QString TRunJournal::MadeFolders(const QStringList& levels)
     return {};
 }
 
+QString TRunJournal::Manifest(const QString& path)
+{
+    TJournalEntry entry;
+    entry.Op = TJournalOp::Manifest;
+    entry.Target = path;
+    return Record(entry);
+}
+
 QString TRunJournal::MadeFoldersDone(const QStringList& levels)
 {
     if (!m_writer)

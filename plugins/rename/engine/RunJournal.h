@@ -49,6 +49,8 @@ public:
     // An emptied source folder about to be removed; false: it must stay. RemovalDone once gone.
     bool Removal(const QString& folder);
     void RemovalDone();
+    // The run's manifest about to be made at Path (undo removes it).
+    QString Manifest(const QString& path);
     // A path in the journal's keep folder for a copy of File's original.
     QString KeepPath(const QString& file, QString* error);
     // Why the journal last could not be written; empty while it could.

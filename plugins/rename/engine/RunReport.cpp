@@ -8,8 +8,8 @@ namespace {
 const char* const ProblemWords[] = {"",           "exists",      "clash",        "empty-name",    "dot-name",
                                     "control",    "too-long",    "missing-source", "formula",     "no-target",
                                     "not-writable", "no-space",  "cannot-turn",  "hidden-name",   "changed-name",
-                                    "lost-extension", "clock-corrected", "folder-name"};
-static_assert(std::size(ProblemWords) == size_t(TProblem::FolderName) + 1, "one word per problem");
+                                    "lost-extension", "clock-corrected", "folder-name", "already-present", "duplicate"};
+static_assert(std::size(ProblemWords) == size_t(TProblem::Duplicate) + 1, "one word per problem");
 
 } // namespace
 

@@ -32,7 +32,9 @@ enum class TProblem : quint8 {
     ChangedName,    // the mask's value held characters no name may hold, dropped
     LostExtension,  // the mask's name does not end with the photo's extension
     ClockCorrected, // a camera's photos were named by its corrected clock (no problem: said for the record)
-    FolderName      // a level of the photo's sub-folders is no name ("." or "..", blanks, a bad name)
+    FolderName,     // a level of the photo's sub-folders is no name ("." or "..", blanks, a bad name)
+    AlreadyPresent, // the photo's bytes are already at the target: not copied
+    Duplicate       // the photo repeats the bytes of another photo of the run: not copied
 };
 const char* ProblemWord(TProblem problem);
 

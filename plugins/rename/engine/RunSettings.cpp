@@ -34,6 +34,20 @@ const QString MaskValue = QStringLiteral("CmbFormula");
 const QString CompanionsValue = QStringLiteral("Companions");
 const QString SubFolderValue = QStringLiteral("SubFolderMask");
 const QString WindowsNamesValue = QStringLiteral("WindowsNames");
+const QString VerifyValue = QStringLiteral("VerifyCopies");
+const QString SkipIdenticalValue = QStringLiteral("SkipIdentical");
+
+// A yes/no word of the contract; an unknown one throws with Key's text.
+std::optional<bool> YesNo(const QString& word, const char* key, const TMessageTexts& messages)
+{
+    if (word.isEmpty())
+        return std::nullopt;
+    if (word.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+        return false;
+    throw EMarrowbyError(messages.Format(QLatin1String(key), {word}));
+}
 
 template <typename Table, typename Column>
 auto Find(const Table& table, Column column, const QString& word, Qt::CaseSensitivity cs)
@@ -101,6 +115,11 @@ QStringList TRunSettings::ProjectValues() const
     // Only when chosen, so a project without the choice is written as before.
     if (WindowsNames)
         lines << WindowsNamesValue + QLatin1Char('=') + TrueFalse(WindowsNames);
+    // Each only when it differs from its default, so a project that never chose is written as before.
+    if (!Verify)
+        lines << VerifyValue + QLatin1Char('=') + TrueFalse(Verify);
+    if (SkipIdentical)
+        lines << SkipIdenticalValue + QLatin1Char('=') + TrueFalse(SkipIdentical);
     return lines;
 }
 
@@ -114,6 +133,11 @@ void TRunSettings::ReadProjectValues(const QStringList& lines)
     SubFolderMask = ValuesList::Value(lines, SubFolderValue).trimmed();
     if (const std::optional<bool> windowsNames = ReadTrueFalse(lines, WindowsNamesValue))
         WindowsNames = *windowsNames;
+    // Projects saved before these lines keep the defaults.
+    if (const std::optional<bool> verify = ReadTrueFalse(lines, VerifyValue))
+        Verify = *verify;
+    if (const std::optional<bool> skip = ReadTrueFalse(lines, SkipIdenticalValue))
+        SkipIdentical = *skip;
 }
 
 TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
@@ -130,6 +154,9 @@ TRunSettings TRunSettings::ReadStored(const TRunSettings& defaults)
     stored.ConflictMask = RenameSettings::ConflictFormula.Read(settings);
     stored.WindowsNames = RenameSettings::WindowsNames.Read(settings);
     stored.Replacement = RenameSettings::NameReplacement.Read(settings);
+    stored.Verify = RenameSettings::VerifyCopies.Read(settings);
+    stored.SkipIdentical = RenameSettings::SkipIdentical.Read(settings);
+    stored.SecondTargetDir = RenameSettings::SecondDirectory.Read(settings);
     return stored;
 }
 
@@ -142,6 +169,9 @@ void TRunSettings::WriteStored() const
     RenameSettings::ConflictFormula.Write(settings, ConflictMask);
     RenameSettings::WindowsNames.Write(settings, WindowsNames);
     RenameSettings::NameReplacement.Write(settings, Replacement);
+    RenameSettings::VerifyCopies.Write(settings, Verify);
+    RenameSettings::SkipIdentical.Write(settings, SkipIdentical);
+    RenameSettings::SecondDirectory.Write(settings, SecondTargetDir);
 }
 
 TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides, const TMessageTexts& messages)
@@ -169,15 +199,11 @@ TSettingsOverride TSettingsOverride::FromContract(const TRunOverrides& overrides
         result.SubFolderMask = overrides.FolderMask;
     if (!overrides.FolderFormula.isEmpty())
         result.SubFolderFormula = overrides.FolderFormula;
-    if (!overrides.WindowsNames.isEmpty()) {
-        const QString& word = overrides.WindowsNames;
-        if (word.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
-            result.WindowsNames = true;
-        else if (word.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
-            result.WindowsNames = false;
-        else
-            throw EMarrowbyError(messages.Format(QStringLiteral("ErrorUnknownUpdateProject"), {word}));
-    }
+    result.WindowsNames = YesNo(overrides.WindowsNames, "ErrorUnknownUpdateProject", messages);
+    result.Verify = YesNo(overrides.Verify, "ErrorUnknownUpdateProject", messages);
+    result.SkipIdentical = YesNo(overrides.SkipIdentical, "ErrorUnknownUpdateProject", messages);
+    if (!overrides.SecondTarget.isEmpty())
+        result.SecondTargetDir = overrides.SecondTarget;
     return result;
 }
 
@@ -199,5 +225,11 @@ TRunSettings TSettingsOverride::AppliedTo(TRunSettings settings) const
         settings.SubFolderFormula = *SubFolderFormula;
     if (WindowsNames)
         settings.WindowsNames = *WindowsNames;
+    if (Verify)
+        settings.Verify = *Verify;
+    if (SkipIdentical)
+        settings.SkipIdentical = *SkipIdentical;
+    if (SecondTargetDir)
+        settings.SecondTargetDir = *SecondTargetDir;
     return settings;
 }

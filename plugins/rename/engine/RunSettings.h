@@ -70,9 +70,21 @@ struct TRunSettings {
     // What stands for a character or a trailing dot the target refuses (a setting of the
     // plug-in, not of the project).
     QString Replacement = QStringLiteral("_");
+    // Each copy (and a move's copy to another file system) is read back from the disk and
+    // compared before it takes its name.
+    bool Verify = true;
+    // A photo whose bytes already stand at its target name, or in a manifest of the target
+    // tree, is not copied again; beside the policy, which still rules differing files.
+    bool SkipIdentical = false;
+    // A copy run writes every file a second time there, under the same path relative to the
+    // target folder; not part of a project (as TargetDir). Empty: none.
+    QString SecondTargetDir;
 
     bool operator==(const TRunSettings&) const = default;
     bool ToTarget() const { return Action != TRenameAction::Rename; }
+    bool Verifies() const { return Verify && ToTarget(); }
+    bool SkipsIdentical() const { return SkipIdentical && ToTarget(); }
+    bool CopiesTwice() const { return Action == TRenameAction::Copy && !SecondTargetDir.trimmed().isEmpty(); }
 
     // The project file's lines of these settings, in their fixed order.
     QStringList ProjectValues() const;
@@ -96,6 +108,8 @@ struct TSettingsOverride {
     std::optional<QString> SubFolderMask;
     std::optional<QString> SubFolderFormula;
     std::optional<bool> WindowsNames;
+    std::optional<bool> Verify, SkipIdentical;
+    std::optional<QString> SecondTargetDir;
 
     // The contract's words; an unknown word throws EMarrowbyError (with Messages' text).
     static TSettingsOverride FromContract(const TRunOverrides& overrides, const TMessageTexts& messages);

@@ -142,6 +142,18 @@ const TMessage RunMessages[] = {
     {"NameTrailing", "point ou espace final"},
     {"NameDevice", "nom de périphérique"},
     {"NameTooLongUnits", "plus de %s caractères"},
+    // Ingest: verified copies, their manifest, photos already there, cards.
+    {"CopyReadBackDiffers", "la copie relue diffère de l'original (%s) : copie supprimée, original intact"},
+    {"IdenticalPresent", "%s est déjà présente dans la destination (%s) : pas copiée"},
+    {"IdenticalInRun", "%s a les mêmes octets que %s (%s) : pas copiée, doublon"},
+    {"IdenticalCount", "%s photos déjà présentes dans la destination n'ont pas été copiées"},
+    {"ManifestLineSkipped", "Ligne de manifeste ignorée, elle n'est pas au format xxh128sum : %s"},
+    {"ManifestWritten", "Manifeste des copies : %s"},
+    {"WarningManifest", "Le manifeste ne peut pas être écrit dans %s (%s) : les fichiers suivants n'y figureront pas"},
+    {"WarningNotInManifest", "Le nom de %s ne peut pas figurer dans le manifeste (retour à la ligne)"},
+    {"CardCanBeFormatted", "La carte %s peut être formatée : ses %s photos sont dans la destination (%s copiées et vérifiées, %s déjà présentes)"},
+    {"ErrorSecondCopy", "Seconde destination %s : %s"},
+    {"CardNotComplete", "La carte %s ne doit pas encore être formatée : %s de ses %s photos ne sont pas copiées et vérifiées : %s"},
     // A stop-policy run checks its plan before its first file.
     {"ErrorPlanStops", "La vérification a trouvé %s problème(s) qui arrêteraient la génération : aucun fichier n'a été touché"},
 };

@@ -264,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"EmptyFolderFormula", {"--generate", "{project}", "--folder-formula", " "}, 2, "--folder-formula needs a formula"},
         UsageCase{"EmptyFolderMask", {"--generate", "{project}", "--folder-mask", ""}, 2, "--folder-mask needs a mask name"},
         UsageCase{"FolderMaskWithoutGenerate", {"--dry-run", "--folder-mask", "M"}, 2, "need --generate"},
-        UsageCase{"UndoWithFolderFormula", {"--undo", "--folder-formula", "F"}, 2, "--undo takes only --dry-run"}),
+        UsageCase{"UndoWithFolderFormula", {"--undo", "--folder-formula", "F"}, 2, "--undo takes only --dry-run"},
+        UsageCase{"SecondTargetWithoutFolder", {"--generate", "{project}", "--second-target", ""}, 2, "--second-target needs a folder"},
+        UsageCase{"VerifyAndNoVerify", {"--generate", "{project}", "--verify", "--no-verify"}, 2, "exclude each other"},
+        UsageCase{"UndoSkippingIdentical", {"--undo", "--skip-identical"}, 2, "--undo takes only --dry-run"}),
     RowName{});
 
 TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
@@ -284,6 +287,41 @@ TEST_F(HeadlessRunTest, ARenameRunLogsEachFileAndSavesTheProjectFollowingThem)
         EXPECT_TRUE(saved.contains(QStringLiteral("File=\"%1\"").arg(NewName(photo))));
     }
     EXPECT_TRUE(saved.contains(QLatin1String("<MarrowbyTools FileType=\"MarrowbyTools-Rename\">")));
+}
+
+// A card imported again with --skip-identical through the real plug-in: nothing copied the
+// second time, and said; two new photos, and the third import copies those two alone.
+TEST_F(HeadlessRunTest, ACardImportedAgainCopiesOnlyItsNewPhotos)
+{
+    const auto copy = [this](const QString& project) {
+        return QStringList{QStringLiteral("--generate"), project, QStringLiteral("--action"), QStringLiteral("copy"),
+                           QStringLiteral("--target"), target, QStringLiteral("--skip-identical"), QStringLiteral("--no-save")};
+    };
+    QString project = DemoProject(3);
+    ASSERT_FALSE(project.isEmpty());
+    const RunResult dry = Run(copy(project) << QStringLiteral("--dry-run") << QStringLiteral("--json"), nullptr);
+    EXPECT_EQ(dry.code, 0) << dry.Err().toStdString();
+    EXPECT_EQ(dry.out.join(QLatin1Char('\n')).count(QStringLiteral("\"verified\": true")), 3) << "copies are read back by default";
+    const RunResult first = Run(copy(project), nullptr);
+    ASSERT_EQ(first.code, 0) << first.Err().toStdString();
+    const auto copies = [this] { return QDir(target).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(); };
+    EXPECT_EQ(copies(), 3);
+
+    const RunResult again = Run(copy(project), nullptr);
+    EXPECT_EQ(again.code, 0) << again.Err().toStdString();
+    EXPECT_EQ(copies(), 3);
+    EXPECT_EQ(again.out.filter(QStringLiteral("déjà présente dans la destination")).size(), 3)
+        << again.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(again.out.filter(QStringLiteral("3 photos déjà présentes")).size(), 1);
+
+    project = DemoProject(5);  // the same three, and two more
+    ASSERT_FALSE(project.isEmpty());
+    const RunResult third = Run(copy(project), nullptr);
+    EXPECT_EQ(third.code, 0) << third.Err().toStdString();
+    EXPECT_EQ(copies(), 5);
+    EXPECT_EQ(third.out.filter(QStringLiteral("déjà présente dans la destination")).size(), 3);
+    const QStringList manifests = QDir(target).entryList({QStringLiteral(".marrowbytools-manifest-*")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(manifests.size(), 2) << "a run that copied nothing lists nothing";
 }
 
 TEST_F(HeadlessRunTest, NoSaveLeavesTheProjectFileAsItWas)
@@ -921,7 +959,11 @@ TEST_F(HeadlessRunTest, TwoRunsNeverMeet)
     ASSERT_EQ(later.code, 0) << later.Err().toStdString();
     const RunResult undo = Run({QStringLiteral("--undo"), firstJournal}, nullptr);
     EXPECT_EQ(undo.code, 0) << undo.Err().toStdString();
-    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("d.jpg")});
+    // The later run's copy and its manifest stay; the first run's manifest went with its copies.
+    const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(left.size(), 2) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(left.last(), QStringLiteral("d.jpg"));
+    EXPECT_TRUE(ReadTestFile(target + QLatin1Char('/') + left.first()).endsWith("  d.jpg\n")) << left.first().toStdString();
 }
 
 // A journal changed since its run: --undo --dry-run lists the line it refuses, and --undo

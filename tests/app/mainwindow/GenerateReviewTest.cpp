@@ -6,6 +6,8 @@
 #include "tests/app/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +96,24 @@ TEST_F(GenerateReviewTest, ExecuteKeepsTheEditedSettings)
     Trigger(Act().ActGenerate);
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), photos.size());
     EXPECT_TRUE(window->Project().NodeCaption(Root()).contains(QLatin1String("ailleurs")));
+}
+
+// Every row of the plug-in's settings gets the room it needs: the review grows for a form with
+// more rows than it had room for, rather than squeezing them over one another.
+TEST_F(GenerateReviewTest, TheReviewMakesRoomForEveryRowOfTheSettings)
+{
+    modal.Then([&](QDialog& review) {
+        review.show();
+        QWidget* form = review.findChild<QWidget*>(QStringLiteral("FrmRenameNewProject"));
+        EXPECT_NE(form, nullptr);
+        for (QWidget* control : form ? form->findChildren<QWidget*>() : QList<QWidget*>())
+            if (control->isVisible() && (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                                         qobject_cast<QComboBox*>(control)))
+                EXPECT_GE(control->height(), control->minimumSizeHint().height()) << qPrintable(control->objectName());
+        review.hide();
+        return int(QDialog::Rejected);
+    });
+    Trigger(Act().ActGenerate);
 }
 
 // The first photo's target is taken and the policy stops: the run's own error box is the one

@@ -244,7 +244,7 @@ TEST_P(RunUndoProjectTest, UndoGivesTheProjectBackAsTheRunFoundIt)
 
     IGenerationControl* control = plugins.ControlOf(document->Plugin());
     ASSERT_NE(control, nullptr);
-    control->SetRunOverrides({target, QStringLiteral("move"), QStringLiteral("stop"), QStringLiteral("yes")});
+    control->SetRunOverrides({target, QStringLiteral("move"), QStringLiteral("stop"), QStringLiteral("yes"), {}, {}});
     document->Plugin()->Generate(document->RunProjectXml());
     ASSERT_TRUE(document->ImportGeneratedItems());
     document->Save();

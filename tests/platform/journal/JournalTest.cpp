@@ -386,3 +386,55 @@ TEST_F(JournalFileTest, OnlyAKilledRunsTemporaryFilesAreRemoved)
     EXPECT_EQ(Journal::RemoveLeftovers(killed), QStringList{temporary});
     EXPECT_FALSE(QFileInfo::exists(temporary));
 }
+
+// A run's manifest is journaled so that undo removes it: the line must name a manifest of a
+// target folder, or undo would remove whatever file it names.
+TEST_F(JournalFileTest, AManifestLineNamesAManifestOfATargetFolderOnly)
+{
+    const QString targets = TempPath(QStringLiteral("out")), sources = TempPath(QStringLiteral("card"));
+    const QString manifest = targets + QStringLiteral("/.marrowbytools-manifest-20261231-101500.xxh128");
+    const struct {
+        const char* name;
+        QString path;
+        std::optional<TLineFault> fault;
+    } rows[] = {
+        {"a manifest of the target", manifest, std::nullopt},
+        {"a manifest of a level below", targets + QStringLiteral("/2024/.marrowbytools-manifest-20261231-101500-2.xxh128"),
+         std::nullopt},
+        {"a manifest outside the roots", TempPath(QStringLiteral("elsewhere/.marrowbytools-manifest-20261231-101500.xxh128")),
+         TLineFault::Outside},
+        {"a photo of the card", sources + QStringLiteral("/IMG_0001.JPG"), TLineFault::Unplaced},
+        {"a photo of the target", targets + QStringLiteral("/IMG_0001.JPG"), TLineFault::Unplaced},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = TempPath(QStringLiteral("journals-%1").arg(&row - rows));
+        QString path;
+        {
+            TJournalWriter writer(folder, {QStringLiteral("p.mrn"), QStringLiteral("copy")});
+            writer.SetRoots({sources}, {targets});
+            TJournalEntry entry;
+            entry.Op = TJournalOp::Manifest;
+            entry.Target = row.path;
+            ASSERT_EQ(writer.Record(entry), QString());
+            path = writer.Path();
+        }
+        TJournal journal;
+        ASSERT_TRUE(Journal::Read(path, journal, nullptr));
+        const std::vector<TJournalFault> faults = Journal::Check(journal);
+        if (!row.fault) {
+            EXPECT_TRUE(faults.empty());
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults.front().Fault, *row.fault);
+    }
+    // Undo removes the manifest the line names, when it is there.
+    WriteTestFile(manifest, "0123456789abcdef0123456789abcdef  a.jpg\n");
+    TJournal journal;
+    ASSERT_TRUE(Journal::Read(Journal::Last(TempPath(QStringLiteral("journals-0"))), journal, nullptr));
+    const TUndoReport report = UndoJournal(journal, false);
+    ASSERT_EQ(report.Steps.size(), 1u);
+    EXPECT_EQ(report.Steps.front().Action, TUndoAction::RemoveManifest);
+    EXPECT_FALSE(QFile::exists(manifest));
+}

@@ -131,10 +131,17 @@ TEST_F(FrmRenameNewProjectTest, EnablingRules)
     EXPECT_FALSE(form->EdtDirectory->isEnabled());
     EXPECT_FALSE(form->BtrReplace->isEnabled());
     EXPECT_TRUE(form->BtrReplace->isChecked()) << "a checked Replace stays checked";
+    EXPECT_FALSE(form->ChkVerify->isEnabled()) << "a rename copies nothing";
+    EXPECT_FALSE(form->ChkSkipIdentical->isEnabled());
     form->BtrMove->click();
     EXPECT_TRUE(form->EdtDirectory->isEnabled());
     EXPECT_TRUE(form->BtrReplace->isEnabled());
+    EXPECT_TRUE(form->ChkVerify->isEnabled());
+    EXPECT_TRUE(form->ChkSkipIdentical->isEnabled());
+    EXPECT_FALSE(form->EdtSecondDirectory->isEnabled()) << "a move leaves one copy";
     EXPECT_EQ(host.Count(WM_PLUGINLIMITSCHANGED), 2);
+    form->BtrCopy->click();
+    EXPECT_TRUE(form->EdtSecondDirectory->isEnabled());
 
     EXPECT_FALSE(form->CmbFormula->isEnabled());
     form->BtrApplyNewFormula->click();
@@ -156,9 +163,12 @@ TEST_F(FrmRenameNewProjectTest, ProjectValuesInMappingOrder)
     EXPECT_EQ(plugin->GetProjectValues(),
               (QStringList{"Copy=True", "Rename=False", "Move=False", "Stop=False", "ApplyNewFormula=False",
                            "IgnoreAndContinue=False", "Replace=True", "CmbFormula=Date", "Companions=True"}));
-    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False", "WindowsNames=True"});
+    plugin->SetProjectValues({}, {"Copy=True", "Stop=True", "Companions=False", "WindowsNames=True", "VerifyCopies=False",
+                                  "SkipIdentical=True"});
     EXPECT_FALSE(plugin->Form()->ChkCompanions->isChecked());
     EXPECT_TRUE(plugin->Form()->ChkWindowsNames->isChecked());
+    EXPECT_FALSE(plugin->Form()->ChkVerify->isChecked());
+    EXPECT_TRUE(plugin->Form()->ChkSkipIdentical->isChecked());
     EXPECT_EQ(plugin->Form()->CmbFormula->currentIndex(), -1) << "no CmbFormula empties the selection";
     plugin->Form()->CmbFormula->setCurrentIndex(1);
     plugin->GetDefaultProjectValues();
@@ -278,9 +288,9 @@ TEST_F(FrmRenameNewProjectTest, LeavingTheDirectoryChangesTheLimits)
 
 TEST_F(FrmRenameNewProjectTest, FitsTheHostPanel)
 {
-    plugin->FitProjectForm(600, 420);
-    EXPECT_EQ(plugin->Form()->size(), QSize(600, 420));
-    EXPECT_EQ(plugin->Form()->PnlBack->size(), QSize(600, 420));
+    plugin->FitProjectForm(700, 600);
+    EXPECT_EQ(plugin->Form()->size(), QSize(700, 600));
+    EXPECT_EQ(plugin->Form()->PnlBack->size(), QSize(700, 600));
 }
 
 TEST_F(FrmRenameNewProjectTest, DirectoryChosenInTheFolderDialogChangesTheLimits)

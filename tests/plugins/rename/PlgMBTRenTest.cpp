@@ -86,7 +86,7 @@ TEST_F(PlgMBTRenTest, ProjectFormThroughTheContract)
     // A headless run's choices name the root in its plan and log.
     IGenerationControl* control = object->QueryGenerationControl();
     ASSERT_NE(control, nullptr);
-    control->SetRunOverrides({QStringLiteral("/cli"), QStringLiteral("move"), {}, {}});
+    control->SetRunOverrides({QStringLiteral("/cli"), QStringLiteral("move"), {}, {}, {}, {}});
     EXPECT_EQ(plugin->GetRootCaption(), "Deplace vers /cli");
     control->SetRunOverrides({});
     EXPECT_EQ(plugin->GetRootCaption(), "Renomme");

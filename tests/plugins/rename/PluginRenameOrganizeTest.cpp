@@ -2,6 +2,7 @@
 // and plans as jobs off the UI thread (the host's event loop turning, cancel between two
 // files), the copy question, captions that follow the masks.
 #include "plugins/rename/masks/MaskTemplate.h"
+#include "platform/files/Manifest.h"
 #include "tests/pluginbase/PluginTestSupport.h"
 #include "tests/plugins/rename/RenameTestPlugin.h"
 #include "tests/support/TestSupport.h"
@@ -96,7 +97,7 @@ TEST_F(PluginRenameOrganizeTest, ARunNeedsNoForm)
     qint64 fixed = -1, warning = -1, maximum = -1;
     plugin->GetSpaceLimits(fixed, warning, maximum);
     EXPECT_EQ(maximum, 0) << "no target yet";
-    plugin->SetRunOverrides({Dst, {}, {}, {}});
+    plugin->SetRunOverrides({Dst, {}, {}, {}, {}, {}});
     EXPECT_EQ(plugin->GetRootCaption(), QStringLiteral("Deplace vers ") + Dst);
     EXPECT_EQ(plugin->RunTargetFolder(), Dst);
     plugin->GetSpaceLimits(fixed, warning, maximum);
@@ -118,6 +119,11 @@ TEST_F(PluginRenameOrganizeTest, UnknownOverridesAreRefused)
     EXPECT_THROW(plugin->SetRunOverrides({{}, QStringLiteral("delete"), {}, {}}), EMarrowbyError);
     EXPECT_THROW(plugin->SetRunOverrides({{}, {}, QStringLiteral("overwrite"), {}}), EMarrowbyError);
     EXPECT_THROW(plugin->SetRunOverrides({{}, {}, {}, QStringLiteral("maybe")}), EMarrowbyError);
+    for (QString TRunOverrides::*word : {&TRunOverrides::Verify, &TRunOverrides::SkipIdentical, &TRunOverrides::WindowsNames}) {
+        TRunOverrides overrides;
+        overrides.*word = QStringLiteral("always");
+        EXPECT_THROW(plugin->SetRunOverrides(overrides), EMarrowbyError);
+    }
     EXPECT_EQ(static_cast<IPlugInObject*>(plugin.get())->QueryGenerationControl(), static_cast<IGenerationControl*>(plugin.get()));
 }
 
@@ -135,7 +141,7 @@ TEST_F(PluginRenameOrganizeTest, GeneratedItemsQuestion)
                 {"copy", "no", mrYes, false, false}};
     for (const auto& row : rows) {
         QDir(Dst).removeRecursively();
-        plugin->SetRunOverrides({Dst, QLatin1String(row.action), {}, QLatin1String(row.answerGiven)});
+        plugin->SetRunOverrides({Dst, QLatin1String(row.action), {}, QLatin1String(row.answerGiven), {}, {}});
         plugin->Generate(xml);
         dialogs.Asked.clear();
         dialogs.Answers = {row.answer};
@@ -146,7 +152,7 @@ TEST_F(PluginRenameOrganizeTest, GeneratedItemsQuestion)
     }
     EXPECT_EQ(dialogs.Asked, QStringList());
     dialogs.Answers.clear();
-    plugin->SetRunOverrides({Dst + QStringLiteral("/moved"), QStringLiteral("move"), {}, {}});
+    plugin->SetRunOverrides({Dst + QStringLiteral("/moved"), QStringLiteral("move"), {}, {}, {}, {}});
     plugin->Generate(xml);
     EXPECT_TRUE(plugin->GetGeneratedItems().contains(Dst + QStringLiteral("/moved/p00000.jpg")));
     EXPECT_TRUE(dialogs.Asked.isEmpty());
@@ -170,7 +176,7 @@ TEST_F(PluginRenameOrganizeTest, TheUiThreadStaysLiveDuringARun)
 {
     constexpr int Count = 3000;
     const QString xml = Photos(Count, QStringLiteral("1"));
-    plugin->SetRunOverrides({Dst, QStringLiteral("copy"), {}, QStringLiteral("no")});
+    plugin->SetRunOverrides({Dst, QStringLiteral("copy"), {}, QStringLiteral("no"), {}, {}});
     std::atomic<int> ticksDuringTheRun = 0;
     bool sawTick = false;
     OnEachPhoto([&](int photo) {
@@ -204,7 +210,7 @@ TEST_F(PluginRenameOrganizeTest, CancelStopsTheRunBetweenTwoFiles)
 {
     constexpr int Count = 200, CancelAt = 10;
     const QString xml = Photos(Count, QStringLiteral("1"));
-    plugin->SetRunOverrides({Dst, QStringLiteral("move"), {}, {}});
+    plugin->SetRunOverrides({Dst, QStringLiteral("move"), {}, {}, {}, {}});
     std::atomic<bool> cancelled = false;
     // The run is held at its tenth photo until the user has cancelled.
     OnEachPhoto([&](int photo) {
@@ -221,8 +227,13 @@ TEST_F(PluginRenameOrganizeTest, CancelStopsTheRunBetweenTwoFiles)
     button.start(0);
     EXPECT_THROW(plugin->Generate(xml), EAbort);
     button.stop();
-    const QStringList moved = QDir(Dst).entryList(QDir::Files | QDir::Hidden);
+    QStringList moved = QDir(Dst).entryList(QDir::Files | QDir::Hidden);
     const QStringList left = QDir(Src).entryList(QDir::Files | QDir::Hidden);
+    // The manifest lists what the run moved before it was stopped.
+    const auto manifest = std::find_if(moved.begin(), moved.end(), Manifest::IsManifestName);
+    ASSERT_NE(manifest, moved.end());
+    EXPECT_EQ(ReadTestFile(Dst + QLatin1Char('/') + *manifest).count('\n'), CancelAt);
+    moved.erase(manifest);
     EXPECT_EQ(moved.size(), CancelAt) << "the photo under way was finished, the next one never started";
     EXPECT_EQ(moved.size() + left.size(), Count) << "no photo lost, no temporary file left";
     EXPECT_EQ(FileLines(), CancelAt) << "each file done was reported";

@@ -1,5 +1,6 @@
 #include "tests/plugins/rename/engine/RenameRunSupport.h"
 #include "plugins/rename/messages/RenameMessages.h"
+#include "platform/files/Manifest.h"
 #include "platform/xml/Xml.h"
 #include "pluginapi/PluginErrors.h"
 
@@ -50,6 +51,9 @@ QMap<QString, QByteArray> Snapshot(const QString& root)
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // Every copy or move run lists what it wrote in a manifest: its own tests check it.
+        if (Manifest::IsManifestName(it.fileName()))
+            continue;
         files.insert(QDir(root).relativeFilePath(path), ReadTestFile(path));
     }
     return files;
@@ -117,6 +121,8 @@ TRunJob RenameRunFixture::Job()
     job.Environment.Regional = RegionalSettings::French();
     job.Environment.CopyCallback = copyCallback;
     job.Environment.OperationBegun = operationBegun;
+    job.Environment.BeforeReadBack = beforeReadBack;
+    job.Environment.RemovableVolume = removableVolume;
     job.Environment.Output = &output;
     job.JournalFolder = journalFolder;
     return job;

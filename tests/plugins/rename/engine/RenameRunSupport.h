@@ -76,6 +76,8 @@ protected:
     QMap<QString, QString> masks;  // name -> formula
     TCopyFileCallback copyCallback;
     std::function<void(int begun)> operationBegun;  // told each file operation, just before it is done
+    TBeforeReadBack beforeReadBack;      // told each copy before it is read back
+    TRemovableVolumeOf removableVolume;  // none: no photo is on a card
     QString journalFolder;         // empty: no journal
     QString generatedItems;        // the items the last run handed back
     QString runError;              // the error the last run ended with, if any

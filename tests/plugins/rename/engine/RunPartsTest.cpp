@@ -26,11 +26,13 @@ TEST(RunSettingsTest, ProjectValuesRoundTripInTheirFixedOrder)
     settings.ConflictMask = QStringLiteral("Date");
     settings.Companions = false;
     settings.WindowsNames = true;
+    settings.Verify = false;
+    settings.SkipIdentical = true;
     settings.TargetDir = QStringLiteral("/not/in/the/project");
     const QStringList lines = settings.ProjectValues();
     EXPECT_EQ(lines, (QStringList{"Copy=False", "Rename=False", "Move=True", "Stop=False", "ApplyNewFormula=False",
                                   "IgnoreAndContinue=True", "Replace=False", "CmbFormula=Date", "Companions=False",
-                                  "WindowsNames=True"}));
+                                  "WindowsNames=True", "VerifyCopies=False", "SkipIdentical=True"}));
     TRunSettings read;
     read.ReadProjectValues(lines);
     settings.TargetDir.clear();
@@ -48,6 +50,7 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         const char* mask;
         bool companions;
         bool windowsNames = false;
+        bool verify = true, skipIdentical = false;  // a project saved before these lines keeps the defaults
     } rows[] = {
         {"NothingKeepsTheChoicesButNamesNoMask", {}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
         {"FalseChangesNothing", {"Rename=False", "Replace=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true},
@@ -57,6 +60,10 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         {"CompanionsOff", {"Companions=False"}, TRenameAction::Rename, TConflictPolicy::Replace, "", false},
         {"WindowsNamesOn", {"WindowsNames=True"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true, true},
         {"WindowsNamesUnreadable", {"WindowsNames=oui"}, TRenameAction::Rename, TConflictPolicy::Replace, "", true, false},
+        {"IngestChoices", {"VerifyCopies=False", "SkipIdentical=True"}, TRenameAction::Rename, TConflictPolicy::Replace, "",
+         true, false, false, true},
+        {"IngestChoicesUnreadable", {"VerifyCopies=no", "SkipIdentical=1"}, TRenameAction::Rename, TConflictPolicy::Replace,
+         "", true},
     };
     for (const auto& row : rows) {
         TRunSettings settings;
@@ -69,6 +76,8 @@ TEST(RunSettingsTest, ProjectValuesReadLikeTheFormsControls)
         EXPECT_EQ(settings.ConflictMask, QLatin1String(row.mask)) << row.name;
         EXPECT_EQ(settings.Companions, row.companions) << row.name;
         EXPECT_EQ(settings.WindowsNames, row.windowsNames) << row.name;
+        EXPECT_EQ(settings.Verify, row.verify) << row.name;
+        EXPECT_EQ(settings.SkipIdentical, row.skipIdentical) << row.name;
     }
 }
 
@@ -85,6 +94,9 @@ TEST(RunSettingsTest, StoredSettingsRoundTripAndUnknownWordsReadAsTheFirst)
     settings.ConflictMask = QStringLiteral("Compteur");
     settings.WindowsNames = true;
     settings.Replacement = QStringLiteral("-");
+    settings.Verify = false;
+    settings.SkipIdentical = true;
+    settings.SecondTargetDir = QStringLiteral("/backup");
     settings.WriteStored();
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/Action")).toString(), "Move");
     EXPECT_EQ(QSettings().value(QStringLiteral("Ren/ConflictFile")).toString(), "ApplyNewFormula");
@@ -101,8 +113,13 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
 {
     const TMessageTexts messages = RenameMessageTexts();
     const TSettingsOverride override =
-        TSettingsOverride::FromContract({QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no")},
-                                        messages);
+        TSettingsOverride::FromContract([] {
+            TRunOverrides o{QStringLiteral("/out"), QStringLiteral("MOVE"), QStringLiteral("new-mask"), QStringLiteral("no")};
+            o.Verify = QStringLiteral("no");
+            o.SkipIdentical = QStringLiteral("YES");
+            o.SecondTarget = QStringLiteral("/backup");
+            return o;
+        }(), messages);
     TRunSettings project;
     project.ConflictMask = QStringLiteral("Date");
     const TRunSettings run = override.AppliedTo(project);
@@ -111,6 +128,9 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
     EXPECT_EQ(run.Policy, TConflictPolicy::ApplyNewFormula);
     EXPECT_EQ(run.UpdateProject, TUpdateProject::No);
     EXPECT_EQ(run.ConflictMask, "Date");
+    EXPECT_FALSE(run.Verify);
+    EXPECT_TRUE(run.SkipIdentical);
+    EXPECT_EQ(run.SecondTargetDir, "/backup");
     EXPECT_EQ(TSettingsOverride::FromContract({}, messages).AppliedTo(project), project) << "no override changes nothing";
     for (const bool on : {true, false}) {
         TRunOverrides names;
@@ -119,18 +139,20 @@ TEST(RunSettingsTest, OverridesTakeTheCommandLineWordsAndRefuseOthers)
         EXPECT_EQ(TSettingsOverride::FromContract(names, messages).AppliedTo(project).WindowsNames, on);
     }
     project.WindowsNames = false;
+    const auto with = [](auto set) {
+        TRunOverrides o;
+        set(o);
+        return o;
+    };
     const struct {
         TRunOverrides overrides;
         const char* message;
     } refused[] = {{{{}, QStringLiteral("delete"), {}, {}}, "Action inconnue : delete (copy, rename ou move)"},
                    {{{}, {}, QStringLiteral("overwrite"), {}}, "Règle inconnue : overwrite (stop, new-mask, ignore ou replace)"},
                    {{{}, {}, {}, QStringLiteral("maybe")}, "Réponse inconnue : maybe (yes ou no)"},
-                   {[] {
-                        TRunOverrides o;
-                        o.WindowsNames = QStringLiteral("perhaps");
-                        return o;
-                    }(),
-                    "Réponse inconnue : perhaps (yes ou no)"}};
+                   {with([](TRunOverrides& o) { o.WindowsNames = QStringLiteral("perhaps"); }), "Réponse inconnue : perhaps (yes ou no)"},
+                   {with([](TRunOverrides& o) { o.Verify = QStringLiteral("sometimes"); }), "Réponse inconnue : sometimes (yes ou no)"},
+                   {with([](TRunOverrides& o) { o.SkipIdentical = QStringLiteral("true"); }), "Réponse inconnue : true (yes ou no)"}};
     for (const auto& row : refused) {
         try {
             TSettingsOverride::FromContract(row.overrides, messages);
