@@ -38,6 +38,7 @@ struct TPlanEntry {
     bool Made = false;      // a folder the run makes for its photos' sub-folders (Source empty)
     bool Verified = false;  // its copy will be read back from the disk and compared
     QString SecondTarget = {};  // where a copy run's second copy goes (its companions beside it); empty: none
+    int Item = 0;           // its Values element in the project text, counted from 1, parent before children
 };
 
 // Something the planned run would meet.
@@ -55,6 +56,7 @@ struct TPlanProblem {
     QString Text;           // the message shown to the user
     QStringList Paths;      // the files concerned (both photos of a clash)
     bool Stops = false;     // true when the run, with the chosen policy, would stop on it
+    int Item = 0;           // the item the run was at when it met it (as TPlanEntry::Item); 0: before the first
 };
 
 struct TGenerationPlan {

@@ -7,6 +7,7 @@
 // platform's own paths.
 
 #include "pluginapi/GenerationControl.h"
+#include "pluginapi/NodePlanControl.h"
 #include "pluginapi/PhotoNode.h"
 #include "pluginapi/PluginErrors.h"
 #include "pluginapi/PluginEvents.h"
@@ -27,9 +28,10 @@ class QObject;
 // names the journal it wrote; 7: the project's clock corrections are handed to the plug-in;
 // 8: the run overrides carry a sub-folder mask or formula and the Windows names choice, the plan
 // marks the folders it makes; 9: the run overrides and the plan carry verification, skipped
-// duplicates and a second target).
+// duplicates and a second target;
+// 10: the tree's plan of each node, and the plan's entries and problems name their item).
 inline constexpr const char* TesseraPlugInIID = "{F91767FF-46FC-437E-B73F-1E72FE1B0D9B}";
-inline constexpr int TesseraPlugInVersion = 9;
+inline constexpr int TesseraPlugInVersion = 10;
 
 // Result of GetNodeSize.
 struct TNodeSize {
@@ -109,6 +111,9 @@ public:
     // The recount extension (recount bracket, whether sizes need the children's XML), or
     // nullptr when not offered.
     virtual IRecountControl* QueryRecountControl() { return nullptr; }
+    // The tree's plan extension (captions and marks from the run's plan), or nullptr when not
+    // offered.
+    virtual INodePlanControl* QueryNodePlanControl() { return nullptr; }
 };
 
 // The two exports of a plug-in library. RegisterPlugin makes a new plug-in object; the host

@@ -259,6 +259,7 @@ QList<std::pair<QString, QString*>> TMainMessages::Entries()
         {QStringLiteral("CliNoTarget"), &CliNoTarget},
         {QStringLiteral("CliProjectSaved"), &CliProjectSaved},
         {QStringLiteral("CliMissingStop"), &CliMissingStop},
+        {QStringLiteral("PhotoAlreadyThere"), &PhotoAlreadyThere},
     };
     for (size_t i = 0; i < DateSources().size(); ++i)
         entries.append({QLatin1String(DateSources()[i].messageKey), &DateSourceTexts[i]});

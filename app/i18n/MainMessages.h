@@ -245,6 +245,8 @@ struct TMainMessages {
     QString CliProjectSaved = QStringLiteral("projet enregistré : %s");
     QString CliMissingStop = QStringLiteral("%d photo(s) du projet absente(s) : rien n'a été fait (--missing skip "
                                             "génère sans elles).");
+    // Photos a drop leaves out because their folder holds them already: the first, how many.
+    QString PhotoAlreadyThere = QStringLiteral("Déjà dans ce dossier, non ajoutée une seconde fois : %s (%d photo(s))");
     // Each date source's name, in the order of DateSources(), keyed by its message key there.
     std::vector<QString> DateSourceTexts = DefaultDateSourceTexts();
     const QString& DateSourceText(TDateSource source) const;

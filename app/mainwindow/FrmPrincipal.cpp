@@ -25,6 +25,7 @@
 #include "app/treeview/RotationCommands.h"
 #include "app/treeview/TreeCommands.h"
 #include "app/treeview/TreeDrop.h"
+#include "app/treeview/TreePlan.h"
 #include "app/treeview/ViewKeeper.h"
 #include "app/undo/RunUndo.h"
 #include "platform/dialogs/Dialogs.h"
@@ -213,12 +214,21 @@ QWidget* TFrmPrincipal::BuildTreePane()
     m_fileStates = new TFileStates(this);
     m_look = std::make_unique<TNodeLook>(Project(), *m_fileStates);
     m_model->SetLook(m_look.get());
+    BuildTreePlan();
     TTreeDrop::THost dropHost;
     dropHost.Focused = [this] { return m_selection->Focused(); };
     dropHost.Changed = [this](TPhotoNode*) { NodeSelectionChanged(); };
+    dropHost.Status = [this](const QString& text) { statusBar()->showMessage(text); };
     m_drop = new TTreeDrop(Project(), m_messages, this, std::move(dropHost));
     m_model->SetDrop(m_drop);
     m_viewKeeper = new TViewKeeper(LstPhotos, Project().Tree(), *m_fileStates);
+    // A photo that went (or came back) counts otherwise in the gauge.
+    connect(m_fileStates, &TFileStates::PresenceChanged, this, [this] {
+        RunGuarded([&] {
+            Project().InvalidateAllSizes();
+            Project().RecountProject();
+        });
+    });
     LblTaille = Named(new QProgressBar(treePane), "LblTaille");
     LblTaille->setRange(0, GaugeMaximum);
     LblTaille->setTextVisible(true);
@@ -247,19 +257,55 @@ QWidget* TFrmPrincipal::BuildTreePane()
     return treePane;
 }
 
+// What the next run makes of each node, planned off the UI thread again whenever the tree, its
+// values, the files or the plug-in's settings may have changed.
+void TFrmPrincipal::BuildTreePlan()
+{
+    m_treePlan = new TTreePlan(
+        Project().Tree(),
+        [this]() -> TNodePlanJob {
+            INodePlanControl* control = m_plugins.NodePlanOf(CurrentPlugin());
+            if (!control)
+                return {};
+            try {
+                return control->NodePlanJob(ProjectFile().ProjectText());
+            } catch (...) {
+                return {};  // settings the project text cannot carry: the save says so
+            }
+        },
+        this);
+    m_look->SetPlan(m_treePlan);
+    connect(m_treePlan, &TTreePlan::Changed, LstPhotos->viewport(), qOverload<>(&QWidget::update));
+    const auto replan = [this] { m_treePlan->Invalidate(); };
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_treePlan, replan);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_treePlan, replan);
+    connect(m_model, &QAbstractItemModel::rowsMoved, m_treePlan, replan);
+    connect(m_model, &QAbstractItemModel::modelReset, m_treePlan, replan);
+    connect(m_model, &TPhotoTreeModel::NodesEdited, m_treePlan, replan);
+    connect(m_fileStates, &TFileStates::Changed, m_treePlan, replan);
+}
+
 // The explorer panes: path box, their small toolbar, folder tree and file list. The file
 // list's view menu drops down from BtnListViewDisplay.
 void TFrmPrincipal::BuildExplorerPane()
 {
     PnlExplorer = new TExplorerPanes(m_messages, this);
     connect(PnlExplorer, &TExplorerPanes::FileActivated, this, [this](const QString& path) {
-        RunGuarded([&] { AddActivatedFile(Project(), m_selection->Focused(), path); });
+        bool alreadyThere = false;
+        RunGuarded([&] { AddActivatedFile(Project(), m_selection->Focused(), path, &alreadyThere); });
+        if (alreadyThere)
+            statusBar()->showMessage(FormatMessage(m_messages.PhotoAlreadyThere, {path, QStringLiteral("1")}));
     });
-    // "Add to the project" on the panes' menu: the items dropped on the focused node.
+    // "Add to the project" on the panes' menu: the items dropped on the focused node, in the
+    // order the list shows them whatever order they were picked in.
     connect(PnlExplorer, &TExplorerPanes::AddRequested, this, [this](const QStringList& paths) {
-        QList<QUrl> urls;
+        QFileInfoList entries;
         for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
+            entries << QFileInfo(path);
+        SortAsListed(entries);
+        QList<QUrl> urls;
+        for (const QFileInfo& entry : std::as_const(entries))
+            urls << QUrl::fromLocalFile(entry.filePath());
         QMimeData data;
         data.setUrls(urls);
         m_drop->Drop(&data, TDropMode::OnNode, nullptr);
@@ -398,6 +444,9 @@ void TFrmPrincipal::ConnectActions()
     Command(a.ActFileSave, &TFrmPrincipal::FileSave);
     Command(a.ActFileSaveAs, &TFrmPrincipal::FileSaveAs);
     connect(a.ActFileQuit, &QAction::triggered, this, &QWidget::close);
+    // Delete deletes in the tree only: in an edit box or the explorer it is the box's own key.
+    a.ActDeleteItem->setShortcutContext(Qt::WidgetShortcut);
+    LstPhotos->addAction(a.ActDeleteItem);
     Command(a.ActAddDirectory, &TFrmPrincipal::AddDirectory);
     Command(a.ActDeleteItem, &TFrmPrincipal::DeleteItems);
     for (size_t i = 0; i < RotationCommandCodes.size(); ++i) {
@@ -608,7 +657,18 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event)
 
 // ---- Edit commands -------------------------------------------------------------------------
 
-void TFrmPrincipal::AddDirectory() { AddMenuFolder(Project(), m_selection->Focused()); }
+void TFrmPrincipal::AddDirectory()
+{
+    TPhotoNode* folder = AddMenuFolder(Project(), m_selection->Focused());
+    if (!folder)
+        return;
+    // The user names the new folder at once: it is chosen and its caption opened for editing.
+    const QModelIndex index = m_model->IndexOf(folder);
+    LstPhotos->setCurrentIndex(index);
+    LstPhotos->scrollTo(index);
+    LstPhotos->setFocus();
+    LstPhotos->edit(index);
+}
 
 void TFrmPrincipal::DeleteItems() { DeleteNodes(Project(), m_selection->Selected()); }
 
@@ -820,6 +880,10 @@ void TFrmPrincipal::Information(const TInformationGenerate& info)
         m_generate->Information(info);
 }
 
-void TFrmPrincipal::CaptionsChanged() { LstPhotos->viewport()->update(); }
+void TFrmPrincipal::CaptionsChanged()
+{
+    m_treePlan->Invalidate();
+    LstPhotos->viewport()->update();
+}
 
 ITesseraPlugIn* TFrmPrincipal::PendingPlugin() { return m_newProject ? m_newProject->SelectedPlugin() : nullptr; }

@@ -35,6 +35,7 @@ class TPreviewImage;
 class TFileListViews;
 class TFileStates;
 class TNodeLook;
+class TTreePlan;
 class TTreeDrop;
 class TViewKeeper;
 
@@ -80,6 +81,7 @@ private:
     // The panes, each with its own connections, then the splitters that hold them.
     void BuildLayout();
     QWidget* BuildTreePane();
+    void BuildTreePlan();
     void BuildExplorerPane();
     QWidget* BuildPhotoPanel();
     void BuildMenus();
@@ -155,6 +157,7 @@ private:
     // The tree's drops, looks, missing-file states and view upkeep; the file list's views.
     TFileStates* m_fileStates = nullptr;
     std::unique_ptr<TNodeLook> m_look;
+    TTreePlan* m_treePlan = nullptr;
     TTreeDrop* m_drop = nullptr;
     TViewKeeper* m_viewKeeper = nullptr;
     TFileListViews* m_fileListViews = nullptr;

@@ -8,19 +8,21 @@ struct TActionSpec {
     const char* Caption;  // the French default; the language files translate it
     QKeySequence Shortcut;
     const char* Hint;
+    // The platform's own keys for the command; asked once the application runs.
+    QKeySequence::StandardKey Standard = QKeySequence::UnknownKey;
 };
 
 const TActionSpec Specs[] = {
-    {&TMainActions::ActFileNew, "ActFileNew", "&Nouveau", {}, "Nouveau|Nouveau projet"},
+    {&TMainActions::ActFileNew, "ActFileNew", "&Nouveau", {}, "Nouveau|Nouveau projet", QKeySequence::New},
     {&TMainActions::ActFileOpen, "ActFileOpen", "&Ouvrir...", QKeySequence(Qt::CTRL | Qt::Key_O),
      "Ouvrir|Ouvrir un fichier existant"},
     {&TMainActions::ActFileSave, "ActFileSave", "Enregistrer", QKeySequence(Qt::CTRL | Qt::Key_S),
      "Enregistrer|Enregistrer le fichier actif"},
     {&TMainActions::ActFileSaveAs, "ActFileSaveAs", "Enregistrer &sous...", {},
      "Enregistrer sous|Enregistrer le fichier actif sous un nouveau nom"},
-    {&TMainActions::ActFileQuit, "ActFileQuit", "&Quitter", {}, "Quitter|Quitter l'application"},
+    {&TMainActions::ActFileQuit, "ActFileQuit", "&Quitter", {}, "Quitter|Quitter l'application", QKeySequence::Quit},
     {&TMainActions::ActAddDirectory, "ActAddDirectory", "Ajouter Répertoire", {}, nullptr},
-    {&TMainActions::ActDeleteItem, "ActDeleteItem", "Supprimer", {}, nullptr},
+    {&TMainActions::ActDeleteItem, "ActDeleteItem", "Supprimer", {}, nullptr, QKeySequence::Delete},
     {&TMainActions::ActGenerate, "ActGenerate", "Générer", {}, nullptr},
     {&TMainActions::ActUndoGenerate, "ActUndoGenerate", "Annuler la dernière génération", {},
      "Annuler la dernière génération|Remettre les fichiers de la dernière génération comme ils étaient"},
@@ -54,7 +56,7 @@ TMainActions::TMainActions(QObject* owner)
         const QString name = QLatin1String(spec.Name);
         auto* action = new QAction(spec.Caption ? QString::fromUtf8(spec.Caption) : name, owner);
         action->setObjectName(name);
-        action->setShortcut(spec.Shortcut);
+        action->setShortcut(spec.Standard != QKeySequence::UnknownKey ? QKeySequence(spec.Standard) : spec.Shortcut);
         if (spec.Hint)
             SetHint(action, QString::fromUtf8(spec.Hint));
         this->*spec.Member = action;

@@ -53,6 +53,8 @@ QVariant TPhotoTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         try {
+            if (const QString planned = m_look ? m_look->PlannedCaption(node) : QString(); !planned.isEmpty())
+                return planned;
             return m_project.NodeCaption(node);
         } catch (...) {
             return node->Data.FileName;  // painting must never throw; the caption comes back later
@@ -63,6 +65,10 @@ QVariant TPhotoTreeModel::data(const QModelIndex& index, int role) const
         return QApplication::style()->standardIcon(node->Data.IsFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     case Qt::ForegroundRole:
         if (const QColor colour = m_look ? m_look->FontColour(node) : QColor(); colour.isValid())
+            return colour;
+        return {};
+    case Qt::BackgroundRole:
+        if (const QColor colour = m_look ? m_look->Background(node, QApplication::palette()) : QColor(); colour.isValid())
             return colour;
         return {};
     case Qt::ToolTipRole:

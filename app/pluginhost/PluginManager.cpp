@@ -43,6 +43,7 @@ bool TPluginManager::LoadOne(const QString& path, QObject* hostMainWindow)
             loaded.Interface = loaded.Object->QueryTesseraPlugIn();
             loaded.Recount = loaded.Object->QueryRecountControl();
             loaded.Control = loaded.Object->QueryGenerationControl();
+            loaded.NodePlan = loaded.Object->QueryNodePlanControl();
         }
     } catch (...) {
         loaded.Object.reset();
@@ -112,4 +113,10 @@ IGenerationControl* TPluginManager::ControlOf(const ITesseraPlugIn* plugin) cons
 {
     const TLoaded* loaded = Find(plugin);
     return loaded ? loaded->Control : nullptr;
+}
+
+INodePlanControl* TPluginManager::NodePlanOf(const ITesseraPlugIn* plugin) const
+{
+    const TLoaded* loaded = Find(plugin);
+    return loaded ? loaded->NodePlan : nullptr;
 }

@@ -37,6 +37,8 @@ public:
     IRecountControl* RecountControlOf(const ITesseraPlugIn* plugin) const;
     // The run-control extension of a plug-in's object (nullptr when it offers none).
     IGenerationControl* ControlOf(const ITesseraPlugIn* plugin) const;
+    // The tree's plan extension of a plug-in's object (nullptr when it offers none).
+    INodePlanControl* NodePlanOf(const ITesseraPlugIn* plugin) const;
 
 private:
     struct TLoaded {
@@ -45,6 +47,7 @@ private:
         ITesseraPlugIn* Interface = nullptr;
         IRecountControl* Recount = nullptr;
         IGenerationControl* Control = nullptr;
+        INodePlanControl* NodePlan = nullptr;
     };
     bool LoadOne(const QString& path, QObject* hostMainWindow);
     static bool HasOurContractVersion(QLibrary& library);

@@ -1,10 +1,12 @@
 #include "app/project/AddPaths.h"
 #include "platform/media/MediaPairs.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #ifdef Q_OS_WIN
 QByteArray DirectoryIdentity(const QString& path) { return QFileInfo(path).canonicalFilePath().toUtf8(); }
@@ -19,6 +21,19 @@ QByteArray DirectoryIdentity(const QString& path)
     return QByteArray::number(quint64(facts.st_dev)) + ':' + QByteArray::number(quint64(facts.st_ino));
 }
 #endif
+
+void SortAsListed(QFileInfoList& entries)
+{
+    // The C locale's collator compares code points only: numbers would not sort as numbers.
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale());
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(), [&collator](const QFileInfo& a, const QFileInfo& b) {
+        if (a.isDir() != b.isDir())
+            return a.isDir();
+        return collator.compare(a.fileName(), b.fileName()) < 0;
+    });
+}
 
 std::vector<bool> ItemsAmong(const QFileInfoList& entries)
 {
@@ -66,6 +81,30 @@ void TAddPathsJob::Placed(TPhotoNode* node)
         frame.Reference = node;
 }
 
+bool TAddPathsJob::AlreadyThere(const TFrame& frame, const QString& path)
+{
+    const TPhotoTree& tree = m_project.Tree();
+    const bool inside = frame.Mode == TAttachMode::AddChildFirst || frame.Mode == TAttachMode::AddChildLast;
+    const TPhotoNode* folder = !frame.Reference ? tree.TopLevelContainer()
+                               : inside         ? frame.Reference
+                                                : tree.ContainerOf(frame.Reference);
+    auto known = m_photosIn.find(folder);
+    if (known == m_photosIn.end()) {
+        QSet<QString> photos;
+        for (int i = 0; i < folder->ChildCount(); ++i)
+            if (!folder->Child(i)->Data.IsFolder)
+                photos.insert(QDir::cleanPath(folder->Child(i)->Data.FileName));
+        known = m_photosIn.insert(folder, photos);
+    }
+    if (!known->contains(QDir::cleanPath(path))) {
+        known->insert(QDir::cleanPath(path));
+        return false;
+    }
+    if (m_duplicates++ == 0)
+        m_firstDuplicate = path;
+    return true;
+}
+
 void TAddPathsJob::AddEntry(const QFileInfo& entry, bool item)
 {
     const QString path = entry.filePath();
@@ -81,14 +120,17 @@ void TAddPathsJob::AddEntry(const QFileInfo& entry, bool item)
         if (!folder)
             return;
         Placed(folder);
-        // Every entry, hidden and system ones included, in the order the file system gives;
-        // an unreadable folder lists nothing and stays an empty folder node.
+        // Every entry, hidden and system ones included, as a file manager lists them; an
+        // unreadable folder lists nothing and stays an empty folder node.
         QFileInfoList children = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        SortAsListed(children);
         if (!children.isEmpty())
             Push(std::move(children), folder, TAttachMode::AddChildLast);
     } else if (item) {
         const TFrame& frame = m_frames.back();
+        if (AlreadyThere(frame, path))
+            return;
         if (TPhotoNode* photo = m_project.AddPhotoNode(path, frame.Reference, frame.Mode))
             Placed(photo);
     }

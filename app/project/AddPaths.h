@@ -10,6 +10,7 @@
 #include "app/project/Project.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <chrono>
@@ -31,6 +32,10 @@ public:
     // Entries handled so far (paths given and found in folders, skipped ones included).
     qint64 Entries() const { return m_entries; }
     qint64 NodesAdded() const { return m_nodes; }
+    // Photos refused because their folder holds them already (counted once in the gauge), and
+    // the first of them.
+    qint64 Duplicates() const { return m_duplicates; }
+    const QString& FirstDuplicate() const { return m_firstDuplicate; }
 
 private:
     // One folder's listing (or the paths given) being added below, or beside, Reference.
@@ -45,6 +50,8 @@ private:
     void AddEntry(const QFileInfo& entry, bool item);
     // Places a new node and lets the next path of the same frame follow it.
     void Placed(TPhotoNode* node);
+    // True when the folder the frame adds into already holds a node of Path (noted).
+    bool AlreadyThere(const TFrame& frame, const QString& path);
 
     TProject& m_project;
     TPhotoNode* m_target;
@@ -52,9 +59,16 @@ private:
     std::vector<TFrame> m_frames;
     std::vector<TPhotoNode*> m_made;  // this step's new nodes, measured at its end
     QSet<QByteArray> m_visited;  // folders entered, by device and inode: links never loop
+    QHash<const TPhotoNode*, QSet<QString>> m_photosIn;  // each folder added into: its photos' paths
     qint64 m_entries = 0;
     qint64 m_nodes = 0;
+    qint64 m_duplicates = 0;
+    QString m_firstDuplicate;
 };
+
+// Entries in the order a file manager lists them: folders first, then files, each by name with
+// numbers compared as numbers and letter case ignored ("img2" before "IMG10").
+void SortAsListed(QFileInfoList& entries);
 
 // Which of Entries are photos of the project: each file judged with the other entries of its
 // own folder (ItemsAmong({"a.jpg", "a.cr2"}) keeps the JPEG alone, ItemsAmong({"a.cr2"}) the

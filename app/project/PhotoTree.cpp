@@ -1,5 +1,7 @@
 #include "app/project/PhotoTree.h"
 
+#include <QDir>
+
 TPhotoTree::~TPhotoTree() { Free(std::move(m_root.m_children)); }
 
 void TPhotoTree::Free(std::vector<std::unique_ptr<TPhotoNode>> nodes)
@@ -178,4 +180,15 @@ void TPhotoTree::RequestExpand(TPhotoNode* node)
 {
     if (Notifying() && node)
         m_observer->ExpandRequested(node);
+}
+
+const TPhotoNode* PhotoAmong(const TPhotoNode* container, const QString& path)
+{
+    const QString wanted = QDir::cleanPath(path);
+    for (int i = 0; i < container->ChildCount(); ++i) {
+        const TPhotoNode* child = container->Child(i);
+        if (!child->Data.IsFolder && QDir::cleanPath(child->Data.FileName) == wanted)
+            return child;
+    }
+    return nullptr;
 }

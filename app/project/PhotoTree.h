@@ -93,3 +93,7 @@ public:
 private:
     TPhotoTree& m_tree;
 };
+
+// The photo node of Path among Container's children, nullptr when there is none: a folder
+// holds a photo once.
+const TPhotoNode* PhotoAmong(const TPhotoNode* container, const QString& path);

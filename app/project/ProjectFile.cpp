@@ -19,24 +19,39 @@ QString TProjectFile::MissingLine(const QString& path) const
 
 // ---- writing -------------------------------------------------------------------------------
 
-QString TProjectFile::BuildProjectXml(bool checkMissing)
+QString TProjectFile::WriteProjectText(const TSkipNode& skip) const
 {
     ITesseraPlugIn* plugin = m_project.Plugin();
     if (!plugin)
         return {};
     QString text;
+    const QString settings = ValuesList::ToText(plugin->GetProjectValues());
+    Xml::CheckValueNames(settings);
+    Xml::TXmlWriter writer(text);
+    writer.StartDocument();
+    writer.StartElement(RootName);
+    writer.Attribute(FileTypeAttr, plugin->GetFileType());
+    writer.StartElement(PropertiesName);
+    ForEachStoredValue(settings, [&](QStringView name, QStringView value) { writer.Attribute(name, value); });
+    writer.EndElement();
+    ClockXml::Write(writer, m_project.ClockCorrections());
+    writer.StartElement(ItemsName);
+    for (int i = 0; i < m_project.Tree().TopLevelCount(); ++i)
+        WriteSubtree(writer, m_project.Tree().TopLevel(i), skip);
+    writer.EndElement();
+    writer.EndElement();
+    return text;
+}
+
+QString TProjectFile::ProjectText() const { return WriteProjectText({}); }
+
+QString TProjectFile::BuildProjectXml(bool checkMissing)
+{
+    if (!m_project.Plugin())
+        return {};
+    QString text;
     {
         TWaitCursor wait;
-        const QString settings = ValuesList::ToText(plugin->GetProjectValues());
-        Xml::CheckValueNames(settings);
-        Xml::TXmlWriter writer(text);
-        writer.StartDocument();
-        writer.StartElement(RootName);
-        writer.Attribute(FileTypeAttr, plugin->GetFileType());
-        writer.StartElement(PropertiesName);
-        ForEachStoredValue(settings, [&](QStringView name, QStringView value) { writer.Attribute(name, value); });
-        writer.EndElement();
-        ClockXml::Write(writer, m_project.ClockCorrections());
         m_project.MissingFiles.clear();
         TFileLookup files;
         const TSkipNode skipMissing = [&](const TPhotoNode& n) {
@@ -45,11 +60,7 @@ QString TProjectFile::BuildProjectXml(bool checkMissing)
             m_project.MissingFiles << MissingLine(n.Data.FileName);
             return true;
         };
-        writer.StartElement(ItemsName);
-        for (int i = 0; i < m_project.Tree().TopLevelCount(); ++i)
-            WriteSubtree(writer, m_project.Tree().TopLevel(i), checkMissing ? skipMissing : TSkipNode());
-        writer.EndElement();
-        writer.EndElement();
+        text = WriteProjectText(checkMissing ? skipMissing : TSkipNode());
     }
     if (!m_project.MissingFiles.isEmpty() && m_host
         && m_host->ShowMissingFiles(m_project.MissingFiles, TMissingFilesMode::ContinueOrAbort) == mrAbort)

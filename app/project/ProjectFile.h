@@ -28,6 +28,9 @@ public:
 };
 
 class TProjectFile {
+    // The project text, photos Skip answers true for left out.
+    QString WriteProjectText(const ProjectXml::TSkipNode& skip) const;
+
 public:
     TProjectFile(TProject& project, IProjectHost* host) : m_project(project), m_host(host) {}
 
@@ -35,6 +38,9 @@ public:
     // photos whose file does not exist are listed and left out, and the host may abort (EAbort).
     // Project settings whose names the file cannot carry are refused (EMarrowbyError).
     QString BuildProjectXml(bool checkMissing);
+    // The project text as it stands, missing photos kept, without a word or a busy cursor: what
+    // a plan made in the background reads.
+    QString ProjectText() const;
 
     // Writes the project (missing photos kept) safely: the new text is read back first and
     // must give the same tree, and the old file is replaced only by a complete new one. The

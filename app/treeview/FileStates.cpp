@@ -76,7 +76,16 @@ void TFileStates::Watch(const QSet<QString>& folders)
 void TFileStates::Stale()
 {
     ++m_generation;
+    bool changed = false;
+    for (TEntry& entry : m_entries) {
+        const bool missing = !Exists(entry.Path);
+        changed = changed || missing != entry.Missing;
+        entry.Missing = missing;
+        entry.Generation = m_generation;
+    }
     emit Changed();
+    if (changed)
+        emit PresenceChanged();
 }
 
 void TFileStates::FolderChanged(const QString& folder)
@@ -97,6 +106,8 @@ void TFileStates::FolderChanged(const QString& folder)
     // A folder that went away takes its watch with it; its parent may still be on screen.
     if (!QFileInfo(folder).isDir())
         m_watcher.removePath(folder);
-    if (changed)
+    if (changed) {
         emit Changed();
+        emit PresenceChanged();
+    }
 }

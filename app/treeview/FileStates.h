@@ -24,12 +24,15 @@ public:
     // The folders whose changes matter now (those of the nodes on screen).
     void Watch(const QSet<QString>& folders);
     QStringList Watched() const { return m_watcher.directories(); }
-    // Every answer is looked up again when next asked (the window was activated).
+    // Every answer is looked up again (the window was activated): those kept are asked of the
+    // disk at once, so a file that went or came meanwhile is known now; the others when next asked.
     void Stale();
 
 signals:
-    // Some answers changed: the nodes on screen are painted again.
+    // Some answers may have changed: the nodes on screen are painted again.
     void Changed();
+    // A file known to be there went, or one known missing came back: sizes are to be counted again.
+    void PresenceChanged();
 
 private:
     void FolderChanged(const QString& folder);

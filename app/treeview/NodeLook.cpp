@@ -3,6 +3,7 @@
 #include "app/treeview/KindIcons.h"
 #include "platform/media/MediaKinds.h"
 #include "platform/regional/Pictures.h"
+#include "ui/palette/PaletteTints.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -37,9 +38,40 @@ QColor TNodeLook::FontColour(const TPhotoNode* node) const
 {
     if (node->Data.IsFolder)
         return Navy();
-    if (!IsImageFile(node->Data.FileName) || m_states.IsMissing(node))
+    if (!IsImageFile(node->Data.FileName) || m_states.IsMissing(node) || Mark(node) == TNodeMark::Refused)
         return Red();
     return {};
+}
+
+TNodeMark TNodeLook::Mark(const TPhotoNode* node) const
+{
+    const TNodeOutcome* outcome = m_plan ? m_plan->OutcomeOf(node) : nullptr;
+    return outcome ? outcome->Mark : TNodeMark::None;
+}
+
+QColor TNodeLook::Background(const TPhotoNode* node, const QPalette& palette) const
+{
+    switch (Mark(node)) {
+    case TNodeMark::Refused:
+        return RefusedPalette(palette).color(QPalette::Base);
+    case TNodeMark::Warning:
+        return WarnedPalette(palette).color(QPalette::Base);
+    case TNodeMark::None:
+        break;
+    }
+    return {};
+}
+
+QString TNodeLook::PlannedCaption(const TPhotoNode* node) const
+{
+    const TNodeOutcome* outcome = m_plan ? m_plan->OutcomeOf(node) : nullptr;
+    return outcome ? outcome->Caption : QString();
+}
+
+QString TNodeLook::PlanHint(const TPhotoNode* node) const
+{
+    const TNodeOutcome* outcome = m_plan ? m_plan->OutcomeOf(node) : nullptr;
+    return outcome ? outcome->Hint : QString();
 }
 
 QString TNodeLook::DateLine(const TPhotoNode* node) const
@@ -55,12 +87,8 @@ QString TNodeLook::DateLine(const TPhotoNode* node) const
                           messages.DateSourceText(taken.source)});
 }
 
-QString TNodeLook::StatusHint(const TPhotoNode* node) const
+QString TNodeLook::FolderLine(const TPhotoNode* node) const
 {
-    if (!node->Data.IsFolder) {
-        const QString date = DateLine(node);
-        return date.isEmpty() ? node->Data.FileName : node->Data.FileName + QStringLiteral("  ") + date;
-    }
     // Photos and folders are counted apart: a folder of folders holds no file of its own.
     const int children = node->ChildCount();
     int folders = 0;
@@ -78,10 +106,16 @@ QString TNodeLook::StatusHint(const TPhotoNode* node) const
     return node->Data.FileName + QLatin1Char(' ') + FormatMessage(messages.FolderContent, {parts.join(QStringLiteral(", "))});
 }
 
-QString TNodeLook::Hint(const TPhotoNode* node) const
+QString TNodeLook::LinesOf(const TPhotoNode* node, QStringView separator) const
 {
-    if (node->Data.IsFolder)
-        return StatusHint(node);
-    const QString date = DateLine(node);
-    return date.isEmpty() ? node->Data.FileName : node->Data.FileName + QLatin1Char('\n') + date;
+    QStringList lines{node->Data.IsFolder ? FolderLine(node) : node->Data.FileName};
+    if (const QString date = node->Data.IsFolder ? QString() : DateLine(node); !date.isEmpty())
+        lines << date;
+    if (const QString problems = PlanHint(node); !problems.isEmpty())
+        lines << problems.split(QLatin1Char('\n'));
+    return lines.join(separator);
 }
+
+QString TNodeLook::StatusHint(const TPhotoNode* node) const { return LinesOf(node, u"  "); }
+
+QString TNodeLook::Hint(const TPhotoNode* node) const { return LinesOf(node, u"\n"); }

@@ -223,6 +223,9 @@ void TTreeDrop::Finish()
     if (job->Mode() == TAttachMode::AddChildFirst || job->Mode() == TAttachMode::AddChildLast)
         m_project.Tree().RequestExpand(target);
     QGuiApplication::restoreOverrideCursor();
+    if (job->Duplicates() > 0 && m_host.Status)
+        m_host.Status(FormatMessage(m_messages.PhotoAlreadyThere,
+                                    {job->FirstDuplicate(), QString::number(job->Duplicates())}));
     if (m_host.Changed)
         m_host.Changed(target);
     emit Finished();

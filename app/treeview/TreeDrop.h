@@ -43,6 +43,8 @@ public:
         std::function<void(TPhotoNode* target)> Changed;
         // The folder of a drop's first path, for the recent explorer folders.
         std::function<void(const QString& folder)> RecentFolder;
+        // A line for the status bar (photos a drop left out).
+        std::function<void(const QString& text)> Status;
     };
     TTreeDrop(TProject& project, const TMainMessages& messages, QWidget* window, THost host);
     ~TTreeDrop() override;

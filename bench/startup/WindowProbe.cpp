@@ -6,7 +6,9 @@
 //   mbt_window_probe screenshot <out.png> [pluginFolder] [--dark] [--locked] [--rejected]
 //       creates a project of the first type with a folder and a few photos and saves a
 //       picture of the window; --dark under a dark palette, --locked with the tree locked as
-//       while values are edited, --rejected with a folder the path box could not find;
+//       while values are edited, --rejected with a folder the path box could not find, --hint
+//       with the first photo's hint in the status bar, --plan with photos whose names clash
+//       or count as the run's plan shows them;
 //   mbt_window_probe windows <outFolder> [pluginFolder]
 //       the same project, then a picture of each other window as a user meets it: the
 //       new-project dialog, the review before a run, the generation window at its end, the
@@ -25,6 +27,7 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPushButton>
@@ -90,6 +93,7 @@ struct TLooks {
     bool Locked = false;
     bool Rejected = false;
     bool Hint = false;  // the first photo's status tip in the status bar, its tooltip printed
+    bool Plan = false;  // two photos named alike (a clash), one by a counter mask, as the plan shows them
 };
 
 // A dark palette as desktop themes give one, for pictures of the window in a dark theme.
@@ -115,11 +119,33 @@ void UseDarkPalette(QApplication& app)
 
 void ApplyLooks(TFrmPrincipal& window, const TLooks& looks)
 {
+    if (looks.Plan) {
+        // Copies into a folder beside the photos, so that the plan has somewhere to name them.
+        TPhotoNode* folder = window.Project().ProjectRoot()->Child(0);
+        if (auto* control = dynamic_cast<IGenerationControl*>(window.CurrentPlugin()))
+            control->SetRunOverrides({QFileInfo(folder->Child(0)->Data.FileName).path() + QStringLiteral("/cible"), {}, {}, {}});
+        std::vector<TPhotoNode*> photos;
+        for (int i = 0; i < folder->ChildCount(); ++i) {
+            TPhotoNode* photo = folder->Child(i);
+            photo->Data.Values = i < 2 ? QStringLiteral("TypeFormula=F\r\nFormula=Date de prise de vue")
+                                       : QStringLiteral("TypeFormula=F\r\nFormula=Date et compteur");
+            TProject::ClearCaptions(photo);
+            photos.push_back(photo);
+        }
+        window.Project().Tree().NotifyChanged(photos);
+        // The plan runs off the UI thread: the picture waits for its marks (ten seconds at most).
+        auto* tree = window.findChild<QTreeView*>(QStringLiteral("LstPhotos"));
+        const QModelIndex first = tree->model()->index(0, 0, tree->model()->index(0, 0, tree->model()->index(0, 0)));
+        QElapsedTimer waited;
+        waited.start();
+        while (!first.data(Qt::BackgroundRole).isValid() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     if (looks.Locked) {
         TPluginEvent changed(WM_PLUGINVALUECHANGED);
         QCoreApplication::sendEvent(&window, &changed);
     }
-    if (looks.Hint) {
+    if (looks.Hint || looks.Plan) {
         auto* tree = window.findChild<QTreeView*>(QStringLiteral("LstPhotos"));
         const QModelIndex photo = tree->model()->index(0, 0, tree->model()->index(0, 0, tree->model()->index(0, 0)));
         window.statusBar()->showMessage(tree->model()->data(photo, Qt::StatusTipRole).toString());
@@ -261,6 +287,7 @@ int main(int argc, char** argv)
     looks.Locked = args.removeAll(QStringLiteral("--locked")) > 0;
     looks.Rejected = args.removeAll(QStringLiteral("--rejected")) > 0;
     looks.Hint = args.removeAll(QStringLiteral("--hint")) > 0;
+    looks.Plan = args.removeAll(QStringLiteral("--plan")) > 0;
     if (args.removeAll(QStringLiteral("--dark")) > 0)
         UseDarkPalette(app);
     const QString mode = args.value(1);
@@ -270,7 +297,7 @@ int main(int argc, char** argv)
         return Screenshot(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)), looks);
     if (mode == QLatin1String("windows") && args.size() > 2)
         return Windows(app, args.at(2), args.value(3, QStringLiteral(MBT_OUTPUT_DIR)));
-    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder] [--dark] [--locked] [--rejected] [--hint]"
+    std::fprintf(stderr, "usage: %s startup [pluginFolder] | screenshot <out.png> [pluginFolder] [--dark] [--locked] [--rejected] [--hint] [--plan]"
                  " | windows <outFolder> [pluginFolder]\n", argv[0]);
     return 2;
 }

@@ -1,4 +1,5 @@
 #include "plugins/rename/PluginRenameOrganize.h"
+#include "plugins/rename/engine/NodeOutcomes.h"
 #include "plugins/rename/FrmPictureParameter.h"
 #include "plugins/rename/FrmRenameNewProject.h"
 #include "plugins/rename/messages/RenameMessages.h"
@@ -49,6 +50,10 @@ public:
     void ErrorBox(const QString& text) override
     {
         m_context.OnCallerThread([&text] { Dialogs().MessageDlg(text, TMsgDlgType::Error, mbOK); });
+    }
+    void ErrorList(const QString& summary, const QStringList& lines) override
+    {
+        m_context.OnCallerThread([&] { Dialogs().ListDlg(summary, lines, TMsgDlgType::Error, mbOK); });
     }
 
 private:
@@ -371,6 +376,8 @@ void TPluginRenameOrganize::Generate(const QString& projectXml)
     m_lastRun = RunSettings();
     TRunJob job = Job(m_lastRun);
     job.JournalPath = &m_lastJournal;
+    // Under the stop policy nothing is touched when the plan already knows the run would stop.
+    job.PlanFirst = m_lastRun.Policy == TConflictPolicy::Stop;
     m_projectText.clear();  // it belongs to this run only
     RunAsJob([&](TRunContext& context) {
         TJobOutput output(context);
@@ -406,6 +413,37 @@ TGenerationPlan TPluginRenameOrganize::PlanGeneration(const QString& projectXml)
     TRunJob job = Job(RunSettings());
     RunAsJob([&](TRunContext& context) { RunProject(projectXml, std::move(job), context, &plan, nullptr); });
     return plan;
+}
+
+namespace {
+
+// A plan for the tree: no gauge to move, cancelled when the host no longer wants its answer.
+class TPollingControl : public IWalkControl {
+public:
+    explicit TPollingControl(const std::function<bool()>& cancelled) : m_cancelled(cancelled) {}
+    bool Cancelled() const override { return m_cancelled && m_cancelled(); }
+    void Progress(int, int, int) override {}
+
+private:
+    const std::function<bool()>& m_cancelled;
+};
+
+} // namespace
+
+TNodePlanJob TPluginRenameOrganize::NodePlanJob(const QString& projectXml)
+{
+    // Everything the plan reads is copied now: the job runs on another thread.
+    auto job = std::make_shared<const TRunJob>(Job(RunSettings()));
+    return [job, projectXml](const std::function<bool()>& cancelled) {
+        TPollingControl control(cancelled);
+        TGenerationPlan plan;
+        try {
+            RunProject(projectXml, *job, control, &plan, nullptr);
+        } catch (...) {
+            return std::vector<TNodeOutcome>();  // cancelled, or a text the plan cannot read
+        }
+        return NodeOutcomes(plan);
+    };
 }
 
 QString TPluginRenameOrganize::GetNodeCaption(const QString& values, const TPhotoNode* node)

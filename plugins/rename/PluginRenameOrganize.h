@@ -15,7 +15,7 @@ class TFrmPictureParameter;
 class TFrmRenameNewProject;
 class TMaskList;
 
-class TPluginRenameOrganize : public TPluginMarrowbyModele, public IGenerationControl {
+class TPluginRenameOrganize : public TPluginMarrowbyModele, public IGenerationControl, public INodePlanControl {
     Q_OBJECT
 public:
     TPluginRenameOrganize();
@@ -52,6 +52,9 @@ public:
     QString LastJournal() override { return m_lastJournal; }
     QString RunTargetFolder() override { return RunSettings().TargetDir; }
     void SetClockCorrections(const QString& clockXml) override;
+
+    INodePlanControl* QueryNodePlanControl() override { return this; }
+    TNodePlanJob NodePlanJob(const QString& projectXml) override;
 
     // The project's choices (before the overrides of a run).
     const TRunSettings& Settings() const { return m_settings; }

@@ -9,6 +9,7 @@ namespace {
 
 // The hue of a refusal, mixed into the palette's own colours.
 const QColor RefusalRed(220, 0, 0);
+const QColor WarningAmber(255, 176, 0);
 
 qreal Linear(qreal channel)
 {
@@ -62,6 +63,14 @@ QPalette RefusedPalette(const QPalette& palette)
         refused.setColor(group, QPalette::Text, Blend(palette.color(group, QPalette::Text), RefusalRed, 0.3));
     }
     return refused;
+}
+
+QPalette WarnedPalette(const QPalette& palette)
+{
+    QPalette warned = palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        warned.setColor(group, QPalette::Base, Blend(palette.color(group, QPalette::Base), WarningAmber, 0.25));
+    return warned;
 }
 
 void TReadableItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

@@ -18,6 +18,8 @@ QColor Readable(const QColor& colour, const QColor& background, const QColor& te
 QPalette LockedPalette(const QPalette& palette);
 // A field whose text was refused: base and text tinted red.
 QPalette RefusedPalette(const QPalette& palette);
+// Something that goes on, though not as it says: the base tinted amber, the text kept.
+QPalette WarnedPalette(const QPalette& palette);
 
 // Item text in its own colour (ForegroundRole) only as far as it stays readable on the view's
 // base, which a theme or a locked palette may have made dark or grey.

@@ -529,8 +529,15 @@ std::vector<TRenameRun::TCompanion> TRenameRun::CompanionsOf(const QString& sour
     return found;
 }
 
+void TRenameRun::Reach(const TXmlElement& element)
+{
+    if (element.Name == QLatin1String("Values"))
+        m_report.At(element.Attribute(QStringLiteral("ID")).toInt());
+}
+
 bool TRenameRun::ProcessFile(TXmlElement& element, int index)
 {
+    Reach(element);
     const TDecision d = Decide(element, index);
     for (const TCompanion& c : d.Companions)
         m_claimed.insert(c.Source);
@@ -539,6 +546,7 @@ bool TRenameRun::ProcessFile(TXmlElement& element, int index)
     if (d.Proceed && !m_subFolders.IsEmpty())
         ListNewFolders(d.Move.TargetDir);
     TPlanEntry entry{d.Move.Source, d.Proceed ? d.Move.Target : d.FollowTo, false, {}};
+    entry.Item = m_report.Item();
     if (d.Proceed) {
         if (m_identical)
             m_identical->Add(d.Move.Source, d.SourceFacts.Size, d.Move.Target, std::nullopt);
@@ -774,6 +782,7 @@ std::optional<QString> TRenameRun::FolderName(TXmlElement& element, int index, b
 
 bool TRenameRun::EnterFolder(TXmlElement& element, int index)
 {
+    Reach(element);
     m_levels.push_back(m_level);
     m_level.FileMask = PassedOn(m_level.FileMask, element, FileMask, m_env.MaskFormula);
     m_level.FolderMask = PassedOn(m_level.FolderMask, element, FolderMask, m_env.MaskFormula);
@@ -793,7 +802,9 @@ bool TRenameRun::EnterFolder(TXmlElement& element, int index)
     if (!QFileInfo(m_level.CurrentDir).isDir() && !FolderWritable(m_level.CurrentDir) && !Planning())
         return false;
     if (Planning()) {
-        m_plan->Entries.push_back({folder, m_level.CurrentDir, true, {}});
+        TPlanEntry entry{folder, m_level.CurrentDir, true, {}};
+        entry.Item = m_report.Item();
+        m_plan->Entries.push_back(std::move(entry));
         return true;
     }
     if (const QString error = m_targets->Make(m_level.CurrentDir); !error.isEmpty()) {
@@ -856,6 +867,41 @@ void TRenameRun::Finish()
     ReportIngest();
 }
 
+
+namespace {
+// Under the stop policy a run can be all or nothing: its plan, the same walk with the disk
+// actions off, is made once the run holds its locks, and a problem the run would stop on stops
+// it before its first file. What the plan found goes to the run's log, each problem a line, and
+// one error box; false: stop. The run still stops by itself on what changes meanwhile.
+bool PlanLetsRun(const QString& projectXml, const TRunSettings& settings, const TRunEnvironment& environment,
+                 IWalkControl& control)
+{
+    TRunJob planJob;
+    planJob.Settings = settings;
+    planJob.Environment = environment;
+    planJob.Environment.Output = nullptr;
+    planJob.Environment.Journal = nullptr;
+    planJob.Environment.OperationBegun = nullptr;
+    TGenerationPlan plan;
+    RunProject(projectXml, std::move(planJob), control, &plan, nullptr);
+    if (!plan.WouldStop())
+        return true;
+    const TMessageTexts& messages = environment.Messages;
+    QStringList stops;
+    for (const TPlanProblem& problem : plan.Problems)
+        if (problem.Stops)
+            stops << problem.Text;
+    const QString summary = messages.Format(QStringLiteral("ErrorPlanStops"), {QString::number(stops.size())});
+    if (IRunOutput* output = environment.Output) {
+        for (const QString& text : std::as_const(stops))
+            output->Report(text, TSeverity::Error);
+        output->ErrorList(summary, stops);
+    }
+    return false;
+}
+
+} // namespace
+
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items)
 {
     const std::unique_ptr<TXmlElement> document = Xml::ParseText(projectXml);
@@ -872,6 +918,9 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
     }
     job.Environment.Clock = ClockXml::FromDocument(*document);
     const TMessageTexts messages = job.Environment.Messages;
+    std::optional<TRunEnvironment> planFirst;
+    if (!plan && job.PlanFirst)
+        planFirst = job.Environment;
     TRenameRun run(job.Settings, std::move(job.Environment), plan);
     // Whatever ends the run, the items handed back name every file where it now is; a run that
     // changed nothing hands back nothing, so the project is not asked to follow copies never made.
@@ -893,6 +942,8 @@ void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, T
                 items = nullptr;
             throw EAbort();
         }
+        if (planFirst && !PlanLetsRun(projectXml, job.Settings, *planFirst, control))
+            throw EAbort();
         int counter = 0;
         TWalkProgress progress;
         progress.Total = NumberItems(*itemsElement, counter);

@@ -119,6 +119,8 @@ private:
         QString CurrentDir;  // target folder of the level, no trailing "/"
     };
 
+    // The item the walk is at: a plan names it in what it finds.
+    void Reach(const TXmlElement& element);
     // The disk's lines of the photos one at a time, for the names and the sub-folders alike.
     struct TPhotoLines {
         QString Photo;
@@ -258,5 +260,9 @@ struct TRunJob {
     QString ProjectText;  // the whole project before the run, for its journal
     QString* JournalPath = nullptr;  // receives the journal's path (empty: none written), whatever ends the run
     std::function<void(const TJournalEntry&)> JournalLine;  // told each journal line once written
+    // The run's plan is made first, once its locks are held, and a problem the run would stop
+    // on stops it before its first file (the plug-in asks so under the stop policy).
+    bool PlanFirst = false;
 };
 void RunProject(const QString& projectXml, TRunJob job, IWalkControl& control, TGenerationPlan* plan, QString* items);
+

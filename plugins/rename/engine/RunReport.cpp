@@ -29,7 +29,7 @@ void TRunReport::Note(TProblem problem, TSeverity severity, const QString& text,
 {
     if (m_plan) {
         if (problem != TProblem::None)
-            m_plan->Problems.push_back({QString::fromLatin1(ProblemWord(problem)), text, paths, stops});
+            m_plan->Problems.push_back({QString::fromLatin1(ProblemWord(problem)), text, paths, stops, m_item});
         return;
     }
     if (!m_output)

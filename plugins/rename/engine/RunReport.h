@@ -44,6 +44,11 @@ public:
     virtual ~IRunOutput() = default;
     virtual void Report(const QString& text, TSeverity severity) = 0;
     virtual void ErrorBox(const QString& text) = 0;
+    // An error box whose list can be long (what a plan found): a summary over its lines.
+    virtual void ErrorList(const QString& summary, const QStringList& lines)
+    {
+        ErrorBox(summary + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+    }
 };
 
 class TRunReport {
@@ -57,9 +62,13 @@ public:
     // One line of the run (with its error box when it stops the run), or one problem of the plan.
     void Note(TProblem problem, TSeverity severity, const QString& text, const QStringList& paths = {},
               bool stops = false);
+    // The item (its number in the project text) the run is at, which a plan's problems name.
+    void At(int item) { m_item = item; }
+    int Item() const { return m_item; }
 
 private:
     TMessageTexts m_messages;
     IRunOutput* m_output;
     TGenerationPlan* m_plan;
+    int m_item = 0;
 };

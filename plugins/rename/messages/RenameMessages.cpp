@@ -154,6 +154,8 @@ const TMessage RunMessages[] = {
     {"CardCanBeFormatted", "La carte %s peut être formatée : ses %s photos sont dans la destination (%s copiées et vérifiées, %s déjà présentes)"},
     {"ErrorSecondCopy", "Seconde destination %s : %s"},
     {"CardNotComplete", "La carte %s ne doit pas encore être formatée : %s de ses %s photos ne sont pas copiées et vérifiées : %s"},
+    // A stop-policy run checks its plan before its first file.
+    {"ErrorPlanStops", "La vérification a trouvé %s problème(s) qui arrêteraient la génération : aucun fichier n'a été touché"},
 };
 
 } // namespace

@@ -471,6 +471,33 @@ TEST_F(HeadlessRunTest, AStoppedRunEndsWithCodeOneAndTheProjectFollowsWhatMoved)
     EXPECT_TRUE(QFileInfo::exists(photos[1]));
 }
 
+// Under the stop policy the real plug-in's run checks its plan first: photos taken at the same
+// second aimed at one name stop it before any file, the clashes said as errors, whatever the
+// action; the project is left as it was.
+TEST_F(HeadlessRunTest, UnderTheStopPolicyAClashStopsTheRunBeforeAnyFile)
+{
+    for (const QString& photo : photos)
+        WritePhoto(photo, MakeJpeg(QuadrantImage(32, 24)), {{{"Exif.Photo.DateTimeOriginal", "2024:07:12 10:00:00"}}});
+    photoMask = QStringLiteral(" TypeFormula=\"F\" Formula=\"Date de prise de vue\"");
+    for (const char* action : {"copy", "move", "rename"}) {
+        SCOPED_TRACE(action);
+        const QString project = Project();
+        const QByteArray saved = ReadTestFile(project);
+        const QStringList before = Listing();
+        QStringList arguments{QStringLiteral("--generate"), project, QStringLiteral("--action"), QLatin1String(action),
+                              QStringLiteral("--policy"), QStringLiteral("stop")};
+        if (QLatin1String(action) != QLatin1String("rename"))
+            arguments << QStringLiteral("--target") << target;
+        const RunResult r = Run(arguments, nullptr);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(Listing(), before) << "no file touched";
+        EXPECT_EQ(ReadTestFile(project), saved);
+        const QString said = r.Err() + QLatin1Char('\n') + r.out.join(QLatin1Char('\n'));
+        EXPECT_EQ(said.count(QStringLiteral("would both become the file")), 2 * (photos.size() - 1))
+            << "each clash as a line and in the error: " << said.toStdString();
+    }
+}
+
 // A photo gone from the disk since the project was saved: the dry run's verdict and the run
 // agree. By default both stop and the run touches nothing; with --missing skip both go on
 // without it and say so.

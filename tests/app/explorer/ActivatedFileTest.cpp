@@ -32,6 +32,26 @@ TEST_F(ActivatedFileTest, GoesBesideOrUnderTheFocusedNode)
     EXPECT_EQ(project.Gauge().Photos, 4);  // counted again each time
 }
 
+// A photo opened again where its folder holds it already is refused and said so; beside
+// another folder's node of it, it joins.
+TEST_F(ActivatedFileTest, APhotoItsFolderHoldsIsRefused)
+{
+    TPhotoNode* root = project.ProjectRoot();
+    TPhotoNode* folder = project.AddFolderNode(QStringLiteral("Menu"), root, TAttachMode::AddChildLast);
+    const QString path = Photo("again.jpg");
+    TPhotoNode* first = AddActivatedFile(project, nullptr, path);
+    ASSERT_TRUE(first);
+    for (TPhotoNode* focused : {static_cast<TPhotoNode*>(nullptr), first}) {
+        bool alreadyThere = false;
+        EXPECT_EQ(AddActivatedFile(project, focused, path, &alreadyThere), nullptr);
+        EXPECT_TRUE(alreadyThere);
+    }
+    bool alreadyThere = false;
+    EXPECT_TRUE(AddActivatedFile(project, folder, path, &alreadyThere));
+    EXPECT_FALSE(alreadyThere);
+    EXPECT_EQ(project.Gauge().Photos, 2);
+}
+
 // A file opened alone is an item of its own, even a raw file or a clip; a sidecar never is.
 TEST_F(ActivatedFileTest, RawFilesAndClipsJoinSidecarsDoNot)
 {

@@ -154,6 +154,62 @@ TEST_F(PhotoPanelTest, ValiderAsksEachNodeOnceAndKeepsAnEmptiedValueLast)
     EXPECT_EQ(Caption(photos[1]), QStringLiteral("b.jpg -> _2004-05-06.jpg"));
 }
 
+// A value that differs across the selection: retyping it asks once whether every selected file
+// takes it; Yes applies it to all of them at "Valider" and unlocks the tree, No leaves the
+// nodes as they were and asks again at the next change.
+TEST_F(PhotoPanelTest, ADifferingValueRetypedGoesToEverySelectedNodeOnceConfirmed)
+{
+    QList<TPhotoNode*> photos;
+    for (const char* place : {"Rome", "Oslo", "Lima"})
+        photos << AddPhoto(QLatin1String(place) + QStringLiteral(".jpg"),
+                           QStringLiteral("TypeFormula=F|Formula=") + EventMask + QStringLiteral("|VAR1=") + QLatin1String(place));
+    Select(photos);
+    auto* variable = Form<QLineEdit>("VAR1");
+    ASSERT_NE(variable, nullptr);
+    const QString question = QStringLiteral("Tous les fichiers sélectionnés auront cette nouvelle valeur");
+
+    dialogs.Answers = {mrNo};
+    variable->setFocus();
+    variable->selectAll();
+    QTest::keyClicks(variable, QStringLiteral("X"));
+    EXPECT_EQ(dialogs.AskedTexts(), QStringList{question});
+    Trigger(Act().ActCancelPhotoValue);
+    for (TPhotoNode* node : photos)
+        EXPECT_NE(ValuesList::Value(ValuesList::FromText(node->Data.Values), QStringLiteral("VAR1")), QStringLiteral("X"));
+
+    dialogs.Asked.clear();
+    dialogs.Answers = {mrYes};
+    variable = Form<QLineEdit>("VAR1");
+    variable->setFocus();
+    variable->selectAll();
+    QTest::keyClicks(variable, QStringLiteral("Noel"));
+    EXPECT_EQ(dialogs.AskedTexts(), QStringList{question}) << "asked once, at the first key";
+    ASSERT_FALSE(Tree()->isEnabled());
+    Trigger(Act().ActApplyPhotoValue);
+    EXPECT_EQ(dialogs.AskedTexts(), QStringList{question}) << "Valider asks nothing more";
+    for (TPhotoNode* node : photos)
+        EXPECT_EQ(ValuesList::Value(ValuesList::FromText(node->Data.Values), QStringLiteral("VAR1")), QStringLiteral("Noel"))
+            << node->Data.FileName.toStdString();
+    EXPECT_TRUE(Tree()->isEnabled());
+    EXPECT_FALSE(Buttons()->isVisible());
+}
+
+TEST_F(PhotoPanelTest, ADifferingMaskChosenGoesToEverySelectedNodeOnceConfirmed)
+{
+    QList<TPhotoNode*> photos;
+    photos << AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=F|Formula=") + EventMask);
+    photos << AddPhoto(QStringLiteral("b.jpg"), QStringLiteral("TypeFormula=F|Formula=Date de prise de vue"));
+    Select(photos);
+    dialogs.Answers = {mrYes};
+    Pick("CmbFormula", QStringLiteral("Date et compteur"));
+    EXPECT_EQ(dialogs.AskedTexts().size(), 1);
+    Trigger(Act().ActApplyPhotoValue);
+    EXPECT_EQ(dialogs.AskedTexts().size(), 1);
+    for (TPhotoNode* node : photos)
+        EXPECT_EQ(ValuesList::Value(ValuesList::FromText(node->Data.Values), QStringLiteral("Formula")), QStringLiteral("Date et compteur"));
+    EXPECT_TRUE(Tree()->isEnabled());
+}
+
 TEST_F(PhotoPanelTest, ValiderRefreshesCaptionsAndAnnulerBringsTheStoredValuesBack)
 {
     TPhotoNode* photo = AddPhoto(QStringLiteral("a.jpg"), QStringLiteral("TypeFormula=D|Formula="));

@@ -153,7 +153,8 @@ TEST_P(RefusedOpenTest, ARefusedFileLeavesTheProjectAsItWas)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("MarrowbyTools - ") + saved);
     EXPECT_EQ(Root()->ChildCount(), 1);
     EXPECT_EQ(window->ProjectFile().CurrentFileName, saved);
-    // The window stays usable.
+    // The window stays usable (a new folder goes into the focused one: the root here).
+    Focus(Root());
     Trigger(Act().ActAddDirectory);
     EXPECT_EQ(Root()->ChildCount(), 2);
 }

@@ -111,6 +111,22 @@ TEST_F(TreeTest, AFolderDropAddsItsTreeWithPicturesOnly)
     EXPECT_EQ(folder->Data.Values, plugin.DefaultFolderValues);
 }
 
+// A folder's content comes in the order a file manager shows it: its folders first, then its
+// files, each by name with numbers as numbers and letter case ignored.
+TEST_F(TreeTest, AFolderIsAddedInTheOrderAFileManagerListsIt)
+{
+    const QString top = Dir(QStringLiteral("top"));
+    for (const char* name : {"img10.jpg", "IMG2.jpg", "b.jpg", "img1.jpg", "Z/z.jpg", "a/x.jpg", "photo 9/y.jpg",
+                             "photo 10/w.jpg"})
+        File(QStringLiteral("top/") + QLatin1String(name));
+    AddPaths(project, {top}, TAttachMode::AddChildLast, Root());
+    const TPhotoNode* folder = Root()->Child(0);
+    QStringList order;
+    for (int i = 0; i < folder->ChildCount(); ++i)
+        order << FileNamePart(folder->Child(i)->Data.FileName);
+    EXPECT_EQ(order, (QStringList{"a", "photo 9", "photo 10", "Z", "b.jpg", "img1.jpg", "IMG2.jpg", "img10.jpg"}));
+}
+
 TEST_F(TreeTest, PathsDroppedBesideANodeKeepTheirOrder)
 {
     TPhotoNode* first = Photo(QStringLiteral("/p/first.jpg"), Root());
@@ -287,6 +303,36 @@ TEST_F(ModelDropTest, FilesFromAnotherProgramGoOntoTheFolderAndAreCountedOnce)
     EXPECT_EQ(measured, (QStringList{"GetNodeSize ", "GetNodeSize F", "GetNodeSize a.jpg", "GetNodeSize b.jpg", "GetNodeSize c.jpg",
                                       "GetNodeSize d.jpg", "GetNodeSize deeper", "GetNodeSize sub",
                                       "GetNodeSize top"}));
+}
+
+// A photo its folder already holds is refused, said once in the status bar and counted once;
+// the same photo in another folder of the project is another node.
+TEST_F(ModelDropTest, APhotoItsFolderHoldsIsRefusedWithAHint)
+{
+    QStringList status;
+    drop.reset();
+    TTreeDrop::THost host;
+    host.Status = [&status](const QString& text) { status << text; };
+    drop = std::make_unique<TTreeDrop>(project, messages, &window, host);
+    drop->setParent(nullptr);
+    model->SetDrop(drop.get());
+    const QString a = File(QStringLiteral("a.jpg")), b = File(QStringLiteral("b.jpg"));
+    TPhotoNode* folder = Folder(QStringLiteral("F"), Root());
+    TPhotoNode* other = Folder(QStringLiteral("G"), Root());
+
+    ASSERT_TRUE(DropOn(Files({a}).get(), folder));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !drop->Busy(); }, 30000));
+    EXPECT_TRUE(status.isEmpty());
+    ASSERT_TRUE(DropOn(Files({a, b, a}).get(), folder));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !drop->Busy(); }, 30000));
+    EXPECT_EQ(ChildNames(folder), (QStringList{"a.jpg", "b.jpg"}));
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_TRUE(status[0].contains(a));
+    EXPECT_TRUE(status[0].contains(QStringLiteral("(2 photo(s))")));
+    ASSERT_TRUE(DropOn(Files({a}).get(), other));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !drop->Busy(); }, 30000));
+    EXPECT_EQ(ChildNames(other), QStringList{"a.jpg"});
+    EXPECT_EQ(project.Gauge().Photos, 3);
 }
 
 TEST_F(ModelDropTest, NothingIsDroppedWithoutAProject)

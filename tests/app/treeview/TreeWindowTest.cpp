@@ -7,6 +7,10 @@
 #include "app/treeview/TreeDrop.h"
 #include "tests/platform/exif/DeviceFixtures.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QUrl>
@@ -55,6 +59,48 @@ TEST_F(TreeWindowTest, DeleteIsDisabledOnTheProjectRoot)
     EXPECT_EQ(Root()->ChildCount(), 0);
 }
 
+// "Ajouter Répertoire" chooses the new folder and opens its caption for a name at once.
+TEST_F(TreeWindowTest, ANewFolderIsChosenAndNamedInPlace)
+{
+    StartWithNewProject();
+    Focus(Root());
+    Trigger(Act().ActAddDirectory);
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    TPhotoNode* folder = Root()->Child(0);
+    EXPECT_EQ(Tree()->currentIndex(), IndexOf(folder));
+    EXPECT_TRUE(Tree()->selectionModel()->isSelected(IndexOf(folder)));
+    auto* editor = Tree()->findChild<QLineEdit*>(QStringLiteral("EdtCaption"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("Menu"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Vacances"));
+    QTest::keyClick(editor, Qt::Key_Delete);  // the edit box's own key: no node goes
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder->Data.FileName == QLatin1String("Vacances"); }, 30000));
+    EXPECT_EQ(Root()->ChildCount(), 1);
+}
+
+// The Delete key in the tree deletes the selected nodes as "Supprimer" does; New and Quit have
+// the platform's keys.
+TEST_F(TreeWindowTest, KeysOfTheTreeAndTheFileMenu)
+{
+    StartWithNewProject();
+    DropFiles({Photo(QStringLiteral("a.jpg")), Photo(QStringLiteral("b.jpg")), Photo(QStringLiteral("c.jpg"))}, Root());
+    ASSERT_EQ(Root()->ChildCount(), 3);
+    QApplication::setActiveWindow(window.get());  // keys reach a shortcut in the active window only
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Select({Root()->Child(0), Root()->Child(2)});
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    EXPECT_TRUE(Root()->Child(0)->Data.FileName.endsWith(QLatin1String("b.jpg")));
+    Select({Root()});
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    EXPECT_EQ(window->Project().Tree().TopLevelCount(), 1) << "the project root stays";
+    EXPECT_EQ(Act().ActFileNew->shortcut(), QKeySequence(QKeySequence::New));
+    EXPECT_EQ(Act().ActFileQuit->shortcut(), QKeySequence(QKeySequence::Quit));
+}
+
 TEST_F(TreeWindowTest, APhotoDeletedAfterAddingTurnsRed)
 {
     StartWithNewProject();
@@ -67,6 +113,35 @@ TEST_F(TreeWindowTest, APhotoDeletedAfterAddingTurnsRed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->FileStates().Watched().contains(TempPath("shots")); }, 30000));
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Colour(photo) == QVariant(TNodeLook::Red()); }, 30000));
+}
+
+// A photo that goes while the program runs is marked and counted out without a click: when its
+// folder on screen tells, or when the window comes back to the front (the folder not watched).
+TEST_F(TreeWindowTest, APhotoThatGoesIsRecountedWithoutAClick)
+{
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "folder watched" : "window activated");
+        StartWithNewProject();
+        const QString path = TempPath(QStringLiteral("shots%1/a.jpg").arg(int(watched)));
+        QDir().mkpath(QFileInfo(path).path());
+        WriteTestFile(path, QByteArray(10000, 'j'));
+        DropFiles({path}, Root());
+        TPhotoNode* photo = Root()->Child(0);
+        EXPECT_FALSE(Colour(photo).isValid());
+        const qint64 before = window->Project().Gauge().TotalBytes;
+        EXPECT_GT(before, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->FileStates().Watched().contains(QFileInfo(path).path()); }, 30000));
+        if (!watched)
+            window->FileStates().Watch({});
+        ASSERT_TRUE(QFile::remove(path));
+        if (!watched) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(window.get(), &activate);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->Project().Gauge().TotalBytes < before; }, 30000));
+        EXPECT_EQ(Colour(photo), QVariant(TNodeLook::Red()));
+        window.reset();
+    }
 }
 
 TEST_F(TreeWindowTest, RotationCommandsSetEveryPhotoBelowAFolder)

@@ -44,13 +44,13 @@ protected:
     }
     // Count photos of a few bytes under Src, and the project naming them. With Rotation each
     // photo is offered to the host's rotating copy first: a place to act during a run.
-    QString Photos(int count, const QString& rotation = QStringLiteral("0"))
+    QString Photos(int count, const QString& rotation = QStringLiteral("0"), const QString& values = {})
     {
         QString items;
         for (int i = 0; i < count; ++i) {
             const QString photo = Src + QStringLiteral("/p%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
             WriteTestFile(photo, QByteArray::number(i));
-            items += QStringLiteral("<Values File=\"%1\" Menu=\"0\" Rotate=\"%2\"/>").arg(photo, rotation);
+            items += QStringLiteral("<Values File=\"%1\" Menu=\"0\" Rotate=\"%2\" %3/>").arg(photo, rotation, values);
         }
         return QStringLiteral("<MarrowbyTools FileType=\"MarrowbyTools-Rename\"><Items><Values File=\"\" Menu=\"-1\"><Items>") +
                items + QStringLiteral("</Items></Values></Items></MarrowbyTools>");
@@ -59,8 +59,10 @@ protected:
     // run's thread.
     void OnEachPhoto(std::function<void(int photo)> act)
     {
-        plugin->SetCopyCallback([act, calls = 0](const QString&, const QString&, int) mutable {
-            act(++calls);
+        // A plan asks with no destination whether a photo can be turned: only the run's calls count.
+        plugin->SetCopyCallback([act, calls = 0](const QString&, const QString& destination, int) mutable {
+            if (!destination.isEmpty())
+                act(++calls);
             return false;
         });
     }
@@ -240,4 +242,130 @@ TEST_F(PluginRenameOrganizeTest, CancelStopsTheRunBetweenTwoFiles)
         EXPECT_TRUE(items.contains(Dst + QLatin1Char('/') + name)) << name.toStdString();
     for (const QString& name : left)
         EXPECT_TRUE(items.contains(Src + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+// Under the stop policy a run whose plan would stop touches no file: five photos aimed at one
+// name (clashing among themselves, or onto a file already there) stop it before the first
+// copy, with every problem in the log and in one error box; under another policy the same
+// project runs.
+TEST_F(PluginRenameOrganizeTest, AStopRunWhosePlanStopsTouchesNoFile)
+{
+    AddMask(QStringLiteral("Same"), QStringLiteral("\"20240712.jpg\""));
+    const QString xml = Photos(5, QStringLiteral("0"), QStringLiteral("TypeFormula=\"F\" Formula=\"Same\""));
+    const QString taken = Dst + QStringLiteral("/20240712.jpg");
+    const struct {
+        const char* action;
+        const char* policy;
+        bool targetTaken;  // a file already stands at the name
+        const char* code;  // what the plan calls the problems; none: the run goes on
+        int problems;
+    } rows[] = {{"copy", "stop", false, "clash", 4}, {"move", "stop", false, "clash", 4},
+                {"rename", "stop", false, "clash", 4}, {"copy", "stop", true, "exists", 5},
+                {"move", "stop", true, "exists", 5}, {"copy", "new-mask", false, nullptr, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.action) + " " + row.policy + (row.targetTaken ? " taken" : ""));
+        QDir(Dst).removeRecursively();
+        QStringList before;
+        if (row.targetTaken) {
+            WriteTestFile(taken, "taken");
+            before << QStringLiteral("20240712.jpg");
+        }
+        host.Reports.clear();
+        dialogs.Asked.clear();
+        plugin->SetRunOverrides({Dst, QLatin1String(row.action), QLatin1String(row.policy), QStringLiteral("no")});
+        const TGenerationPlan plan = plugin->PlanGeneration(xml);
+        EXPECT_EQ(plan.WouldStop(), row.code != nullptr);
+        if (!row.code) {
+            plugin->Generate(xml);
+            EXPECT_GT(QDir(Dst).entryList(QDir::Files).size(), 1);
+            continue;
+        }
+        EXPECT_THROW(plugin->Generate(xml), EAbort);
+        EXPECT_EQ(QDir(Dst).entryList(QDir::Files | QDir::Hidden), before) << "no file written";
+        EXPECT_EQ(QDir(Src).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("p0000")).size(), 5)
+            << "no photo moved or renamed";
+        EXPECT_TRUE(plugin->GetGeneratedItems().isEmpty());
+        EXPECT_TRUE(plugin->LastJournal().isEmpty()) << "nothing to undo";
+        QStringList errors;
+        for (const TInformationGenerate& report : host.Reports)
+            if (report.Kind == 2)
+                errors << report.Text;
+        QStringList planned;
+        int found = 0;
+        for (const TPlanProblem& problem : plan.Problems) {
+            if (problem.Stops)
+                planned << problem.Text;
+            found += problem.Code == QLatin1String(row.code);
+        }
+        EXPECT_EQ(found, row.problems);
+        EXPECT_EQ(errors, planned) << "the run's log names what the plan found";
+        ASSERT_EQ(dialogs.Asked.size(), 1) << "one error box";
+        EXPECT_TRUE(dialogs.Asked.first().contains(planned.last()));
+    }
+}
+
+// The tree's plan, made as a job on another thread: each photo's name with the counter the run
+// gives it, and the clashes marked on every photo they concern with the plan's words (a photo
+// the run would not take keeps the plug-in's own caption); a cancelled job answers nothing.
+TEST_F(PluginRenameOrganizeTest, TheTreesPlanNamesEachNodeAsTheRunWill)
+{
+    AddMask(QStringLiteral("Counter"), QStringLiteral("\"n\"+CP_ALL"));
+    AddMask(QStringLiteral("Same"), QStringLiteral("\"same\""));
+    INodePlanControl* control = static_cast<IPlugInObject*>(plugin.get())->QueryNodePlanControl();
+    ASSERT_EQ(control, static_cast<INodePlanControl*>(plugin.get()));
+    plugin->SetRunOverrides({Dst, QStringLiteral("copy"), QStringLiteral("stop"), {}});
+    const auto onAnotherThread = [](const TNodePlanJob& job, const std::function<bool()>& cancelled = {}) {
+        std::vector<TNodeOutcome> outcomes;
+        std::unique_ptr<QThread> thread(QThread::create([&] { outcomes = job(cancelled); }));
+        thread->start();
+        thread->wait();
+        return outcomes;
+    };
+
+    const QString counted = Photos(3, QStringLiteral("0"), QStringLiteral("TypeFormula=\"F\" Formula=\"Counter\""));
+    std::vector<TNodeOutcome> outcomes = onAnotherThread(control->NodePlanJob(counted));
+    QStringList captions;
+    for (const TNodeOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.Mark, TNodeMark::None);
+        captions << QString::number(outcome.Item) + QLatin1Char(':') + outcome.Caption;
+    }
+    EXPECT_EQ(captions, QStringList({"2:p00000.jpg -> n2.jpg", "3:p00001.jpg -> n3.jpg", "4:p00002.jpg -> n4.jpg"}))
+        << "item 1 is the project root";
+    const TGenerationPlan plan = plugin->PlanGeneration(counted);
+    plugin->SetRunOverrides({Dst, QStringLiteral("copy"), QStringLiteral("stop"), QStringLiteral("no")});
+    plugin->Generate(counted);
+    EXPECT_EQ(QDir(Dst).entryList(QDir::Files), QStringList({"n2.jpg", "n3.jpg", "n4.jpg"})) << "the run agrees";
+
+    QDir(Dst).removeRecursively();
+    const QString clashing = Photos(3, QStringLiteral("0"), QStringLiteral("TypeFormula=\"F\" Formula=\"Same\""));
+    outcomes = onAnotherThread(control->NodePlanJob(clashing));
+    ASSERT_EQ(outcomes.size(), 3u);
+    for (const TNodeOutcome& outcome : outcomes) {
+        SCOPED_TRACE(outcome.Item);
+        EXPECT_EQ(outcome.Mark, TNodeMark::Refused) << "the stop policy stops on a clash";
+        EXPECT_EQ(outcome.Caption.isEmpty(), outcome.Item != 2) << "only the first would be copied";
+        EXPECT_TRUE(outcome.Hint.contains(QLatin1String("same.jpg")));
+    }
+    EXPECT_EQ(outcomes[0].Hint.count(QLatin1Char('\n')), 1) << "the first photo clashes with both others";
+    EXPECT_EQ(outcomes[2].Hint.count(QLatin1Char('\n')), 0);
+    plugin->SetRunOverrides({Dst, QStringLiteral("copy"), QStringLiteral("ignore"), {}});
+    for (const TNodeOutcome& outcome : onAnotherThread(control->NodePlanJob(clashing)))
+        EXPECT_EQ(outcome.Mark, TNodeMark::Warning) << "the ignore policy goes on: " << outcome.Item;
+    EXPECT_TRUE(onAnotherThread(control->NodePlanJob(clashing), [] { return true; }).empty());
+
+    // Photos put in sub-folders under the target show them before their names.
+    TRunOverrides inFolders{Dst, QStringLiteral("copy"), QStringLiteral("stop"), {}};
+    inFolders.FolderFormula = QStringLiteral("\"2024/07\"");
+    plugin->SetRunOverrides(inFolders);
+    outcomes = onAnotherThread(control->NodePlanJob(counted));
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes[0].Caption, QStringLiteral("p00000.jpg -> 2024/07/n2.jpg"));
+
+    // A copy with no target folder is the whole run's problem: the project's root shows it.
+    plugin->SetRunOverrides({QStringLiteral(" "), QStringLiteral("copy"), QStringLiteral("stop"), {}});
+    outcomes = onAnotherThread(control->NodePlanJob(counted));
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes[0].Item, 1);
+    EXPECT_EQ(outcomes[0].Mark, TNodeMark::Refused);
+    EXPECT_FALSE(outcomes[0].Hint.isEmpty());
 }

@@ -32,14 +32,24 @@ TEST_P(PaletteTintsTest, ALockedViewIsGreyedAndItsTextStaysReadable)
     EXPECT_EQ(locked.color(QPalette::Active, QPalette::Base), theme.color(QPalette::Active, QPalette::Base));
 }
 
-TEST_P(PaletteTintsTest, ARefusedFieldIsTintedRedAndStaysReadable)
+// A refused field is tinted red, a warned item amber; both stay readable.
+TEST_P(PaletteTintsTest, TintedFieldsShowTheirTintAndStayReadable)
 {
+    const struct {
+        const char* name;
+        QPalette (*tint)(const QPalette&);
+        bool (*shows)(const QColor& base);
+    } rows[] = {{"refused red", RefusedPalette, [](const QColor& c) { return c.red() > c.green() + 30; }},
+                {"warned amber", WarnedPalette,
+                 [](const QColor& c) { return c.red() > c.blue() + 30 && c.green() > c.blue(); }}};
     const QPalette theme = GetParam().palette();
-    const QPalette refused = RefusedPalette(theme);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        const QColor base = refused.color(group, QPalette::Base);
-        EXPECT_GE(ContrastRatio(refused.color(group, QPalette::Text), base), TextContrast) << group;
-        EXPECT_GT(base.red(), base.green() + 30) << group;
+    for (const auto& row : rows) {
+        const QPalette tinted = row.tint(theme);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor base = tinted.color(group, QPalette::Base);
+            EXPECT_GE(ContrastRatio(tinted.color(group, QPalette::Text), base), TextContrast) << row.name << group;
+            EXPECT_TRUE(row.shows(base)) << row.name << group;
+        }
     }
 }
 
