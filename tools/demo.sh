@@ -28,7 +28,10 @@ status=0
 echo
 if [ "$status" -eq 0 ]; then
   echo "Done. The renamed copies are in $demo/result:"
-  find "$demo/result" -type f | sort | sed 's/^/  /'
+  find "$demo/result" -type f ! -name '.marrowbytools-manifest-*' | sort | sed 's/^/  /'
+  for manifest in "$demo/result"/.marrowbytools-manifest-*; do
+    [ -e "$manifest" ] && echo "Their checksums: cd $demo/result && xxh128sum -c ${manifest##*/}"
+  done
 else
   echo "The run ended with code $status; its files are in $demo."
 fi
