@@ -197,13 +197,9 @@ QStringList TRenameRun::LinesOf(const QString& photo, const QSet<QString>& opera
     if (m_photoLines.Photo == photo && m_photoLines.Operands.contains(operands))
         return m_photoLines.Lines;
     const QSet<QString> wanted = operands | m_wideOperands;
-    TSourceLinesFn read;
-    if (ahead && m_namesAhead)
-        read = [this](const QString& p, const QSet<QString>& o) { return m_namesAhead->Of(p, o); };
-    if (TSourceLinesFn corrected = CorrectedSourceLines(m_env.Clock, m_env.Regional, read,
-                                                        [this](const QString& p, const TClockCorrection& c) { m_clockNotes.Note(p, c); }))
-        read = std::move(corrected);
-    QStringList lines = read ? read(photo, wanted) : *SourceLines(photo, m_env.Regional, &wanted, false);
+    QStringList lines = ahead && m_namesAhead ? m_namesAhead->Of(photo, wanted) : *SourceLines(photo, m_env.Regional, &wanted, false);
+    if (const TClockCorrection* c = CorrectDateLines(lines, photo, m_env.Clock, m_env.Regional))
+        m_clockNotes.Note(photo, *c);
     m_photoLines = {photo, wanted, lines};
     return lines;
 }

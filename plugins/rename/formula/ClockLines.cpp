@@ -46,16 +46,13 @@ const TClockCorrection* CorrectDateLines(QStringList& lines, const QString& path
     return changed ? correction : nullptr;
 }
 
-TSourceLinesFn CorrectedSourceLines(TClockCorrections corrections, RegionalSettings rs, TSourceLinesFn read,
-                                    TOnCorrected onCorrected)
+TSourceLinesFn CorrectedSourceLines(const TClockCorrections& corrections, const RegionalSettings& rs)
 {
     if (corrections.IsEmpty())
         return {};
-    return [corrections = std::move(corrections), rs = std::move(rs), read = std::move(read),
-            onCorrected = std::move(onCorrected)](const QString& path, const QSet<QString>& operands) {
-        QStringList lines = read ? read(path, operands) : *SourceLines(path, rs, &operands, false);
-        if (const TClockCorrection* c = CorrectDateLines(lines, path, corrections, rs); c && onCorrected)
-            onCorrected(path, *c);
+    return [corrections, rs](const QString& path, const QSet<QString>& operands) {
+        QStringList lines = *SourceLines(path, rs, &operands, false);
+        CorrectDateLines(lines, path, corrections, rs);
         return lines;
     };
 }

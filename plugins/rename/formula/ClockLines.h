@@ -7,8 +7,6 @@
 #include "platform/regional/RegionalSettings.h"
 #include "plugins/rename/formula/VariableSubstitution.h"
 
-#include <functional>
-
 #include <QStringList>
 
 // Puts right the date lines (DATETIME, DATETIMEORIGINAL, DATETIMEDIGITIZED) of a source's
@@ -19,9 +17,7 @@
 const TClockCorrection* CorrectDateLines(QStringList& lines, const QString& path, const TClockCorrections& corrections,
                                          const RegionalSettings& rs);
 
-// A source's lines as Read gives them (SourceLines when empty), put right as above. Nothing
-// (the callers' own reading stays) when there are no corrections. OnCorrected, when given,
-// hears each photo a correction was applied to.
-using TOnCorrected = std::function<void(const QString& path, const TClockCorrection& correction)>;
-TSourceLinesFn CorrectedSourceLines(TClockCorrections corrections, RegionalSettings rs, TSourceLinesFn read = {},
-                                    TOnCorrected onCorrected = {});
+// A source's lines as SourceLines reads them, put right as above; nothing (the caller's own
+// reading stays) when there are no corrections, and then nothing is copied: it is asked for
+// every name shown.
+TSourceLinesFn CorrectedSourceLines(const TClockCorrections& corrections, const RegionalSettings& rs);
